@@ -1,0 +1,3 @@
+namespace tolvex::foundation {
+int libraryAnchor() { return 0; }
+}

@@ -1,0 +1,349 @@
+#include "platform/db/Connection.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+namespace tolvex {
+
+namespace {
+QAtomicInt g_connectionCounter;
+Connection::FailureObserver g_failureObserver;
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+} // namespace
+
+Connection::Connection()
+    : m_name(QStringLiteral("tolvex-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QString Connection::embeddedFile(const QString &dataFolder, const QString &database)
+{
+    return QDir(dataFolder).filePath(database + QStringLiteral(".db"));
+}
+
+QString Connection::serverDatabaseName(ServerKind kind, const QString &database)
+{
+    return kind == ServerKind::Postgres ? database.toLower() : database;
+}
+
+bool Connection::open(const ConnectParams &params)
+{
+    close();
+    m_params = params;
+    m_lastError.clear();
+    const ServerAddress addr = ServerAddress::parse(params.server);
+    m_dialect = Dialect(addr.kind);
+
+    if (addr.isEmbedded()) {
+        if (params.database.isEmpty()) {
+            m_lastError = QObject::tr("未指定数据库");
+            return false;
+        }
+        if (!isValidDatabaseName(params.database)) {
+            m_lastError = QObject::tr("数据库名称不合法：%1").arg(params.database);
+            return false;
+        }
+        const QString file = embeddedFile(params.dataFolder, params.database);
+        if (!params.createIfMissing && !QFileInfo::exists(file)) {
+            m_lastError = QObject::tr("数据库文件不存在：%1").arg(file);
+            return false;
+        }
+        if (params.createIfMissing)
+            QDir().mkpath(params.dataFolder);
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(file);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        if (!params.database.isEmpty() && !isValidDatabaseName(params.database)) {
+            m_lastError = QObject::tr("数据库名称不合法：%1").arg(params.database);
+            return false;
+        }
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_db.setHostName(addr.host);
+        m_db.setPort(addr.port);
+        m_db.setUserName(params.user);
+        m_db.setPassword(params.password);
+        m_db.setDatabaseName(params.database.isEmpty()
+                                 ? QStringLiteral("postgres")
+                                 : serverDatabaseName(addr.kind, params.database));
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=%1")
+                                   .arg(qMax(1, params.connectTimeoutSec)));
+    }
+
+    if (!m_db.open()) {
+        m_lastError = errorText(m_db.lastError());
+        if (m_lastError.isEmpty())
+            m_lastError = QObject::tr("无法连接数据库服务器");
+        close();
+        return false;
+    }
+
+    try {
+        if (addr.isEmbedded()) {
+            execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
+                                     "PRAGMA synchronous=NORMAL;"));
+        } else {
+            execBatch(QStringLiteral("SET client_min_messages=warning"));
+        }
+    } catch (const DbError &e) {
+        m_lastError = e.reason();
+        close();
+        return false;
+    }
+    return true;
+}
+
+void Connection::close()
+{
+    m_txDepth = 0;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void Connection::setFailureObserver(FailureObserver observer)
+{
+    g_failureObserver = std::move(observer);
+}
+
+void Connection::fail(const QString &reason, const QString &sql)
+{
+    DbError err(reason, sql);
+    if (g_failureObserver)
+        g_failureObserver(*this, err);
+    throw err;
+}
+
+void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        QString name = it.key();
+        if (!name.startsWith(QLatin1Char(':')))
+            name.prepend(QLatin1Char(':'));
+        q.bindValue(name, m_dialect.toBindValue(it.value()));
+    }
+}
+
+QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(errorText(q.lastError()), sql);
+        return q;
+    }
+    if (!q.prepare(sql))
+        fail(errorText(q.lastError()), sql);
+    bindAll(q, params);
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &params)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(errorText(q.lastError()), sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+int Connection::execUpdate(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.numRowsAffected();
+}
+
+void Connection::execBatch(const QString &sql)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    if (m_dialect.isPostgres()) {
+        // The PostgreSQL driver sends the text as one simple query, which may
+        // hold several statements.
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            fail(errorText(q.lastError()), sql);
+        return;
+    }
+    QVariant handle = m_db.driver()->handle();
+    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    if (!h)
+        fail(QObject::tr("数据库连接未打开"), sql);
+    char *err = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString reason = err ? QString::fromUtf8(err) : QStringLiteral("SQLite error");
+        sqlite3_free(err);
+        fail(reason, sql);
+    }
+}
+
+QSqlQuery Connection::prepare(const QString &sql)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+void Connection::execPrepared(QSqlQuery &query)
+{
+    if (!query.exec())
+        fail(errorText(query.lastError()), query.lastQuery());
+}
+
+void Connection::begin()
+{
+    if (m_txDepth++ > 0)
+        return;
+    try {
+        execBatch(m_dialect.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        m_txDepth = 0;
+        throw;
+    }
+}
+
+void Connection::commit()
+{
+    if (m_txDepth <= 0)
+        fail(QObject::tr("没有进行中的事务"), QStringLiteral("COMMIT"));
+    if (--m_txDepth > 0)
+        return;
+    try {
+        execBatch(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try { execBatch(QStringLiteral("ROLLBACK")); } catch (...) {}
+        throw;
+    }
+}
+
+void Connection::rollback()
+{
+    if (m_txDepth <= 0)
+        return;
+    m_txDepth = 0;
+    if (!isOpen())
+        return;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+void Connection::lockSection(const QString &key)
+{
+    if (!m_dialect.isPostgres())
+        return;
+    exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:k))"), {{QStringLiteral("k"), key}});
+}
+
+QStringList Connection::tables()
+{
+    QStringList out;
+    QSqlQuery q = m_dialect.isPostgres()
+        ? exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                              "ORDER BY table_name"))
+        : exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    const QString sql = m_dialect.isPostgres()
+        ? QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                         "WHERE table_schema = current_schema() AND lower(table_name) = lower(:t)")
+        : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND lower(name) = lower(:t)");
+    return scalar(sql, {{QStringLiteral("t"), table}}).toInt() > 0;
+}
+
+QStringList Connection::columns(const QString &table)
+{
+    QStringList out;
+    if (m_dialect.isPostgres()) {
+        QSqlQuery q = exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                          "WHERE table_schema = current_schema() AND table_name = lower(:t) "
+                                          "ORDER BY ordinal_position"),
+                           {{QStringLiteral("t"), table}});
+        while (q.next())
+            out << q.value(0).toString();
+    } else {
+        QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"),
+                           {{QStringLiteral("t"), table}});
+        while (q.next())
+            out << q.value(0).toString();
+    }
+    return out;
+}
+
+Transaction::Transaction(Connection &c) : m_conn(c)
+{
+    c.begin();
+}
+
+Transaction::~Transaction()
+{
+    // A section left without commit dooms the whole transaction, also when it
+    // joined an outer one.
+    if (!m_done)
+        m_conn.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_conn.commit();
+}
+
+} // namespace tolvex

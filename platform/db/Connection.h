@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/ServerAddress.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace tolvex {
+
+// Where and how to connect. `server` follows the settings' rules ("" or "."
+// embedded, else PostgreSQL host[:port]); `dataFolder` holds the embedded
+// server's database files.
+struct ConnectParams
+{
+    QString server;
+    QString user;
+    QString password;
+    QString database;       // empty: the server's maintenance database (PostgreSQL) / none
+    QString dataFolder;     // embedded server only
+    int connectTimeoutSec = 10;
+    bool createIfMissing = false; // embedded server: create the file when it does not exist
+};
+
+// One open database: the catalogue, an account set or a short-lived
+// administration connection. Every statement of the suite runs through here,
+// so failures always carry the database's reason (DbError).
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the connection; on failure returns false and leaves the reason in
+    // lastError(). An already open connection is closed first.
+    bool open(const ConnectParams &params);
+    void close();
+    bool isOpen() const;
+
+    ServerKind kind() const { return m_dialect.kind(); }
+    bool isPostgres() const { return m_dialect.isPostgres(); }
+    const Dialect &dialect() const { return m_dialect; }
+    const ConnectParams &params() const { return m_params; }
+    // The database's own name (file stem or PostgreSQL name); empty for none.
+    QString databaseName() const { return m_params.database; }
+    // The embedded server's file of a database name in a data folder.
+    static QString embeddedFile(const QString &dataFolder, const QString &database);
+    // PostgreSQL folds unquoted names to lower case; databases are named so.
+    static QString serverDatabaseName(ServerKind kind, const QString &database);
+
+    QString lastError() const { return m_lastError; }
+    QSqlDatabase &db() { return m_db; }
+
+    // Runs a statement with named (":name") or positional ("?") parameters.
+    // Throws DbError on failure. The query is positioned before the first row.
+    QSqlQuery exec(const QString &sql, const QVariantMap &params = {});
+    QSqlQuery execPositional(const QString &sql, const QVariantList &params);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantMap &params = {});
+    // Number of rows the statement changed.
+    int execUpdate(const QString &sql, const QVariantMap &params = {});
+    // Runs several statements as one batch, with no parameter parsing (':' is
+    // plain text), as scripts do.
+    void execBatch(const QString &sql);
+    // A query prepared once and run many times.
+    QSqlQuery prepare(const QString &sql);
+    void execPrepared(QSqlQuery &query);
+
+    // Transactions. begin() takes the write lock at once on the embedded server
+    // (BEGIN IMMEDIATE) so that numbering sections are serialised.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_txDepth > 0; }
+    // Serialises a section against every other connection of the same database
+    // until the end of the current transaction (advisory lock on PostgreSQL; the
+    // embedded server's immediate transaction already excludes other writers).
+    void lockSection(const QString &key);
+
+    // User tables of the database (names as the server reports them).
+    QStringList tables();
+    bool tableExists(const QString &table);
+    // Column names of a table in the table's order.
+    QStringList columns(const QString &table);
+
+    // Observer told of every failed statement (the main window uses it to find
+    // out that the connection was lost).
+    using FailureObserver = std::function<void(Connection &, const DbError &)>;
+    static void setFailureObserver(FailureObserver observer);
+
+private:
+    [[noreturn]] void fail(const QString &reason, const QString &sql);
+    void bindAll(QSqlQuery &q, const QVariantMap &params);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    ConnectParams m_params;
+    Dialect m_dialect;
+    QString m_lastError;
+    int m_txDepth = 0;
+};
+
+// Begins a transaction unless one is open; rolls back on scope exit unless
+// committed. Nested guards join the outer transaction.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    void commit();
+
+private:
+    Connection &m_conn;
+    bool m_done = false;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+} // namespace tolvex

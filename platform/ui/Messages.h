@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tolvex {
+
+// Every message box of the suite goes through here, so that tests and
+// windowless runs can record what the user would have been told.
+enum class MessageIcon { Information, Warning, Critical, Question };
+
+enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
+
+enum class MessageResult { Ok, Yes, No, Cancel };
+
+struct MessageRequest
+{
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title;
+    QString text;
+    QWidget *parent = nullptr;
+};
+
+using MessageHandler = std::function<MessageResult(const MessageRequest &)>;
+
+// Installs a handler; returns the previous one. An empty handler restores the
+// default, which shows a modal box when a GUI application runs and otherwise
+// writes the text to the log and answers Ok/Yes.
+MessageHandler setMessageHandler(MessageHandler handler);
+MessageResult showMessage(const MessageRequest &request);
+
+} // namespace tolvex

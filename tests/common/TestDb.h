@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace tolvex::test {
+
+// Which server the database tests run against: TOLVEX_TEST_SERVER=embedded
+// (default) or postgres. PostgreSQL is found through TOLVEX_TEST_PG_HOST,
+// TOLVEX_TEST_PG_PORT, TOLVEX_TEST_PG_USER and TOLVEX_TEST_PG_PASSWORD.
+ServerKind serverKind();
+bool onPostgres();
+
+// The server part of the connection parameters (no database), with the
+// embedded server's data folder set to a folder private to this test process.
+ConnectParams serverParams();
+// The "服务器名" text of the test server ("" for embedded, "host:port").
+QString serverName();
+QString dataFolder();
+
+// A fresh empty database, dropped again on destruction.
+class ScratchDatabase
+{
+public:
+    explicit ScratchDatabase(const QString &prefix = QStringLiteral("t"));
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase &) = delete;
+    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
+
+    Connection &conn() { return m_conn; }
+    const QString &name() const { return m_name; }
+    ConnectParams params() const;
+
+private:
+    QString m_name;
+    Connection m_conn;
+};
+
+// A unique database name for this process.
+QString uniqueDatabaseName(const QString &prefix);
+// Drops a database of the test server if it exists (closing other sessions).
+void dropDatabaseIfExists(const QString &name);
+void createEmptyDatabase(const QString &name);
+// Closes the shared administration connection before the application ends.
+void shutdown();
+
+} // namespace tolvex::test

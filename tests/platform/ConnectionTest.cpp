@@ -1,0 +1,121 @@
+#include "platform/db/Connection.h"
+#include "tests/common/TestDb.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+
+TEST(ServerAddress, ParsesTheSettingsForms)
+{
+    struct Case { const char *text; ServerKind kind; const char *host; int port; };
+    const Case cases[] = {
+        {"", ServerKind::Embedded, "", 5432},
+        {".", ServerKind::Embedded, "", 5432},
+        {" . ", ServerKind::Embedded, "", 5432},
+        {"db.example", ServerKind::Postgres, "db.example", 5432},
+        {"127.0.0.1:5433", ServerKind::Postgres, "127.0.0.1", 5433},
+        {"[::1]:6000", ServerKind::Postgres, "::1", 6000},
+        {"::1", ServerKind::Postgres, "::1", 5432},
+    };
+    for (const Case &c : cases) {
+        const ServerAddress a = ServerAddress::parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(a.kind, c.kind) << c.text;
+        EXPECT_EQ(a.host, QString::fromUtf8(c.host)) << c.text;
+        EXPECT_EQ(a.port, c.port) << c.text;
+    }
+}
+
+TEST(ServerAddress, DatabaseNamesAreChecked)
+{
+    EXPECT_TRUE(isValidDatabaseName(QStringLiteral("Kalb")));
+    EXPECT_TRUE(isValidDatabaseName(QStringLiteral("a_1")));
+    for (const char *bad : {"", "1abc", "a-b", "a b", "a;drop", "../x", "_x"})
+        EXPECT_FALSE(isValidDatabaseName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(Connection, RunsStatementsWithBoundValuesAndDates)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T1 (Code %1 NOT NULL, BillDate TIMESTAMP, Amount NUMERIC(18,4))")
+                    .arg(c.dialect().caseInsensitiveText(20)));
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));
+    c.exec(QStringLiteral("INSERT INTO T1 (Code, BillDate, Amount) VALUES (:c, :d, :a)"),
+           {{"c", QStringLiteral("Ab1'; --")}, {"d", when}, {"a", 12.5}});
+    // Codes compare without regard to case.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T1 WHERE Code = :c"),
+                       {{"c", QStringLiteral("aB1'; --")}}).toInt(), 1);
+    // Dates compare against bound values and compute whole days.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T1 WHERE BillDate >= :d"),
+                       {{"d", QDate(2024, 2, 29)}}).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM T1")
+                           .arg(c.dialect().dayDiff(QStringLiteral("BillDate"), QStringLiteral(":d"))),
+                       {{"d", QDate(2024, 3, 2)}}).toInt(), 2);
+    const QVariant stored = c.scalar(QStringLiteral("SELECT BillDate FROM T1"));
+    EXPECT_EQ(QDateTime::fromString(stored.toString().left(19).replace('T', ' '), "yyyy-MM-dd HH:mm:ss"), when);
+}
+
+TEST(Connection, FailedStatementCarriesTheReasonAndTransactionRollsBack)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T2 (Id INTEGER PRIMARY KEY)"));
+    try {
+        Transaction tx(c);
+        c.exec(QStringLiteral("INSERT INTO T2 (Id) VALUES (1)"));
+        c.exec(QStringLiteral("INSERT INTO T2 (Id) VALUES (1)"));
+        tx.commit();
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T2")).toInt(), 0);
+    EXPECT_TRUE(c.tableExists(QStringLiteral("t2")));
+    EXPECT_EQ(c.columns(QStringLiteral("T2")).size(), 1);
+}
+
+TEST(Connection, ServerTimeIsLocal)
+{
+    test::ScratchDatabase db;
+    const QVariant v = db.conn().scalar(QStringLiteral("SELECT ") + db.conn().dialect().now());
+    QDateTime t = v.toDateTime();
+    if (!t.isValid())
+        t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(t.isValid());
+    EXPECT_LT(qAbs(t.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST(Connection, UnreachablePostgresTimesOutWithAMessage)
+{
+    // A listener that accepts and never answers: the client must give up by itself.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ConnectParams p;
+    p.server = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    p.user = QStringLiteral("nobody");
+    p.connectTimeoutSec = 2;
+    Connection c;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(c.open(p));
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_FALSE(c.lastError().isEmpty());
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST(Connection, EmbeddedDatabaseIsNotCreatedByAccident)
+{
+    ConnectParams p;
+    p.dataFolder = test::dataFolder();
+    p.database = QStringLiteral("NoSuchBook");
+    Connection c;
+    EXPECT_FALSE(c.open(p));
+    p.database = QStringLiteral("bad;name");
+    EXPECT_FALSE(c.open(p));
+}
