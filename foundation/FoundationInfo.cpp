@@ -1,3 +1,0 @@
-namespace tolvex::foundation {
-int libraryAnchor() { return 0; }
-}
