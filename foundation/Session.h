@@ -8,6 +8,9 @@ namespace tolvex {
 struct Session
 {
     QString strOrgDptNo;
+    QString strUserNo;
+    QString strUserCode;
+    QString strUserName;
 };
 
 Session &session();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace tolvex {
+
+// Operators with `SystemFlag` = 1 are administrators.
+bool IsAdminUser(Connection &conn, const QString &userCode);
+bool IsAdminUser(const QString &userCode);
+bool IsAdminUserName(Connection &conn, const QString &userName);
+bool IsAdminUserName(const QString &userName);
+
+// Whether the operator `userNo` holds the right `rightName` ("bAdd", "bGoods",
+// ...) on the module `moduleNo`. Administrators hold every right.
+bool HasRight(Connection &conn, const QString &userNo, const QString &moduleNo, const QString &rightName);
+bool HasRight(const QString &userNo, const QString &moduleNo, const QString &rightName);
+// Whether the logged-in operator has any right on the module (pseudo-modules
+// such as "CostPriceView" included).
+bool HasModuleRight(Connection &conn, const QString &moduleNo);
+bool HasModuleRight(const QString &moduleNo);
+
+// The operator's client-visibility condition; " 1=1 " for administrators.
+// With `embedded` every quote is doubled for use inside a quoted string.
+QString GetClientRightWhere(Connection &conn, const QString &userNo, const QString &userCode, bool embedded);
+QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool embedded);
+// Adds the operator's token to a client or removes the logged-in operator's one.
+void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove);
+void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove);
+
+// The eight actions whose state the rights decide.
+const QStringList &rightsControlledActions();
+
+// The verdict for one window.
+struct WindowRights
+{
+    bool unrestricted = false;     // window runs before or around the log-in
+    bool noViewRight = false;      // the window must close before loading data
+    QSet<QString> grantedActions;  // action names of the eight that are enabled
+    QSet<QString> grantedRights;   // every right name the operator holds there
+};
+
+// Decides the rights of the logged-in operator on a window.
+WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const QString &userNo,
+                                const QString &userCode, const QString &userName);
+// The windows that are never restricted.
+bool isUnrestrictedWindow(const QString &moduleNo);
+
+} // namespace tolvex
