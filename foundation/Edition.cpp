@@ -1,17 +1,16 @@
 #include "foundation/Edition.h"
 
+#include "foundation/Session.h"
+
 namespace tolvex {
 
-namespace {
-Edition g_edition = Edition::Chinese;
-}
-
-Edition currentEdition() { return g_edition; }
-void setCurrentEdition(Edition edition) { g_edition = edition; }
+// The edition is part of the run-time state (Session::edition).
+Edition currentEdition() { return session().edition; }
+void setCurrentEdition(Edition edition) { session().edition = edition; }
 
 QString metadataTable(const QString &baseName)
 {
-    return g_edition == Edition::English ? baseName + QLatin1Char('E') : baseName;
+    return currentEdition() == Edition::English ? baseName + QLatin1Char('E') : baseName;
 }
 
 } // namespace tolvex

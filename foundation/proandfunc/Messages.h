@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tolvex {
+
+// The three message boxes of the back office: modal, information icon, one OK
+// button, the text as passed.
+void ShowErrorMsg(const QString &text, QWidget *parent = nullptr); // title "错误！"
+void ShowHintMsg(const QString &text, QWidget *parent = nullptr);  // title "提示！"
+void ShowWarnMsg(const QString &text, QWidget *parent = nullptr);  // title "警告！"
+
+} // namespace tolvex
