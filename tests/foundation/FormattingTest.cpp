@@ -1,0 +1,134 @@
+#include "foundation/proandfunc/Formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace tolvex;
+
+namespace {
+
+TEST(MoneyToChineseTest, AmountsInCapitalWords)
+{
+    struct Case { double amount; const char *words; };
+    const Case cases[] = {
+        {0, "零元整"},
+        {0.5, "伍角"},
+        {0.05, "伍分"},
+        {12.05, "拾贰元零伍分"},
+        {12.5, "拾贰元伍角"},
+        {1005, "壹仟零伍元整"},
+        {1050, "壹仟零伍拾元整"},
+        {1500, "壹仟伍佰元整"},
+        {100012, "拾万零拾贰元整"},
+        {110000000, "壹亿壹仟万元整"},
+        {100001000, "壹亿零壹仟元整"},
+        {100000500, "壹亿零伍佰元整"},
+        {-3, "负叁元整"},
+        {2.999, "叁元整"},
+        // rounding half away from zero to fen
+        {0.125, "壹角叁分"},
+        {-0.125, "负壹角叁分"},
+        {1.005, "壹元零壹分"},
+        {9.995, "拾元整"},
+        {0.004, "零元整"},
+        {-0.004, "零元整"}, // rounds to nothing: no sign
+        // groups and zeros around wan and yi
+        {10, "拾元整"},
+        {1000, "壹仟元整"},
+        {10000, "壹万元整"},
+        {10001, "壹万零壹元整"},
+        {10010, "壹万零拾元整"},
+        {10100, "壹万零壹佰元整"},
+        {11000, "壹万壹仟元整"},
+        {20.3, "贰拾元叁角"},
+        {101.01, "壹佰零壹元零壹分"},
+        {1000000, "壹佰万元整"},
+        {12345678, "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元整"},
+        {100000000, "壹亿元整"},
+        {100000001, "壹亿零壹元整"},
+        {100100000, "壹亿零拾万元整"},
+        {101000000, "壹亿零壹佰万元整"},
+        {1000000000, "拾亿元整"},
+        {1200003400.5, "拾贰亿零叁仟肆佰元伍角"},
+        {1000010000, "拾亿零壹万元整"},
+        {100000000000000, "壹佰万亿元整"},
+        {999999999999999, "玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(MoneyToChinese(c.amount).toStdString(), c.words);
+        EXPECT_EQ(MoneyToChineseText(0, c.amount).toStdString(), c.words);
+    }
+}
+
+TEST(MoneyToChineseTest, PlainNumbers)
+{
+    struct Case { double value; const char *words; };
+    const Case cases[] = {
+        {0, "零"},
+        {12, "拾贰"},
+        {100012, "拾万零拾贰"},
+        {3.14159, "叁点壹肆壹伍玖"},
+        {-0.25, "负零点贰伍"},
+        {0.001, "零点零零壹"},
+        {2.999, "贰点玖玖玖"},
+        {1e-7, "零点零零零零零零壹"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(MoneyToChineseText(1, c.value).toStdString(), c.words);
+    }
+}
+
+TEST(MoneyToChineseTest, RaisesFromTenToTheFifteen)
+{
+    for (double bad : {1e15, -1e15, 1e16, 999999999999999.9, std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(MoneyToChinese(bad), std::out_of_range);
+        EXPECT_THROW(MoneyToChineseText(1, bad), std::out_of_range);
+    }
+    EXPECT_NO_THROW(MoneyToChinese(-999999999999999.0));
+}
+
+QDateTime at(int y, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi)); }
+
+TEST(PeriodDatesTest, MonthYearAndWeekBoundaries)
+{
+    using Fn = QDateTime (*)(int, const QDateTime &);
+    struct Case { const char *what; Fn fn; int n; QDateTime in; QDateTime out; };
+    const QDateTime wed = at(2024, 3, 13, 15, 45);      // a Wednesday, afternoon
+    const QDateTime sun = at(2024, 3, 10, 9, 5);        // a Sunday
+    const QDateTime sat = at(2024, 3, 16, 23, 59);      // a Saturday
+    const Case cases[] = {
+        {"year last day from February", &GetYearLastDay, 0, at(2023, 2, 14, 10), at(2023, 12, 31)},
+        {"year last day, previous year", &GetYearLastDay, -1, at(2024, 2, 29), at(2023, 12, 31)},
+        {"year first day, next year", &GetYearFirstDay, 1, at(2024, 12, 31, 23, 59), at(2025, 1, 1)},
+        {"year first day", &GetYearFirstDay, 0, wed, at(2024, 1, 1)},
+        {"month last day into leap February", &GetMonthLastDay, 1, at(2024, 1, 31), at(2024, 2, 29)},
+        {"month last day into common February", &GetMonthLastDay, 1, at(2023, 1, 31), at(2023, 2, 28)},
+        {"month last day, same month", &GetMonthLastDay, 0, wed, at(2024, 3, 31)},
+        {"month first day from the 31st", &GetMonthFirstDay, 1, at(2024, 1, 31, 8), at(2024, 2, 1)},
+        {"month first day, last month across a year", &GetMonthFirstDay, -1, at(2024, 1, 15), at(2023, 12, 1)},
+        {"month first day, a year back", &GetMonthFirstDay, -12, at(2024, 3, 31), at(2023, 3, 1)},
+        {"month last day, across years", &GetMonthLastDay, 11, at(2024, 2, 29), at(2025, 1, 31)},
+        {"week first day of a Sunday", &GetWeekFirstDay, 0, sun, sun},
+        {"week first day, week before a Wednesday", &GetWeekFirstDay, -1, wed, at(2024, 3, 3, 15, 45)},
+        {"week first day of a Saturday", &GetWeekFirstDay, 0, sat, at(2024, 3, 10, 23, 59)},
+        {"week first day across a year", &GetWeekFirstDay, 0, at(2025, 1, 1, 7), at(2024, 12, 29, 7)},
+        {"week last day of a Saturday", &GetWeekLastDay, 0, sat, sat},
+        {"week last day of a Sunday", &GetWeekLastDay, 0, sun, at(2024, 3, 16, 9, 5)},
+        {"week last day, next week", &GetWeekLastDay, 1, wed, at(2024, 3, 23, 15, 45)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.fn(c.n, c.in), c.out) << c.fn(c.n, c.in).toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_FALSE(GetMonthFirstDay(0, QDateTime()).isValid());
+    EXPECT_FALSE(GetWeekLastDay(0, QDateTime()).isValid());
+}
+
+} // namespace
