@@ -64,8 +64,9 @@ TEST(IniTextScramblingTest, TextsKeepLengthAndLeaveOtherCharactersAlone)
         EXPECT_EQ(s.size(), text.size());
         EXPECT_EQ(DecodeIniText(s), text);
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text.at(i).unicode() > 0x7E || text.at(i).unicode() <= 0x20)
+            if (text.at(i).unicode() > 0x7E || text.at(i).unicode() <= 0x20) {
                 EXPECT_EQ(s.at(i), text.at(i));
+            }
         }
     }
     EXPECT_NE(EncodeIniText(QStringLiteral("secret")), QStringLiteral("secret"));
