@@ -166,3 +166,10 @@ void AccountCatalogue::DeleteMSDBRecord(int intAccount)
 }
 
 } // namespace tolvex
+
+#include "foundation/Session.h"
+
+namespace tolvex {
+void GetAccountSet(const AccountRow &row) { session().fillFromAccountInfo(row.values, true); }
+void LoadAccountOptions(const AccountRow &row) { session().fillFromAccountInfo(row.values, false); }
+} // namespace tolvex

@@ -66,3 +66,11 @@ private:
 };
 
 } // namespace tolvex
+
+namespace tolvex {
+// Copies the options of a catalogue row into the run-time state: at the choice
+// of an account set (all options) and after its options are saved (all but
+// the use of operator messages, which keeps its log-in value).
+void GetAccountSet(const AccountRow &row);
+void LoadAccountOptions(const AccountRow &row);
+} // namespace tolvex
