@@ -1,5 +1,6 @@
 #include "foundation/ui/TfrmMain.h"
 
+#include "foundation/Edition.h"
 #include "foundation/TDMFM.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/proandfunc/CommonRoutines.h"
@@ -692,10 +693,17 @@ void TfrmMain::arrangeWindows()
 // ---------------------------------------------------------------------------
 // Start
 
+QString TfrmMain::configuredServerName() const
+{
+    if (currentEdition() == Edition::English)
+        return m_hooks.readConfig(QStringLiteral("SysSet"), QStringLiteral("servername"));
+    return m_hooks.readConfig(QStringLiteral("服务器配置"), QStringLiteral("服务器名"));
+}
+
 void TfrmMain::IniForm()
 {
     VersionPrc();
-    session().strServerName = m_hooks.readConfig(QStringLiteral("服务器配置"), QStringLiteral("服务器名"));
+    session().strServerName = configuredServerName();
     refreshStatusBar();
 
     QString flag = m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
@@ -810,18 +818,20 @@ void TfrmMain::Timer1Timer()
 
 bool TfrmMain::closeBusinessWindows(bool includeDesktops)
 {
-    const auto subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *s : subs) {
-        QPointer<QMdiSubWindow> sub = s;
-        QWidget *w = sub->widget();
-        if (sub->isHidden())
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow *s : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        subs << s;
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(subs)) {
+        if (!sub || sub->isHidden())
             continue;
+        QWidget *w = sub->widget();
         if (!includeDesktops && isDesktop(w))
             continue;
         if (w && !m_hooks.closeBusinessWindow(w))
             return false;
         // Released at once, so that the window counts as closed right away.
-        delete sub.data();
+        if (sub)
+            delete sub.data();
     }
     return true;
 }
@@ -865,7 +875,7 @@ void TfrmMain::switchAccount()
     // The menus and the message poll follow the options of the new account set.
     VersionPrc();
     updateMessageTimer();
-    session().strServerName = m_hooks.readConfig(QStringLiteral("服务器配置"), QStringLiteral("服务器名"));
+    session().strServerName = configuredServerName();
     refreshStatusBar();
 }
 

@@ -176,6 +176,7 @@ private:
     void ensureLayByGoods();
     void endProgram(int code);
     QString currentVersionText() const;
+    QString configuredServerName() const;
     QString editionName() const;
     void fillDefaultHooks();
 
