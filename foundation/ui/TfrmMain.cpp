@@ -1,5 +1,8 @@
 #include "foundation/ui/TfrmMain.h"
 
+#include "foundation/UserLog.h"
+#include "foundation/proandfunc/IniRoutines.h"
+
 #include "foundation/Edition.h"
 #include "foundation/TDMFM.h"
 #include "foundation/WindowRegistry.h"
@@ -44,30 +47,6 @@ QString mainCaption()
 
 const QString kGuidForm = QStringLiteral("frmGuidForm");
 const QString kMainDock = QStringLiteral("frmMainDock");
-
-// A plain reader of one ini value ("[section]" lines, then "key=value"), UTF-8.
-QString readIniValue(const QString &file, const QString &section, const QString &key)
-{
-    QFile f(file);
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QString text = QString::fromUtf8(f.readAll());
-    bool inSection = false;
-    const auto lines = QStringView(text).split(QLatin1Char('\n'));
-    for (QStringView raw : lines) {
-        const QStringView line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed().toString();
-    }
-    return {};
-}
 
 void infoBox(const QString &title, const QString &text, QWidget *parent)
 {
@@ -185,21 +164,19 @@ void TfrmMain::fillDefaultHooks()
 {
     if (!m_hooks.readConfig) {
         m_hooks.readConfig = [](const QString &section, const QString &key) {
-            return readIniValue(session().strConfigFile, section, key);
+            return ReadIniString(session().strConfigFile, section, key);
         };
     }
     if (!m_hooks.editionName)
-        m_hooks.editionName = [] { return QCoreApplication::translate("ProAndFunc", "零售版"); };
+        m_hooks.editionName = [] {
+            QString name;
+            GetEditionName(5, name);
+            return name;
+        };
     if (!m_hooks.writeUserLog) {
         m_hooks.writeUserLog = [this](const QString &user, const QString &content) {
             try {
-                Connection &conn = mainConnection();
-                conn.exec(QStringLiteral("INSERT INTO XTUserLog (UserNo, ActionDate, Computer, ActionContent) "
-                                         "VALUES (:u, :d, :c, :a)"),
-                          {{QStringLiteral("u"), user},
-                           {QStringLiteral("d"), GetServerTime(conn)},
-                           {QStringLiteral("c"), GetLocalComputerName()},
-                           {QStringLiteral("a"), content}});
+                WriteUserLog(mainConnection(), user, content);
             } catch (const DbError &e) {
                 errorBox(tr("错误！"), tr("日志写入错误，连接服务器失败或日志已满！") + QLatin1Char('\n') + e.reason(), this);
             }
