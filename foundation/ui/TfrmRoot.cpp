@@ -164,6 +164,18 @@ void TfrmRoot::showEvent(QShowEvent *event)
         init();
 }
 
+void TfrmRoot::closeEvent(QCloseEvent *event)
+{
+    // A shown window closes through done(); one never shown ends here.
+    if (!isVisible() && !m_closing && m_initialised) {
+        m_closing = true;
+        FormClose();
+        m_initialised = false;
+        m_closing = false;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool TfrmRoot::FormCloseQuery() { return true; }
 
 void TfrmRoot::FormClose()

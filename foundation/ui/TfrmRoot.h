@@ -143,6 +143,7 @@ protected:
     Connection &connection() const;
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Moves the focus to the next or previous control of this window.
