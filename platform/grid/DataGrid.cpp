@@ -221,6 +221,15 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void GridView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // The keys belong to whichever view shows the current cell.
+    const QModelIndex current = currentIndex();
+    if (m_partner && current.isValid() && !ownsColumn(current.column()) && m_partner->isVisible())
+        m_partner->setFocus(event->reason());
+}
+
 void GridView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (m_isFrozen) {

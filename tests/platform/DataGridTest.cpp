@@ -362,6 +362,15 @@ TEST(DataGrid, SortKeepsCurrentRowAndRowNumbersAndResortsOnEdits)
     // So does a change in the first.
     m->setData(m->index(0, 1), "a");
     EXPECT_EQ(idsInViewOrder(g), QStringList({"r1", "r2", "r3"}));
+    // New rows take their sorted place; after a removal, edits still reach
+    // the right rows.
+    m->insertRow(0, {new QStandardItem("r4"), new QStandardItem("a"), new QStandardItem("3")});
+    EXPECT_EQ(idsInViewOrder(g), QStringList({"r1", "r2", "r4", "r3"}));
+    m->removeRow(1); // r1
+    m->setData(m->index(1, 1), "b"); // r2
+    EXPECT_EQ(idsInViewOrder(g), QStringList({"r4", "r3", "r2"}));
+    m->setData(m->index(2, 2), 0); // r3
+    EXPECT_EQ(idsInViewOrder(g), QStringList({"r3", "r4", "r2"}));
 }
 
 TEST(DataGrid, SortsTextByTheLocaleRules)
@@ -683,6 +692,46 @@ TEST(DataGrid, EnterAndTabMoveToTheNextEditableCellAndEnterCommits)
     QTest::keyClick(g.frozenView(), Qt::Key_Return);
     EXPECT_EQ(v->currentIndex().column(), 1);
     EXPECT_FALSE(v->model()->index(0, 1).flags() & Qt::ItemIsEditable);
+}
+
+TEST(DataGrid, FrozenCellsAreEditedInTheOverlayAndFocusFollowsTheCell)
+{
+    auto m = makeModel({"Code", "Qty", "Price"}, {{"a", 1, 2}, {"b", 3, 4}});
+    DataGrid g;
+    g.setColumns({col("Code"), col("Qty"), col("Price")});
+    g.setModel(m.get());
+    g.setFrozenColumnCount(1);
+    g.resize(400, 200);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableView *v = g.view();
+    QTableView *f = g.frozenView();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, 0));
+    EXPECT_TRUE(f->hasFocus()); // the frozen cell's keys go to the overlay
+
+    QTest::keyClick(f, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && f->isAncestorOf(editor)); // not hidden under the overlay
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "zz");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("zz"));
+    // On to the next cell, which the main table edits.
+    EXPECT_EQ(v->currentIndex().column(), 1);
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && v->viewport()->isAncestorOf(editor) && !f->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // Left from the first scrolling column goes back into the overlay.
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Left);
+    EXPECT_EQ(v->currentIndex().column(), 0);
+    EXPECT_TRUE(f->hasFocus());
+    QTest::keyClick(f, Qt::Key_Right);
+    EXPECT_EQ(v->currentIndex().column(), 1);
+    EXPECT_TRUE(v->hasFocus());
 }
 
 TEST(DataGrid, CopiesTheSelectedCellsAsShown)
