@@ -331,6 +331,7 @@ TEST(DataGrid, HeaderMarkingFollowsClickOrderAndClearsToQueryOrder)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::ControlModifier, centre("Grp"));
     EXPECT_EQ(keys(), QStringList({"Qty+", "Grp+"}));
     EXPECT_EQ(idsInViewOrder(g), QStringList({"r3", "r1", "r2", "r4"}));
+    EXPECT_FALSE(g.view()->selectionModel()->hasSelection()); // title clicks sort, they do not select
     // While marking is off (a bill being edited) clicks change nothing.
     g.setSortMarkingEnabled(false);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, centre("Id"));
