@@ -1,12 +1,72 @@
+#include "foundation/ModuleColumns.h"
+#include "foundation/Rights.h"
+#include "foundation/Session.h"
+#include "foundation/proandfunc/Messages.h"
 #include "foundation/ui/TfrmRoot.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/DataGrid.h"
 
-// The grid services of the root window; they take their columns from the
-// grid widget.
+#include <QHeaderView>
+#include <QTableView>
+
+// The grid services of the root window.
 namespace tolvex {
 
-void TfrmRoot::SetGridTitleColor() {}
-void TfrmRoot::initDbGrid(DataGrid *, const QString &) {}
-void TfrmRoot::SaveGridColumns(DataGrid *, const QString &) {}
-void TfrmRoot::DrawSerialColumn(DataGrid *) {}
+void TfrmRoot::SetGridTitleColor()
+{
+    // Title cells in blue (red 57, green 115, blue 196) on every grid of the window.
+    const auto grids = findChildren<DataGrid *>();
+    for (DataGrid *g : grids) {
+        for (QTableView *v : {g->view(), g->frozenView()}) {
+            if (v)
+                v->horizontalHeader()->setStyleSheet(
+                    QStringLiteral("QHeaderView::section { background-color: rgb(57, 115, 196); }"));
+        }
+    }
+}
+
+void TfrmRoot::initDbGrid(DataGrid *grid, const QString &dataNo)
+{
+    if (!grid)
+        return;
+    QList<SqlFieldRow> rows;
+    try {
+        rows = OpenModuleFields(connection(), dataNo);
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+        return;
+    }
+    // A key without stored columns leaves the designed columns.
+    if (rows.isEmpty())
+        return;
+    grid->setColumns(columnsFromSqlFields(rows));
+}
+
+void TfrmRoot::SaveGridColumns(DataGrid *grid, const QString &dataNo)
+{
+    if (!grid)
+        return;
+    try {
+        if (!IsAdminUser(connection(), session().strUserCode)) {
+            ShowHintMsg(tr("对不起，只有系统管理员才拥有这个权限！"), this);
+            return;
+        }
+        const QList<SqlFieldRow> stored = OpenModuleFields(connection(), dataNo);
+        if (stored.isEmpty()) {
+            ShowErrorMsg(tr("该模块没有SQL语句！"), this);
+            return;
+        }
+        // On-screen order and widths; stored rows no column matches are kept.
+        ReplaceModuleFields(connection(), dataNo, sqlFieldsForSavedLayout(grid->columns(), stored));
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+    }
+}
+
+void TfrmRoot::DrawSerialColumn(DataGrid *grid)
+{
+    if (grid)
+        grid->setRowNumbersVisible(true);
+}
 
 } // namespace tolvex
