@@ -3,6 +3,7 @@
 #include "foundation/ui/TfrmRootSet.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/foundation/RootFormsFixture.h"
+#include "tests/foundation/StoreWindows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,33 +14,9 @@
 #include <QVBoxLayout>
 
 using namespace tolvex;
+using tolvex::test::StoreEditor;
 
 namespace {
-
-class StoreEditor : public TfrmRootSet
-{
-public:
-    StoreEditor()
-    {
-        setObjectName(QStringLiteral("frmStoreSet"));
-        setWindowTitle(QStringLiteral("仓库编辑"));
-        auto *layout = new QVBoxLayout(pnlBody());
-        code = new QLineEdit(pnlBody());
-        name = new QLineEdit(pnlBody());
-        stop = new QCheckBox(pnlBody());
-        layout->addWidget(code);
-        layout->addWidget(name);
-        layout->addWidget(stop);
-        binder()->bind(code, QStringLiteral("StoreCode"));
-        binder()->bind(name, QStringLiteral("StoreName"));
-        binder()->bind(stop, QStringLiteral("StopFlag"));
-    }
-    void AfterAddData() override { code->clear(); }
-
-    QLineEdit *code;
-    QLineEdit *name;
-    QCheckBox *stop;
-};
 
 class RecordEditor : public test::RootFormsDb
 {

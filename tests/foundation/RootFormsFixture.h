@@ -43,7 +43,7 @@ protected:
     {
         Connection &c = conn();
         for (const char *table : {"XTUserLog", "XTSqlField", "XTSqlData", "XTFCondition", "XTReport", "XTOPRight",
-                                  "JBStore", "JBSupplier", "JBSupplierType", "JBClient", "JBClientType"})
+                                  "QTShop", "JBStore", "JBSupplier", "JBSupplierType", "JBClient", "JBClientType"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
         c.exec(QStringLiteral("DELETE FROM XTModule WHERE ModuleNo LIKE 'frmTest%'"));
