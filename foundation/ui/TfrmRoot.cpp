@@ -157,6 +157,13 @@ bool TfrmRoot::init()
     return !refused;
 }
 
+void TfrmRoot::setVisible(bool visible)
+{
+    if (visible && !m_initialised && !isVisible() && !init())
+        return;
+    QDialog::setVisible(visible);
+}
+
 void TfrmRoot::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FilterCondition.h"
+#include "platform/grid/SqlFieldColumns.h"
 
 #include <QDialog>
 #include <QHash>
@@ -133,6 +134,10 @@ public:
     virtual bool FormKeyDown(QKeyEvent *event);
 
     void done(int result) override;
+    // Showing a window that has not been set up runs init() first, so that
+    // its data is loaded while it is still hidden; a refused window is not
+    // shown at all.
+    void setVisible(bool visible) override;
 
 protected:
     // The close question of the window; false keeps it open.
@@ -148,6 +153,10 @@ protected:
 
     // Moves the focus to the next or previous control of this window.
     void moveFocus(bool forward);
+
+    // Column rows of a key already read by the window; the next
+    // initDbGrid of that key uses them instead of reading them again.
+    void primeGridColumns(const QString &dataNo, const QList<SqlFieldRow> &rows);
 
     QString strModuleNo;
     QString strModuleCName;
@@ -165,6 +174,8 @@ private:
     QMenu *m_detailMenu = nullptr;
     QMenu *m_printMenu = nullptr;
     QList<FilterRow> m_queryRows;
+    QString m_primedDataNo;
+    QList<SqlFieldRow> m_primedRows;
     bool m_initialised = false;
     bool m_entered = false;
     bool m_closing = false;

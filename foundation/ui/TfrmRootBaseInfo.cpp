@@ -210,14 +210,29 @@ void TfrmRootBaseInfo::IniForm()
     strBSQL = GetModuleSQL(connection(), MDataSQL());
     if (strBSQL.isEmpty())
         return;
-    strBTableKey = GetModuleKeyField(connection(), MDataSQL());
+    // The key comes from the same column rows that build the grid.
+    QList<SqlFieldRow> columns;
+    try {
+        columns = OpenModuleFields(connection(), MDataSQL());
+    } catch (const DbError &) {
+        // GetModuleKeyField below tells of the failure.
+    }
+    strBTableKey.clear();
+    for (const SqlFieldRow &r : std::as_const(columns)) {
+        if (r.keyFlag) {
+            strBTableKey = r.sqFieldName;
+            break;
+        }
+    }
+    if (strBTableKey.isEmpty())
+        strBTableKey = GetModuleKeyField(connection(), MDataSQL());
     if (strBTableKey.isEmpty())
         return;
-    // The columns first, so that the rows are laid out once.
+    // Columns, row numbers, title colour and the cost right are set before
+    // the rows arrive, so that the grid lays the rows out once.
+    primeGridColumns(MDataSQL(), columns);
     initDbGrid(m_grid, MDataSQL());
-    m_condition = fixedCondition();
-    if (!openRows(m_condition))
-        return;
+    primeGridColumns(QString(), {});
     try {
         m_grid->setCostVisible(HasModuleRight(connection(), QStringLiteral("CostPriceView")));
     } catch (const DbError &) {
@@ -225,6 +240,9 @@ void TfrmRootBaseInfo::IniForm()
     }
     DrawSerialColumn(m_grid);
     SetGridTitleColor();
+    m_condition = fixedCondition();
+    if (!openRows(m_condition))
+        return;
     IniPrintMenu();
     LoadBaseTypeTree();
     m_reportMenu->clear();

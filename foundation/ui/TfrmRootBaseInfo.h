@@ -2,6 +2,7 @@
 
 #include "foundation/BaseRecordRules.h"
 #include "foundation/ui/TfrmRootMDI.h"
+#include "foundation/ui/TfrmRootSet.h"
 
 #include <QPointer>
 
@@ -16,7 +17,6 @@ namespace tolvex {
 class DataGrid;
 class DataSet;
 class DataSetModel;
-class TfrmRootSet;
 
 // The MDI list window of one base table: a type tree, a read-only grid of the
 // table's rows and a toolbar to add, edit, delete, query, export and print.

@@ -7,6 +7,9 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QHeaderView>
+#include <QPalette>
+
+#include <utility>
 #include <QTableView>
 
 // The grid services of the root window.
@@ -15,14 +18,24 @@ namespace tolvex {
 void TfrmRoot::SetGridTitleColor()
 {
     // Title cells in blue (red 57, green 115, blue 196) on every grid of the window.
+    const QColor title(57, 115, 196);
     const auto grids = findChildren<DataGrid *>();
     for (DataGrid *g : grids) {
         for (QTableView *v : {g->view(), g->frozenView()}) {
-            if (v)
-                v->horizontalHeader()->setStyleSheet(
-                    QStringLiteral("QHeaderView::section { background-color: rgb(57, 115, 196); }"));
+            if (!v)
+                continue;
+            QPalette p = v->horizontalHeader()->palette();
+            p.setColor(QPalette::Button, title);
+            p.setColor(QPalette::Window, title);
+            v->horizontalHeader()->setPalette(p);
         }
     }
+}
+
+void TfrmRoot::primeGridColumns(const QString &dataNo, const QList<SqlFieldRow> &rows)
+{
+    m_primedDataNo = dataNo;
+    m_primedRows = rows;
 }
 
 void TfrmRoot::initDbGrid(DataGrid *grid, const QString &dataNo)
@@ -30,11 +43,16 @@ void TfrmRoot::initDbGrid(DataGrid *grid, const QString &dataNo)
     if (!grid)
         return;
     QList<SqlFieldRow> rows;
-    try {
-        rows = OpenModuleFields(connection(), dataNo);
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-        return;
+    if (!m_primedDataNo.isEmpty() && m_primedDataNo == dataNo) {
+        rows = std::exchange(m_primedRows, {});
+        m_primedDataNo.clear();
+    } else {
+        try {
+            rows = OpenModuleFields(connection(), dataNo);
+        } catch (const DbError &e) {
+            ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+            return;
+        }
     }
     // A key without stored columns leaves the designed columns.
     if (rows.isEmpty())

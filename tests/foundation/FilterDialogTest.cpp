@@ -104,8 +104,9 @@ TEST_F(FilterDialog, FieldChoiceSetsOperatorsAndValueEditor)
         EXPECT_EQ(d->cmbValue->isVisible(), k.editor == E::ValueList);
         EXPECT_EQ(d->pnlValue->isVisible(), k.editor == E::DateRange);
         EXPECT_TRUE(d->edtValue->text().isEmpty());
-        if (k.editor == E::ValueList)
+        if (k.editor == E::ValueList) {
             EXPECT_EQ(items(d->cmbValue), k.values);
+        }
     }
     EXPECT_EQ(items(d->cmbValue).size(), 2);
     d->selectField(2);
