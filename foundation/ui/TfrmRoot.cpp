@@ -159,8 +159,13 @@ bool TfrmRoot::init()
 
 void TfrmRoot::setVisible(bool visible)
 {
-    if (visible && !m_initialised && !isVisible() && !init())
-        return;
+    if (visible && !isVisible()) {
+        if (!m_initialised && !init())
+            return;
+        // A refused window closes without being shown.
+        if (m_initialised && OpNoViewRight == 1)
+            return;
+    }
     QDialog::setVisible(visible);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Messages.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -91,7 +90,7 @@ void TfrmRootSet::SetEditState()
     const bool on = intEdit != int(RecordMode::View);
     const auto widgets = m_body->findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w)
             || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
             || qobject_cast<QAbstractSpinBox *>(w)) {
             // Line edits inside combo and spin boxes follow their owner.

@@ -1,4 +1,6 @@
 #include "foundation/Rights.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/ui/TfrmMain.h"
 #include "foundation/ui/TfrmFilterCondition.h"
 #include "foundation/ui/TfrmRootDialog.h"
 #include "foundation/ui/TfrmRootMDI.h"
@@ -6,6 +8,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -32,11 +36,15 @@ public:
     void IniOperatorRight() override
     {
         calls << QStringLiteral("IniOperatorRight");
+        if (sink)
+            *sink << calls.last();
         TfrmRootMDI::IniOperatorRight();
     }
     void IniForm() override
     {
         calls << QStringLiteral("IniForm");
+        if (sink)
+            *sink << calls.last();
         logRowsAtIniForm = mainConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM XTUserLog")).toInt();
         TfrmRootMDI::IniForm();
     }
@@ -51,6 +59,7 @@ public:
     }
 
     QStringList calls;
+    QStringList *sink = nullptr; // outlives the window
     int logRowsAtIniForm = -1;
     bool printable = false;
     QList<QPair<int, bool>> printed;
@@ -162,8 +171,9 @@ TEST_F(RootForm, RefusedWindowClosesBeforeItsOwnSetUp)
         EXPECT_EQ(w->OpNoViewRight, 1);
         EXPECT_TRUE(grantedActions(*w).isEmpty());
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("对不起！您没有权限使用该功能，请与系统管理员联系!")});
-        // Showing it does not run the set-up either; the posted close ends it.
+        // Showing it neither shows it nor runs the set-up; the posted close ends it.
         w->show();
+        EXPECT_FALSE(w->isVisible());
         settle();
         EXPECT_TRUE(guard.isNull());
         const QStringList log = logLines();
@@ -379,4 +389,49 @@ TEST_F(RootForm, QueryConditionKeepsTheRowsBetweenOpenings)
     EXPECT_EQ(rowsSeen, 2);
     EXPECT_TRUE(c.isEmpty());
     EXPECT_EQ(w->dtsQuery().size(), 2);
+}
+
+TEST_F(RootForm, MainWindowKeepsAnAllowedListAndDropsARefusedOne)
+{
+    QTemporaryDir dir;
+    session().strConfigFile = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    {
+        QFile f(session().strConfigFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MainForm]\nMainShowFlag=False\n");
+    }
+    conn().exec(QStringLiteral("INSERT INTO XTModule (ModuleNo, ModuleName, IsMain) VALUES ('frmTestList', '测试列表', 1)"));
+    QList<QPointer<ProbeWindow>> made;
+    QStringList calls;
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmTestList"), [&](QWidget *owner) -> QWidget * {
+        auto *w = new ProbeWindow(QStringLiteral("frmTestList"));
+        w->sink = &calls;
+        w->setParent(owner, w->windowFlags());
+        made << w;
+        return w;
+    });
+    {
+        TfrmMain main;
+        main.show();
+        QWidget *w = main.openWindow(QStringLiteral("TfrmTestList"), OpenMode::MdiSingle);
+        ASSERT_NE(w, nullptr);
+        settle();
+        EXPECT_EQ(calls, (QStringList{"IniOperatorRight", "IniForm"}));
+        EXPECT_EQ(main.mdiChildren(), QList<QWidget *>{w});
+        w->close();
+        settle();
+        EXPECT_TRUE(main.mdiChildren().isEmpty());
+
+        loginOperator(QStringLiteral("frmTestList"), {"bAdd"});
+        calls.clear();
+        main.openWindow(QStringLiteral("TfrmTestList"), OpenMode::MdiSingle);
+        // The posted close, then the frame's own release.
+        for (int i = 0; i < 3; ++i)
+            settle();
+        EXPECT_EQ(calls, QStringList{QStringLiteral("IniOperatorRight")});
+        EXPECT_TRUE(made.last().isNull());
+        EXPECT_TRUE(main.mdiChildren().isEmpty());
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("对不起！您没有权限使用该功能，请与系统管理员联系!")));
+    }
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmTestList"));
 }
