@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/dataset/CellStore.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -137,6 +139,8 @@ QString toText(const QVariant &v);
 // Ordering used by sort and filter: null first, numbers by value, texts
 // without regard to case, dates by time.
 int compare(const QVariant &a, const QVariant &b);
+// The same for values of differing types (compare() falls back to it).
+int compareMixed(const QVariant &a, const QVariant &b);
 } // namespace datavalue
 
 // Rows in memory with named fields, a current row, edit states, events,
@@ -408,9 +412,9 @@ private:
     friend class RowRef;
     friend class FilterExpression;
 
+    // State of a stored row; its values live in m_cells.
     struct Row
     {
-        QList<QVariant> values;
         QList<QVariant> original; // empty: no stored original (unchanged or inserted)
         RowStatus status = RowStatus::Unchanged;
         bool dead = false;        // deleted and not in the change log, or written back
@@ -421,6 +425,14 @@ private:
     void requireCurrent() const;
     Row &currentRow() { return m_rows[size_t(m_view[size_t(m_cur)])]; }
     const Row &currentRowConst() const { return m_rows[size_t(m_view[size_t(m_cur)])]; }
+    QVariant *cells(int storageRow) { return m_cells.row(storageRow); }
+    const QVariant *cells(int storageRow) const { return m_cells.row(storageRow); }
+    QVariant *currentCells() { return cells(m_view[size_t(m_cur)]); }
+    const QVariant *currentCells() const { return cells(m_view[size_t(m_cur)]); }
+    QList<QVariant> rowValues(int storageRow) const;
+    void setRowValues(int storageRow, const QList<QVariant> &values);
+    bool rowEquals(int storageRow, const QList<QVariant> &values) const;
+    void clearRowValues(int storageRow);
     void setupFields(std::vector<DataFieldDef> defs);
     void resetRows();
     void finishOpen();
@@ -456,6 +468,7 @@ private:
     std::vector<DataFieldDef> m_fields;
     QHash<QString, int> m_fieldIndex;   // exact names
     std::vector<Row> m_rows;            // storage; dead rows remain until compacted
+    CellStore m_cells;                  // values, fieldCount() per stored row
     std::vector<int> m_order;           // stored rows in natural order (deleted and dead ones too)
     std::vector<int> m_view;            // visible rows, display order
     int m_cur = -1;
