@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tolvex;
 
@@ -162,22 +163,35 @@ void BM_DataSetAppendOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DataSetAppendOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// Console output plus the mean real time of each benchmark, for the ratio.
+// Console output plus the median real time of each benchmark (seconds), for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                times[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            if (run.error_occurred)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime() / 1000.0; // reported in ms
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                single[name] = run.real_accumulated_time / double(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    double time(const std::string &name) const
+    {
+        const auto m = medians.find(name);
+        if (m != medians.end())
+            return m->second;
+        const auto s = single.find(name);
+        return s != single.end() ? s->second : 0.0;
+    }
+    std::map<std::string, double> medians, single;
 };
 
 } // namespace
@@ -185,6 +199,22 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // By default the two ways run in several rounds, interleaved at random,
+    // and the ratio takes their medians: a busy machine slows both alike.
+    std::vector<char *> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(interleave);
+    }
+    int count = int(args.size());
+    args.push_back(nullptr);
+    argc = count;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -193,12 +223,12 @@ int main(int argc, char **argv)
         std::printf("server: %s, rows per run: %d\n", test::onPostgres() ? "postgres" : "embedded", kRows);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const auto ds = reporter.times.find("BM_DataSetApplyUpdates");
-        const auto bare = reporter.times.find("BM_BarePreparedInsert");
-        if (ds != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-            const double ratio = ds->second / bare->second;
-            std::printf("data set %.1f ms, bare loop %.1f ms, ratio %.2f (limit 1.50)\n", ds->second * 1000.0,
-                        bare->second * 1000.0, ratio);
+        const double ds = reporter.time("BM_DataSetApplyUpdates");
+        const double bare = reporter.time("BM_BarePreparedInsert");
+        if (ds > 0 && bare > 0) {
+            const double ratio = ds / bare;
+            std::printf("data set %.1f ms, bare loop %.1f ms, ratio %.2f (limit 1.50)\n", ds * 1000.0,
+                        bare * 1000.0, ratio);
             if (ratio > 1.5)
                 rc = 2;
         }

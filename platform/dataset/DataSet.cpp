@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QMetaMethod>
 #include <QSaveFile>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -599,13 +600,28 @@ RowRef DataSet::rowRef(int row) const
 
 // ---- navigation ------------------------------------------------------------------
 
+void DataSet::connectNotify(const QMetaMethod &signal)
+{
+    Q_UNUSED(signal)
+    ++m_connections;
+}
+
+void DataSet::disconnectNotify(const QMetaMethod &signal)
+{
+    // Called with an invalid method when everything is disconnected at once;
+    // an over-count only costs a few signals nobody hears.
+    if (signal.isValid() && m_connections > 0)
+        --m_connections;
+}
+
 void DataSet::emitCurrent()
 {
     if (m_disableCount > 0) {
         m_currentStale = true;
         return;
     }
-    emit currentRowChanged(m_cur);
+    if (m_connections > 0)
+        emit currentRowChanged(m_cur);
 }
 
 void DataSet::setCurrent(int row)
@@ -771,7 +787,8 @@ void DataSet::setState(State s)
     if (m_state == s)
         return;
     m_state = s;
-    emit stateChanged(s);
+    if (m_connections > 0)
+        emit stateChanged(s);
 }
 
 void DataSet::append()
@@ -1570,15 +1587,24 @@ public:
     template <typename MakeSql>
     QSqlQuery &get(const QByteArray &key, MakeSql &&sql)
     {
-        auto it = m_queries.find(key);
-        if (it == m_queries.end())
-            it = m_queries.insert(key, m_conn.prepare(sql()));
-        return it.value();
+        // Rows of one write mostly share one shape: try the last one first.
+        if (m_last < m_entries.size() && m_entries[m_last].first == key)
+            return *m_entries[m_last].second;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].first == key) {
+                m_last = i;
+                return *m_entries[i].second;
+            }
+        }
+        m_entries.emplace_back(key, std::make_unique<QSqlQuery>(m_conn.prepare(sql())));
+        m_last = m_entries.size() - 1;
+        return *m_entries.back().second;
     }
 
 private:
     Connection &m_conn;
-    QHash<QByteArray, QSqlQuery> m_queries;
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSqlQuery>>> m_entries;
+    size_t m_last = 0;
 };
 
 } // namespace

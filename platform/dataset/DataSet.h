@@ -462,8 +462,14 @@ private:
             m_viewsStale = true;
             return false;
         }
-        return true;
+        return m_connections > 0;
     }
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
+private:
 
     std::vector<DataFieldDef> m_fields;
     QHash<QString, int> m_fieldIndex;   // exact names
@@ -490,6 +496,7 @@ private:
     int m_allFieldsSuspended = 0;
 
     int m_disableCount = 0;
+    int m_connections = 0; // signals are only sent when someone listens
     bool m_viewsStale = false;
     bool m_currentStale = false;
 
