@@ -146,7 +146,11 @@ int compareMixed(const QVariant &a, const QVariant &b);
 // Rows in memory with named fields, a current row, edit states, events,
 // filters, sorting and a change log that can be written back to a table.
 // Field look-ups ignore case. Row positions (row(), moveToRow()) count the
-// visible rows from 0; recNo() counts them from 1.
+// visible rows from 0; recNo() counts them from 1. A missing value is an
+// invalid QVariant; every stored value has the type of its field (texts
+// QString, integers qint64, numbers double, dates QDate/QDateTime), so both
+// servers give the same values. Filter text, sort, event handlers and field
+// change handlers (by field name) stay when the set is opened again.
 class DataSet : public QObject
 {
     Q_OBJECT
@@ -395,7 +399,9 @@ public:
     std::unique_ptr<DataSet> clone(QObject *parent = nullptr) const;
 
 signals:
-    // For attached models; rows are visible positions.
+    // For attached models; rows are visible positions. After dataReset()
+    // fields and rows may both have changed; fieldsChanged() is sent when a
+    // field's label, visibility or flags change.
     void dataAboutToBeReset();
     void dataReset();
     void fieldsChanged();
