@@ -137,13 +137,13 @@ void CopyFieldValues(const DataSet &source, DataSet &target)
     }
 }
 
-qint64 GetDataSetMaxInt(DataSet &ds, const QString &field)
+qint64 GetDataSetMaxInt(const DataSet &ds, const QString &field)
 {
     requireField(ds, field);
     return qMax<qint64>(0, ds.maxInt(field, 0));
 }
 
-bool HasDuplicateValue(DataSet &ds, const QString &field, const QVariant &value)
+bool HasDuplicateValue(const DataSet &ds, const QString &field, const QVariant &value)
 {
     const int f = requireField(ds, field);
     const int first = ds.findRow(f, value, Qt::CaseInsensitive);

@@ -35,11 +35,11 @@ void SetAllRowsFlag(DataSet &ds, bool on, const QString &field);
 void CopyFieldValues(const DataSet &source, DataSet &target);
 
 // The largest value of the field over the visible rows, at least 0.
-qint64 GetDataSetMaxInt(DataSet &ds, const QString &field);
+qint64 GetDataSetMaxInt(const DataSet &ds, const QString &field);
 
 // True when at least two visible rows hold the value in the field (texts
 // compared without regard to case).
-bool HasDuplicateValue(DataSet &ds, const QString &field, const QVariant &value);
+bool HasDuplicateValue(const DataSet &ds, const QString &field, const QVariant &value);
 
 // "insert into T(a,b) values(:a,:b)" over the columns of the table that the
 // set also has, in the table's order; empty when they share none.

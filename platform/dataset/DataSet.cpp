@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QMetaMethod>
 #include <QSaveFile>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -225,8 +226,7 @@ void DataField::setRequired(bool required)
 
 QVariant RowRef::value(int field) const
 {
-    const auto &row = m_set->m_rows[size_t(m_row)];
-    return field >= 0 && field < row.values.size() ? row.values.at(field) : QVariant();
+    return field >= 0 && field < m_set->fieldCount() ? m_set->cells(m_row)[field] : QVariant();
 }
 
 QVariant RowRef::value(const QString &field) const
@@ -290,9 +290,43 @@ void DataSet::resolveFieldHandlers()
     }
 }
 
+QList<QVariant> DataSet::rowValues(int storageRow) const
+{
+    const QVariant *values = cells(storageRow);
+    return QList<QVariant>(values, values + m_fields.size());
+}
+
+void DataSet::setRowValues(int storageRow, const QList<QVariant> &values)
+{
+    QVariant *target = cells(storageRow);
+    const qsizetype n = qMin<qsizetype>(values.size(), qsizetype(m_fields.size()));
+    for (qsizetype f = 0; f < n; ++f)
+        target[f] = values.at(f);
+}
+
+bool DataSet::rowEquals(int storageRow, const QList<QVariant> &values) const
+{
+    if (values.size() != qsizetype(m_fields.size()))
+        return false;
+    const QVariant *mine = cells(storageRow);
+    for (qsizetype f = 0; f < values.size(); ++f) {
+        if (!(mine[f] == values.at(f)))
+            return false;
+    }
+    return true;
+}
+
+void DataSet::clearRowValues(int storageRow)
+{
+    QVariant *values = cells(storageRow);
+    for (size_t f = 0; f < m_fields.size(); ++f)
+        values[f] = QVariant();
+}
+
 void DataSet::resetRows()
 {
     m_rows.clear();
+    m_cells.reset(fieldCount());
     m_order.clear();
     m_view.clear();
     m_cur = -1;
@@ -346,16 +380,13 @@ void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &para
     // servers give the same values (ISO date texts of the embedded server
     // become dates, integers are 64-bit, numbers double).
     while (q.next()) {
-        Row r;
-        r.values.resize(n);
+        QVariant *values = m_cells.row(m_cells.appendRow());
         for (int i = 0; i < n; ++i) {
             const QVariant raw = q.value(i);
-            QVariant out;
-            if (!datavalue::convert(raw, m_fields[size_t(i)].type, out))
-                out = raw;
-            r.values[i] = std::move(out);
+            if (!datavalue::convert(raw, m_fields[size_t(i)].type, values[i]))
+                values[i] = raw;
         }
-        m_rows.push_back(std::move(r));
+        m_rows.emplace_back();
     }
     finishOpen();
 }
@@ -497,7 +528,7 @@ QVariant DataSet::value(int field) const
     requireField(field);
     if (m_cur < 0)
         return QVariant();
-    return currentRowConst().values.at(field);
+    return currentCells()[field];
 }
 
 QVariant DataSet::value(const QString &field) const
@@ -530,8 +561,7 @@ void DataSet::setValueImpl(int f, const QVariant &v)
         throw DataSetError(tr("“%1”不是字段“%2”的有效值").arg(datavalue::toText(v), m_fields[size_t(f)].label()));
     if (m_state == State::Browse)
         edit();
-    Row &r = currentRow();
-    r.values[f] = std::move(nv);
+    currentCells()[f] = std::move(nv);
     m_modified = true;
     if (notify())
         emit valueChanged(m_cur, f);
@@ -550,7 +580,7 @@ QVariant DataSet::originalValue(const QString &field) const
         return r.original.at(f);
     if (m_state == State::Edit && !m_editBackup.isEmpty())
         return m_editBackup.at(f);
-    return r.values.at(f);
+    return currentCells()[f];
 }
 
 QVariant DataSet::valueAt(int row, int field) const
@@ -558,7 +588,7 @@ QVariant DataSet::valueAt(int row, int field) const
     if (row < 0 || row >= recordCount())
         return QVariant();
     requireField(field);
-    return m_rows[size_t(m_view[size_t(row)])].values.at(field);
+    return cells(m_view[size_t(row)])[field];
 }
 
 RowRef DataSet::rowRef(int row) const
@@ -570,13 +600,28 @@ RowRef DataSet::rowRef(int row) const
 
 // ---- navigation ------------------------------------------------------------------
 
+void DataSet::connectNotify(const QMetaMethod &signal)
+{
+    Q_UNUSED(signal)
+    ++m_connections;
+}
+
+void DataSet::disconnectNotify(const QMetaMethod &signal)
+{
+    // Called with an invalid method when everything is disconnected at once;
+    // an over-count only costs a few signals nobody hears.
+    if (signal.isValid() && m_connections > 0)
+        --m_connections;
+}
+
 void DataSet::emitCurrent()
 {
     if (m_disableCount > 0) {
         m_currentStale = true;
         return;
     }
-    emit currentRowChanged(m_cur);
+    if (m_connections > 0)
+        emit currentRowChanged(m_cur);
 }
 
 void DataSet::setCurrent(int row)
@@ -702,7 +747,7 @@ int DataSet::findRow(int field, const QVariant &value, Qt::CaseSensitivity cs, i
     const bool isText = key.typeId() == QMetaType::QString;
     const QString text = isText ? key.toString() : QString();
     for (int row = qMax(0, fromRow); row < recordCount(); ++row) {
-        const QVariant &v = m_rows[size_t(m_view[size_t(row)])].values.at(field);
+        const QVariant &v = cells(m_view[size_t(row)])[field];
         if (key.isNull()) {
             if (v.isNull())
                 return row;
@@ -742,7 +787,8 @@ void DataSet::setState(State s)
     if (m_state == s)
         return;
     m_state = s;
-    emit stateChanged(s);
+    if (m_connections > 0)
+        emit stateChanged(s);
 }
 
 void DataSet::append()
@@ -779,10 +825,10 @@ void DataSet::newRow(bool atEnd)
         orderPos = orderPosOf(m_view[size_t(m_cur)]);
     }
     Row r;
-    r.values.resize(fieldCount());
     r.status = RowStatus::Inserted;
     const int s = int(m_rows.size());
     m_rows.push_back(std::move(r));
+    m_cells.appendRow();
     const bool n = notify();
     if (n)
         emit rowsAboutToBeInserted(viewPos, viewPos);
@@ -824,9 +870,8 @@ void DataSet::dropCurrentInserted()
     const int pos = m_cur;
     const int s = m_view[size_t(pos)];
     removeFromView(pos);
-    Row &r = m_rows[size_t(s)];
-    r.dead = true;
-    r.values.clear();
+    m_rows[size_t(s)].dead = true;
+    clearRowValues(s);
     ++m_deadCount;
     m_modified = false;
     if (m_view.empty()) {
@@ -848,7 +893,7 @@ void DataSet::edit()
         return;
     }
     dispatch(Event::BeforeEdit);
-    m_editBackup = currentRow().values;
+    m_editBackup = rowValues(m_view[size_t(m_cur)]);
     m_modified = false;
     setState(State::Edit);
     dispatch(Event::AfterEdit);
@@ -862,18 +907,20 @@ void DataSet::post()
     dispatch(Event::BeforePost);
     if (!isEditing())
         return; // the handler posted or cancelled itself
-    Row &r = currentRow();
+    const int s = m_view[size_t(m_cur)];
+    Row &r = m_rows[size_t(s)];
+    const QVariant *values = cells(s);
     for (int f = 0; f < fieldCount(); ++f) {
-        if (m_fields[size_t(f)].required && r.values.at(f).isNull())
+        if (m_fields[size_t(f)].required && values[f].isNull())
             throw DataSetError(tr("字段“%1”必须有值").arg(m_fields[size_t(f)].label()));
     }
     if (m_state == State::Edit) {
         if (r.status == RowStatus::Unchanged) {
-            if (r.values != m_editBackup) {
+            if (!rowEquals(s, m_editBackup)) {
                 r.original = m_editBackup;
                 r.status = RowStatus::Modified;
             }
-        } else if (r.status == RowStatus::Modified && r.values == r.original) {
+        } else if (r.status == RowStatus::Modified && rowEquals(s, r.original)) {
             r.original.clear();
             r.status = RowStatus::Unchanged;
         }
@@ -905,7 +952,7 @@ void DataSet::cancel()
     if (m_state == State::Insert) {
         dropCurrentInserted();
     } else {
-        currentRow().values = m_editBackup;
+        setRowValues(m_view[size_t(m_cur)], m_editBackup);
         if (notify())
             emit valueChanged(m_cur, -1);
     }
@@ -927,7 +974,7 @@ void DataSet::deleteRow()
     dispatch(Event::BeforeDelete);
     dispatch(Event::BeforeScroll);
     if (m_state == State::Edit) {
-        currentRow().values = m_editBackup; // the pending edit goes with the row
+        setRowValues(m_view[size_t(m_cur)], m_editBackup); // the pending edit goes with the row
         m_editBackup.clear();
         m_modified = false;
         setState(State::Browse);
@@ -937,11 +984,11 @@ void DataSet::deleteRow()
     Row &r = m_rows[size_t(s)];
     if (r.status == RowStatus::Inserted) {
         r.dead = true;
-        r.values.clear();
+        clearRowValues(s);
         ++m_deadCount;
     } else {
         if (r.status == RowStatus::Unchanged)
-            r.original = r.values;
+            r.original = rowValues(s);
         r.status = RowStatus::Deleted;
     }
     removeFromView(pos);
@@ -1241,26 +1288,145 @@ QString DataSet::sort() const
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// The values of one sort field, taken out of the rows once so that the sort
+// compares plain numbers and case-folded texts.
+struct SortColumn
+{
+    enum Kind { Number, Real, Text, Other } kind = Other;
+    bool descending = false;
+    int field = -1;
+    std::vector<char> null;
+    std::vector<qint64> number;
+    std::vector<double> real;
+    std::vector<QString> text;
+
+};
+
+SortColumn::Kind sortKind(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return SortColumn::Number;
+    case QMetaType::Double:
+        return SortColumn::Real;
+    case QMetaType::QString:
+        return SortColumn::Text;
+    default:
+        return SortColumn::Other;
+    }
+}
+
+qint64 sortNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toJulianDay();
+    case QMetaType::QDateTime: {
+        // Wall-clock order, as the values are local times; no time-zone work per row.
+        const QDateTime dt = v.toDateTime();
+        return dt.date().toJulianDay() * 86400000 + dt.time().msecsSinceStartOfDay();
+    }
+    case QMetaType::QTime:
+        return v.toTime().msecsSinceStartOfDay();
+    default:
+        return v.toLongLong();
+    }
+}
+
+} // namespace
+
 void DataSet::applySort(std::vector<int> &rows) const
 {
-    std::vector<std::pair<int, bool>> keys;
+    std::vector<SortColumn> columns;
     for (const SortKey &k : m_sort) {
         const int f = fieldIndex(k.field);
-        if (f >= 0)
-            keys.emplace_back(f, k.descending);
+        if (f < 0)
+            continue;
+        SortColumn c;
+        c.field = f;
+        c.descending = k.descending;
+        // One kind for the whole column, from its values; mixed columns compare as values.
+        bool first = true;
+        for (int s : rows) {
+            const QVariant &v = cells(s)[f];
+            if (v.isNull())
+                continue;
+            const SortColumn::Kind kind = sortKind(v);
+            if (first) {
+                c.kind = kind;
+                first = false;
+            } else if (kind != c.kind) {
+                c.kind = SortColumn::Other;
+                break;
+            }
+        }
+        const size_t n = rows.size();
+        c.null.resize(n);
+        switch (c.kind) {
+        case SortColumn::Number: c.number.resize(n); break;
+        case SortColumn::Real: c.real.resize(n); break;
+        case SortColumn::Text: c.text.resize(n); break;
+        case SortColumn::Other: break;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = cells(rows[i])[f];
+            c.null[i] = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+            if (c.null[i])
+                continue;
+            switch (c.kind) {
+            case SortColumn::Number: c.number[i] = sortNumber(v); break;
+            case SortColumn::Real: c.real[i] = v.toDouble(); break;
+            case SortColumn::Text: c.text[i] = v.toString().toCaseFolded(); break;
+            case SortColumn::Other: break;
+            }
+        }
+        columns.push_back(std::move(c));
     }
-    if (keys.empty())
+    if (columns.empty())
         return;
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const Row &ra = m_rows[size_t(a)];
-        const Row &rb = m_rows[size_t(b)];
-        for (const auto &[f, desc] : keys) {
-            const int c = datavalue::compare(ra.values.at(f), rb.values.at(f));
-            if (c != 0)
-                return desc ? c > 0 : c < 0;
+
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const SortColumn &c : columns) {
+            int r;
+            if (c.null[size_t(a)] || c.null[size_t(b)]) {
+                r = c.null[size_t(a)] == c.null[size_t(b)] ? 0 : (c.null[size_t(a)] ? -1 : 1);
+            } else {
+                switch (c.kind) {
+                case SortColumn::Number: {
+                    const qint64 x = c.number[size_t(a)], y = c.number[size_t(b)];
+                    r = x < y ? -1 : (x > y ? 1 : 0);
+                    break;
+                }
+                case SortColumn::Real: {
+                    const double x = c.real[size_t(a)], y = c.real[size_t(b)];
+                    r = x < y ? -1 : (x > y ? 1 : 0);
+                    break;
+                }
+                case SortColumn::Text:
+                    r = QString::compare(c.text[size_t(a)], c.text[size_t(b)], Qt::CaseSensitive);
+                    break;
+                default:
+                    r = datavalue::compare(cells(rows[size_t(a)])[c.field], cells(rows[size_t(b)])[c.field]);
+                    break;
+                }
+            }
+            if (r != 0)
+                return c.descending ? r > 0 : r < 0;
         }
         return false;
     });
+    std::vector<int> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = rows[size_t(order[i])];
+    rows.swap(sorted);
 }
 
 void DataSet::refreshView()
@@ -1312,7 +1478,7 @@ double DataSet::sum(const QString &field) const
         throw DataSetError(tr("数据集中没有字段“%1”").arg(field));
     double total = 0.0;
     for (int s : m_view) {
-        const QVariant &v = m_rows[size_t(s)].values.at(f);
+        const QVariant &v = cells(s)[f];
         if (v.isNull())
             continue;
         QVariant d;
@@ -1330,7 +1496,7 @@ qint64 DataSet::maxInt(const QString &field, qint64 ifNone) const
     bool any = false;
     qint64 best = 0;
     for (int s : m_view) {
-        const QVariant &v = m_rows[size_t(s)].values.at(f);
+        const QVariant &v = cells(s)[f];
         if (v.isNull())
             continue;
         QVariant i;
@@ -1383,16 +1549,24 @@ void DataSet::compact()
 {
     if (m_deadCount == 0)
         return;
+    const size_t n = m_fields.size();
     std::vector<int> remap(m_rows.size(), -1);
     std::vector<Row> rows;
+    CellStore cellValues;
+    cellValues.reset(int(n));
     rows.reserve(m_rows.size() - size_t(m_deadCount));
     for (int s : m_order) {
         if (m_rows[size_t(s)].dead)
             continue;
         remap[size_t(s)] = int(rows.size());
         rows.push_back(std::move(m_rows[size_t(s)]));
+        QVariant *values = cells(s);
+        QVariant *target = cellValues.row(cellValues.appendRow());
+        for (size_t f = 0; f < n; ++f)
+            target[f] = std::move(values[f]);
     }
     m_rows.swap(rows);
+    m_cells = std::move(cellValues);
     m_order.resize(m_rows.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     for (int &v : m_view)
@@ -1410,17 +1584,27 @@ class StatementCache
 public:
     explicit StatementCache(Connection &c) : m_conn(c) {}
 
-    QSqlQuery &get(const QByteArray &key, const std::function<QString()> &sql)
+    template <typename MakeSql>
+    QSqlQuery &get(const QByteArray &key, MakeSql &&sql)
     {
-        auto it = m_queries.find(key);
-        if (it == m_queries.end())
-            it = m_queries.insert(key, m_conn.prepare(sql()));
-        return it.value();
+        // Rows of one write mostly share one shape: try the last one first.
+        if (m_last < m_entries.size() && m_entries[m_last].first == key)
+            return *m_entries[m_last].second;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].first == key) {
+                m_last = i;
+                return *m_entries[i].second;
+            }
+        }
+        m_entries.emplace_back(key, std::make_unique<QSqlQuery>(m_conn.prepare(sql())));
+        m_last = m_entries.size() - 1;
+        return *m_entries.back().second;
     }
 
 private:
     Connection &m_conn;
-    QHash<QByteArray, QSqlQuery> m_queries;
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSqlQuery>>> m_entries;
+    size_t m_last = 0;
 };
 
 } // namespace
@@ -1470,7 +1654,8 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
 
     const Dialect &dialect = conn.dialect();
     StatementCache cache(conn);
-    QByteArray key;
+    QByteArray key; // the shape of a row's statement; reused without reallocating
+    key.reserve(2 * n + 8);
 
     // Appends "k1=? AND k2 IS NULL" for the row's original key values and
     // marks the null keys in the statement key.
@@ -1506,7 +1691,8 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
 
     for (int s : deleted) {
         const QList<QVariant> &orig = m_rows[size_t(s)].original;
-        key = QByteArrayLiteral("D");
+        key.resize(0);
+        key.append('D');
         markKeys(orig);
         QSqlQuery &q = cache.get(key, [&] {
             return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereText(orig));
@@ -1519,10 +1705,12 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
 
     for (int s : modified) {
         const Row &r = m_rows[size_t(s)];
-        key = QByteArrayLiteral("U");
+        const QVariant *values = cells(s);
+        key.resize(0);
+        key.append('U');
         bool any = false;
         for (int f = 0; f < n; ++f) {
-            const bool changed = !columnOf[size_t(f)].isEmpty() && r.values.at(f) != r.original.at(f);
+            const bool changed = !columnOf[size_t(f)].isEmpty() && values[f] != r.original.at(f);
             key.append(changed ? '1' : '0');
             any = any || changed;
         }
@@ -1541,7 +1729,7 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
         int pos = 0;
         for (int f = 0; f < n; ++f) {
             if (key.at(f + 1) == '1')
-                q.bindValue(pos++, dialect.toBindValue(r.values.at(f)));
+                q.bindValue(pos++, dialect.toBindValue(values[f]));
         }
         bindKeys(q, pos, r.original);
         conn.execPrepared(q);
@@ -1551,11 +1739,12 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
     // Inserts name the columns that have a value, so that the table's
     // defaults apply to the others.
     for (int s : inserted) {
-        const Row &r = m_rows[size_t(s)];
-        key = QByteArrayLiteral("I");
+        const QVariant *values = cells(s);
+        key.resize(0);
+        key.append('I');
         bool any = false;
         for (int f = 0; f < n; ++f) {
-            const bool used = !columnOf[size_t(f)].isEmpty() && !r.values.at(f).isNull();
+            const bool used = !columnOf[size_t(f)].isEmpty() && !values[f].isNull();
             key.append(used ? '1' : '0');
             any = any || used;
         }
@@ -1575,7 +1764,7 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
         int pos = 0;
         for (int f = 0; f < n; ++f) {
             if (key.at(f + 1) == '1')
-                q.bindValue(pos++, dialect.toBindValue(r.values.at(f)));
+                q.bindValue(pos++, dialect.toBindValue(values[f]));
         }
         conn.execPrepared(q);
     }
@@ -1585,7 +1774,7 @@ void DataSet::applyUpdates(Connection &conn, const QString &table, const QString
     for (int s : deleted) {
         Row &r = m_rows[size_t(s)];
         r.dead = true;
-        r.values.clear();
+        clearRowValues(s);
         r.original.clear();
         ++m_deadCount;
     }
@@ -1610,12 +1799,12 @@ void DataSet::cancelUpdates()
         switch (r.status) {
         case RowStatus::Inserted:
             r.dead = true;
-            r.values.clear();
+            clearRowValues(s);
             ++m_deadCount;
             break;
         case RowStatus::Modified:
         case RowStatus::Deleted:
-            r.values = r.original;
+            setRowValues(s, r.original);
             r.original.clear();
             r.status = RowStatus::Unchanged;
             break;
@@ -1648,7 +1837,7 @@ void DataSet::save(QDataStream &out) const
         const Row &r = m_rows[size_t(s)];
         if (r.dead)
             continue;
-        out << qint8(r.status) << r.values << r.original;
+        out << qint8(r.status) << rowValues(s) << r.original;
     }
 }
 
@@ -1678,24 +1867,31 @@ void DataSet::load(QDataStream &in)
     if (in.status() != QDataStream::Ok || count < 0)
         throw DataSetError(tr("不是有效的数据集文件"));
     std::vector<Row> rows;
+    CellStore cellValues;
+    cellValues.reset(fieldCount);
     rows.reserve(size_t(qMin(count, 1 << 20)));
     for (qint32 i = 0; i < count; ++i) {
         Row r;
         qint8 status = 0;
-        in >> status >> r.values >> r.original;
+        QList<QVariant> values;
+        in >> status >> values >> r.original;
         if (in.status() != QDataStream::Ok || status < 0 || status > qint8(RowStatus::Deleted)
-            || r.values.size() != fieldCount
+            || values.size() != fieldCount
             || (!r.original.isEmpty() && r.original.size() != fieldCount))
             throw DataSetError(tr("不是有效的数据集文件"));
         r.status = RowStatus(status);
         if ((r.status == RowStatus::Modified || r.status == RowStatus::Deleted) && r.original.isEmpty())
-            r.original = r.values;
+            r.original = values;
         rows.push_back(std::move(r));
+        QVariant *target = cellValues.row(cellValues.appendRow());
+        for (qint32 f = 0; f < fieldCount; ++f)
+            target[f] = std::move(values[f]);
     }
     close();
     setupFields(std::move(defs));
     resetRows();
     m_rows = std::move(rows);
+    m_cells = std::move(cellValues);
     finishOpen();
 }
 
@@ -1728,10 +1924,18 @@ void DataSet::copyFrom(const DataSet &other)
     if (&other == this)
         return;
     std::vector<Row> rows;
+    CellStore cellValues;
+    const int width = other.fieldCount();
+    cellValues.reset(width);
     rows.reserve(other.m_order.size());
     for (int s : other.m_order) {
-        if (!other.m_rows[size_t(s)].dead)
-            rows.push_back(other.m_rows[size_t(s)]);
+        if (other.m_rows[size_t(s)].dead)
+            continue;
+        rows.push_back(other.m_rows[size_t(s)]);
+        const QVariant *values = other.cells(s);
+        QVariant *target = cellValues.row(cellValues.appendRow());
+        for (int f = 0; f < width; ++f)
+            target[f] = values[f];
     }
     std::vector<DataFieldDef> defs = other.m_fields;
     const bool active = other.isActive();
@@ -1741,6 +1945,7 @@ void DataSet::copyFrom(const DataSet &other)
     if (!active)
         return;
     m_rows = std::move(rows);
+    m_cells = std::move(cellValues);
     finishOpen();
 }
 

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/dataset/CellStore.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -137,12 +139,18 @@ QString toText(const QVariant &v);
 // Ordering used by sort and filter: null first, numbers by value, texts
 // without regard to case, dates by time.
 int compare(const QVariant &a, const QVariant &b);
+// The same for values of differing types (compare() falls back to it).
+int compareMixed(const QVariant &a, const QVariant &b);
 } // namespace datavalue
 
 // Rows in memory with named fields, a current row, edit states, events,
 // filters, sorting and a change log that can be written back to a table.
 // Field look-ups ignore case. Row positions (row(), moveToRow()) count the
-// visible rows from 0; recNo() counts them from 1.
+// visible rows from 0; recNo() counts them from 1. A missing value is an
+// invalid QVariant; every stored value has the type of its field (texts
+// QString, integers qint64, numbers double, dates QDate/QDateTime), so both
+// servers give the same values. Filter text, sort, event handlers and field
+// change handlers (by field name) stay when the set is opened again.
 class DataSet : public QObject
 {
     Q_OBJECT
@@ -391,7 +399,9 @@ public:
     std::unique_ptr<DataSet> clone(QObject *parent = nullptr) const;
 
 signals:
-    // For attached models; rows are visible positions.
+    // For attached models; rows are visible positions. After dataReset()
+    // fields and rows may both have changed; fieldsChanged() is sent when a
+    // field's label, visibility or flags change.
     void dataAboutToBeReset();
     void dataReset();
     void fieldsChanged();
@@ -408,9 +418,9 @@ private:
     friend class RowRef;
     friend class FilterExpression;
 
+    // State of a stored row; its values live in m_cells.
     struct Row
     {
-        QList<QVariant> values;
         QList<QVariant> original; // empty: no stored original (unchanged or inserted)
         RowStatus status = RowStatus::Unchanged;
         bool dead = false;        // deleted and not in the change log, or written back
@@ -421,6 +431,14 @@ private:
     void requireCurrent() const;
     Row &currentRow() { return m_rows[size_t(m_view[size_t(m_cur)])]; }
     const Row &currentRowConst() const { return m_rows[size_t(m_view[size_t(m_cur)])]; }
+    QVariant *cells(int storageRow) { return m_cells.row(storageRow); }
+    const QVariant *cells(int storageRow) const { return m_cells.row(storageRow); }
+    QVariant *currentCells() { return cells(m_view[size_t(m_cur)]); }
+    const QVariant *currentCells() const { return cells(m_view[size_t(m_cur)]); }
+    QList<QVariant> rowValues(int storageRow) const;
+    void setRowValues(int storageRow, const QList<QVariant> &values);
+    bool rowEquals(int storageRow, const QList<QVariant> &values) const;
+    void clearRowValues(int storageRow);
     void setupFields(std::vector<DataFieldDef> defs);
     void resetRows();
     void finishOpen();
@@ -450,12 +468,19 @@ private:
             m_viewsStale = true;
             return false;
         }
-        return true;
+        return m_connections > 0;
     }
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
+private:
 
     std::vector<DataFieldDef> m_fields;
     QHash<QString, int> m_fieldIndex;   // exact names
     std::vector<Row> m_rows;            // storage; dead rows remain until compacted
+    CellStore m_cells;                  // values, fieldCount() per stored row
     std::vector<int> m_order;           // stored rows in natural order (deleted and dead ones too)
     std::vector<int> m_view;            // visible rows, display order
     int m_cur = -1;
@@ -477,6 +502,7 @@ private:
     int m_allFieldsSuspended = 0;
 
     int m_disableCount = 0;
+    int m_connections = 0; // signals are only sent when someone listens
     bool m_viewsStale = false;
     bool m_currentStale = false;
 

@@ -69,7 +69,7 @@ bool isNullValue(const QVariant &v)
     if (v.isNull())
         return true;
     if (v.typeId() == QMetaType::QString)
-        return v.toString().isNull();
+        return static_cast<const QString *>(v.constData())->isNull();
     return false;
 }
 
@@ -90,51 +90,74 @@ bool parseNumberText(const QString &text, double &out, bool &integral, qint64 &a
 
 } // namespace
 
-QDateTime parseDateTime(const QString &input)
+namespace {
+
+// "yyyy-MM-dd" with an optional " HH:mm[:ss[.zzz]]" (or 'T' as separator).
+// Returns false when the text is not of that form.
+bool parseIso(const QString &text, QDate &date, QTime &time)
 {
-    const QString text = input.trimmed();
     const int n = text.size();
     const QChar *p = text.constData();
-    if (n >= 10 && p[4] == QLatin1Char('-') && p[7] == QLatin1Char('-')) {
-        const int y = number(p, 4), mo = number(p + 5, 2), d = number(p + 8, 2);
-        const QDate date(y, mo, d);
-        if (y >= 0 && mo >= 0 && d >= 0 && date.isValid()) {
-            if (n == 10)
-                return QDateTime(date, QTime(0, 0));
-            if (n >= 16 && (p[10] == QLatin1Char(' ') || p[10] == QLatin1Char('T')) && p[13] == QLatin1Char(':')) {
-                const int h = number(p + 11, 2), mi = number(p + 14, 2);
-                int s = 0, ms = 0, pos = 16;
-                bool ok = h >= 0 && mi >= 0;
-                if (ok && n >= 19 && p[16] == QLatin1Char(':')) {
-                    s = number(p + 17, 2);
-                    ok = s >= 0;
-                    pos = 19;
-                    if (ok && pos < n && p[pos] == QLatin1Char('.')) {
-                        ++pos;
-                        int scale = 100;
-                        while (pos < n && digit(p[pos]) >= 0) {
-                            ms += digit(p[pos]) * scale;
-                            scale /= 10;
-                            ++pos;
-                        }
-                    }
-                }
-                if (ok && pos == n) {
-                    const QTime time(h, mi, s, ms);
-                    if (time.isValid())
-                        return QDateTime(date, time);
-                }
+    if (n < 10 || p[4] != QLatin1Char('-') || p[7] != QLatin1Char('-'))
+        return false;
+    const int y = number(p, 4), mo = number(p + 5, 2), d = number(p + 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return false;
+    date = QDate(y, mo, d);
+    if (!date.isValid())
+        return false;
+    time = QTime(0, 0);
+    if (n == 10)
+        return true;
+    if (n < 16 || (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || p[13] != QLatin1Char(':'))
+        return false;
+    const int h = number(p + 11, 2), mi = number(p + 14, 2);
+    if (h < 0 || mi < 0)
+        return false;
+    int sec = 0, ms = 0, pos = 16;
+    if (n >= 19 && p[16] == QLatin1Char(':')) {
+        sec = number(p + 17, 2);
+        if (sec < 0)
+            return false;
+        pos = 19;
+        if (pos < n && p[pos] == QLatin1Char('.')) {
+            ++pos;
+            int scale = 100;
+            while (pos < n && digit(p[pos]) >= 0) {
+                ms += digit(p[pos]) * scale;
+                scale /= 10;
+                ++pos;
             }
         }
     }
+    if (pos != n)
+        return false;
+    time = QTime(h, mi, sec, ms);
+    return time.isValid();
+}
+
+} // namespace
+
+QDateTime parseDateTime(const QString &input)
+{
+    const QString text = input.trimmed();
+    QDate date;
+    QTime time;
+    if (parseIso(text, date, time))
+        return QDateTime(date, time);
     QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (dt.isValid() && dt.timeSpec() != Qt::LocalTime)
         dt = dt.toLocalTime();
     return dt;
 }
 
-QDate parseDate(const QString &text)
+QDate parseDate(const QString &input)
 {
+    const QString text = input.trimmed();
+    QDate date;
+    QTime time;
+    if (parseIso(text, date, time))
+        return date; // no date-time: building one consults the time zone
     return parseDateTime(text).date();
 }
 
@@ -370,7 +393,52 @@ QString toText(const QVariant &v)
     }
 }
 
+namespace {
+
+template <typename T>
+const T &as(const QVariant &v)
+{
+    return *static_cast<const T *>(v.constData());
+}
+
+template <typename T>
+int order(const T &x, const T &y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
 int compare(const QVariant &a, const QVariant &b)
+{
+    // Values of one type, as the data set stores them: no conversions.
+    const int ta = a.typeId();
+    if (ta == b.typeId() && !a.isNull() && !b.isNull()) {
+        switch (ta) {
+        case QMetaType::LongLong:
+            return order(as<qlonglong>(a), as<qlonglong>(b));
+        case QMetaType::Double:
+            return order(as<double>(a), as<double>(b));
+        case QMetaType::QDate:
+            return order(as<QDate>(a), as<QDate>(b));
+        case QMetaType::QDateTime:
+            return order(as<QDateTime>(a), as<QDateTime>(b));
+        case QMetaType::QString: {
+            const QString &x = as<QString>(a), &y = as<QString>(b);
+            if (!x.isNull() && !y.isNull()) {
+                const int c = QString::compare(x, y, Qt::CaseInsensitive);
+                return c < 0 ? -1 : (c > 0 ? 1 : 0);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return compareMixed(a, b);
+}
+
+int compareMixed(const QVariant &a, const QVariant &b)
 {
     const bool an = isNullValue(a), bn = isNullValue(b);
     if (an || bn)

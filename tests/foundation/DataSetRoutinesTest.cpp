@@ -105,8 +105,9 @@ TEST(DataSetRoutines, AppendBlankRowsPadsUpToN)
         EXPECT_EQ(ds.recordCount(), c.expected) << c.existing << "/" << c.n;
         EXPECT_EQ(serial, c.expected) << c.existing << "/" << c.n;
         EXPECT_EQ(ds.state(), DataSet::State::Browse);
-        if (c.expected > 0)
+        if (c.expected > 0) {
             EXPECT_EQ(ds.recNo(), 1) << c.existing << "/" << c.n;
+        }
         if (c.expected > c.existing) {
             ds.last();
             EXPECT_TRUE(ds.isNull(QStringLiteral("GoodsNo")));

@@ -43,7 +43,7 @@ protected:
         ds.first();
         model = std::make_unique<DataSetModel>(&ds);
         tester = std::make_unique<QAbstractItemModelTester>(
-            model.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         previousHandler = setMessageHandler([this](const MessageRequest &r) {
             messages << r.text;
             return MessageResult::Ok;
