@@ -13,26 +13,32 @@ QString dataTable() { return metadataTable(QStringLiteral("XTSqlData")); }
 const char *kColumns = "f.DataNo, f.SerialNo, f.SqFieldName, f.SqCFieldName, f.FieldWidth, f.ReadFlag, f.VisibleFlag, "
                        "f.FixFlag, f.KeyFlag, f.CClientName, f.ClientWidth, f.ClientVisibleFlag";
 
+// The column row of the query's current row, its columns from `first` on.
+SqlFieldRow rowAt(const QSqlQuery &q, int first)
+{
+    const auto value = [&q, first](int i) { return q.value(first + i); };
+    SqlFieldRow r;
+    r.dataNo = value(0).toString();
+    r.serialNo = value(1).toInt();
+    r.sqFieldName = value(2).toString();
+    r.sqCFieldName = value(3).toString();
+    r.fieldWidth = value(4).toInt();
+    r.readFlag = value(5).toInt() == 1;
+    r.visibleFlag = value(6).toInt() == 1;
+    r.fixFlag = value(7).toInt() == 1;
+    r.keyFlag = value(8).toInt() == 1;
+    r.cClientName = value(9).toString();
+    r.clientWidth = value(10).toInt();
+    if (!value(11).isNull())
+        r.clientVisibleFlag = value(11).toInt() == 1;
+    return r;
+}
+
 QList<SqlFieldRow> readRows(QSqlQuery &q)
 {
     QList<SqlFieldRow> out;
-    while (q.next()) {
-        SqlFieldRow r;
-        r.dataNo = q.value(0).toString();
-        r.serialNo = q.value(1).toInt();
-        r.sqFieldName = q.value(2).toString();
-        r.sqCFieldName = q.value(3).toString();
-        r.fieldWidth = q.value(4).toInt();
-        r.readFlag = q.value(5).toInt() == 1;
-        r.visibleFlag = q.value(6).toInt() == 1;
-        r.fixFlag = q.value(7).toInt() == 1;
-        r.keyFlag = q.value(8).toInt() == 1;
-        r.cClientName = q.value(9).toString();
-        r.clientWidth = q.value(10).toInt();
-        if (!q.value(11).isNull())
-            r.clientVisibleFlag = q.value(11).toInt() == 1;
-        out << r;
-    }
+    while (q.next())
+        out << rowAt(q, 0);
     return out;
 }
 
@@ -49,6 +55,27 @@ QList<SqlFieldRow> OpenModuleFields(Connection &conn, const QString &dataNo)
                                 .arg(QString::fromLatin1(kColumns), fieldTable()),
                             {{QStringLiteral("no"), dataNo}});
     return readRows(q);
+}
+
+bool ReadModuleSqlAndFields(Connection &conn, const QString &dataNo, QString &sql, QList<SqlFieldRow> &rows)
+{
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT d.DataSql, %1 FROM %2 d LEFT JOIN %3 f ON f.DataNo = d.DataNo "
+                                           "WHERE d.DataNo = :no ORDER BY f.SerialNo")
+                                .arg(QString::fromLatin1(kColumns), dataTable(), fieldTable()),
+                            {{QStringLiteral("no"), dataNo}});
+    sql.clear();
+    rows.clear();
+    bool found = false;
+    while (q.next()) {
+        if (!found) {
+            found = true;
+            sql = q.value(0).toString();
+        }
+        // A query without column rows gives one row with empty columns.
+        if (!q.value(1).isNull())
+            rows << rowAt(q, 1);
+    }
+    return found;
 }
 
 void ReplaceModuleFields(Connection &conn, const QString &dataNo, const QList<SqlFieldRow> &rows)

@@ -16,6 +16,10 @@ class Connection;
 // The key's rows in SerialNo order (`OpenModuleFields`).
 QList<SqlFieldRow> OpenModuleFields(Connection &conn, const QString &dataNo);
 
+// The key's query text and its column rows in one read. False when the key
+// has no query (nothing is told; GetModuleSQL tells it).
+bool ReadModuleSqlAndFields(Connection &conn, const QString &dataNo, QString &sql, QList<SqlFieldRow> &rows);
+
 // Replaces every row of the key by `rows` in one transaction; on failure
 // nothing changes and the DbError propagates.
 void ReplaceModuleFields(Connection &conn, const QString &dataNo, const QList<SqlFieldRow> &rows);

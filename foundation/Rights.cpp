@@ -137,6 +137,7 @@ WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const
         return w;
     }
     if (IsAdminUser(conn, userCode)) {
+        w.administrator = true;
         for (const QString &a : rightsControlledActions())
             w.grantedActions.insert(a);
         return w;

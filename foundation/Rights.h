@@ -39,6 +39,7 @@ struct WindowRights
 {
     bool unrestricted = false;     // window runs before or around the log-in
     bool noViewRight = false;      // the window must close before loading data
+    bool administrator = false;    // the operator is an administrator
     QSet<QString> grantedActions;  // action names of the eight that are enabled
     QSet<QString> grantedRights;   // every right name the operator holds there
 };

@@ -220,6 +220,7 @@ void TfrmRoot::done(int result)
 void TfrmRoot::IniOperatorRight()
 {
     OpNoViewRight = 0;
+    m_administrator = false;
     const Session &s = session();
     WindowRights w;
     try {
@@ -230,6 +231,7 @@ void TfrmRoot::IniOperatorRight()
         w = WindowRights{};
         w.noViewRight = true;
     }
+    m_administrator = w.administrator;
     // Windows around the log-in and runs without an operator keep their actions.
     if (w.unrestricted)
         return;

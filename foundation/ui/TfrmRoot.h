@@ -60,6 +60,8 @@ public:
 
     // 1 when the operator may not use the module.
     int OpNoViewRight = 0;
+    // The rights step found an administrator (who holds every right).
+    bool isAdministrator() const { return m_administrator; }
     // True when the last focus move went upwards.
     bool UpKey = false;
 
@@ -177,6 +179,7 @@ private:
     QString m_primedDataNo;
     QList<SqlFieldRow> m_primedRows;
     bool m_initialised = false;
+    bool m_administrator = false;
     bool m_entered = false;
     bool m_closing = false;
 };

@@ -207,16 +207,20 @@ bool TfrmRootBaseInfo::openRows(const QueryCondition &condition)
 void TfrmRootBaseInfo::IniForm()
 {
     TfrmRootMDI::IniForm();
-    strBSQL = GetModuleSQL(connection(), MDataSQL());
+    // The query and its column rows in one read; the named-SQL routines
+    // tell of what is missing.
+    QList<SqlFieldRow> columns;
+    strBSQL.clear();
+    try {
+        ReadModuleSqlAndFields(connection(), MDataSQL(), strBSQL, columns);
+    } catch (const DbError &) {
+        strBSQL.clear();
+    }
+    if (strBSQL.isEmpty())
+        strBSQL = GetModuleSQL(connection(), MDataSQL());
     if (strBSQL.isEmpty())
         return;
-    // The key comes from the same column rows that build the grid.
-    QList<SqlFieldRow> columns;
-    try {
-        columns = OpenModuleFields(connection(), MDataSQL());
-    } catch (const DbError &) {
-        // GetModuleKeyField below tells of the failure.
-    }
+    // The key is the column row marked as such.
     strBTableKey.clear();
     for (const SqlFieldRow &r : std::as_const(columns)) {
         if (r.keyFlag) {
@@ -234,7 +238,7 @@ void TfrmRootBaseInfo::IniForm()
     initDbGrid(m_grid, MDataSQL());
     primeGridColumns(QString(), {});
     try {
-        m_grid->setCostVisible(HasModuleRight(connection(), QStringLiteral("CostPriceView")));
+        m_grid->setCostVisible(isAdministrator() || HasModuleRight(connection(), QStringLiteral("CostPriceView")));
     } catch (const DbError &) {
         m_grid->setCostVisible(false);
     }

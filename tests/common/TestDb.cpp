@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,18 @@ QString uniqueDatabaseName(const QString &prefix)
 void dropDatabaseIfExists(const QString &name)
 {
     if (onPostgres()) {
-        adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        // A maintenance process of the server (autovacuum on the new tables)
+        // cannot be ended by the test role; it leaves within moments.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+                break;
+            } catch (const DbError &) {
+                if (attempt >= 20)
+                    throw;
+                QThread::msleep(250);
+            }
+        }
     } else {
         const QString file = Connection::embeddedFile(dataFolder(), name);
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})

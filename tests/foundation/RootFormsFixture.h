@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -36,19 +35,6 @@ public:
     static void TearDownTestSuite()
     {
         TDMFM::instance().adoptAccountConnection(nullptr);
-        if (!s_db)
-            return;
-        // A maintenance process of the server that is still busy with the
-        // new tables can hold the database for a moment; try again then.
-        s_db->conn().close();
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            try {
-                dropDatabaseIfExists(s_db->name());
-                break;
-            } catch (const DbError &) {
-                QThread::msleep(250);
-            }
-        }
         s_db.reset();
     }
 
