@@ -46,19 +46,25 @@ void prepareDatabase()
     c.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) "
                           "VALUES ('SQLSupplier', '供应商资料', :sql, '0', 1)"),
            {{QStringLiteral("sql"), QString::fromLatin1(kListSql)}});
-    const char *fields[][2] = {{"SupplierNo", "内码"},     {"SupplierCode", "编号"},  {"SupplierName", "名称"},
-                               {"LinkMan", "联系人"},      {"TelePhone", "电话"},      {"MobilePhone", "手机"},
-                               {"Address", "地址"},        {"NeedPay", "应付款"},      {"AdvanceAmount", "预付款"},
-                               {"StopFlag", "停用"},       {"Memo", "备注"}};
+    // Columns as a list is set up: widths that fit their values, the key hidden.
+    struct Column {
+        const char *field;
+        const char *caption;
+        int width;
+    };
+    const Column fields[] = {{"SupplierNo", "内码", 80},     {"SupplierCode", "编号", 80},   {"SupplierName", "名称", 200},
+                             {"LinkMan", "联系人", 80},       {"TelePhone", "电话", 110},      {"MobilePhone", "手机", 110},
+                             {"Address", "地址", 200},        {"NeedPay", "应付款", 90},       {"AdvanceAmount", "预付款", 90},
+                             {"StopFlag", "停用", 50},        {"Memo", "备注", 120}};
     int serial = 0;
-    for (const auto &f : fields) {
+    for (const Column &f : fields) {
         ++serial;
         c.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, CClientName, "
                               "FieldWidth, ClientWidth, VisibleFlag, ClientVisibleFlag, ReadFlag, KeyFlag, FixFlag) "
-                              "VALUES ('SQLSupplier', :s, :f, :c, :c, 80, 0, 1, :v, 1, :k, 0)"),
-               {{QStringLiteral("s"), serial}, {QStringLiteral("f"), QString::fromLatin1(f[0])},
-                {QStringLiteral("c"), QString::fromUtf8(f[1])}, {QStringLiteral("v"), serial == 1 ? 0 : 1},
-                {QStringLiteral("k"), serial == 1 ? 1 : 0}});
+                              "VALUES ('SQLSupplier', :s, :f, :c, :c, :w, :w, 1, :v, 1, :k, 0)"),
+               {{QStringLiteral("s"), serial}, {QStringLiteral("f"), QString::fromLatin1(f.field)},
+                {QStringLiteral("c"), QString::fromUtf8(f.caption)}, {QStringLiteral("w"), f.width},
+                {QStringLiteral("v"), serial == 1 ? 0 : 1}, {QStringLiteral("k"), serial == 1 ? 1 : 0}});
     }
     QSqlQuery insert = c.prepare(QStringLiteral(
         "INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, LinkMan, TelePhone, MobilePhone, Address, "
