@@ -71,7 +71,7 @@ ConnectParams serverParams()
     ConnectParams p;
     p.server = serverName();
     p.dataFolder = dataFolder();
-    p.connectTimeoutSec = 5;
+    p.connectTimeoutSec = 30;
     if (onPostgres()) {
         p.user = env("TOLVEX_TEST_PG_USER", QStringLiteral("tolvex_test"));
         p.password = env("TOLVEX_TEST_PG_PASSWORD", QStringLiteral("tolvex_test"));
