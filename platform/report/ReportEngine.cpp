@@ -735,9 +735,13 @@ struct ReportEngine::Layout
     }
 
     // A content band: moves to a new page when it does not fit. `reserve` is
-    // room to keep below it (a header keeps with its first row).
-    void place(int bi, bool feedFirst = false, double reserve = 0)
+    // room to keep below it: a header keeps with its first row, and does not
+    // count as content, so a row that fits no page follows it instead of
+    // leaving it alone on a page.
+    void place(int bi, bool feedFirst = false, double reserve = -1)
     {
+        const bool isHeader = reserve >= 0;
+        reserve = std::max(reserve, 0.0);
         CBand &b = bands[size_t(bi)];
         double h = bandHeight(b);
         if (y + h + reserve > pageBottom + 1e-6 && pageHasContent) {
@@ -751,7 +755,7 @@ struct ReportEngine::Layout
         }
         output(b, y, h);
         y += h;
-        pageHasContent = true;
+        pageHasContent = pageHasContent || !isHeader;
     }
 
     double nominalHeight(int bi) const
@@ -812,7 +816,7 @@ struct ReportEngine::Layout
                 inData = true;
                 const double firstRow = nominalHeight(master) + (groupHeaders.empty() ? 0 : nominalHeight(groupHeaders.front()));
                 for (size_t i = 0; i < columnHeaders.size(); ++i)
-                    place(columnHeaders[i], false, i + 1 == columnHeaders.size() ? firstRow : 0);
+                    place(columnHeaders[i], false, i + 1 == columnHeaders.size() ? firstRow : 0.0);
                 std::vector<QVariant> values(groupHeaders.size());
                 for (int r = 0; r < rows; ++r) {
                     setRow(m, r);
