@@ -85,7 +85,7 @@ QPageLayout PreparedReport::pageLayout() const
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void PreparedReport::drawItem(QPainter &p, const Item &item) const
+void PreparedReport::drawItem(QPainter &p, const Item &item, int *textStyle) const
 {
     const Style &s = m_styles[size_t(item.style)];
     switch (s.kind) {
@@ -95,16 +95,20 @@ void PreparedReport::drawItem(QPainter &p, const Item &item) const
         if (!item.text.isEmpty()) {
             const double pad = std::min(mm(kTextPaddingMm), item.rect.width() / 4);
             const QRectF r = item.rect.adjusted(pad, 0, -pad, 0);
-            if (p.font() != s.font)
+            // Neighbouring items mostly share a style; setting the font and
+            // pen again for each would cost more than the text.
+            if (*textStyle != item.style) {
                 p.setFont(s.font);
-            if (p.pen().color() != s.textColor || p.pen().style() != Qt::SolidLine)
                 p.setPen(QPen(s.textColor));
+                *textStyle = item.style;
+            }
             p.drawText(r, s.flags, item.text);
         }
         if (s.frame && s.lineWidth >= 0) {
             QPen pen(s.lineColor, std::max(s.lineWidth, 0.5));
             pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
+            *textStyle = -1;
             const QRectF &r = item.rect;
             if (s.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
             if (s.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
@@ -114,12 +118,14 @@ void PreparedReport::drawItem(QPainter &p, const Item &item) const
         break;
     }
     case ObjectKind::Line: {
+        *textStyle = -1;
         QPen pen(s.lineColor, std::max(s.lineWidth, 0.5));
         p.setPen(pen);
         p.drawLine(item.rect.topLeft(), item.rect.bottomRight());
         break;
     }
     case ObjectKind::Rectangle: {
+        *textStyle = -1;
         QPen pen(s.lineColor, std::max(s.lineWidth, 0.5));
         p.setPen(s.lineWidth > 0 ? pen : QPen(Qt::NoPen));
         p.setBrush(s.fillColor.isValid() ? QBrush(s.fillColor) : QBrush(Qt::NoBrush));
@@ -141,6 +147,7 @@ void PreparedReport::drawItem(QPainter &p, const Item &item) const
         break;
     }
     case ObjectKind::Barcode:
+        *textStyle = -1; // draws its text with its own font
         if (item.barcode >= 0)
             drawBarcode(p, m_barcodes[size_t(item.barcode)], s.barcodeType, item.rect, s.font, s.textColor);
         break;
@@ -157,8 +164,10 @@ void PreparedReport::renderPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    for (const Item &item : m_pages[size_t(page)])
-        drawItem(painter, item);
+    int textStyle = -1;
+    for (const Item &item : m_pages[size_t(page)]) {
+        drawItem(painter, item, &textStyle);
+    }
     painter.restore();
 }
 
@@ -355,6 +364,7 @@ struct ReportEngine::Layout
     bool inData = false;
     int activeGroups = 0;
     std::vector<PreparedReport::Item> *page = nullptr;
+    size_t lastPageItems = 256;
     QHash<QString, int> barcodeCache;
 
     explicit Layout(ReportEngine &e) : engine(e) {}
@@ -678,6 +688,8 @@ struct ReportEngine::Layout
 
     void startPage()
     {
+        if (page)
+            lastPageItems = page->size();
         if (pageNo >= ReportEngine::kMaxPages)
             fail(tr("报表超过 %1 页").arg(ReportEngine::kMaxPages));
         ++pageNo;
@@ -685,7 +697,7 @@ struct ReportEngine::Layout
         if (final) {
             out->m_pages.emplace_back();
             page = &out->m_pages.back();
-            page->reserve(256);
+            page->reserve(lastPageItems + 16);
         }
         const ReportPage &pg = engine.m_template.page;
         pageTop = mm(pg.topMm);

@@ -85,7 +85,7 @@ private:
         double height = 0;
     };
 
-    void drawItem(QPainter &painter, const Item &item) const;
+    void drawItem(QPainter &painter, const Item &item, int *textStyle) const;
     bool writePdf(QPdfWriter &writer, QString *error) const;
 
     ReportPage m_page;
