@@ -4,6 +4,7 @@
 #include "tests/platform/ReportTestSupport.h"
 
 #include <QDate>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -56,7 +57,9 @@ struct Bill
                                        QStringLiteral("合计：[FormatFloat('#,##0.00', SUM([Amount]))]")),
                                 textAt(QStringLiteral("S2"), 0, 7, 128, 7, QStringLiteral("大写：[ChangeToCh(SUM([Amount]))]"))});
         report.bands << bandOf(BandType::PageFooter, QStringLiteral("PageFooter1"), 8,
-                               {textAt(QStringLiteral("F1"), 0, 0, 128, 8, QStringLiteral("第[PAGE#]页 共[TOTALPAGES]页"))});
+                               {textAt(QStringLiteral("F1"), 0, 0, 60, 8, QStringLiteral("第[PAGE#]页 共[TOTALPAGES]页")),
+                                textAt(QStringLiteral("F2"), 60, 0, 68, 8,
+                                       QStringLiteral("本页小计：[FormatFloat('0.00', SUM([Amount]))]"))});
     }
 
     void bind(ReportEngine &engine) const
@@ -135,6 +138,17 @@ TEST(ReportEngine, BillWithLinesRunsOverPagesWithHeadersAndTotal)
                                          .arg(i).arg(names[i - 1]).arg(i).arg(QString::number(i * 1.25, 'f', 2)),
                                      QRegularExpression::MultilineOption);
         EXPECT_TRUE(row.match(all).hasMatch()) << "row " << i;
+    }
+    // The page footer's sum restarts on every page: it is the sum of the
+    // lines that page shows.
+    const QRegularExpression lineRow(QStringLiteral("^\\s*\\d+\\s+商品\\d\\d\\s+\\d+\\s+([0-9.]+)\\s*$"),
+                                     QRegularExpression::MultilineOption);
+    for (int p = 0; p < pages.size(); ++p) {
+        double sum = 0;
+        for (auto it = lineRow.globalMatch(pages[p]); it.hasNext();)
+            sum += it.next().captured(1).toDouble();
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("本页小计：%1").arg(QString::number(sum, 'f', 2))))
+            << "page " << p + 1 << " lines sum to " << sum;
     }
     // The total and the amount in words close the last page only.
     EXPECT_EQ(all.count(QStringLiteral("合计：1,025.00")), 1);
@@ -466,4 +480,61 @@ TEST(ReportEngine, DefaultListTemplatePrintsCaptionsRowsAndTotals)
     EXPECT_EQ(w.page.orientation, PageOrientation::Landscape);
     const ReportBand &data = w.bands[w.bandIndex(QStringLiteral("MasterData1"))];
     EXPECT_LE(data.objects.last().geometry.right(), w.page.printableWidthMm() + 1e-6);
+}
+
+TEST(ReportEngine, PrintsToAPrinterWithoutDialogOnTheTemplatesPaper)
+{
+    ListReportDataSource rows{{QStringLiteral("N")}};
+    for (int i = 1; i <= 30; ++i)
+        rows.addRow({i});
+    ReportTemplate t;
+    t.title = QStringLiteral("打印测试");
+    t.page.setPaper(PaperSize::A5);
+    t.page.orientation = PageOrientation::Landscape;
+    ReportBand data = bandOf(BandType::MasterData, QStringLiteral("MasterData1"), 10,
+                             {textAt(QStringLiteral("T"), 0, 0, 60, 10, QStringLiteral("ROW-[N] P[PAGE#]"))});
+    data.dataSource = QStringLiteral("Rows");
+    t.bands << data;
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSource(QStringLiteral("Rows"), &rows);
+    QString error;
+    auto prepared = engine.prepare(&error);
+    ASSERT_TRUE(prepared) << error.toStdString();
+    ASSERT_GE(prepared->pageCount(), 3);
+
+    // A printer writing PDF stands in for a real one: the second page only.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(prepared->print(&printer, &error, 1, 1)) << error.toStdString();
+    const QStringList pages = pdfPageTexts(printer.outputFileName());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("P2")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("P1")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("P3")));
+    // The first row of page 2 sits where the first row of page 1 did: the
+    // page is drawn from the paper's corner, not from the printer's margins.
+    const QImage image = pdfPageImage(printer.outputFileName(), 1, 72, dir.path());
+    EXPECT_EQ(image.width(), 595);
+    EXPECT_EQ(image.height(), 420);
+    int top = image.height(), left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+            }
+    const double px = 72 / 25.4;
+    EXPECT_GE(top, int(10 * px));  // the 10 mm margin of the template
+    EXPECT_LE(top, int(20 * px));  // within the first row's 10 mm
+    EXPECT_GE(left, int(10 * px));
+    EXPECT_LE(left, int(13 * px)); // the text's half-millimetre padding
+
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {printer.outputFileName()});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("打印测试"))) << text.toStdString();
 }

@@ -381,11 +381,6 @@ void ReportDesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void ReportDesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-}
-
 void ReportDesignCanvas::keyPressEvent(QKeyEvent *event)
 {
     const int b = m_designer->selectedBand();

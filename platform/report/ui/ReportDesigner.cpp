@@ -200,8 +200,7 @@ void ReportDesigner::buildUi()
         add(kindCaption(kind), QKeySequence(), qPrintable(QStringLiteral("actionAdd") + objectPrefix(kind)),
             [this, kind] { addObject(kind); });
     toolBar->addSeparator();
-    QAction *del = add(tr("删除"), QKeySequence(), "actionDelete", [this] { deleteSelection(); });
-    Q_UNUSED(del);
+    add(tr("删除"), QKeySequence(), "actionDelete", [this] { deleteSelection(); });
     add(tr("预览"), QKeySequence(Qt::CTRL | Qt::Key_P), "actionPreview", [this] { preview(); });
     toolBar->addSeparator();
     add(tr("关闭"), QKeySequence(), "actionClose", [this] { close(); });
