@@ -3,6 +3,7 @@
 #include "platform/report/ReportEngine.h"
 #include "tests/platform/ReportTestSupport.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -402,6 +403,20 @@ TEST(ReportEngine, BarcodesEncodeAndPrintAsVectorBars)
         o.text = QString::fromUtf8(cases[i].data);
         title.objects << o;
     }
+    // A picture below them: solid blue, 20 x 10 mm.
+    ReportObject picture;
+    picture.kind = ObjectKind::Picture;
+    picture.name = QStringLiteral("Logo");
+    picture.geometry = QRectF(0, 50, 20, 10);
+    picture.keepAspect = false;
+    {
+        QImage blue(40, 20, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QBuffer buffer(&picture.picture);
+        buffer.open(QIODevice::WriteOnly);
+        blue.save(&buffer, "PNG");
+    }
+    title.objects << picture;
     t.bands << title;
     ReportEngine engine;
     engine.setTemplate(t);
@@ -431,6 +446,14 @@ TEST(ReportEngine, BarcodesEncodeAndPrintAsVectorBars)
         EXPECT_GT(transitions, 10);
         EXPECT_GT(dark, 10);
     }
+    // The picture fills its rectangle (blue reads dark in grey).
+    int pictureDark = 0, pictureSamples = 0;
+    for (int y = int((10 + 51) * px); y < int((10 + 59) * px); y += 2)
+        for (int x = int((10 + 1) * px); x < int((10 + 19) * px); x += 2) {
+            ++pictureSamples;
+            pictureDark += qGray(page.pixel(x, y)) < 100;
+        }
+    EXPECT_EQ(pictureDark, pictureSamples);
     // Nothing is drawn outside the symbols.
     int strayDark = 0;
     for (int x = 0; x < page.width(); ++x)
@@ -537,4 +560,38 @@ TEST(ReportEngine, PrintsToAPrinterWithoutDialogOnTheTemplatesPaper)
     ASSERT_TRUE(info.waitForFinished(30000));
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("打印测试"))) << text.toStdString();
+}
+
+TEST(ReportEngine, AutoHeightTextGrowsItsBandAndPushesTheNextDown)
+{
+    ListReportDataSource rows{{QStringLiteral("Note")}};
+    const QString longNote = QStringLiteral("这是一段很长的备注，需要换行显示。").repeated(8);
+    rows.addRow({QStringLiteral("短")});
+    rows.addRow({longNote});
+    rows.addRow({QStringLiteral("短")});
+    ReportTemplate t;
+    ReportObject note = textAt(QStringLiteral("Note"), 0, 0, 40, 6, QStringLiteral("[Note]"));
+    note.autoHeight = true;
+    ReportObject side = textAt(QStringLiteral("Side"), 50, 0, 20, 6, QStringLiteral("[LINE#]"));
+    ReportBand data = bandOf(BandType::MasterData, QStringLiteral("MasterData1"), 6, {note, side});
+    data.dataSource = QStringLiteral("Rows");
+    t.bands << data;
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataSource(QStringLiteral("Rows"), &rows);
+    QString error;
+    auto prepared = engine.prepare(&error);
+    ASSERT_TRUE(prepared) << error.toStdString();
+    ASSERT_EQ(prepared->pageCount(), 1);
+    std::vector<PreparedReport::Item> notes;
+    for (const PreparedReport::Item &item : prepared->pageItems(0))
+        if (item.rect.width() > 30 * kReportUnitsPerMm)
+            notes.push_back(item);
+    ASSERT_EQ(notes.size(), 3u);
+    const double nominal = 6 * kReportUnitsPerMm;
+    EXPECT_DOUBLE_EQ(notes[0].rect.height(), nominal);
+    EXPECT_GT(notes[1].rect.height(), 3 * nominal); // several lines
+    EXPECT_DOUBLE_EQ(notes[1].rect.top(), notes[0].rect.bottom());
+    EXPECT_DOUBLE_EQ(notes[2].rect.top(), notes[1].rect.bottom());
+    EXPECT_EQ(notes[1].text, longNote);
 }
