@@ -88,7 +88,20 @@ QString uniqueDatabaseName(const QString &prefix)
 void dropDatabaseIfExists(const QString &name)
 {
     if (onPostgres()) {
-        adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        // A plain drop ends autovacuum workers by itself; FORCE is only needed
+        // for sessions a failed test left open, and it cannot end autovacuum.
+        QString lastReason;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            try {
+                adminConnection().execBatch(attempt % 2 == 0
+                                                ? QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name)
+                                                : QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+                return;
+            } catch (const DbError &e) {
+                lastReason = e.reason();
+            }
+        }
+        throw DbError(lastReason);
     } else {
         const QString file = Connection::embeddedFile(dataFolder(), name);
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
