@@ -1,0 +1,347 @@
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+#include "tests/common/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+
+namespace {
+
+const QDateTime kStamp(QDate(2024, 3, 1), QTime(9, 30, 15));
+
+class DataSetDb : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Connection &c = conn();
+        c.execBatch(QStringLiteral(
+                        "CREATE TABLE DsGoods (GoodsNo VARCHAR(10) NOT NULL PRIMARY KEY, GoodsCode %1, "
+                        "GoodsName VARCHAR(40), Qty INTEGER, Price NUMERIC(18,4), BuyDate DATE, "
+                        "StampTime TIMESTAMP, StopFlag INTEGER DEFAULT 0 NOT NULL)")
+                        .arg(c.dialect().caseInsensitiveText(20)));
+        insertRow(QStringLiteral("0001"), QStringLiteral("A01"), QStringLiteral("苹果"), 5, 12.5,
+                  QDate(2024, 1, 31), kStamp);
+        insertRow(QStringLiteral("0002"), QStringLiteral("B01"), QStringLiteral("香蕉"), QVariant(), 0.1,
+                  QVariant(), QVariant());
+        insertRow(QStringLiteral("0003"), QStringLiteral("C01"), QStringLiteral("樱桃"), -2, 1234567.8912,
+                  QDate(2023, 12, 1), QVariant());
+    }
+
+    Connection &conn() { return db.conn(); }
+
+    void insertRow(const QString &no, const QString &code, const QString &name, const QVariant &qty,
+                   const QVariant &price, const QVariant &date, const QVariant &stamp)
+    {
+        conn().exec(QStringLiteral("INSERT INTO DsGoods (GoodsNo, GoodsCode, GoodsName, Qty, Price, BuyDate, StampTime) "
+                                   "VALUES (:n, :c, :m, :q, :p, :d, :s)"),
+                    {{"n", no}, {"c", code}, {"m", name}, {"q", qty}, {"p", price}, {"d", date}, {"s", stamp}});
+    }
+
+    void openAll(DataSet &ds)
+    {
+        ds.open(conn(), QStringLiteral("SELECT a.*, a.Qty * 2 AS Twice FROM DsGoods a ORDER BY a.GoodsNo"));
+    }
+
+    // "no:name:qty" of every stored row.
+    QStringList stored()
+    {
+        QStringList out;
+        QSqlQuery q = conn().exec(QStringLiteral("SELECT GoodsNo, GoodsName, Qty, StopFlag FROM DsGoods ORDER BY GoodsNo"));
+        while (q.next()) {
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(q.value(0).toString(), q.value(1).toString(),
+                            q.value(2).isNull() ? QStringLiteral("null") : q.value(2).toString(),
+                            q.value(3).toString());
+        }
+        return out;
+    }
+
+    test::ScratchDatabase db;
+};
+
+} // namespace
+
+TEST_F(DataSetDb, OpensRowsWithTheSameTypedValuesOnBothServers)
+{
+    DataSet ds;
+    openAll(ds);
+    ASSERT_EQ(ds.recordCount(), 3);
+    ASSERT_EQ(ds.fieldCount(), 9);
+    struct Expect { const char *field; DataFieldType type; };
+    const Expect types[] = {
+        {"GoodsNo", DataFieldType::String},   {"GoodsCode", DataFieldType::String},
+        {"GoodsName", DataFieldType::String}, {"Qty", DataFieldType::Integer},
+        {"Price", DataFieldType::Decimal},    {"BuyDate", DataFieldType::Date},
+        {"StampTime", DataFieldType::DateTime}, {"StopFlag", DataFieldType::Integer},
+    };
+    for (const Expect &e : types)
+        EXPECT_EQ(int(ds.field(QString::fromUtf8(e.field)).type()), int(e.type)) << e.field;
+    EXPECT_EQ(ds.field(QStringLiteral("GoodsNo")).def().size, 10);
+
+    ds.first();
+    EXPECT_EQ(ds.value(QStringLiteral("GoodsName")), QVariant(QStringLiteral("苹果")));
+    EXPECT_EQ(ds.value(QStringLiteral("Qty")), QVariant(qint64(5)));
+    EXPECT_EQ(ds.value(QStringLiteral("Price")), QVariant(12.5));
+    EXPECT_EQ(ds.value(QStringLiteral("BuyDate")), QVariant(QDate(2024, 1, 31)));
+    EXPECT_EQ(ds.value(QStringLiteral("StampTime")), QVariant(kStamp));
+    EXPECT_EQ(ds.field(QStringLiteral("BuyDate")).asDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    EXPECT_EQ(ds.field(QStringLiteral("twice")).asInt(), 10);
+    ds.next();
+    EXPECT_TRUE(ds.isNull(QStringLiteral("Qty")));
+    EXPECT_TRUE(ds.isNull(QStringLiteral("BuyDate")));
+    EXPECT_TRUE(ds.isNull(QStringLiteral("StampTime")));
+    EXPECT_EQ(ds.field(QStringLiteral("StopFlag")).asInt(), 0);
+    ds.next();
+    EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("Price")).asDouble(), 1234567.8912);
+    EXPECT_DOUBLE_EQ(ds.sum(QStringLiteral("price")), 12.5 + 0.1 + 1234567.8912);
+
+    // Parameters reach the query; an empty result still has its fields.
+    ds.open(conn(), QStringLiteral("SELECT * FROM DsGoods WHERE GoodsCode = :c"), {{"c", QStringLiteral("b01")}});
+    EXPECT_EQ(ds.recordCount(), 1);
+    ds.open(conn(), QStringLiteral("SELECT * FROM DsGoods WHERE 1=2"));
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_EQ(int(ds.field(QStringLiteral("BuyDate")).type()), int(DataFieldType::Date));
+    EXPECT_THROW(ds.open(conn(), QStringLiteral("SELECT * FROM NoSuchTable")), DbError);
+    EXPECT_FALSE(ds.isActive());
+}
+
+TEST_F(DataSetDb, ChangeLogRecordsStatesAndCancelRestoresThem)
+{
+    DataSet ds;
+    openAll(ds);
+    EXPECT_FALSE(ds.hasUpdates());
+    ds.first();
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("青苹果"));
+    ds.post();
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Modified);
+    EXPECT_EQ(ds.originalValue(QStringLiteral("GoodsName")).toString(), QStringLiteral("苹果"));
+    // A second edit keeps the first original.
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("红苹果"));
+    ds.post();
+    EXPECT_EQ(ds.originalValue(QStringLiteral("GoodsName")).toString(), QStringLiteral("苹果"));
+    // Editing back to the stored value leaves nothing to write.
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("苹果"));
+    ds.post();
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Unchanged);
+    EXPECT_FALSE(ds.hasUpdates());
+
+    ds.setValue(QStringLiteral("Qty"), 9);
+    ds.post();
+    ds.next();
+    ds.deleteRow();
+    ds.append();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0009"));
+    ds.post();
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Modified), 1);
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Deleted), 1);
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Inserted), 1);
+    EXPECT_EQ(ds.rowStatusAt(2), DataSet::RowStatus::Inserted);
+
+    ds.cancelUpdates();
+    EXPECT_FALSE(ds.hasUpdates());
+    ASSERT_EQ(ds.recordCount(), 3);
+    QStringList nos;
+    for (ds.first(); !ds.eof(); ds.next())
+        nos << ds.field(QStringLiteral("GoodsNo")).asString();
+    EXPECT_EQ(nos, (QStringList{"0001", "0002", "0003"}));
+    ds.first();
+    EXPECT_EQ(ds.field(QStringLiteral("Qty")).asInt(), 5);
+}
+
+TEST_F(DataSetDb, ApplyUpdatesWritesEveryKindOfChange)
+{
+    DataSet ds;
+    openAll(ds);
+    ds.first();
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("O'Brien; --"));
+    ds.setValue(QStringLiteral("BuyDate"), QDate(2024, 2, 29));
+    ds.setValue(QStringLiteral("Twice"), 99); // not a column of the table: ignored
+    ds.post();
+    ds.next();
+    ds.deleteRow();
+    // The key itself changes: the row is found by its original key.
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0033"));
+    ds.post();
+    ds.append();
+    ds.setValue(QStringLiteral("goodsno"), QStringLiteral("0004"));
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("新品"));
+    ds.setValue(QStringLiteral("Price"), QStringLiteral("19.9"));
+    ds.setValue(QStringLiteral("StampTime"), kStamp);
+    ds.setValue(QStringLiteral("Twice"), 1);
+    ds.post(); // StopFlag left null: the table's default applies
+    // Rows hidden by a filter are written too.
+    ds.setFilter(QStringLiteral("GoodsNo='0004'"));
+    ds.setFiltered(true);
+
+    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    EXPECT_FALSE(ds.hasUpdates());
+    EXPECT_EQ(stored(), (QStringList{"0001:O'Brien; --:5:0", "0004:新品:null:0", "0033:樱桃:-2:0"}));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE BuyDate = :d"),
+                            {{"d", QDate(2024, 2, 29)}}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(conn().scalar(QStringLiteral("SELECT Price FROM DsGoods WHERE GoodsNo='0004'")).toDouble(), 19.9);
+
+    // After writing, the rows are the stored state: a further change writes only itself.
+    ds.setFiltered(false);
+    ASSERT_TRUE(ds.locate(QStringLiteral("GoodsNo"), QStringLiteral("0004")));
+    ds.setValue(QStringLiteral("Qty"), 3);
+    ds.post();
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Modified), 1);
+    ds.applyUpdates(conn(), QStringLiteral("dsgoods"), {QStringLiteral("goodsno")});
+    EXPECT_EQ(stored().at(1), QStringLiteral("0004:新品:3:0"));
+    // Nothing to write: no statement, no error.
+    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+}
+
+TEST_F(DataSetDb, FailedWriteRollsBackAndKeepsTheLog)
+{
+    const QStringList before = stored();
+    DataSet ds;
+    openAll(ds);
+    ds.first();
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("改名"));
+    ds.post();
+    ds.last();
+    ds.deleteRow();
+    ds.append();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0002")); // duplicate key
+    ds.post();
+    try {
+        ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+        FAIL() << "duplicate key written";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    EXPECT_FALSE(conn().inTransaction());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Modified), 1);
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Deleted), 1);
+    EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Inserted), 1);
+
+    // Mend the row and write again: everything goes through once.
+    ASSERT_TRUE(ds.locate(QStringLiteral("GoodsNo"), QStringLiteral("0002")));
+    ds.last();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0005"));
+    ds.post();
+    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    EXPECT_EQ(stored(), (QStringList{"0001:改名:5:0", "0002:香蕉:null:0", "0005::null:0"}));
+}
+
+TEST_F(DataSetDb, ARowChangedOrGoneMeanwhileStopsTheWrite)
+{
+    DataSet ds;
+    openAll(ds);
+    ds.first();
+    ds.setValue(QStringLiteral("Qty"), 50);
+    ds.post();
+    ds.append();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0007"));
+    ds.post();
+    conn().exec(QStringLiteral("DELETE FROM DsGoods WHERE GoodsNo='0001'"));
+    EXPECT_THROW(ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")}), DbError);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsNo='0007'")).toInt(), 0);
+    EXPECT_TRUE(ds.hasUpdates());
+
+    // A key that does not single out one row is refused as well.
+    DataSet all;
+    openAll(all);
+    all.first();
+    all.setValue(QStringLiteral("GoodsName"), QStringLiteral("x"));
+    all.post();
+    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("StopFlag")}), DbError);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsName='x'")).toInt(), 0);
+    // Keys the table or the set lack, or no key for a change, are refused before writing.
+    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("Twice")}), DataSetError);
+    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {}), DataSetError);
+    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("NoSuchTable"), {QStringLiteral("GoodsNo")}), DataSetError);
+    EXPECT_TRUE(all.hasUpdates());
+}
+
+TEST_F(DataSetDb, WriteJoinsAnOpenTransaction)
+{
+    DataSet ds;
+    openAll(ds);
+    ds.append();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0008"));
+    ds.post();
+    {
+        Transaction outer(conn());
+        conn().exec(QStringLiteral("UPDATE DsGoods SET Qty = 1 WHERE GoodsNo = '0002'"));
+        ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+        EXPECT_TRUE(conn().inTransaction());
+        // leaving without commit undoes both
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsNo='0008'")).toInt(), 0);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT Qty FROM DsGoods WHERE GoodsNo='0002'")).isNull());
+}
+
+TEST_F(DataSetDb, FileCopyKeepsFieldsRowsStatesAndOriginals)
+{
+    DataSet ds;
+    openAll(ds);
+    ds.field(QStringLiteral("GoodsName")).setDisplayLabel(QStringLiteral("商品名称"));
+    ds.field(QStringLiteral("Twice")).setVisible(false);
+    ds.first();
+    ds.setValue(QStringLiteral("GoodsName"), QStringLiteral("改"));
+    ds.post();
+    ds.next();
+    ds.deleteRow();
+    ds.append();
+    ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0006"));
+    ds.setValue(QStringLiteral("StampTime"), kStamp);
+    ds.setValue(QStringLiteral("Price"), 0.3);
+    ds.post();
+
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("dtsMain.tmp"));
+    ds.saveToFile(file);
+    ds.saveToFile(file); // an existing file is replaced
+
+    DataSet copy;
+    copy.setFilter(QStringLiteral("GoodsNo<>Null")); // filters of the target survive the load
+    copy.loadFromFile(file);
+    ASSERT_EQ(copy.fieldCount(), ds.fieldCount());
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        EXPECT_EQ(copy.fieldDef(f).name, ds.fieldDef(f).name);
+        EXPECT_EQ(int(copy.fieldDef(f).type), int(ds.fieldDef(f).type));
+        EXPECT_EQ(copy.fieldDef(f).label(), ds.fieldDef(f).label());
+        EXPECT_EQ(copy.fieldDef(f).visible, ds.fieldDef(f).visible);
+    }
+    ASSERT_EQ(copy.recordCount(), ds.recordCount());
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        EXPECT_EQ(copy.rowStatusAt(row), ds.rowStatusAt(row));
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            EXPECT_EQ(copy.valueAt(row, f), ds.valueAt(row, f)) << row << ":" << f;
+    }
+    copy.first();
+    EXPECT_EQ(copy.originalValue(QStringLiteral("GoodsName")).toString(), QStringLiteral("苹果"));
+    EXPECT_EQ(copy.pendingCount(DataSet::RowStatus::Deleted), 1);
+
+    // The copy writes the same changes as the original would have.
+    copy.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    EXPECT_EQ(stored(), (QStringList{"0001:改:5:0", "0003:樱桃:-2:0", "0006::null:0"}));
+
+    // A clone is independent of its source.
+    std::unique_ptr<DataSet> twin = ds.clone();
+    twin->first();
+    twin->setValue(QStringLiteral("GoodsName"), QStringLiteral("twin"));
+    twin->post();
+    ds.first();
+    EXPECT_EQ(ds.field(QStringLiteral("GoodsName")).asString(), QStringLiteral("改"));
+    EXPECT_EQ(twin->pendingCount(DataSet::RowStatus::Deleted), 1);
+
+    // Files that cannot be written or read are reported.
+    EXPECT_THROW(ds.saveToFile(tmp.filePath(QStringLiteral("NoFolder/dtsMain.tmp"))), DataSetError);
+    EXPECT_THROW(copy.loadFromFile(tmp.filePath(QStringLiteral("missing.tmp"))), DataSetError);
+    QFile junk(tmp.filePath(QStringLiteral("junk.tmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a data set at all");
+    junk.close();
+    EXPECT_THROW(copy.loadFromFile(junk.fileName()), DataSetError);
+    EXPECT_EQ(copy.recordCount(), 3); // a failed load leaves the set as it was
+}
