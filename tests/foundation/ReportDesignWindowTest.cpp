@@ -83,7 +83,7 @@ TEST_F(ReportDesignWindow, DesignerSavesIntoTheTemplateBeingEditedWhereverTheLis
     const QByteArray otherBefore = bytes(other);
     QByteArray saved;
     designAndSave(w, other, &saved);
-    w.onEdit();
+    QTest::keyClick(w.templateList(), Qt::Key_Return); // change ("修 改")
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(bytes(mine), saved);
     EXPECT_EQ(bytes(other), otherBefore);
@@ -268,6 +268,14 @@ TEST_F(ReportDesignWindow, BaseDialogOffersTheModulesTemplates)
     QTest::mouseDClick(d.templateList()->viewport(), Qt::LeftButton, {}, third);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.reportNo(), other);
+
+    // The keyboard: the first row is current, Down moves, Enter chooses.
+    TfrmReptModel byKey(conn(), module);
+    showActive(byKey);
+    QTest::keyClick(byKey.templateList(), Qt::Key_Down);
+    QTest::keyClick(byKey.templateList(), Qt::Key_Return);
+    EXPECT_EQ(byKey.result(), QDialog::Accepted);
+    EXPECT_EQ(byKey.reportNo(), mine);
 
     TfrmReptModel empty(conn(), QStringLiteral("frmNothing"));
     empty.accept();

@@ -125,10 +125,7 @@ TfrmReptModel::TfrmReptModel(Connection &conn, const QString &moduleNo, QWidget 
         if (index.isValid())
             accept();
     });
-    connect(m_list, &QTableView::activated, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            accept();
-    });
+    m_list->installEventFilter(this);
 
     auto *ok = new QPushButton(tr("确  定"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
@@ -147,6 +144,19 @@ TfrmReptModel::TfrmReptModel(Connection &conn, const QString &moduleNo, QWidget 
     layout->addLayout(buttons);
     resize(420, 320);
     m_list->setFocus();
+}
+
+bool TfrmReptModel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the list chooses its row.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmReptModel::accept()
@@ -228,10 +238,6 @@ TfrmReportDesign::TfrmReportDesign(Connection &conn, QWidget *parent) : QDialog(
     m_model = new QStandardItemModel(this);
     m_list = makeList(m_model, this);
     m_list->installEventFilter(this);
-    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            onEdit();
-    });
 
     auto shortcut = [this](const QKeySequence &keys, void (TfrmReportDesign::*slot)()) {
         auto *s = new QShortcut(keys, this);

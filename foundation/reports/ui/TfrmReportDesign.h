@@ -44,6 +44,10 @@ public:
     int reportNo() const { return strReptNo.toInt(); }
     void accept() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
     QString strModuleModel;
     QString strReptNo;
 
