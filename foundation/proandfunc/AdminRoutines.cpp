@@ -175,6 +175,28 @@ QSqlQuery readRows(Connection &conn, const QString &sql)
     return q;
 }
 
+// False for a batch of blanks and comments only, which PostgreSQL refuses as
+// an empty query.
+bool holdsStatements(const QString &sql)
+{
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString stagingName(const ConnectParams &server, const QString &database)
 {
     for (;;) {
@@ -563,7 +585,7 @@ bool ExecSQLFile(Connection &conn, const QString &file)
     const auto runBatch = [&] {
         const QString batch = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         lines.clear();
-        if (!batch.trimmed().isEmpty())
+        if (holdsStatements(batch))
             conn.execBatch(batch);
     };
     try {
