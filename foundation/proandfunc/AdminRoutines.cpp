@@ -621,6 +621,8 @@ int CopyTableRows(Connection &source, Connection &target, const QString &sourceT
     checkedIdentifier(targetTable);
     if (!TableExists(target, targetTable))
         throw DbError(tr("目标数据库中没有数据表%1").arg(targetTable));
+    if (source.columns(sourceTable).isEmpty())
+        throw DbError(tr("源数据库中没有数据表%1").arg(sourceTable));
     QStringList from, into;
     sharedColumns(source, sourceTable, target, targetTable, from, into);
     if (into.isEmpty())
