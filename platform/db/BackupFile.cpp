@@ -374,15 +374,38 @@ void BackupFile::load(const QString &file, Connection &target)
         }
         if (into.isEmpty())
             continue;
-        QSqlQuery insert = target.prepare(QStringLiteral("INSERT INTO %1 (%2) %3VALUES (%4)")
-                                              .arg(name, into.join(QStringLiteral(", ")),
-                                                   overriding ? QStringLiteral("OVERRIDING SYSTEM VALUE ") : QString(),
-                                                   placeholders(into.size())));
+        // Several rows per statement: one round trip carries many rows.
+        const int width = into.size();
+        const int perStatement = qBound(1, 20000 / width, 200);
+        const auto insertOf = [&](int count) {
+            QStringList groups;
+            const QString one = QLatin1Char('(') + placeholders(width) + QLatin1Char(')');
+            for (int i = 0; i < count; ++i)
+                groups << one;
+            return target.prepare(QStringLiteral("INSERT INTO %1 (%2) %3VALUES %4")
+                                      .arg(name, into.join(QStringLiteral(", ")),
+                                           overriding ? QStringLiteral("OVERRIDING SYSTEM VALUE ") : QString(),
+                                           groups.join(QStringLiteral(", "))));
+        };
+        QSqlQuery full = insertOf(perStatement);
+        QVariantList pending;
+        pending.reserve(perStatement * width);
+        const auto flush = [&](QSqlQuery &insert) {
+            for (int i = 0; i < pending.size(); ++i)
+                insert.bindValue(i, pending.at(i));
+            target.execPrepared(insert);
+            pending.clear();
+        };
         QSqlQuery rows = in.exec(QStringLiteral("SELECT %1 FROM %2").arg(from.join(QStringLiteral(", ")), t.name));
         while (rows.next()) {
-            for (int i = 0; i < into.size(); ++i)
-                insert.bindValue(i, rows.value(i));
-            target.execPrepared(insert);
+            for (int i = 0; i < width; ++i)
+                pending << rows.value(i);
+            if (pending.size() == perStatement * width)
+                flush(full);
+        }
+        if (!pending.isEmpty()) {
+            QSqlQuery rest = insertOf(int(pending.size() / width));
+            flush(rest);
         }
         if (target.isPostgres()) {
             for (const QString &col : numbered) {

@@ -231,3 +231,26 @@ TEST(DatabaseServer, CreatesListsRenamesAndDropsDatabases)
             EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
     }
 }
+
+// More rows than one statement carries: none lost or doubled at the seams.
+TEST(BackupFile, LargeTablesArriveWhole)
+{
+    test::ScratchDatabase src(QStringLiteral("blsrc")), dst(QStringLiteral("bldst"));
+    src.conn().execBatch(QStringLiteral("CREATE TABLE Many (N INTEGER PRIMARY KEY, S TEXT)"));
+    {
+        Transaction tx(src.conn());
+        for (int i = 1; i <= 401; ++i)
+            src.conn().execPositional(QStringLiteral("INSERT INTO Many (N, S) VALUES (?, ?)"),
+                                      {i, QStringLiteral("行%1").arg(i)});
+        tx.commit();
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("many.dat"));
+    BackupFile::write(src.conn(), file, QStringLiteral("1"));
+    BackupFile::load(file, dst.conn());
+    EXPECT_EQ(test::dumpTable(dst.conn(), QStringLiteral("Many"), QStringLiteral("N")),
+              test::dumpTable(src.conn(), QStringLiteral("Many"), QStringLiteral("N")));
+    // Loading again replaces the rows instead of adding to them.
+    BackupFile::load(file, dst.conn());
+    EXPECT_EQ(dst.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Many")).toInt(), 401);
+}
