@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlError>
 
-#include <sqlite3.h>
 
 namespace tolvex::DatabaseServer {
 
@@ -46,8 +44,9 @@ QString pgName(const QString &database)
     return Connection::serverDatabaseName(ServerKind::Postgres, database);
 }
 
-// Runs a statement on a raw SQLite handle of a short-lived probe; false with
-// the reason when the database refuses.
+// Takes the file out of write-ahead logging, which only a sole connection may
+// do (every connection of ours opens the file in that mode). False with the
+// database's reason when another connection holds the file.
 bool tryExclusive(const QString &file, QString *reason)
 {
     const QString name = QStringLiteral("tolvex-probe-%1").arg(g_probeCounter.fetchAndAddRelaxed(1));
@@ -76,12 +75,6 @@ bool tryExclusive(const QString &file, QString *reason)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
-}
-
-sqlite3 *handleOf(Connection &c)
-{
-    const QVariant h = c.db().driver()->handle();
-    return h.isValid() ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
 }
 
 } // namespace
@@ -173,36 +166,13 @@ QStringList list(const ConnectParams &server)
     return out;
 }
 
-bool embeddedInUse(const ConnectParams &server, const QString &database, QString *reason, Connection *own)
+bool embeddedInUse(const ConnectParams &server, const QString &database, QString *reason)
 {
     if (!isValidDatabaseName(database))
         return false;
     const QString file = Connection::embeddedFile(server.dataFolder, database);
     if (!QFileInfo::exists(file))
         return false;
-    if (own && own->isOpen() && own->kind() == ServerKind::Embedded
-        && own->databaseName().compare(database, Qt::CaseInsensitive) == 0) {
-        // Probe on the caller's own connection: only it may hold the file.
-        sqlite3 *h = handleOf(*own);
-        if (h)
-            sqlite3_busy_timeout(h, 300);
-        bool exclusive = false;
-        try {
-            QSqlQuery q = own->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            exclusive = q.next() && q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0;
-            q.finish();
-            if (!exclusive && reason)
-                *reason = tr("数据库正被其他连接使用");
-            if (exclusive)
-                own->execBatch(QStringLiteral("PRAGMA journal_mode=WAL"));
-        } catch (const DbError &e) {
-            if (reason)
-                *reason = e.reason();
-        }
-        if (h)
-            sqlite3_busy_timeout(h, 15000);
-        return !exclusive;
-    }
     return !tryExclusive(file, reason);
 }
 

@@ -26,11 +26,9 @@ void drop(const ConnectParams &server, const QString &database);
 // Renames a database nobody uses; the new name must be free.
 void rename(const ConnectParams &server, const QString &from, const QString &to);
 
-// Embedded server: whether a connection other than `own` (when given and open
-// on that database) has the database open. `reason` receives the database's
-// own refusal. False for a database that does not exist.
-bool embeddedInUse(const ConnectParams &server, const QString &database, QString *reason = nullptr,
-                   Connection *own = nullptr);
+// Embedded server: whether any connection has the database open. `reason`
+// receives the database's own refusal. False for a database that does not exist.
+bool embeddedInUse(const ConnectParams &server, const QString &database, QString *reason = nullptr);
 
 // The embedded server's files of a database: the file and its companions.
 QStringList embeddedFiles(const QString &dataFolder, const QString &database);
