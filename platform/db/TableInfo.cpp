@@ -74,7 +74,7 @@ QList<ColumnInfo> describePostgres(Connection &conn, const QString &table)
             continue; // computed column
         ColumnInfo c;
         c.name = q.value(0).toString();
-        c.type = neutralTypeOfPostgres(q.value(1).toString(), q.value(2).toString());
+        c.type = neutralTypeOfPostgres(q.value(1).toString());
         if (c.type == QLatin1String("text"))
             c.size = q.value(3).toInt();
         else if (c.type == QLatin1String("numeric")) {
@@ -143,7 +143,7 @@ QString neutralTypeOfSqlite(const QString &declaredType)
     return QStringLiteral("text");
 }
 
-QString neutralTypeOfPostgres(const QString &dataType, const QString &udtName)
+QString neutralTypeOfPostgres(const QString &dataType)
 {
     const QString t = dataType.toLower();
     if (t == QLatin1String("bigint"))
@@ -160,7 +160,6 @@ QString neutralTypeOfPostgres(const QString &dataType, const QString &udtName)
         return QStringLiteral("date");
     if (t == QLatin1String("bytea"))
         return QStringLiteral("blob");
-    Q_UNUSED(udtName);
     return QStringLiteral("text");
 }
 

@@ -36,7 +36,7 @@ QString createTableStatement(const Dialect &dialect, const QString &table, const
 
 // The neutral type of a declared SQLite type / a PostgreSQL catalogue type.
 QString neutralTypeOfSqlite(const QString &declaredType);
-QString neutralTypeOfPostgres(const QString &dataType, const QString &udtName);
+QString neutralTypeOfPostgres(const QString &dataType);
 
 // `tables` reordered so that a table comes after the tables its foreign keys
 // refer to (as declared in the connection's database); otherwise the given

@@ -254,3 +254,24 @@ TEST(BackupFile, LargeTablesArriveWhole)
     BackupFile::load(file, dst.conn());
     EXPECT_EQ(dst.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Many")).toInt(), 401);
 }
+
+TEST(TableInfo, DeclaredTypesMapToTheNeutralVocabulary)
+{
+    struct Case { const char *declared; const char *type; };
+    const Case sqlite[] = {
+        {"VARCHAR(20) COLLATE NOCASE", "text"}, {"TEXT", "text"}, {"NCHAR(10)", "text"}, {"", "text"},
+        {"INTEGER", "integer"}, {"INT", "integer"}, {"BIT", "integer"}, {"SMALLINT", "integer"},
+        {"BIGINT", "bigint"}, {"NUMERIC(18,4)", "numeric"}, {"DECIMAL(9,2)", "numeric"}, {"MONEY", "numeric"},
+        {"FLOAT", "real"}, {"REAL", "real"}, {"DOUBLE PRECISION", "real"},
+        {"DATETIME", "datetime"}, {"TIMESTAMP", "datetime"}, {"DATE", "date"}, {"BLOB", "blob"},
+    };
+    for (const Case &c : sqlite)
+        EXPECT_EQ(neutralTypeOfSqlite(QString::fromLatin1(c.declared)), QString::fromLatin1(c.type)) << c.declared;
+    const Case postgres[] = {
+        {"character varying", "text"}, {"USER-DEFINED", "text"}, {"text", "text"}, {"integer", "integer"},
+        {"smallint", "integer"}, {"bigint", "bigint"}, {"numeric", "numeric"}, {"double precision", "real"},
+        {"timestamp without time zone", "datetime"}, {"date", "date"}, {"bytea", "blob"},
+    };
+    for (const Case &c : postgres)
+        EXPECT_EQ(neutralTypeOfPostgres(QString::fromLatin1(c.declared)), QString::fromLatin1(c.type)) << c.declared;
+}
