@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,18 @@ QString uniqueDatabaseName(const QString &prefix)
 void dropDatabaseIfExists(const QString &name)
 {
     if (onPostgres()) {
-        adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        // An autovacuum worker busy in the database cannot be ended by a role
+        // without superuser rights (42501); it finishes soon, so try again.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+                return;
+            } catch (const DbError &e) {
+                if (attempt >= 20 || !e.reason().contains(QLatin1String("42501")))
+                    throw;
+            }
+            QThread::msleep(250);
+        }
     } else {
         const QString file = Connection::embeddedFile(dataFolder(), name);
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
