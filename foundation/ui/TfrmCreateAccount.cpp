@@ -77,6 +77,12 @@ TfrmCreateAccount::TfrmCreateAccount(QWidget *parent, Connection *catalogue)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     buildPage0();
     buildPage1();
+    // Enter goes to the page's own way forward.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        const char *forward = index == 0 ? "suibtNext" : "suibtSave";
+        if (auto *b = m_pages->widget(index)->findChild<QPushButton *>(QString::fromLatin1(forward)))
+            b->setDefault(true);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
 }
@@ -226,7 +232,6 @@ void TfrmCreateAccount::buildPage1()
     prices->addWidget(buy);
 
     QPushButton *save = button(tr("确定"), "suibtSave", page);
-    save->setDefault(true);
     QPushButton *cancel = button(tr("取消"), "suibtCancel", page);
     connect(save, &QPushButton::clicked, this, [this] { suibtSaveClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -79,6 +79,13 @@ TfrmUseAccount::TfrmUseAccount(QWidget *owner) : QDialog(owner)
     buildServerPage();
     buildAccountPage();
     buildLoginPage();
+    // Enter goes to the page's own way forward.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        static const char *const forward[] = {"suiButton5", "suibtNext", "suibtLogin"};
+        if (index >= 0 && index < 3)
+            if (auto *b = m_pages->widget(index)->findChild<QPushButton *>(QString::fromLatin1(forward[index])))
+                b->setDefault(true);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
 
@@ -137,7 +144,7 @@ void TfrmUseAccount::buildServerPage()
     QPushButton *test = button(tr("测试连接"), "suibtCheckSave", page);
     QPushButton *next = button(tr("下一步"), "suiButton5", page);
     QPushButton *cancel = button(tr("取消"), "suiButton6", page);
-    next->setDefault(true);
+    next->setDefault(true);  // the first page shows first
     connect(test, &QPushButton::clicked, this, [this] { suibtCheckSaveClick(); });
     connect(next, &QPushButton::clicked, this, [this] { serverNextClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -112,8 +112,14 @@ TEST_F(AccountDialogs, NewAccountSetPageRefusesBadNamesAndKeepsThePage)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.pageIndex(), 0);
     }
+    // Enter in an edit goes forward as the button does.
+    said.seen.clear();
+    child<QLineEdit>(&dialog, "suiedtAccountName")->clear();
+    QTest::keyClick(child<QLineEdit>(&dialog, "suiedtDBName"), Qt::Key_Return);
+    EXPECT_EQ(said.texts(), QStringList{QStringLiteral("帐套名能为空")});
     // The digit rule speaks with its own title and selects the name.
     EXPECT_EQ(catalogueRows(), 1);
+    child<QLineEdit>(&dialog, "suiedtAccountName")->setText(QStringLiteral("9号店"));
     child<QLineEdit>(&dialog, "suiedtDBName")->setText(QStringLiteral("9Books"));
     clickButton(&dialog, "suibtNext");
     EXPECT_EQ(said.seen.last().title, QStringLiteral("提示"));
