@@ -108,8 +108,22 @@ bool ConnectCatalogue(Connection &conn, const QString &server, const QString &us
     const QString name = catalogueDatabaseName();
     QString why;
     try {
-        if (ConnectServer(conn, server, user, name, password))
-            return true;
+        const bool opened = ConnectServer(conn, server, user, name, password);
+        // The look-up of a hosted service names the customer's database.
+        session().strHostedDBName = hostedDatabaseName();
+        if (opened) {
+            if (session().strHostedDBName.isEmpty() || sameName(conn.databaseName(), name))
+                return true;
+            // A hosted customer: the catalogue of the hosting server.
+            ConnectParams p = conn.params();
+            p.database = name;
+            if (conn.open(p))
+                return true;
+            if (reason)
+                *reason = conn.lastError();
+            conn.close();
+            return false;
+        }
         why = conn.lastError();
         // Does the server answer at all? Then only the catalogue is missing.
         ConnectParams params;

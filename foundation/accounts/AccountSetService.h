@@ -47,7 +47,9 @@ QString catalogueScriptFile(ServerKind kind);
 // Opens `conn` on the catalogue database of a server ("" or "." embedded). A
 // missing catalogue database is created when the server answers. False when
 // the server cannot be reached or the database not be made; the reason is in
-// `reason`.
+// `reason`. The hosted-service look-up of the server name sets
+// strHostedDBName of the run-time state; a hosted customer's catalogue is the
+// one of the hosting server.
 bool ConnectCatalogue(Connection &conn, const QString &server, const QString &user, const QString &password,
                       QString *reason = nullptr);
 
