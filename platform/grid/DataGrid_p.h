@@ -1,0 +1,92 @@
+#pragma once
+
+// Pieces of DataGrid that nobody else uses.
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWidget>
+
+namespace tolvex {
+
+class DataGrid;
+
+// Column titles that act as buttons for sort marking and show the markers
+// with their order numbers.
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    GridHeader(DataGrid *grid, QWidget *parent);
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+    Qt::KeyboardModifiers m_pressModifiers;
+};
+
+// Enter in a cell editor commits the value and goes on to the next editable
+// cell (Tab does the same through the base class).
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The main table and the overlay that holds the frozen columns share this
+// class; each edits only its own columns and hands the others to its partner.
+class GridView : public QTableView
+{
+    Q_OBJECT
+public:
+    GridView(DataGrid *grid, bool frozen, QWidget *parent);
+
+    void setPartner(GridView *partner) { m_partner = partner; }
+    bool ownsColumn(int modelColumn) const;
+    QModelIndex baseMoveCursor(CursorAction action, Qt::KeyboardModifiers modifiers);
+    bool baseEdit(const QModelIndex &index, EditTrigger trigger, QEvent *event);
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // Next or previous cell for Tab and Enter: visible columns only, and only
+    // editable ones while the grid has any.
+    QModelIndex stepCell(const QModelIndex &from, bool forward) const;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+    bool m_isFrozen;
+    GridView *m_partner = nullptr;
+    QWidget *m_corner = nullptr;
+};
+
+// The footer row under the table, drawn in step with the columns.
+class GridFooter : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GridFooter(DataGrid *grid);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+};
+
+} // namespace tolvex
