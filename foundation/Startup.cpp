@@ -3,9 +3,11 @@
 #include "foundation/ConfigServer.h"
 #include "foundation/Session.h"
 #include "foundation/TDMFM.h"
+#include "foundation/WindowRegistry.h"
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/proandfunc/IniRoutines.h"
 #include "foundation/proandfunc/Messages.h"
+#include "foundation/ui/TfrmCreateAccount.h"
 #include "foundation/ui/TfrmMain.h"
 #include "foundation/ui/TfrmSplash.h"
 #include "foundation/ui/TfrmUseAccount.h"
@@ -83,6 +85,15 @@ StartupSettings StartupSettings::read(const QString &configFile)
     return s;
 }
 
+void registerAccountWindows()
+{
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmCreateAccount"), [](QWidget *owner) -> QWidget * {
+        auto *dialog = new TfrmCreateAccount(owner);
+        dialog->setPageIndex(1);
+        return dialog;
+    });
+}
+
 void installMainWindowHooks(TfrmMain &main, const StartupSettings &settings, const StartupHooks &given)
 {
     const StartupHooks hooks = completed(given);
@@ -108,6 +119,7 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
     const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
     s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
     setCatalogueDatabaseName(settings.catalogueDatabase);
+    registerAccountWindows();
     installMainWindowHooks(main, settings, hooks);
 
     auto splash = std::make_unique<TfrmSplash>();

@@ -44,6 +44,11 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
 // The same with the settings of the program's ConfigServer.ini.
 bool IniMain(TfrmMain &main);
 
+// Registers the windows of the start and of the account sets that the main
+// menu opens ("帐套选项": TfrmCreateAccount on the options of the open account
+// set). Safe to call more than once.
+void registerAccountWindows();
+
 // The main window's switches of account set and operator and its upgrade check.
 void installMainWindowHooks(TfrmMain &main, const StartupSettings &settings, const StartupHooks &hooks);
 

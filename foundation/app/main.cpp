@@ -16,6 +16,8 @@ int main(int argc, char **argv)
     // Restored account sets get the program's schema before their rows.
     tolvex::setAccountSchemaBuilder(tolvex::database::createAccountSchema);
 
+    tolvex::registerAccountWindows();
+
     int rc = 0;
     {
         tolvex::TfrmMain mainWindow;

@@ -5,6 +5,7 @@
 #include "foundation/TDMFM.h"
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/ui/TfrmCreateAccount.h"
 #include "foundation/ui/TfrmMain.h"
 #include "foundation/ui/TfrmUseAccount.h"
 #include "platform/AppPaths.h"
@@ -157,6 +158,19 @@ TEST_F(Startup, FromTheSplashThroughTheLogInToTheMainWindow)
     EXPECT_EQ(m.statusText(2), QStringLiteral("当前用户：系统管理员"));
     EXPECT_EQ(books.scalar(QStringLiteral("SELECT COUNT(*) FROM JBGoods WHERE GoodsCode = 'LayBy001' "
                                           "AND GoodsName = 'LayBy'")).toInt(), 1);
+    // "帐套选项" opens the options of the open account set; saving them reaches the session.
+    {
+        ModalScript options;
+        options.then(QStringLiteral("frmCreateAccount"), [](QWidget *w) {
+            auto *dialog = static_cast<TfrmCreateAccount *>(w);
+            EXPECT_EQ(dialog->pageIndex(), 1);
+            w->findChild<QComboBox *>(QStringLiteral("suicmbStoreType"))->setCurrentIndex(2);
+            clickButton(w, "suibtSave");
+        });
+        EXPECT_TRUE(m.fireMenuItem(QStringLiteral("NXTAccountOptions")));
+        EXPECT_TRUE(options.finished());
+        EXPECT_EQ(session().intStorageCountType, 2);
+    }
     // The switches of account set and operator run the same wizard.
     EXPECT_TRUE(m.isMenuItemEnabled(QStringLiteral("NXTChangeAccount")));
     EXPECT_TRUE(m.isMenuItemEnabled(QStringLiteral("NXTChangeUeser")));
