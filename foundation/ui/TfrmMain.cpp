@@ -735,8 +735,9 @@ void TfrmMain::ensureLayByGoods()
     try {
         Transaction tx(conn);
         conn.lockSection(QStringLiteral("JBGoods.LayBy"));
-        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsName = :n"),
-                                           {{QStringLiteral("n"), QStringLiteral("LayBy")}});
+        // The till finds the row by its code, so the code decides whether it is there.
+        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsCode = :c"),
+                                           {{QStringLiteral("c"), QStringLiteral("LayBy001")}});
         if (found.isValid())
             return;
         const QString goodsNo = GetNewTableNo(conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6);

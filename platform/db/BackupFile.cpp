@@ -374,9 +374,12 @@ void BackupFile::load(const QString &file, Connection &target)
         }
         if (into.isEmpty())
             continue;
-        // Several rows per statement: one round trip carries many rows.
+        // Several rows per statement: one round trip carries many rows. The
+        // embedded server's driver looks up every parameter's name by position,
+        // a cost that grows with the square of the parameters in one statement,
+        // so its statements stay small.
         const int width = into.size();
-        const int perStatement = qBound(1, 20000 / width, 200);
+        const int perStatement = target.isPostgres() ? qBound(1, 20000 / width, 200) : qBound(1, 400 / width, 50);
         const auto insertOf = [&](int count) {
             QStringList groups;
             const QString one = QLatin1Char('(') + placeholders(width) + QLatin1Char(')');
