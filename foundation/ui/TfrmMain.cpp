@@ -518,7 +518,10 @@ void TfrmMain::setTabbedMdi(bool on)
             bar->setObjectName(QStringLiteral("dxTabbedMDIManager1"));
             bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
             // The area's tab bar closes a tab on a middle click by itself.
-            connect(bar, &QTabBar::currentChanged, this, [this] { updateTabButtons(); }, Qt::UniqueConnection);
+            if (!bar->property("tolvexWatched").toBool()) {
+                bar->setProperty("tolvexWatched", true);
+                connect(bar, &QTabBar::currentChanged, this, [this] { updateTabButtons(); });
+            }
         }
     } else {
         // Free windows get their own title bars again.
