@@ -45,6 +45,8 @@ MessageResult defaultHandler(const MessageRequest &r)
         cancel = box.addButton(QObject::tr("取消"), QMessageBox::RejectRole);
         break;
     }
+    if (r.defaultNo && no)
+        box.setDefaultButton(qobject_cast<QPushButton *>(no));
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && clicked == yes) return MessageResult::Yes;

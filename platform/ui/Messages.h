@@ -23,6 +23,7 @@ struct MessageRequest
     QString title;
     QString text;
     QWidget *parent = nullptr;
+    bool defaultNo = false; // question boxes: "No" is the default button
 };
 
 using MessageHandler = std::function<MessageResult(const MessageRequest &)>;

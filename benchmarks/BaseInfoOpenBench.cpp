@@ -1,0 +1,213 @@
+// Opening a base-data list window over 10,000 rows against the bare query of
+// the same rows. The server is chosen by TOLVEX_TEST_SERVER (embedded or
+// postgres), as for the tests.
+#include "database/Schema.h"
+#include "database/Seed.h"
+#include "foundation/Session.h"
+#include "foundation/TDMFM.h"
+#include "foundation/ui/TfrmRootBaseInfo.h"
+#include "platform/AppPaths.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/Messages.h"
+#include "tests/common/TestDb.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tolvex;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+const char *kListSql = "SELECT SupplierNo, SupplierCode, SupplierName, LinkMan, TelePhone, MobilePhone, Address, "
+                       "NeedPay, AdvanceAmount, StopFlag, Memo FROM JBSupplier WHERE %s";
+
+std::unique_ptr<test::ScratchDatabase> g_db;
+
+void prepareDatabase()
+{
+    g_db = std::make_unique<test::ScratchDatabase>(QStringLiteral("bench"));
+    Connection &c = g_db->conn();
+    database::createAccountSchema(c);
+    database::seedSystemRows(c);
+    Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) "
+                          "VALUES ('SQLSupplier', '供应商资料', :sql, '0', 1)"),
+           {{QStringLiteral("sql"), QString::fromLatin1(kListSql)}});
+    const char *fields[][2] = {{"SupplierNo", "内码"},     {"SupplierCode", "编号"},  {"SupplierName", "名称"},
+                               {"LinkMan", "联系人"},      {"TelePhone", "电话"},      {"MobilePhone", "手机"},
+                               {"Address", "地址"},        {"NeedPay", "应付款"},      {"AdvanceAmount", "预付款"},
+                               {"StopFlag", "停用"},       {"Memo", "备注"}};
+    int serial = 0;
+    for (const auto &f : fields) {
+        ++serial;
+        c.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, CClientName, "
+                              "FieldWidth, ClientWidth, VisibleFlag, ClientVisibleFlag, ReadFlag, KeyFlag, FixFlag) "
+                              "VALUES ('SQLSupplier', :s, :f, :c, :c, 80, 0, 1, :v, 1, :k, 0)"),
+               {{QStringLiteral("s"), serial}, {QStringLiteral("f"), QString::fromLatin1(f[0])},
+                {QStringLiteral("c"), QString::fromUtf8(f[1])}, {QStringLiteral("v"), serial == 1 ? 0 : 1},
+                {QStringLiteral("k"), serial == 1 ? 1 : 0}});
+    }
+    QSqlQuery insert = c.prepare(QStringLiteral(
+        "INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, LinkMan, TelePhone, MobilePhone, Address, "
+        "NeedPay, AdvanceAmount, StopFlag, Memo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= kRows; ++i) {
+        insert.bindValue(0, QStringLiteral("01%1").arg(i, 6, 10, QLatin1Char('0')));
+        insert.bindValue(1, QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')));
+        insert.bindValue(2, QStringLiteral("供应商%1号有限公司").arg(i));
+        insert.bindValue(3, QStringLiteral("联系人%1").arg(i % 97));
+        insert.bindValue(4, QStringLiteral("0571-%1").arg(80000000 + i));
+        insert.bindValue(5, QStringLiteral("139%1").arg(10000000 + i * 7));
+        insert.bindValue(6, QStringLiteral("浙江省杭州市某某路%1号").arg(i % 500));
+        insert.bindValue(7, (i * 37 % 100000) / 100.0);
+        insert.bindValue(8, (i * 11 % 5000) / 100.0);
+        insert.bindValue(9, i % 50 == 0 ? 1 : 0);
+        insert.bindValue(10, i % 3 == 0 ? QVariant(QStringLiteral("备注%1").arg(i)) : QVariant());
+        c.execPrepared(insert);
+    }
+    tx.commit();
+
+    auto main = std::make_unique<Connection>();
+    if (!main->open(g_db->params()))
+        qFatal("%s", qPrintable(main->lastError()));
+    TDMFM::instance().adoptAccountConnection(std::move(main));
+    Session &s = session();
+    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
+    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
+    s.strUserName = QStringLiteral("系统管理员");
+    s.strOrgDptNo = QStringLiteral("01");
+}
+
+class SupplierList : public TfrmRootBaseInfo
+{
+public:
+    SupplierList()
+    {
+        setObjectName(QStringLiteral("frmSupplierInfo"));
+        setMDataSQL(QStringLiteral("SQLSupplier"));
+        setMTableName(QStringLiteral("JBSupplier"));
+        resize(1000, 700);
+    }
+};
+
+void BM_OpenBaseInfoWindow(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        auto *w = new SupplierList;
+        w->show();
+        QApplication::processEvents();
+        rows = w->dbgBaseInfo()->rowCount();
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
+    }
+    if (rows != kRows)
+        state.SkipWithError("the window did not show every row");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenBaseInfoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareQuery(benchmark::State &state)
+{
+    Connection &c = mainConnection();
+    const QString sql = QString::fromLatin1(kListSql).replace(QLatin1String("%s"), QLatin1String("1=1"));
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q = c.exec(sql);
+        const int n = q.record().count();
+        rows = 0;
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++rows;
+        }
+    }
+    if (rows != kRows)
+        state.SkipWithError("the query did not return every row");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the best time per iteration of each benchmark over its repetitions;
+// the best run is the one least disturbed by other work on the machine.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Best
+    {
+        double real = 0;
+        double cpu = 0;
+    };
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
+                continue;
+            Best &b = best[r.run_name.function_name];
+            const double real = r.GetAdjustedRealTime();
+            const double cpu = r.GetAdjustedCPUTime();
+            if (b.real == 0 || real < b.real)
+                b.real = real;
+            if (b.cpu == 0 || cpu < b.cpu)
+                b.cpu = cpu;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, Best> best;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    AppPaths::setHome(home.path());
+    setMessageHandler([](const MessageRequest &r) {
+        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
+        return MessageResult::Ok;
+    });
+    prepareDatabase();
+
+    // Five repetitions unless asked otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    if (!given)
+        args.push_back(repetitions.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto open = reporter.best.find("BM_OpenBaseInfoWindow");
+    const auto bare = reporter.best.find("BM_BareQuery");
+    if (open != reporter.best.end() && bare != reporter.best.end() && bare->second.real > 0 && bare->second.cpu > 0)
+        std::printf("server %s, best of the repetitions: window %.2f ms (cpu %.2f), bare query %.2f ms (cpu %.2f), "
+                    "ratio %.2f (cpu %.2f)\n",
+                    test::onPostgres() ? "postgres" : "embedded", open->second.real, open->second.cpu,
+                    bare->second.real, bare->second.cpu, open->second.real / bare->second.real,
+                    open->second.cpu / bare->second.cpu);
+    benchmark::Shutdown();
+
+    TDMFM::instance().adoptAccountConnection(nullptr);
+    g_db.reset();
+    test::shutdown();
+    return 0;
+}
