@@ -481,7 +481,8 @@ bool KillDataBaseUsers(Connection &conn, const QString &database)
         }
         const QVariantMap db{{QStringLiteral("d"), Connection::serverDatabaseName(ServerKind::Postgres, database)}};
         const QString others = QStringLiteral(
-            "SELECT pid FROM pg_stat_activity WHERE datname = :d AND pid <> pg_backend_pid()");
+            "SELECT pid FROM pg_stat_activity WHERE datname = :d AND pid <> pg_backend_pid() "
+            "AND backend_type = 'client backend'");
         QList<qint64> pids;
         QSqlQuery q = conn.exec(others, db);
         while (q.next())
