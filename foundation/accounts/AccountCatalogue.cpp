@@ -1,5 +1,7 @@
 #include "foundation/accounts/AccountCatalogue.h"
 
+#include "foundation/Edition.h"
+
 #include <QCoreApplication>
 #include <QSqlRecord>
 
@@ -68,11 +70,13 @@ bool AccountCatalogue::insetToAccount(const QString &strAccount, const QString &
     const bool hasPos = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM AccountInfo WHERE COALESCE(PosFlag,0) = 1"))
                             .toInt() > 0;
     const int next = m_conn.scalar(QStringLiteral("SELECT COALESCE(MAX(AccountNo),0) + 1 FROM AccountInfo")).toInt();
+    // The English edition leaves the choice of the till's account set to the options page.
+    const bool english = currentEdition() == Edition::English;
     m_conn.exec(QStringLiteral("INSERT INTO AccountInfo (AccountNo, AccountName, DBName, SqlPath, VersionFlag, PosFlag) "
                                "VALUES (:no, :name, :db, :path, :ver, :pos)"),
                 {{QStringLiteral("no"), next}, {QStringLiteral("name"), strAccount}, {QStringLiteral("db"), strDBName},
                  {QStringLiteral("path"), strSqlPath}, {QStringLiteral("ver"), kVersionFlag},
-                 {QStringLiteral("pos"), hasPos ? 0 : 1}});
+                 {QStringLiteral("pos"), hasPos || english ? 0 : 1}});
     tx.commit();
     return true;
 }

@@ -41,7 +41,8 @@ public:
     AccountCheck CheckAccount(const QString &strAccountName, const QString &stDBName);
 
     // Inserts the row of a new account set; the first row of a server becomes
-    // the till's (`PosFlag` 1). False when a name is empty.
+    // the till's (`PosFlag` 1), except in the English edition, which writes 0
+    // into every new row. False when a name is empty.
     bool insetToAccount(const QString &strAccount, const QString &strDBName, const QString &strSqlPath);
 
     // Rows of this edition that are not hidden; with `hostedDBName` only that row.

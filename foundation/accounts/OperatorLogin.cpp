@@ -37,6 +37,16 @@ UserRow findUser(Connection &conn, const QString &name)
     return u;
 }
 
+LoginResult accepted(const UserRow &u)
+{
+    LoginResult r;
+    r.ok = true;
+    r.strUseNo = u.no;
+    r.strUseCode = u.code;
+    r.strUseName = u.name;
+    return r;
+}
+
 LoginResult refuse(const QString &message, bool isError = true)
 {
     LoginResult r;
@@ -73,12 +83,7 @@ LoginResult CheckOPerator(Connection &conn, const QString &strName, const QStrin
         return refuse(tr("密码错误！"));
     if (u.stopFlag == 1)
         return refuse(tr("该用户帐号已停止！请与系统管理员联系"));
-    LoginResult r;
-    r.ok = true;
-    r.strUseNo = u.no;
-    r.strUseCode = u.code;
-    r.strUseName = u.name;
-    return r;
+    return accepted(u);
 }
 
 LoginResult CheckAdminOperator(Connection &conn, const QString &strName, const QString &strPassword)
@@ -90,12 +95,7 @@ LoginResult CheckAdminOperator(Connection &conn, const QString &strName, const Q
         return refuse(tr("密码错误！"));
     if (u.stopFlag == 1)
         return refuse(tr("该用户帐号已停止！请与系统管理员联系"));
-    LoginResult r;
-    r.ok = true;
-    r.strUseNo = u.no;
-    r.strUseCode = u.code;
-    r.strUseName = u.name;
-    return r;
+    return accepted(u);
 }
 
 void completeLogin(Connection &conn, const LoginResult &result)

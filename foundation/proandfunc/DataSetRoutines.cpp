@@ -192,3 +192,61 @@ void InsertDataSetRows(Connection &conn, const QString &statement, const DataSet
 }
 
 } // namespace tolvex
+
+#include "foundation/Edition.h"
+#include "foundation/TDMFM.h"
+#include "platform/spreadsheet/XlsxWriter.h"
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace tolvex {
+
+bool OpenModuleFields(Connection &conn, const QString &dataNo, DataSet &ds)
+{
+    auto box = [](const char *text, const QString &reason = {}) {
+        MessageRequest r;
+        r.icon = MessageIcon::Critical;
+        r.title = QCoreApplication::translate("ProAndFunc", "错误！");
+        r.text = QCoreApplication::translate("ProAndFunc", text);
+        if (!reason.isEmpty())
+            r.text += QLatin1Char('\n') + reason;
+        showMessage(r);
+    };
+    try {
+        ds.open(conn, QStringLiteral("SELECT * FROM %1 WHERE DataNo = :no ORDER BY SerialNo")
+                          .arg(metadataTable(QStringLiteral("XTSqlField"))),
+                {{QStringLiteral("no"), dataNo}});
+    } catch (const DbError &e) {
+        box("存取数据库错误！", e.reason());
+        return false;
+    }
+    if (ds.isEmpty()) {
+        box("该模块没有SQL语句！");
+        return false;
+    }
+    return true;
+}
+
+bool OpenModuleFields(const QString &dataNo, DataSet &ds)
+{
+    return OpenModuleFields(mainConnection(), dataNo, ds);
+}
+
+bool DataSetToXls(const QString &file, bool withTitles, const DataSet &ds, QString *error)
+{
+    if (QFile::exists(file) && !QFile::remove(file)) {
+        if (error)
+            *error = QCoreApplication::translate("ProAndFunc", "无法替换文件：%1").arg(file);
+        return false;
+    }
+    QStringList titles;
+    if (withTitles)
+        for (const DataFieldDef &f : ds.fieldDefs())
+            titles << f.label();
+    return XlsxWriter::write(file, titles, ds.recordCount(), ds.fieldCount(),
+                             [&ds](int row, int col) { return ds.valueAt(row, col); }, error);
+}
+
+} // namespace tolvex

@@ -50,3 +50,17 @@ QString GetInsertSQL(Connection &conn, const QString &table, const DataSet &ds);
 void InsertDataSetRows(Connection &conn, const QString &statement, const DataSet &ds);
 
 } // namespace tolvex
+
+namespace tolvex {
+
+// Opens `ds` on the grid-column rows (`XTSqlField`) of a named-SQL key, in
+// column order. No rows or a database error is told to the user; false then.
+bool OpenModuleFields(Connection &conn, const QString &dataNo, DataSet &ds);
+bool OpenModuleFields(const QString &dataNo, DataSet &ds);
+
+// Writes the data set's visible rows to a spreadsheet (.xlsx), replacing the
+// file; with titles, a first row of the fields' display labels. Numbers stay
+// numbers, dates dates, everything else text. False with the reason on failure.
+bool DataSetToXls(const QString &file, bool withTitles, const DataSet &ds, QString *error = nullptr);
+
+} // namespace tolvex

@@ -518,7 +518,10 @@ void TfrmMain::setTabbedMdi(bool on)
             bar->setObjectName(QStringLiteral("dxTabbedMDIManager1"));
             bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
             // The area's tab bar closes a tab on a middle click by itself.
-            connect(bar, &QTabBar::currentChanged, this, [this] { updateTabButtons(); }, Qt::UniqueConnection);
+            if (!bar->property("tolvexWatched").toBool()) {
+                bar->setProperty("tolvexWatched", true);
+                connect(bar, &QTabBar::currentChanged, this, [this] { updateTabButtons(); });
+            }
         }
     } else {
         // Free windows get their own title bars again.
@@ -735,8 +738,9 @@ void TfrmMain::ensureLayByGoods()
     try {
         Transaction tx(conn);
         conn.lockSection(QStringLiteral("JBGoods.LayBy"));
-        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsName = :n"),
-                                           {{QStringLiteral("n"), QStringLiteral("LayBy")}});
+        // The till finds the row by its code, so the code decides whether it is there.
+        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsCode = :c"),
+                                           {{QStringLiteral("c"), QStringLiteral("LayBy001")}});
         if (found.isValid())
             return;
         const QString goodsNo = GetNewTableNo(conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6);

@@ -56,8 +56,16 @@ bool Connection::open(const ConnectParams &params)
 
     if (addr.isEmbedded()) {
         if (params.database.isEmpty()) {
-            m_lastError = QObject::tr("未指定数据库");
-            return false;
+            // A server session without a database, as on PostgreSQL: it holds
+            // the data folder for the administration routines and no tables.
+            m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            m_db.setDatabaseName(QStringLiteral(":memory:"));
+            if (!m_db.open()) {
+                m_lastError = errorText(m_db.lastError());
+                close();
+                return false;
+            }
+            return true;
         }
         if (!isValidDatabaseName(params.database)) {
             m_lastError = QObject::tr("数据库名称不合法：%1").arg(params.database);

@@ -23,7 +23,8 @@ struct ConnectParams
     QString server;
     QString user;
     QString password;
-    QString database;       // empty: the server's maintenance database (PostgreSQL) / none
+    QString database;       // empty: the server's maintenance database (PostgreSQL) / an
+                            // in-memory session without tables (embedded)
     QString dataFolder;     // embedded server only
     int connectTimeoutSec = 10;
     bool createIfMissing = false; // embedded server: create the file when it does not exist

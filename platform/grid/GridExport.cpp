@@ -9,13 +9,22 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include "platform/spreadsheet/XlsxWriter.h"
+
 namespace tolvex {
 
 namespace {
 
+bool writeGridTableXlsx(const GridTable &t, const QString &file, QString *error)
+{
+    return XlsxWriter::write(file, t.titles(), int(t.rows.size()), int(t.columns.size()),
+                             [&t](int row, int col) { return t.rows.at(row).value(col); }, error);
+}
+
+// Spreadsheets are written as .xlsx unless a caller installs another writer.
 GridTableWriter &writerSlot()
 {
-    static GridTableWriter writer;
+    static GridTableWriter writer = writeGridTableXlsx;
     return writer;
 }
 
@@ -95,7 +104,7 @@ bool writeGridTableCsv(const GridTable &table, const QString &file, QString *err
 
 void setSpreadsheetWriter(GridTableWriter writer)
 {
-    writerSlot() = std::move(writer);
+    writerSlot() = writer ? std::move(writer) : GridTableWriter(writeGridTableXlsx);
 }
 
 GridTableWriter spreadsheetWriter()

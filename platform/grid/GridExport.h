@@ -38,6 +38,7 @@ bool writeGridTableCsv(const GridTable &table, const QString &file, QString *err
 // The spreadsheet writer used by DataGrid::exportToXlsx and ExportGridToXls
 // for every file that is not .csv. None is installed by default.
 using GridTableWriter = std::function<bool(const GridTable &, const QString &file, QString *error)>;
+// Replaces the .xlsx writer; an empty writer restores it.
 void setSpreadsheetWriter(GridTableWriter writer);
 GridTableWriter spreadsheetWriter();
 

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +71,7 @@ ConnectParams serverParams()
     ConnectParams p;
     p.server = serverName();
     p.dataFolder = dataFolder();
-    p.connectTimeoutSec = 5;
+    p.connectTimeoutSec = 30;
     if (onPostgres()) {
         p.user = env("TOLVEX_TEST_PG_USER", QStringLiteral("tolvex_test"));
         p.password = env("TOLVEX_TEST_PG_PASSWORD", QStringLiteral("tolvex_test"));
@@ -89,18 +88,20 @@ QString uniqueDatabaseName(const QString &prefix)
 void dropDatabaseIfExists(const QString &name)
 {
     if (onPostgres()) {
-        // A maintenance process of the server (autovacuum on the new tables)
-        // cannot be ended by the test role; it leaves within moments.
-        for (int attempt = 0;; ++attempt) {
+        // A plain drop ends autovacuum workers by itself; FORCE is only needed
+        // for sessions a failed test left open, and it cannot end autovacuum.
+        QString lastReason;
+        for (int attempt = 0; attempt < 4; ++attempt) {
             try {
-                adminConnection().execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-                break;
-            } catch (const DbError &) {
-                if (attempt >= 20)
-                    throw;
-                QThread::msleep(250);
+                adminConnection().execBatch(attempt % 2 == 0
+                                                ? QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name)
+                                                : QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+                return;
+            } catch (const DbError &e) {
+                lastReason = e.reason();
             }
         }
+        throw DbError(lastReason);
     } else {
         const QString file = Connection::embeddedFile(dataFolder(), name);
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace tolvex;
@@ -564,8 +566,11 @@ TEST(DataGrid, ExportRefusesAnEmptyGridAndUsesTheSpreadsheetWriter)
     }
     m->appendRow(new QStandardItem("001"));
     QString error;
-    // No writer installed: a failure with a reason, no file.
-    EXPECT_FALSE(ExportGridToXls(g, dir.filePath("x.xlsx"), &error));
+    // The default writer makes a real spreadsheet.
+    EXPECT_TRUE(ExportGridToXls(g, dir.filePath("x.xlsx"), &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath("x.xlsx")).size(), 0);
+    // A file that cannot be written fails with a reason.
+    EXPECT_FALSE(ExportGridToXls(g, dir.filePath("no/such/folder/x.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
     GridTable handed;
     QString handedFile;

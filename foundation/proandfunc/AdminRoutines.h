@@ -1,0 +1,165 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace tolvex {
+
+// ---------------------------------------------------------------------------
+// Settings of the connection and administration routines. The program sets
+// them from its configuration at start-up; the defaults turn the hosted-server
+// look-up off.
+
+struct HostedServiceSettings
+{
+    // Host labels that mark a customer of the hosted service when a server
+    // name begins with them ("abcdef." style, ending with a dot). Empty: off.
+    QString markerA;
+    QString markerB;
+    // Web addresses of the two hosting lists ("http://host[:port]"); the lists
+    // are read from "/UploadFile/db.xml" and "/uploadfiles/db.xml" below them.
+    // Empty: the list and its marker are off.
+    QString listAddress1;
+    QString listAddress2;
+    int timeoutSec = 10;    // reading a list
+};
+
+void setHostedServiceSettings(const HostedServiceSettings &settings);
+HostedServiceSettings hostedServiceSettings();
+
+// Log-in time-out of PostgreSQL connections (seconds), short so that an
+// unreachable server does not hold the screen for long.
+void setConnectTimeoutSeconds(int seconds);
+int connectTimeoutSeconds();
+
+// The customer's database found by the last hosted look-up; empty when the
+// server is not hosted.
+QString hostedDatabaseName();
+
+// The connection parameters of a server as the settings name it ("" or "."
+// embedded, with the program's data folder), without a database.
+ConnectParams serverConnectParams(const QString &server, const QString &user, const QString &password);
+
+// ---------------------------------------------------------------------------
+// Connections
+
+// Resolves the server name (GetHostedServer), closes the connection and opens
+// it on the server and database (an empty database gives a session of the
+// server without one). True when it opened. Failures of the hosted look-up
+// propagate as DbError.
+bool ConnectServer(Connection &conn, const QString &server, const QString &user, const QString &database,
+                   const QString &password);
+// The same on a throw-away connection; resets the screen cursor.
+bool TestConnect(const QString &server, const QString &user, const QString &password,
+                 const QString &database = {});
+// Points the connection at another database of its server. False when that
+// database cannot be opened; the connection then stays on its previous one.
+bool UseDataBase(Connection &conn, const QString &database);
+// True when the connection still answers ("Select UserNo From JBUser Where 1<>1");
+// a failed probe is not reported to the connection's failure observer.
+bool CheckConnection(Connection &conn);
+// A table, view or index of that name (letter case ignored) in the named
+// database of the connection's server, or in the connection's own database when
+// `database` is empty. False for a database that does not exist.
+bool ObjectExists(Connection &conn, const QString &database, const QString &name);
+
+// ---------------------------------------------------------------------------
+// Hosted service
+
+struct HostedServerInfo
+{
+    QString server;
+    QString database;
+    QString user;
+    QString password;
+};
+
+// Reads the first / second hosting list: `ip2` (secondary) or `ip`, `dbname`,
+// `sa`, `password`. Throws DbError when the list cannot be read.
+HostedServerInfo ReadHostedServerXml(bool secondary);
+HostedServerInfo ReadHostedServerXml2(bool secondary);
+// Resolves a hosted server name; database, user, server and password are in-out.
+// Throws DbError when a list or the service's catalogue cannot be reached.
+void GetHostedServer(const QString &name, QString &database, QString &user, QString &server, QString &password);
+
+// ---------------------------------------------------------------------------
+// Whole databases
+
+// An empty account-set database on the server (PostgreSQL: with citext).
+// Throws DbError; an existing database is never overwritten.
+void CreateDataBase(const ConnectParams &server, const QString &database);
+bool DataBaseExists(const ConnectParams &server, const QString &database);
+QStringList ListDataBases(const ConnectParams &server);
+
+// Drops a database of the connection's server (through a separate
+// administration connection). Errors propagate as DbError; a database in use,
+// the connection's own included, is refused by the server.
+bool DropDataBase(Connection &conn, const QString &database);
+bool DropDataBase(const ConnectParams &server, const QString &database);
+
+// Writes a backup of the database (of the connection's server) to `file`,
+// replacing it. False with the reason shown on failure.
+bool BackupDataBase(Connection &conn, const QString &database, const QString &file);
+
+// The schema of a new account set: run on a connection to the empty database.
+using SchemaBuilder = std::function<void(Connection &)>;
+void setAccountSchemaBuilder(SchemaBuilder builder);
+SchemaBuilder accountSchemaBuilder();
+
+// Restores a backup as `database` on the server: builds it under a temporary
+// name (schema first when a builder is set, then the rows), and only when
+// complete replaces the existing database of that name. On failure the
+// existing database is untouched, what was made is dropped, the reason is
+// shown and the result is false. Nobody may use the database meanwhile.
+bool RestoreDataBase(const QString &file, const QString &database, const ConnectParams &server);
+// The same on the connection's server; the connection is closed first when it
+// is on that database (select it again with UseDataBase afterwards).
+bool RestoreDataBase(Connection &conn, const QString &file, const QString &database);
+
+// Ends the other sessions of a database after asking. The connection is moved
+// off the database first when it is on it (select it again with UseDataBase).
+// PostgreSQL ends them; the embedded server cannot, so there the answer is
+// true only when nobody else has the database open.
+bool KillDataBaseUsers(Connection &conn, const QString &database);
+
+// Embedded server: adopts an existing account-set file as `database` in the
+// data folder (the file is checked and copied; an existing database of that
+// name is not replaced). PostgreSQL: not offered. False with the reason shown.
+bool AttachDataBase(Connection &conn, const QString &file, const QString &database);
+
+// Runs a script file in batches separated by lines that are exactly "GO" (any
+// letter case). Stops at the first failing batch with the reason shown.
+bool ExecSQLFile(Connection &conn, const QString &file);
+
+// ---------------------------------------------------------------------------
+// Rows between tables and connections (table names are the program's own)
+
+// "delete from table [where condition]"; returns the rows deleted.
+int DeleteTableRows(Connection &conn, const QString &table, const QString &condition = {});
+// Appends the source table's rows matching `condition` (all when empty) to the
+// target table, in every column the target has (letter case ignored) except
+// columns the target numbers itself. A missing target table throws DbError.
+// Returns the rows copied.
+int CopyTableRows(Connection &source, Connection &target, const QString &sourceTable, const QString &condition,
+                  const QString &targetTable);
+bool TableExists(Connection &conn, const QString &table);
+// The first word after the first "from", lower-cased.
+QString GetSQLTableName(const QString &sql);
+
+// ---------------------------------------------------------------------------
+// Database upgrade
+
+// Empties the new account set's operator, organisation and code-list tables,
+// copies every non-system table listed in the old one's XTTables (levels -3 to
+// 8, XTUpgrade excepted) and merges the print templates. One transaction on the
+// new connection; errors propagate as DbError.
+void CopyOldAccountData(Connection &oldConn, Connection &newConn);
+// Adds the source's XTReport templates whose (ModuleNo, ReportName) the target
+// lacks; the target's own templates stay as they are.
+void MergeReports(Connection &source, Connection &target);
+
+} // namespace tolvex

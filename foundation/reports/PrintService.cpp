@@ -1,0 +1,213 @@
+#include "foundation/reports/PrintService.h"
+
+#include "foundation/Session.h"
+#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/proandfunc/Formatting.h"
+#include "foundation/proandfunc/Messages.h"
+#include "foundation/reports/ReportTemplates.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/report/ui/ReportPreview.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <mutex>
+
+namespace tolvex {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("tolvex::PrintService", text);
+}
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+PrinterFactory &printerFactory()
+{
+    static PrinterFactory factory;
+    return factory;
+}
+
+} // namespace
+
+QVariant ChangeToCh(const QVariantList &args)
+{
+    if (args.isEmpty())
+        throw ReportError(tr("ChangeToCh需要一个金额参数"));
+    const QVariant &v = args.first();
+    double amount = 0;
+    if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
+        bool ok = false;
+        amount = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok || !std::isfinite(amount))
+            throw ReportError(tr("ChangeToCh的参数“%1”不是金额").arg(v.toString()));
+    }
+    try {
+        return MoneyToChinese(amount);
+    } catch (const std::exception &) {
+        throw ReportError(tr("金额%1太大，无法转为大写").arg(v.toString()));
+    }
+}
+
+void registerPrintFunctions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { registerReportFunction(QStringLiteral("ChangeToCh"), &ChangeToCh); });
+}
+
+QVariantMap standardReportVariables()
+{
+    const QString name = session().strUserName;
+    return {{QStringLiteral("操作员"), name}, {QStringLiteral("打印员"), name}};
+}
+
+std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
+                                                    const QVariantMap &variables, QString *error)
+{
+    registerPrintFunctions();
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    err.clear();
+    try {
+        ReportTemplateInfo info;
+        ReportTemplate t = loadReportTemplate(conn, reportNo, &info);
+        t.title = info.reportName;
+        ReportEngine engine;
+        engine.setTemplate(t);
+        for (const auto &s : sources)
+            engine.setDataSource(s.first, s.second);
+        const QVariantMap standard = standardReportVariables();
+        for (auto it = standard.cbegin(); it != standard.cend(); ++it)
+            engine.setVariable(it.key(), it.value());
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            engine.setVariable(it.key(), it.value());
+        const QDateTime now = GetServerTime(conn);
+        if (now.isValid())
+            engine.setPrintDateTime(now);
+        return engine.prepare(&err);
+    } catch (const ReportTemplateError &e) {
+        err = e.message();
+    } catch (const DbError &e) {
+        err = e.reason();
+    }
+    return {};
+}
+
+PrinterFactory setPrinterFactory(PrinterFactory factory)
+{
+    PrinterFactory previous = std::move(printerFactory());
+    printerFactory() = std::move(factory);
+    return previous;
+}
+
+bool printPreparedReport(const PreparedReport &report, QString *error)
+{
+    std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
+    if (!printer) {
+        if (error)
+            *error = tr("没有可用的打印机，请先安装并设置默认打印机");
+        return false;
+    }
+    printer->setCopyCount(1);
+    return report.print(printer.get(), error);
+}
+
+bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
+                       bool preview, QWidget *parent)
+{
+    QString error;
+    std::shared_ptr<PreparedReport> prepared = prepareWithTemplate(conn, reportNo, sources, variables, &error);
+    if (prepared) {
+        if (preview) {
+            ReportPreviewDialog dialog(prepared, parent);
+            dialog.exec();
+            return true;
+        }
+        if (printPreparedReport(*prepared, &error))
+            return true;
+    }
+    ShowErrorMsg(tr("打印失败，原因：%1").arg(error), parent);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+
+ModelReportDataSource::ModelReportDataSource(const QAbstractItemModel *model, int role) : m_model(model), m_role(role)
+{
+}
+
+int ModelReportDataSource::rowCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+QStringList ModelReportDataSource::fieldNames() const
+{
+    QStringList names;
+    if (!m_model)
+        return names;
+    const int columns = m_model->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        QString name = m_model->headerData(c, Qt::Horizontal, FieldNameRole).toString();
+        if (name.isEmpty())
+            name = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        names << name;
+    }
+    return names;
+}
+
+QVariant ModelReportDataSource::value(int row, const QString &fieldName) const
+{
+    const QStringList names = fieldNames();
+    for (int c = 0; c < names.size(); ++c)
+        if (names[c].compare(fieldName, Qt::CaseInsensitive) == 0)
+            return value(row, c);
+    return {};
+}
+
+QVariant ModelReportDataSource::value(int row, int column) const
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount() || column < 0 || column >= m_model->columnCount())
+        return {};
+    return m_model->data(m_model->index(row, column), m_role);
+}
+
+// ---------------------------------------------------------------------------
+
+CallbackReportDataSource::CallbackReportDataSource(const QStringList &fields, RowCount rowCount, Value value)
+    : m_fields(fields), m_rowCount(std::move(rowCount)), m_value(std::move(value))
+{
+}
+
+int CallbackReportDataSource::rowCount() const
+{
+    return m_rowCount ? m_rowCount() : 0;
+}
+
+QVariant CallbackReportDataSource::value(int row, const QString &fieldName) const
+{
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields[c].compare(fieldName, Qt::CaseInsensitive) == 0)
+            return value(row, c);
+    return {};
+}
+
+QVariant CallbackReportDataSource::value(int row, int column) const
+{
+    if (!m_value || row < 0 || column < 0 || column >= m_fields.size())
+        return {};
+    return m_value(row, column);
+}
+
+} // namespace tolvex

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportEngine.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemModel;
+class QPrinter;
+class QWidget;
+
+namespace tolvex {
+
+// The data a window prints, by source name ("Master", "Detail", ...). The
+// sources are not owned and must live until printing returns.
+using ReportSources = QList<QPair<QString, const ReportDataSource *>>;
+
+// Registers the report functions of the suite (ChangeToCh) for every report.
+// Safe to call any number of times.
+void registerPrintFunctions();
+// The report function ChangeToCh: its argument as an amount in capital
+// words (MoneyToChinese); an empty argument counts as 0.
+QVariant ChangeToCh(const QVariantList &args);
+
+// The variables every print gets: "操作员" and "打印员", both the logged-in
+// operator's name.
+QVariantMap standardReportVariables();
+
+// Loads the template `reportNo`, titles it with its ReportName, binds the
+// sources, sets the standard variables and then `variables` (which win),
+// dates the print with the server's time and lays it out. Null with the
+// reason in *error when the row is missing or unreadable, the database fails
+// or the template cannot be laid out over the data.
+std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
+                                                    const QVariantMap &variables, QString *error);
+
+// The print routine of the windows: prepares as above, then shows the
+// preview when `preview` (the account set's print-preview option) is on,
+// otherwise prints all pages once on the default printer without a dialog.
+// Failures are shown with their reason; returns whether it printed or
+// previewed.
+bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
+                       bool preview, QWidget *parent = nullptr);
+
+// Prints a prepared report without a dialog on the printer the factory
+// makes; false with the reason.
+bool printPreparedReport(const PreparedReport &report, QString *error);
+
+// Where prints without a dialog go: by default a high-resolution printer on
+// the system's default printer. A factory may return a printer set to PDF
+// output (tests, a print-to-file setting); null means no printer.
+using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+// Installs a factory and returns the previous one; an empty one restores
+// the default.
+PrinterFactory setPrinterFactory(PrinterFactory factory);
+
+// A report source over an item model, so that what a grid shows can be
+// printed: DataGrid::maskedModel() gives the rows in screen order with cost
+// columns masked. Field names come from the horizontal header's
+// FieldNameRole, else its display text; values from `role` (raw values by
+// default). The model is not owned.
+class ModelReportDataSource : public ReportDataSource
+{
+public:
+    explicit ModelReportDataSource(const QAbstractItemModel *model, int role = Qt::EditRole);
+
+    int rowCount() const override;
+    QStringList fieldNames() const override;
+    QVariant value(int row, const QString &fieldName) const override;
+    QVariant value(int row, int column) const override;
+
+private:
+    const QAbstractItemModel *m_model;
+    int m_role;
+};
+
+// A report source made of three callbacks: the adapter for row containers
+// that are neither item models nor lists in memory (data sets and the like).
+class CallbackReportDataSource : public ReportDataSource
+{
+public:
+    using RowCount = std::function<int()>;
+    using Value = std::function<QVariant(int row, int column)>;
+
+    CallbackReportDataSource(const QStringList &fields, RowCount rowCount, Value value);
+
+    int rowCount() const override;
+    QStringList fieldNames() const override { return m_fields; }
+    QVariant value(int row, const QString &fieldName) const override;
+    QVariant value(int row, int column) const override;
+
+private:
+    QStringList m_fields;
+    RowCount m_rowCount;
+    Value m_value;
+};
+
+} // namespace tolvex
