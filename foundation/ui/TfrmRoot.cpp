@@ -7,6 +7,9 @@
 #include "foundation/UserLog.h"
 #include "foundation/proandfunc/CommonRoutines.h"
 #include "foundation/proandfunc/Messages.h"
+#include "foundation/reports/PrintService.h"
+#include "foundation/reports/ReportTemplates.h"
+#include "foundation/reports/ui/TfrmReportDesign.h"
 #include "foundation/ui/TfrmFilterCondition.h"
 #include "platform/ui/Messages.h"
 
@@ -254,6 +257,7 @@ void TfrmRoot::IniPrintMenu()
     m_printMenu->clear();
     QList<ModuleReport> reports;
     try {
+        ensureDefaultReport();
         reports = ReadModuleReports(connection(), ModuleNo());
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
@@ -264,6 +268,15 @@ void TfrmRoot::IniPrintMenu()
         connect(a, &QAction::triggered, this, [this, a] { PrintMenuClick(a); });
     }
     m_printMenu->addSeparator();
+    // Only operators who may change templates are offered the designer.
+    bool mayDesign = false;
+    try {
+        mayDesign = canDesignTemplates(connection(), session().strUserNo, session().strUserCode, ModuleNo());
+    } catch (const DbError &) {
+        mayDesign = false;
+    }
+    if (!mayDesign)
+        return;
     QAction *designer = m_printMenu->addAction(tr("报表设计器"));
     designer->setObjectName(QStringLiteral("Designer"));
     connect(designer, &QAction::triggered, this, [this, designer] { PrintMenuClick(designer); });
@@ -292,9 +305,23 @@ void TfrmRoot::PrintMenuClick(QAction *item)
         printTemplate(reportNo, session().blnPrintPrivew);
 }
 
-void TfrmRoot::printTemplate(int, bool) {}
+QList<QPair<QString, const ReportDataSource *>> TfrmRoot::reportSources() { return {}; }
 
-void TfrmRoot::openReportDesigner() {}
+void TfrmRoot::ensureDefaultReport() {}
+
+void TfrmRoot::printTemplate(int reportNo, bool preview)
+{
+    QVariantMap variables;
+    SetReportVar(variables);
+    printWithTemplate(connection(), reportNo, reportSources(), variables, preview, this);
+}
+
+void TfrmRoot::openReportDesigner()
+{
+    QVariantMap variables;
+    SetReportVar(variables);
+    ShowReportDesign(connection(), ModuleNo(), reportSources(), variables, this);
+}
 
 // ---------------------------------------------------------------------------
 // Services

@@ -19,6 +19,7 @@ namespace tolvex {
 
 class Connection;
 class DataGrid;
+class ReportDataSource;
 
 // The base of every back-office window: module name and rights, the operator
 // log of entering and leaving, grids built from the column metadata, the print
@@ -106,7 +107,12 @@ public:
     // The module whose rights the window follows: its own.
     virtual QString rightsModuleNo() const { return ModuleNo(); }
 
-    // Printing hooks, filled in by the report engine.
+    // Printing through the module's templates: the data the window prints
+    // (named sources such as "Master"/"Detail"; empty: nothing to print), the
+    // read-only default template a printing window makes for itself, and the
+    // two actions of the print menu.
+    virtual QList<QPair<QString, const ReportDataSource *>> reportSources();
+    virtual void ensureDefaultReport();
     virtual void printTemplate(int reportNo, bool preview);
     virtual void openReportDesigner();
 

@@ -1,5 +1,8 @@
 #include "foundation/ui/TfrmRootBaseInfo.h"
 
+#include "foundation/reports/DefaultTemplates.h"
+#include "foundation/reports/PrintService.h"
+
 #include "foundation/ModuleColumns.h"
 #include "foundation/Rights.h"
 #include "foundation/Session.h"
@@ -257,6 +260,21 @@ void TfrmRootBaseInfo::initDbGrid(DataGrid *, const QString &dataNo)
     m_grid->setFrozenColumnCount(0);
     TfrmRootMDI::initDbGrid(m_grid, dataNo);
     m_grid->setFrozenColumnCount(2);
+}
+
+QList<QPair<QString, const ReportDataSource *>> TfrmRootBaseInfo::reportSources()
+{
+    // The grid's masked model: cost columns stay hidden on paper too.
+    m_printSource = std::make_unique<ModelReportDataSource>(m_grid->maskedModel());
+    return {{masterSourceName(), m_printSource.get()}};
+}
+
+void TfrmRootBaseInfo::ensureDefaultReport()
+{
+    if (ModuleNo().isEmpty() || m_grid->columns().isEmpty())
+        return;
+    ensureDefaultTemplate(connection(), ModuleNo(), ModuleCName().isEmpty() ? windowTitle() : ModuleCName(),
+                          reportColumnsFromGrid(*m_grid));
 }
 
 bool TfrmRootBaseInfo::CanPrint()

@@ -72,6 +72,8 @@ public:
     // The root's columns, then the first two frozen; always on dbgBaseInfo.
     void initDbGrid(DataGrid *grid, const QString &dataNo) override;
     bool CanPrint() override;
+    QList<QPair<QString, const ReportDataSource *>> reportSources() override;
+    void ensureDefaultReport() override;
 
     // ---- operations -------------------------------------------------------
     // The editor saved a row: query the rows again.
@@ -128,6 +130,7 @@ private:
     DataSet *m_data;
     DataSetModel *m_model;
     DataGrid *m_grid;
+    std::unique_ptr<ReportDataSource> m_printSource;
     QTreeWidget *m_tree;
     QToolBar *m_toolbar;
     QMenu *m_reportMenu;
