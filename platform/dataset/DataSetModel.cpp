@@ -1,5 +1,7 @@
 #include "platform/dataset/DataSetModel.h"
 
+#include "platform/grid/GridColumn.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
@@ -158,6 +160,13 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         const int f = fieldOfColumn(section);
         if (f >= 0 && m_set && f < m_set->fieldCount())
             return m_set->fieldDef(f).label();
+        return QVariant();
+    }
+    // Grids, exports and printing find columns by their field names.
+    if (orientation == Qt::Horizontal && role == FieldNameRole) {
+        const int f = fieldOfColumn(section);
+        if (f >= 0 && m_set && f < m_set->fieldCount())
+            return m_set->fieldDef(f).name;
         return QVariant();
     }
     return QAbstractTableModel::headerData(section, orientation, role);

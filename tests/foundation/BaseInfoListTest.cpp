@@ -1,4 +1,5 @@
 #include "foundation/ModuleColumns.h"
+#include "foundation/reports/PrintService.h"
 #include "foundation/Rights.h"
 #include "foundation/ui/TfrmFilterCondition.h"
 #include "platform/dataset/DataSet.h"
@@ -9,6 +10,7 @@
 #include "tests/foundation/StoreWindows.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -472,6 +474,47 @@ TEST_F(BaseInfoList, PrintNeedsRowsAndMenuComesFromTemplates)
     l->WMRefreshData();
     EXPECT_FALSE(l->CanPrint());
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("没有可打印的数据！")});
+}
+
+TEST_F(BaseInfoList, PrintMenuMakesTheDefaultTemplatePrintsItAndOffersTheDesignerByRight)
+{
+    loginAdmin();
+    ScriptedList *l = openStoreList();
+    QStringList names;
+    for (QAction *a : l->suiPrintMenu()->actions())
+        if (!a->isSeparator())
+            names << a->objectName();
+    // The list made its read-only default from its grid; administrators may design.
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("Pm")));
+    EXPECT_EQ(names.last(), QStringLiteral("Designer"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmStoreInfo' AND IsDefault = 1")).toInt(), 1);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const PrinterFactory previous = setPrinterFactory([&]() {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    session().blnPrintPrivew = false;
+    l->PrintMenuClick(l->suiPrintMenu()->actions().first());
+    setPrinterFactory(previous);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString &code : rows(l->dtsBaseData(), "StoreCode"))
+        EXPECT_TRUE(printed.contains(code)) << code.toStdString() << " in: " << printed.left(300).toStdString() << " / " << messageTexts().join(QLatin1Char('|')).toStdString();
+    l->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An operator without the right to change templates gets no designer.
+    loginOperator(QStringLiteral("frmStoreInfo"), {QStringLiteral("bView"), QStringLiteral("bPrint")});
+    ScriptedList *other = openStoreList();
+    for (QAction *a : other->suiPrintMenu()->actions())
+        EXPECT_NE(a->objectName(), QStringLiteral("Designer"));
 }
 
 TEST_F(BaseInfoList, TypeTreeShowsTheTypesUnderTheirParents)
