@@ -42,12 +42,18 @@ NOT_TABLES = [
     (r'^table$', 'header line of the inventory'),
 ]
 
+def alias_key(name):
+    """An inventory description without its trailing cross-reference: '(store base table, X)' -> '(store base table)'."""
+    m = re.match(r'^(\([^,()]*),[^()]*\)$', name)
+    return m.group(1) + ')' if m else name
+
+
 # Inventory names that describe columns of named tables.
 ALIASES = {
-    '(department base table, Part 2.101)': ['JBDepartMent'],
-    '(employee base table, Part 2.104)': ['JBEmployee'],
-    '(expense item table, Part 2.104)': ['JBExpense'],
-    '(store base table, Part 2.104)': ['JBStore'],
+    '(department base table)': ['JBDepartMent'],
+    '(employee base table)': ['JBEmployee'],
+    '(expense item table)': ['JBExpense'],
+    '(store base table)': ['JBStore'],
     '(purchase / purchase-return order lines)': ['JHOrderDetail', 'JHReOrderDetail'],
     '(sales / sales-return order lines)': ['XSOrderDetail', 'XSReOrderDetail'],
     '(bill masters of purchase receipt / sales delivery)': ['CKJHCheck', 'CKXSCheck'],
@@ -99,7 +105,7 @@ SCOPE = {
     'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till',
     'xtgoods': 'goodsref',
 }
-# Account-set tables the till's local store mirrors (Part 6.102).
+# Account-set tables the till's local store mirrors.
 TILL_MIRRORS = [
     'JBStore', 'JBEmployee', 'JBGoodsType', 'JBGoods', 'JBGoodsBarCode', 'QTVoucher',
     'QTShop', 'QTShopTem', 'QTCards', 'QTCashier', 'QTCashierRight', 'QTCardDiscount',
@@ -138,7 +144,7 @@ TYPE_OVERRIDES = {
     ('AccountInfo', 'AccountNo'): 'int',
     ('AccountInfo', 'OrgDptNo'): 'text(10)',
     ('AccountInfo', 'PosFlag'): 'flag',
-    ('JBSTInOutType', 'STInOutTypeNo'): 'int',      # "key, an integer" (Part 2.126)
+    ('JBSTInOutType', 'STInOutTypeNo'): 'int',      # "key, an integer"
     ('CKOtherInOut', 'STInOutTypeNo'): 'int',
     ('CKOtherInOut', 'InOutTypeNo'): 'int',
     ('XTOPRight', 'ModuleID'): 'int',
@@ -326,7 +332,7 @@ FOREIGN += [
     ('QTShopTem', 'ShopNo', 'QTShop', 'ShopNo', None),
     ('QTCashierRight', 'CashierNo', 'QTCashier', 'CashierNo', None),
     ('XTOPRight', 'UserNo', 'JBUser', 'UserNo', 'cascade'),
-    # type trees (Part 2.101) and lists
+    # type trees and lists
     ('JBGoods', 'GoodsTypeNo', 'JBGoodsType', 'GoodsTypeNo', None),
     ('JBGoods', 'BrandNo', 'JBBrand', 'BrandNo', None),
     ('JBClient', 'TypeNo', 'JBClientType', 'TypeNo', None),
@@ -386,7 +392,7 @@ INDEXES = [
 for _d in BILL_LINES + ['QTSaleOrderDetail', 'QTLayByDetail1']:
     INDEXES.append((_d, ['GoodsNo']))
 
-# Defaults of the catalogue's options for a new row (Part 1.103: the table's defaults).
+# Defaults of the catalogue's options for a new row (the table's defaults).
 DEFAULTS = {
     ('AccountInfo', 'VersionFlag'): '5',
     ('AccountInfo', 'PosFlag'): '0',
@@ -550,7 +556,7 @@ def build(inventory_path):
         if raw_table in GENERIC or raw_table == '<order masters>':
             generic_rows.append((raw_table, column, raw_type))
             continue
-        names = ALIASES.get(raw_table) or [strip_also(raw_table)]
+        names = ALIASES.get(alias_key(raw_table)) or [strip_also(raw_table)]
         for name in names:
             t = table(name)
             if PSEUDO_COLUMN.search(column) or column.startswith('('):
