@@ -3,6 +3,7 @@
 #include "foundation/Edition.h"
 #include "foundation/Session.h"
 #include "foundation/TDMFM.h"
+#include "platform/security/PasswordHash.h"
 
 namespace tolvex {
 
@@ -63,6 +64,21 @@ bool HasModuleRight(Connection &conn, const QString &moduleNo)
 }
 
 bool HasModuleRight(const QString &moduleNo) { return HasModuleRight(mainConnection(), moduleNo); }
+
+bool CheckUserPassword(Connection &conn, const QString &userCode, const QString &password)
+{
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT Password FROM JBUser WHERE UserCode = :code"),
+                            {{QStringLiteral("code"), userCode}});
+    while (q.next())
+        if (PasswordHash::verify(password, q.value(0).toString()))
+            return true;
+    return false;
+}
+
+bool CheckUserPassword(const QString &userCode, const QString &password)
+{
+    return CheckUserPassword(mainConnection(), userCode, password);
+}
 
 QString GetClientRightWhere(Connection &conn, const QString &userNo, const QString &userCode, bool embedded)
 {

@@ -23,6 +23,11 @@ bool HasRight(const QString &userNo, const QString &moduleNo, const QString &rig
 bool HasModuleRight(Connection &conn, const QString &moduleNo);
 bool HasModuleRight(const QString &moduleNo);
 
+// Whether the operator of that code has that password (checked against the
+// stored salted hash; the password never reaches a statement).
+bool CheckUserPassword(Connection &conn, const QString &userCode, const QString &password);
+bool CheckUserPassword(const QString &userCode, const QString &password);
+
 // The operator's client-visibility condition; " 1=1 " for administrators.
 // With `embedded` every quote is doubled for use inside a quoted string.
 QString GetClientRightWhere(Connection &conn, const QString &userNo, const QString &userCode, bool embedded);

@@ -1,5 +1,6 @@
 #include "database/Schema.h"
 #include "database/Seed.h"
+#include "foundation/Rights.h"
 #include "foundation/Session.h"
 #include "foundation/accounts/AccountCatalogue.h"
 #include "foundation/accounts/OperatorLogin.h"
@@ -145,6 +146,11 @@ TEST_F(Login, Outcomes)
         EXPECT_EQ(r.message, QString::fromUtf8(k.message)) << k.name;
     }
     EXPECT_EQ(administratorNames(db.conn()).size(), 2);
+    // The change-password check of the old password.
+    EXPECT_TRUE(CheckUserPassword(db.conn(), QStringLiteral("OP1"), QStringLiteral("abc")));
+    EXPECT_FALSE(CheckUserPassword(db.conn(), QStringLiteral("op1"), QStringLiteral("ABC")));
+    EXPECT_FALSE(CheckUserPassword(db.conn(), QStringLiteral("nobody"), QStringLiteral("abc")));
+    EXPECT_TRUE(CheckUserPassword(db.conn(), QStringLiteral("system"), QString()));
     EXPECT_EQ(IniOperator(db.conn()).size(), 4);
 }
 
