@@ -38,8 +38,7 @@ QString Dialect::castBigInt(const QString &expr) const
 
 QString Dialect::castText(const QString &expr) const
 {
-    return isPostgres() ? QStringLiteral("CAST(%1 AS TEXT)").arg(expr)
-                        : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
 }
 
 QString Dialect::castMoney(const QString &expr) const
