@@ -1,4 +1,5 @@
 #include "platform/dataset/DataSet.h"
+#include "platform/core/Decimal.h"
 
 #include <QLocale>
 #include <QTime>
@@ -212,6 +213,10 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
         return false;
     case DataFieldType::Float:
     case DataFieldType::Decimal:
+        if (in.metaType() == QMetaType::fromType<Decimal>()) {
+            out = in.toString().toDouble();
+            return true;
+        }
         if (id == QMetaType::Double) {
             out = in;
             return true;

@@ -1,5 +1,7 @@
 #include "platform/db/Dialect.h"
 
+#include "platform/core/Decimal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -100,6 +102,8 @@ QString Dialect::quoteLiteral(const QString &value)
 
 QVariant Dialect::toBindValue(const QVariant &v) const
 {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
     switch (v.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
