@@ -257,7 +257,7 @@ QString BillLifecycle::refusalForStatus(BillOutcome::Action action, const Stored
 // ---------------------------------------------------------------------------
 // Save
 
-BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mode)
+BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mode, const QList<NewGoods> &newGoods)
 {
     BillOutcome o;
     o.action = BillOutcome::Save;
@@ -366,10 +366,12 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
             detail.checkBrowseMode();
             detail.first();
         }
+        if (!newGoods.isEmpty() && detail.isActive())
+            createPendingGoods(m_conn, newGoods, detail);
         insertRows(m_desc.masterTable, master);
         if (m_desc.hasLines() && detail.isActive() && detail.recordCount() > 0)
             insertRows(m_desc.detailTable, detail);
-        PostingContext ctx{m_conn, m_desc, m_env, GetServerTime(m_conn).date()};
+        BillContext ctx{m_conn, m_desc, m_env, GetServerTime(m_conn).date()};
         m_rules->checkSave(ctx, master, detail);
         tx.commit();
     } catch (const BillRefusal &r) {
@@ -470,7 +472,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
         if (n != 1)
             return refuse(refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord bill = load(orderNo);
-        PostingContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkAudit(ctx, bill); !why.isEmpty())
             return refuse(why);
         m_rules->postAudit(ctx, bill);
@@ -522,7 +524,7 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
         if (n != 1)
             return refuse(refusalForStatus(BillOutcome::Red, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord original = load(orderNo);
-        PostingContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkRed(ctx, original); !why.isEmpty())
             return refuse(why);
 
@@ -617,7 +619,7 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
         if (n != 1)
             return refuse(refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord bill = load(orderNo);
-        PostingContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())
             return refuse(why);
         m_rules->postUnaudit(ctx, bill);

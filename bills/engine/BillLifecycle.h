@@ -3,6 +3,7 @@
 #include "bills/engine/BillDescriptor.h"
 #include "bills/engine/BillRules.h"
 #include "bills/engine/BillState.h"
+#include "bills/engine/LineImport.h"
 
 #include <QString>
 
@@ -64,7 +65,9 @@ public:
     // lines (blank lines are dropped here). A new bill draws its committed
     // number inside the transaction; an edited one replaces its stored rows
     // only while the stored bill is still unaudited.
-    BillOutcome save(DataSet &master, DataSet &detail, WindowMode mode);
+    // Goods that an import of lines left to create are written in the same
+    // transaction, before the lines.
+    BillOutcome save(DataSet &master, DataSet &detail, WindowMode mode, const QList<NewGoods> &newGoods = {});
     // Deletes an unaudited bill.
     BillOutcome remove(const QString &orderNo);
     BillOutcome audit(const QString &orderNo);

@@ -55,7 +55,7 @@ struct BillRecord
 
 // The stage an action is at when the rules are called; it names the
 // connection, the bill's descriptor, the operator and the server's date.
-struct PostingContext
+struct BillContext
 {
     Connection &conn;
     const BillDescriptor &desc;
@@ -118,20 +118,20 @@ public:
     }
     // Checks inside the save transaction (after the stored bill was
     // replaced): over-receipt and the like. Throw BillRefusal to refuse.
-    virtual void checkSave(PostingContext &ctx, DataSet &master, DataSet &detail) const {}
+    virtual void checkSave(BillContext &ctx, DataSet &master, DataSet &detail) const {}
 
     // Guards read inside the action's transaction before the status update;
     // an empty text lets the action go on.
-    virtual QString checkAudit(PostingContext &ctx, BillRecord &bill) const { return {}; }
-    virtual QString checkRed(PostingContext &ctx, BillRecord &bill) const { return {}; }
-    virtual QString checkUnaudit(PostingContext &ctx, BillRecord &bill) const { return {}; }
+    virtual QString checkAudit(BillContext &ctx, BillRecord &bill) const { return {}; }
+    virtual QString checkRed(BillContext &ctx, BillRecord &bill) const { return {}; }
+    virtual QString checkUnaudit(BillContext &ctx, BillRecord &bill) const { return {}; }
 
     // Postings. `bill` holds the stored bill and its real lines.
-    virtual void postAudit(PostingContext &ctx, BillRecord &bill) const {}
+    virtual void postAudit(BillContext &ctx, BillRecord &bill) const {}
     // The red copy is already stored; `red` holds it, `original` the
     // reversed bill as it was before the reversal.
-    virtual void postRed(PostingContext &ctx, BillRecord &red, BillRecord &original) const {}
-    virtual void postUnaudit(PostingContext &ctx, BillRecord &bill) const {}
+    virtual void postRed(BillContext &ctx, BillRecord &red, BillRecord &original) const {}
+    virtual void postUnaudit(BillContext &ctx, BillRecord &bill) const {}
 
     // Beyond the descriptor's negations and resets (the same for most bills).
     virtual void prepareRedCopy(BillRecord &red, const BillRecord &original) const {}

@@ -20,7 +20,7 @@ namespace tolvex::bills {
 class PurchaseLedger
 {
 public:
-    explicit PurchaseLedger(PostingContext &ctx) : m_ctx(ctx) {}
+    explicit PurchaseLedger(BillContext &ctx) : m_ctx(ctx) {}
 
     enum Direction { In = 0, Out = 1 };
     enum RefMode { FulfilsOther = 1, IsOrderLine = 2 };
@@ -66,7 +66,7 @@ public:
     void checkReturnedLinesFromReOrder(const DataSet &lines);
 
 private:
-    PostingContext &m_ctx;
+    BillContext &m_ctx;
 };
 
 } // namespace tolvex::bills

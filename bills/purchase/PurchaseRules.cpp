@@ -61,12 +61,12 @@ public:
     explicit PurchaseRules(PurchaseKind kind) : m_kind(kind) {}
 
     std::optional<ValidationFailure> validate(const DataSet &m, const DataSet &d) const override;
-    QString checkAudit(PostingContext &ctx, BillRecord &bill) const override;
-    QString checkRed(PostingContext &ctx, BillRecord &bill) const override;
-    QString checkUnaudit(PostingContext &ctx, BillRecord &bill) const override;
-    void postAudit(PostingContext &ctx, BillRecord &bill) const override;
-    void postRed(PostingContext &ctx, BillRecord &red, BillRecord &original) const override;
-    void postUnaudit(PostingContext &ctx, BillRecord &bill) const override;
+    QString checkAudit(BillContext &ctx, BillRecord &bill) const override;
+    QString checkRed(BillContext &ctx, BillRecord &bill) const override;
+    QString checkUnaudit(BillContext &ctx, BillRecord &bill) const override;
+    void postAudit(BillContext &ctx, BillRecord &bill) const override;
+    void postRed(BillContext &ctx, BillRecord &red, BillRecord &original) const override;
+    void postUnaudit(BillContext &ctx, BillRecord &bill) const override;
 
 private:
     bool isOrder() const { return m_kind == PurchaseKind::Order; }
@@ -76,14 +76,14 @@ private:
     // The order brings goods in and money out; the return the opposite.
     bool in() const { return isOrder(); }
 
-    QString generatedChanged(PostingContext &ctx, const BillRecord &bill) const;
+    QString generatedChanged(BillContext &ctx, const BillRecord &bill) const;
 
-    void auditOrder(PostingContext &ctx, BillRecord &bill) const;
-    void redOrder(PostingContext &ctx, BillRecord &red, BillRecord &original) const;
-    void unauditOrder(PostingContext &ctx, BillRecord &bill) const;
-    void auditReceipt(PostingContext &ctx, BillRecord &bill) const;
-    void redReceipt(PostingContext &ctx, BillRecord &red, BillRecord &original) const;
-    void unauditReceipt(PostingContext &ctx, BillRecord &bill) const;
+    void auditOrder(BillContext &ctx, BillRecord &bill) const;
+    void redOrder(BillContext &ctx, BillRecord &red, BillRecord &original) const;
+    void unauditOrder(BillContext &ctx, BillRecord &bill) const;
+    void auditReceipt(BillContext &ctx, BillRecord &bill) const;
+    void redReceipt(BillContext &ctx, BillRecord &red, BillRecord &original) const;
+    void unauditReceipt(BillContext &ctx, BillRecord &bill) const;
 
     PurchaseKind m_kind;
 };
@@ -135,7 +135,7 @@ std::optional<ValidationFailure> PurchaseRules::validate(const DataSet &m, const
 // Whether the bills an order's or a receipt's audit generated are still as
 // the audit wrote them: present, audited, not reversed, and a receipt not
 // paid by anything else. Empty when they are.
-QString PurchaseRules::generatedChanged(PostingContext &ctx, const BillRecord &bill) const
+QString PurchaseRules::generatedChanged(BillContext &ctx, const BillRecord &bill) const
 {
     Connection &c = ctx.conn;
     const QString receiptNo = bill.text(kReceiptLink);
@@ -169,7 +169,7 @@ QString PurchaseRules::generatedChanged(PostingContext &ctx, const BillRecord &b
     return {};
 }
 
-QString PurchaseRules::checkAudit(PostingContext &ctx, BillRecord &bill) const
+QString PurchaseRules::checkAudit(BillContext &ctx, BillRecord &bill) const
 {
     if (m_kind != PurchaseKind::Receipt)
         return {};
@@ -189,12 +189,12 @@ QString PurchaseRules::checkAudit(PostingContext &ctx, BillRecord &bill) const
     return {};
 }
 
-QString PurchaseRules::checkRed(PostingContext &ctx, BillRecord &bill) const
+QString PurchaseRules::checkRed(BillContext &ctx, BillRecord &bill) const
 {
     return generatedChanged(ctx, bill);
 }
 
-QString PurchaseRules::checkUnaudit(PostingContext &ctx, BillRecord &bill) const
+QString PurchaseRules::checkUnaudit(BillContext &ctx, BillRecord &bill) const
 {
     Connection &c = ctx.conn;
     if (m_kind == PurchaseKind::Receipt) {
@@ -218,7 +218,7 @@ QString PurchaseRules::checkUnaudit(PostingContext &ctx, BillRecord &bill) const
 // ---------------------------------------------------------------------------
 // Dispatch
 
-void PurchaseRules::postAudit(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::postAudit(BillContext &ctx, BillRecord &bill) const
 {
     if (m_kind == PurchaseKind::Receipt)
         auditReceipt(ctx, bill);
@@ -226,7 +226,7 @@ void PurchaseRules::postAudit(PostingContext &ctx, BillRecord &bill) const
         auditOrder(ctx, bill);
 }
 
-void PurchaseRules::postRed(PostingContext &ctx, BillRecord &red, BillRecord &original) const
+void PurchaseRules::postRed(BillContext &ctx, BillRecord &red, BillRecord &original) const
 {
     if (m_kind == PurchaseKind::Receipt)
         redReceipt(ctx, red, original);
@@ -234,7 +234,7 @@ void PurchaseRules::postRed(PostingContext &ctx, BillRecord &red, BillRecord &or
         redOrder(ctx, red, original);
 }
 
-void PurchaseRules::postUnaudit(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::postUnaudit(BillContext &ctx, BillRecord &bill) const
 {
     if (m_kind == PurchaseKind::Receipt)
         unauditReceipt(ctx, bill);
@@ -245,7 +245,7 @@ void PurchaseRules::postUnaudit(PostingContext &ctx, BillRecord &bill) const
 // ---------------------------------------------------------------------------
 // Order and return
 
-void PurchaseRules::auditOrder(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::auditOrder(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
@@ -293,7 +293,7 @@ void PurchaseRules::auditOrder(PostingContext &ctx, BillRecord &bill) const
     }
 }
 
-void PurchaseRules::redOrder(PostingContext &ctx, BillRecord &red, BillRecord &original) const
+void PurchaseRules::redOrder(BillContext &ctx, BillRecord &red, BillRecord &original) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *red.master;
@@ -348,7 +348,7 @@ void PurchaseRules::redOrder(PostingContext &ctx, BillRecord &red, BillRecord &o
     }
 }
 
-void PurchaseRules::unauditOrder(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::unauditOrder(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
@@ -388,7 +388,7 @@ void PurchaseRules::unauditOrder(PostingContext &ctx, BillRecord &bill) const
 // ---------------------------------------------------------------------------
 // Receipt into stock
 
-void PurchaseRules::auditReceipt(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::auditReceipt(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
@@ -424,7 +424,7 @@ void PurchaseRules::auditReceipt(PostingContext &ctx, BillRecord &bill) const
     }
 }
 
-void PurchaseRules::redReceipt(PostingContext &ctx, BillRecord &red, BillRecord &original) const
+void PurchaseRules::redReceipt(BillContext &ctx, BillRecord &red, BillRecord &original) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *red.master;
@@ -465,7 +465,7 @@ void PurchaseRules::redReceipt(PostingContext &ctx, BillRecord &red, BillRecord 
     }
 }
 
-void PurchaseRules::unauditReceipt(PostingContext &ctx, BillRecord &bill) const
+void PurchaseRules::unauditReceipt(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;

@@ -1,3 +1,4 @@
+#include "bills/ui/PurchaseWindows.h"
 #include "database/Schema.h"
 #include "foundation/Startup.h"
 #include "foundation/TDMFM.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     tolvex::setAccountSchemaBuilder(tolvex::database::createAccountSchema);
 
     tolvex::registerAccountWindows();
+    tolvex::registerBillsWindows();
 
     int rc = 0;
     {
