@@ -70,51 +70,124 @@ Decimal goodsCost(Connection &conn, const QString &goodsNo)
 // ---------------------------------------------------------------------------
 // Stock and cost
 
-void PurchaseLedger::postStock(const DataSet &lines, const QString &storeNo, Direction dir, bool updateCost)
+void PurchaseLedger::postStock(const DataSet &lines, const QString &storeNo, Direction dir, bool updateCost,
+                               const QVariant &lastBuyDate)
 {
     Connection &c = m_ctx.conn;
+    const Dialect &dialect = c.dialect();
     const int negIn = m_ctx.env.minusStorage ? 0 : 1;
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        const QString goodsNo = fieldOf(lines, row, QStringLiteral("GoodsNo")).toString();
-        const Decimal qty = amountOf(fieldOf(lines, row, QStringLiteral("Quantity")));
-        const Decimal price = amountOf(fieldOf(lines, row, QStringLiteral("Price")));
-        if (updateCost) {
-            // Weighted average over the goods' whole stock; a stock of zero or
-            // below leaves the cost as it is.
-            if (dir == In) {
-                const Decimal stock = amountOf(c.scalar(
-                    QStringLiteral("SELECT SUM(Quantity) FROM CKCurrStore WHERE GoodsNo = :g"), {{QStringLiteral("g"), goodsNo}}));
-                const Decimal cost = goodsCost(c, goodsNo);
-                const Decimal after = stock + qty;
-                if (after.sign() > 0) {
-                    const Decimal base = stock.sign() > 0 ? stock : Decimal();
-                    const Decimal value = Decimal::mul(base, cost) + Decimal::mul(qty, price);
-                    const Decimal newCost = stock.sign() > 0 ? Decimal::div(value, after) : price;
-                    if (newCost.sign() >= 0)
-                        c.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :p WHERE GoodsNo = :g"),
-                               {{QStringLiteral("p"), amountParam(newCost)}, {QStringLiteral("g"), goodsNo}});
-                }
-            }
+    const int goodsField = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    const int qtyField = lines.fieldIndex(QStringLiteral("Quantity"));
+    const int priceField = lines.fieldIndex(QStringLiteral("Price"));
+    if (goodsField < 0 || lines.recordCount() == 0)
+        return;
+    const bool costing = updateCost && dir == In;
+    const bool lastPrice = lastBuyDate.isValid();
+
+    // The goods' cost and whole stock, read once for the bill and kept up to
+    // date in memory as its lines move them.
+    struct Goods
+    {
+        Decimal cost;
+        Decimal stock;
+    };
+    QHash<QString, Goods> goods;
+    if (costing) {
+        // The lines are the stored lines of the bill being posted: one read
+        // of their goods' cost and whole stock.
+        const int noField = lines.fieldIndex(QStringLiteral("OrderNo"));
+        const QString orderNo = noField < 0 ? QString() : lines.valueAt(0, noField).toString();
+        if (!orderNo.isEmpty() && m_ctx.desc.hasLines()) {
+            QSqlQuery q = c.exec(
+                QStringLiteral("SELECT g.GoodsNo, g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo) "
+                               "FROM JBGoods g WHERE g.GoodsNo IN (SELECT d.GoodsNo FROM %1 d WHERE d.OrderNo = :n)")
+                    .arg(m_ctx.desc.detailTable),
+                {{QStringLiteral("n"), orderNo}});
+            while (q.next())
+                goods.insert(q.value(0).toString(), Goods{amountOf(q.value(1)), amountOf(q.value(2))});
         }
-        const Decimal delta = dir == In ? qty : -qty;
-        c.exec(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity) VALUES (:g, :s, 0) "
-                              "ON CONFLICT (GoodsNo, StoreNo) DO NOTHING"),
-               {{QStringLiteral("g"), goodsNo}, {QStringLiteral("s"), storeNo}});
-        const int n = c.execUpdate(
-            QStringLiteral("UPDATE CKCurrStore SET Quantity = COALESCE(Quantity,0) + :d WHERE GoodsNo = :g AND StoreNo = :s "
-                           "AND (:neg = 0 OR COALESCE(Quantity,0) + :d2 >= 0)"),
-            {{QStringLiteral("d"), amountParam(delta)},
-             {QStringLiteral("d2"), amountParam(delta)},
-             {QStringLiteral("neg"), negIn},
-             {QStringLiteral("g"), goodsNo},
-             {QStringLiteral("s"), storeNo}});
-        if (n != 1) {
+    }
+    auto goodsOf = [&](const QString &goodsNo) -> Goods & {
+        auto it = goods.find(goodsNo);
+        if (it != goods.end())
+            return *it;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo) "
+                                            "FROM JBGoods g WHERE g.GoodsNo = :g"),
+                             {{QStringLiteral("g"), goodsNo}});
+        Goods g;
+        if (q.next())
+            g = Goods{amountOf(q.value(0)), amountOf(q.value(1))};
+        return *goods.insert(goodsNo, g);
+    };
+
+    QSqlQuery goodsUpdate;
+    if (costing || lastPrice)
+        goodsUpdate = c.prepare(costing && lastPrice
+                                    ? QStringLiteral("UPDATE JBGoods SET CostPrice = ?, LastBuyPrice = ?, LastBuyDate = ? WHERE GoodsNo = ?")
+                                : costing ? QStringLiteral("UPDATE JBGoods SET CostPrice = ? WHERE GoodsNo = ?")
+                                          : QStringLiteral("UPDATE JBGoods SET LastBuyPrice = ?, LastBuyDate = ? WHERE GoodsNo = ?"));
+    // The stock row moves by one atomic statement, judged on the stock it
+    // leaves whatever the direction: nothing moves when it would go negative.
+    QSqlQuery move = c.prepare(QStringLiteral(
+        "UPDATE CKCurrStore SET Quantity = COALESCE(Quantity,0) + ? WHERE GoodsNo = ? AND StoreNo = ? "
+        "AND (? = 0 OR COALESCE(Quantity,0) + ? >= 0)"));
+    QSqlQuery create;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        const QString goodsNo = lines.valueAt(row, goodsField).toString();
+        const Decimal qty = qtyField < 0 ? Decimal() : amountOf(lines.valueAt(row, qtyField));
+        const Decimal price = priceField < 0 ? Decimal() : amountOf(lines.valueAt(row, priceField));
+        if (costing || lastPrice) {
+            int i = 0;
+            if (costing) {
+                // Weighted average over the whole stock; a stock of zero or
+                // below keeps the old cost.
+                Goods &g = goodsOf(goodsNo);
+                const Decimal after = g.stock + qty;
+                if (after.sign() > 0) {
+                    if (g.stock.sign() <= 0)
+                        g.cost = price;
+                    else
+                        g.cost = Decimal::div(Decimal::mul(g.stock, g.cost) + Decimal::mul(qty, price), after);
+                }
+                g.stock = after;
+                goodsUpdate.bindValue(i++, g.cost.toString());
+            }
+            if (lastPrice) {
+                goodsUpdate.bindValue(i++, price.toString());
+                goodsUpdate.bindValue(i++, dialect.toBindValue(lastBuyDate));
+            }
+            goodsUpdate.bindValue(i, goodsNo);
+            c.execPrepared(goodsUpdate);
+        }
+        const QString delta = (dir == In ? qty : -qty).toString();
+        auto moveStock = [&] {
+            move.bindValue(0, delta);
+            move.bindValue(1, goodsNo);
+            move.bindValue(2, storeNo);
+            move.bindValue(3, negIn);
+            move.bindValue(4, delta);
+            c.execPrepared(move);
+            return move.numRowsAffected() == 1;
+        };
+        bool moved = moveStock();
+        if (!moved) {
+            // A goods new to the store gets its row (another transaction may
+            // be adding it at the same moment), then moves.
+            if (!create.isActive() && create.lastQuery().isEmpty())
+                create = c.prepare(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity) VALUES (?, ?, 0) "
+                                                  "ON CONFLICT (GoodsNo, StoreNo) DO NOTHING"));
+            create.bindValue(0, goodsNo);
+            create.bindValue(1, storeNo);
+            c.execPrepared(create);
+            moved = moveStock();
+        }
+        if (!moved) {
             const Decimal current = amountOf(
                 c.scalar(QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = :g AND StoreNo = :s"),
                          {{QStringLiteral("g"), goodsNo}, {QStringLiteral("s"), storeNo}}));
             throw PostingFailure(tr("商品") + QLatin1Char('"') + goodsName(c, goodsNo) + QLatin1Char('"')
-                              + tr(" 的出库数量可能使库存变为负数！该商品当前库存为") + current.toString()
-                              + QStringLiteral("\r\n\r\n") + tr("如果允许负库存，请在帐套参数中设置。"));
+                                 + tr(" 的出库数量可能使库存变为负数！该商品当前库存为") + current.toString()
+                                 + QStringLiteral("\r\n\r\n") + tr("如果允许负库存，请在帐套参数中设置。"));
         }
     }
 }

@@ -26,8 +26,10 @@ public:
     enum RefMode { FulfilsOther = 1, IsOrderLine = 2 };
     enum JXFlag { JXOrder = 0, JXReturn = 1 };
 
-    // Every line into or out of the master's store, with the cost update first.
-    void postStock(const DataSet &lines, const QString &storeNo, Direction dir, bool updateCost);
+    // Every line into or out of the master's store, with the cost update first;
+    // with a date, the goods' last purchase price and date are set as well.
+    void postStock(const DataSet &lines, const QString &storeNo, Direction dir, bool updateCost,
+                   const QVariant &lastBuyDate = QVariant());
     // Order fulfilment of the lines (add or take back).
     void fulfil(const DataSet &lines, bool add, RefMode mode, JXFlag jx);
     void supplierAmount(const QString &supplierNo, bool advance, bool add, const Decimal &amount);

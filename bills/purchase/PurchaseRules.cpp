@@ -265,13 +265,13 @@ void PurchaseRules::auditOrder(BillContext &ctx, BillRecord &bill) const
         const QString receiptNo = l.takeNo(kReceipt);
         l.insertReceipt(bill, receiptNo, memo, receiptType(), !isOrder());
         l.setOrderField(table, no, receiptNo, kReceiptLink);
-        l.postStock(lines, store, in() ? PurchaseLedger::In : PurchaseLedger::Out, true);
+        // The order also sets the goods' last purchase price and date.
+        l.postStock(lines, store, in() ? PurchaseLedger::In : PurchaseLedger::Out, true,
+                    isOrder() ? m.value(QStringLiteral("OrderDate")) : QVariant());
         if (settle == SettleGoods)
             l.supplierAmount(supplier, false, in(), amount);
         l.fulfil(lines, true, PurchaseLedger::IsOrderLine, jx);
-        if (isOrder()) {
-            l.lastBuyPrice(lines, m.value(QStringLiteral("OrderDate")));
-        } else if (!masterText(m, "ReturnOrderNo").isEmpty()) {
+        if (!isOrder() && !masterText(m, "ReturnOrderNo").isEmpty()) {
             l.addOrderReturnQty(lines, true);
             l.checkReturnedLines(lines, QStringLiteral("RelateOrderNo"));
         }
@@ -399,7 +399,9 @@ void PurchaseRules::auditReceipt(BillContext &ctx, BillRecord &bill) const
     const QString account = masterText(m, "RePayType");
     const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
 
-    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true);
+    // Goods received also set their last purchase price and date.
+    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
+                receiving ? m.value(QStringLiteral("OrderDate")) : QVariant());
     if (masterInt(m, "CollateType") == 1) {
         const QString payNo = l.takeNo(kPay);
         const QString memo = receiving ? memoOf(tr("进货入库单"), no, tr("进货收货的<结款>方式"))
@@ -415,7 +417,6 @@ void PurchaseRules::auditReceipt(BillContext &ctx, BillRecord &bill) const
     if (receiving) {
         l.fulfil(lines, true, PurchaseLedger::FulfilsOther, PurchaseLedger::JXOrder);
         l.checkOrderLines(lines, QStringLiteral("RelatedOrderNo"), QStringLiteral("JHOrderDetail"));
-        l.lastBuyPrice(lines, m.value(QStringLiteral("OrderDate")));
     } else {
         l.fulfil(lines, true, PurchaseLedger::FulfilsOther, PurchaseLedger::JXReturn);
         l.checkOrderLines(lines, QStringLiteral("RelatedOrderNo"), QStringLiteral("JHReOrderDetail"));
@@ -437,7 +438,8 @@ void PurchaseRules::redReceipt(BillContext &ctx, BillRecord &red, BillRecord &or
     const QString oldNo = original.orderNo();
     const QString oldPay = original.text(kPayLink);
 
-    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true);
+    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
+                receiving ? m.value(QStringLiteral("OrderDate")) : QVariant());
     if (masterInt(m, "CollateType") == 1) {
         const QString payNo = l.takeNo(kPay);
         const QString memo = receiving ? memoOf(tr("冲红进货入库单"), redNo, tr("进货收货的<结款>方式"))
@@ -458,7 +460,6 @@ void PurchaseRules::redReceipt(BillContext &ctx, BillRecord &red, BillRecord &or
     }
     if (receiving) {
         l.fulfil(lines, true, PurchaseLedger::FulfilsOther, PurchaseLedger::JXOrder);
-        l.lastBuyPrice(lines, m.value(QStringLiteral("OrderDate")));
     } else {
         l.fulfil(lines, true, PurchaseLedger::FulfilsOther, PurchaseLedger::JXReturn);
         l.addReturnQtyFromReOrder(lines, true);
