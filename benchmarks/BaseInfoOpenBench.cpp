@@ -3,9 +3,9 @@
 // postgres), as for the tests.
 #include "database/Schema.h"
 #include "database/Seed.h"
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
-#include "foundation/ui/TfrmRootBaseInfo.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/forms/ui/TfrmRootBaseInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
