@@ -2,10 +2,10 @@
 
 #include "bills/engine/BillNumbers.h"
 #include "bills/engine/BillValues.h"
-#include "foundation/Session.h"
-#include "foundation/UserLog.h"
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/DataSetRoutines.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/UserLog.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/DataSetRoutines.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 

@@ -1,8 +1,8 @@
 #include "bills/engine/BillNumbers.h"
 
 #include "bills/engine/BillRules.h"
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/Messages.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>

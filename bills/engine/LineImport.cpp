@@ -1,7 +1,7 @@
 #include "bills/engine/LineImport.h"
 
 #include "bills/engine/BillValues.h"
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bills/engine/PickerQuery.h"
-#include "foundation/ui/TfrmRootSui.h"
+#include "foundation/forms/ui/TfrmRootSui.h"
 
 #include <functional>
 

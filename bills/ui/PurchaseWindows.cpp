@@ -4,10 +4,10 @@
 #include "bills/purchase/PurchaseBills.h"
 #include "bills/purchase/PurchaseCopy.h"
 #include "bills/ui/BillPickers.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/proandfunc/DataSetRoutines.h"
-#include "foundation/proandfunc/Messages.h"
-#include "foundation/ui/DataBinder.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/routines/DataSetRoutines.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/DataBinder.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QComboBox>
@@ -189,7 +189,7 @@ void TfrmBuyReturnOrder::btClick()
 
 // ---------------------------------------------------------------------------
 
-void registerBillsWindows()
+void registerPurchaseWindows()
 {
     bills::registerPurchaseBills();
     WindowRegistry &r = WindowRegistry::instance();

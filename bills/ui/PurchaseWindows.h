@@ -49,6 +49,6 @@ public:
 
 // Registers the bill windows and pickers of this subsystem with the window
 // registry (the main menu enables their items).
-void registerBillsWindows();
+void registerPurchaseWindows();
 
 } // namespace tolvex

@@ -3,7 +3,7 @@
 #include "bills/engine/BillDescriptor.h"
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillState.h"
-#include "foundation/ui/TfrmRootMDI.h"
+#include "foundation/forms/ui/TfrmRootMDI.h"
 
 #include <QStringList>
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         BillsDb::SetUp();
-        registerBillsWindows();
+        registerPurchaseWindows();
         m_previousPicker = setBillPickerStep([this](const QString &cls, const PickerCondition &c, QWidget *) {
             pickerCalls << cls;
             pickerConditions << c;

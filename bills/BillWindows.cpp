@@ -1,0 +1,12 @@
+#include "bills/BillWindows.h"
+
+#include "bills/ui/PurchaseWindows.h"
+
+namespace tolvex {
+
+void registerBillWindows()
+{
+    registerPurchaseWindows();
+}
+
+} // namespace tolvex
