@@ -72,7 +72,6 @@ private:
     bool isOrder() const { return m_kind == PurchaseKind::Order; }
     QString sourceName() const { return isOrder() ? tr("进货订单") : tr("进货退回单"); }
     QString redSourceName() const { return isOrder() ? tr("冲红进货订单") : tr("冲红进货退回单"); }
-    int receiptType() const { return isOrder() ? ReceiptIn : ReceiptReturn; }
     // The order brings goods in and money out; the return the opposite.
     bool in() const { return isOrder(); }
 
@@ -249,7 +248,7 @@ void PurchaseRules::auditOrder(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
-    const DataSet &lines = *bill.detail;
+    DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const QString table = ctx.desc.masterTable;
     const int settle = masterInt(m, "SettleTypeFlag");
@@ -263,7 +262,7 @@ void PurchaseRules::auditOrder(BillContext &ctx, BillRecord &bill) const
 
     if (settle == SettleGoods || settle == SettleGoodsAndMoney) {
         const QString receiptNo = l.takeNo(kReceipt);
-        l.insertReceipt(bill, receiptNo, memo, receiptType(), !isOrder());
+        l.insertReceipt(bill, receiptNo, memo);
         l.setOrderField(table, no, receiptNo, kReceiptLink);
         // The order also sets the goods' last purchase price and date.
         l.postStock(lines, store, in() ? PurchaseLedger::In : PurchaseLedger::Out, true,
@@ -297,7 +296,7 @@ void PurchaseRules::redOrder(BillContext &ctx, BillRecord &red, BillRecord &orig
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *red.master;
-    const DataSet &lines = *red.detail;
+    DataSet &lines = *red.detail;
     const QString redNo = red.orderNo();
     const QString table = ctx.desc.masterTable;
     const int settle = masterInt(m, "SettleTypeFlag");
@@ -317,7 +316,7 @@ void PurchaseRules::redOrder(BillContext &ctx, BillRecord &red, BillRecord &orig
         // reversed on its own.
         if (!l.isFlagSet(kReceipt, QStringLiteral("HasRed"), oldReceipt)) {
             l.markHasRed(kReceipt, oldReceipt);
-            l.insertReceipt(red, receiptNo, memo, receiptType(), !isOrder());
+            l.insertReceipt(red, receiptNo, memo);
             l.setOrderField(table, redNo, receiptNo, kReceiptLink);
             l.postStock(lines, store, in() ? PurchaseLedger::In : PurchaseLedger::Out, true);
             if (settle == SettleGoods)
@@ -352,7 +351,7 @@ void PurchaseRules::unauditOrder(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
-    const DataSet &lines = *bill.detail;
+    DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const QString table = ctx.desc.masterTable;
     const int settle = masterInt(m, "SettleTypeFlag");
@@ -392,7 +391,7 @@ void PurchaseRules::auditReceipt(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
-    const DataSet &lines = *bill.detail;
+    DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
     const QString supplier = masterText(m, "SupplierNo");
@@ -429,7 +428,7 @@ void PurchaseRules::redReceipt(BillContext &ctx, BillRecord &red, BillRecord &or
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *red.master;
-    const DataSet &lines = *red.detail;
+    DataSet &lines = *red.detail;
     const QString redNo = red.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
     const QString supplier = masterText(m, "SupplierNo");
@@ -470,7 +469,7 @@ void PurchaseRules::unauditReceipt(BillContext &ctx, BillRecord &bill) const
 {
     PurchaseLedger l(ctx);
     const DataSet &m = *bill.master;
-    const DataSet &lines = *bill.detail;
+    DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
     const QString supplier = masterText(m, "SupplierNo");
