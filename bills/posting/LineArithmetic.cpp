@@ -238,7 +238,11 @@ QVariant DataSetLine::value(const QString &field) const
 
 void DataSetLine::setValue(const QString &field, const QVariant &value)
 {
-    m_lines.setValue(field, value);
+    // A decimal travels as its exact text, which every numeric field takes.
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        m_lines.setValue(field, value.value<Decimal>().toString());
+    else
+        m_lines.setValue(field, value);
 }
 
 std::shared_ptr<void> DataSetLine::suspendHandlers(const QStringList &fields)

@@ -185,6 +185,11 @@ void P_QTSelectGoods(Connection &conn, const QString &Goods, int SelectType, Dat
         QStringLiteral("SELECT %1 FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo WHERE %2 AND b.BarCode = :t "
                        "ORDER BY g.GoodsCode")
             .arg(extra, active),
+        // The extra codes are a key compared as stored; a code typed in
+        // another case is looked for once the exact look-up found nothing.
+        QStringLiteral("SELECT %1 FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo WHERE %2 "
+                       "AND UPPER(b.BarCode) = UPPER(:t) ORDER BY g.GoodsCode")
+            .arg(extra, active),
         QStringLiteral("SELECT %1 FROM JBGoods g WHERE %2 AND g.GoodsCode = :t ORDER BY g.GoodsCode").arg(own, active),
         QStringLiteral("SELECT %1 FROM JBGoods g WHERE %2 AND g.GoodsName = :t ORDER BY g.GoodsCode").arg(own, active),
         QStringLiteral("SELECT %1 FROM JBGoods g WHERE %2 AND (%3 OR %4 OR %5) ORDER BY g.GoodsCode")
@@ -198,7 +203,7 @@ void P_QTSelectGoods(Connection &conn, const QString &Goods, int SelectType, Dat
     }
     const QString pattern = QLatin1Char('%') + Dialect::likeEscape(Goods) + QLatin1Char('%');
     for (int i = 0; i < steps.size(); ++i) {
-        const QVariantMap params = i < 4 ? QVariantMap{{QStringLiteral("t"), Goods}}
+        const QVariantMap params = i < steps.size() - 1 ? QVariantMap{{QStringLiteral("t"), Goods}}
                                          : QVariantMap{{QStringLiteral("p1"), pattern},
                                                        {QStringLiteral("p2"), pattern},
                                                        {QStringLiteral("p3"), pattern}};

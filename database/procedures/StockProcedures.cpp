@@ -17,6 +17,12 @@ namespace stockproc_detail {
 
 std::atomic<int> g_storageCountType{0};
 
+std::function<int()> &storageCountSource()
+{
+    static std::function<int()> source;
+    return source;
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("StockProcedures", text);
@@ -292,8 +298,14 @@ bool isLayered(CostingMethod m)
 
 using namespace stockproc_detail;
 
+void SetStorageCountTypeSource(std::function<int()> source)
+{
+    storageCountSource() = std::move(source);
+}
+
 void SetStorageCountType(int storageCountType)
 {
+    storageCountSource() = nullptr;
     g_storageCountType.store(storageCountType);
 }
 
@@ -313,7 +325,8 @@ CostingMethod CostingMethodOf(int storageCountType)
 
 CostingMethod CurrentCostingMethod()
 {
-    return CostingMethodOf(g_storageCountType.load());
+    const std::function<int()> &source = storageCountSource();
+    return CostingMethodOf(source ? source() : g_storageCountType.load());
 }
 
 InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, const QString &StoreNo,

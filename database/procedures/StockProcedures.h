@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tolvex {
 
 class Connection;
@@ -34,8 +36,11 @@ class Connection;
 //     reversal of the last one gives back the cost it replaced.
 enum class CostingMethod { WeightedAverage = 0, FirstInFirstOut = 1, LastInFirstOut = 2, LastPurchasePrice = 3 };
 
-// The open account set's costing method (its StorageCountType); set whenever
-// an account set is opened. Unknown values count as the weighted average.
+// The open account set's costing method (its StorageCountType). The back
+// office hands in where to read it (its run-time state) once; a fixed value
+// set afterwards replaces that source (the till, tests). Unknown values count
+// as the weighted average.
+void SetStorageCountTypeSource(std::function<int()> source);
 void SetStorageCountType(int storageCountType);
 CostingMethod CurrentCostingMethod();
 CostingMethod CostingMethodOf(int storageCountType);

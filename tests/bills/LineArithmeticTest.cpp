@@ -242,9 +242,9 @@ TEST(LineArithmetic, DataSetLineRunsWithItsOtherHandlersHeld)
             ++runs;
             CalcLine(line, QString::fromLatin1(f), ctx);
         });
-    lines.setValue(QStringLiteral("OrigPrice"), d("10").toVariant());
-    lines.setValue(QStringLiteral("Quantity"), d("3").toVariant());
-    lines.setValue(QStringLiteral("Discount"), d("50").toVariant());
+    line.setNumber(QStringLiteral("OrigPrice"), d("10"));
+    line.setNumber(QStringLiteral("Quantity"), d("3"));
+    line.setNumber(QStringLiteral("Discount"), d("50"));
     EXPECT_EQ(runs, 2); // the writes of the arithmetic did not run the handlers again
     expectLine(line, {{"Price", "5"}, {"BuyAmount", "15"}, {"Amount", "15"}});
 }

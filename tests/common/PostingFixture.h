@@ -37,7 +37,7 @@ protected:
              {"CKCostUse", "CKCostLayer", "CKGoodsCost", "CKCurrStore", "CKJHCheckDetail", "CKJHCheck",
               "CKXSCheckDetail", "CKXSCheck", "JHPayDetail", "JHPay", "XSReceiveDetail", "XSReceive",
               "JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "XSOrderDetail", "XSOrder",
-              "XSReOrderDetail", "XSReOrder", "JHExpense", "XSExpense", "SCManuOrderDetail", "SCManuOrder", "CKInitStoreDetail",
+              "XSReOrderDetail", "XSReOrder", "JHExpense", "XSExpense", "SCManuOrderDetail", "SCManuOrder", "CKInitStoreDetail", "QTSaleOrderDetail", "QTSaleOrder", "QTShop",
               "JBGoodsBarCode", "JBGoods", "JBStore", "JBSupplier", "JBClient"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("DELETE FROM JBAccountDetail WHERE AccSubjectNo LIKE 'T%'"));

@@ -48,13 +48,19 @@ TEST_F(ListProcedures, ConditionTextsStayFilters)
 
 TEST_F(ListProcedures, ModulesAndRightTypesOfAGroup)
 {
-    exec(QStringLiteral("UPDATE XTModule SET AutoCode = '0003' WHERE ModuleNo IN ('frmBuyOrder', 'frmCKJHOrder')"));
+    // The shipped modules come with their groups.
     DataSet modules;
     P_IniModuleName(conn(), QStringLiteral(" AutoCode like '0003%'"), QStringLiteral("002"), 2, modules);
-    EXPECT_EQ(column(modules, QStringLiteral("ModuleName")).size(), 2);
     EXPECT_TRUE(column(modules, QStringLiteral("ModuleName")).contains(QStringLiteral("采购订单")));
+    EXPECT_FALSE(column(modules, QStringLiteral("ModuleName")).contains(QStringLiteral("销售订单")));
+
+    exec(QStringLiteral("UPDATE XTModule SET AutoCode = '00990001' WHERE ModuleNo IN ('frmBuyOrder', 'frmCKJHOrder')"));
+    P_IniModuleName(conn(), QStringLiteral(" AutoCode like '0099%'"), QStringLiteral("002"), 2, modules);
+    EXPECT_EQ(column(modules, QStringLiteral("ModuleName")),
+              (QStringList{QStringLiteral("采购订单"), QStringLiteral("采购入库单")}));
     EXPECT_TRUE(modules.hasField(QStringLiteral("ModuleID")));
     EXPECT_EQ(column(modules, QStringLiteral("SelectFlag")), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    exec(QStringLiteral("UPDATE XTModule SET AutoCode = '0003' WHERE ModuleNo IN ('frmBuyOrder', 'frmCKJHOrder')"));
     EXPECT_THROW(P_IniModuleName(conn(), QStringLiteral(" AutoCode like '0003%' OR 1=1"), QString(), 2, modules), Error);
 
     DataSet rights;

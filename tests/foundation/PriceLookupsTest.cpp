@@ -1,3 +1,4 @@
+#include "database/procedures/StockProcedures.h"
 #include "foundation/routines/PriceLookups.h"
 #include "foundation/session/Session.h"
 #include "tests/common/PostingFixture.h"
@@ -175,6 +176,20 @@ TEST_F(PriceLookups, GoodsFlagsByKind)
     }
     EXPECT_FALSE(GetGoodsFlag(conn(), QStringLiteral("G1"), 6));
     EXPECT_FALSE(GetGoodsFlag(conn(), QStringLiteral("NOPE"), 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CostingMethod, FollowsTheOpenAccountSet)
+{
+    const int kept = session().intStorageCountType;
+    session().intStorageCountType = 2;
+    EXPECT_EQ(CurrentCostingMethod(), CostingMethod::LastInFirstOut);
+    session().intStorageCountType = 7;
+    EXPECT_EQ(CurrentCostingMethod(), CostingMethod::WeightedAverage);
+    session().intStorageCountType = kept;
 }
 
 } // namespace
