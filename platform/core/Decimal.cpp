@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -68,30 +69,54 @@ Decimal Decimal::fromRaw(qint64 raw)
     return d;
 }
 
-std::optional<Decimal> Decimal::parse(QStringView text)
+namespace {
+
+bool isSpace(char16_t c)
 {
-    text = text.trimmed();
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+// The parser for both kinds of text; Char is char or char16_t.
+template <typename Char>
+std::optional<Decimal> parseText(const Char *text, qsizetype n, bool exactOnly = false)
+{
     qsizetype i = 0;
-    const qsizetype n = text.size();
+    while (i < n && isSpace(char16_t(text[i])))
+        ++i;
+    while (n > i && isSpace(char16_t(text[n - 1])))
+        --n;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
         ++i;
     }
-    // The significant digits with leading zeros dropped, and the power of
-    // ten of the last one.
-    QByteArray digits;
+    // The significant digits (leading zeros dropped) and the power of ten of
+    // the last one. Digits past the 22nd cannot change the rounding: either
+    // the value is out of range or they lie beyond the rounding digit.
+    char digits[24];
+    int count = 0;
+    bool droppedNonZero = false; // a digit past the 22nd that is not 0
     qint64 exponent = 0;
     bool anyDigit = false;
     bool point = false;
     for (; i < n; ++i) {
-        const QChar c = text[i];
+        const char16_t c = char16_t(text[i]);
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
-            if (!(digits.isEmpty() && c == u'0'))
-                digits.append(char(c.unicode()));
-            if (point)
-                --exponent;
+            if (count == 0 && c == u'0') {
+                if (point)
+                    --exponent;
+                continue;
+            }
+            if (count < 22) {
+                digits[count++] = char(c - u'0');
+                if (point)
+                    --exponent;
+            } else {
+                droppedNonZero = droppedNonZero || c != u'0';
+                if (!point)
+                    ++exponent;
+            }
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -100,19 +125,19 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!anyDigit)
         return std::nullopt;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool expNegative = false;
-        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-            expNegative = text[i] == u'-';
+        if (i < n && (text[i] == '-' || text[i] == '+')) {
+            expNegative = text[i] == '-';
             ++i;
         }
         qint64 e = 0;
         bool expDigit = false;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
             expDigit = true;
             if (e < 100000)
-                e = e * 10 + (text[i].unicode() - u'0');
+                e = e * 10 + (char16_t(text[i]) - u'0');
         }
         if (!expDigit)
             return std::nullopt;
@@ -120,35 +145,57 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (i != n)
         return std::nullopt;
-    if (digits.isEmpty())
+    if (count == 0)
         return Decimal();
 
     // raw = digits * 10^(exponent + 4), rounded half away from zero.
-    const qint64 shift = exponent + Places;
-    const qsizetype keep = shift >= 0 ? digits.size() : digits.size() + shift;
-    if (keep > 20 || (shift > 0 && digits.size() + shift > 20))
+    const qint64 shift = exponent + Decimal::Places;
+    const qint64 keep = shift >= 0 ? count : count + shift;
+    if (keep + (shift > 0 ? shift : 0) > 20)
         return std::nullopt;
     u128 raw = 0;
-    for (qsizetype k = 0; k < keep; ++k)
-        raw = raw * 10 + u128(digits[k] - '0');
-    if (shift > 0) {
-        for (qint64 k = 0; k < shift; ++k)
-            raw *= 10;
-    } else if (keep >= 0 && keep < digits.size() && digits[keep] >= '5') {
-        ++raw;
+    for (qint64 k = 0; k < keep; ++k)
+        raw = raw * 10 + digits[k];
+    for (qint64 k = 0; k < shift; ++k)
+        raw *= 10;
+    if (exactOnly) {
+        bool lost = droppedNonZero;
+        for (qint64 k = std::max<qint64>(keep, 0); k < count; ++k)
+            lost = lost || digits[k] != 0;
+        if (lost)
+            return std::nullopt;
     }
-    if (raw > u128(MaxRaw))
+    if (keep >= 0 && keep < count && digits[keep] >= 5)
+        ++raw;
+    if (raw > u128(Decimal::MaxRaw))
         return std::nullopt;
-    Decimal d;
-    d.m_raw = negative ? -qint64(raw) : qint64(raw);
-    return d;
+    return Decimal::fromRaw(negative ? -qint64(raw) : qint64(raw));
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    return parseText(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
+}
+
+std::optional<Decimal> Decimal::parseExact(QStringView text)
+{
+    return parseText(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), true);
+}
+
+std::optional<Decimal> Decimal::parse(QLatin1String text)
+{
+    return parseText(text.data(), text.size());
 }
 
 std::optional<Decimal> Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    return parse(QString::number(value, 'g', QLocale::FloatingPointShortest));
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value); // shortest round trip
+    return parse(QLatin1String(buf, int(res.ptr - buf)));
 }
 
 Decimal Decimal::fromVariant(const QVariant &value, bool *ok)

@@ -65,7 +65,11 @@ public:
     // half away from zero. No value for anything else or beyond the range.
     static std::optional<Decimal> parse(QStringView text);
     static std::optional<Decimal> parse(const QString &text) { return parse(QStringView(text)); }
-    static std::optional<Decimal> parse(const char *text) { return parse(QString::fromLatin1(text)); }
+    static std::optional<Decimal> parse(QLatin1String text);
+    static std::optional<Decimal> parse(const char *text) { return parse(QLatin1String(text)); }
+    // As parse, but no value when the text has more places than the four
+    // the type holds (a rounding would change it): "1.23450" yes, "1.23456" no.
+    static std::optional<Decimal> parseExact(QStringView text);
 
     // Accepts a Decimal, integers, numeric text and doubles (through their
     // shortest text). A null or unreadable value gives 0 with *ok false.
