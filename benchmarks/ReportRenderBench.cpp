@@ -1,6 +1,7 @@
 // Renders a 10,000-line list to PDF through the report engine, and the same
 // text lines with bare QPainter calls, and prints both times and their ratio.
 
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/report/ReportEngine.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = bench::rows(10000, 200);
 
 struct Data
 {
@@ -28,10 +29,11 @@ struct Data
     {
         rows.reserve(kRows);
         for (int i = 1; i <= kRows; ++i) {
-            const double price = 1.5 + (i % 97) * 0.25;
+            const Decimal price = Decimal::fromRaw(15000 + (i % 97) * 2500);
             const int qty = 1 + i % 13;
             rows.addRow({QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')),
-                         QStringLiteral("商品名称%1").arg(i, 5, 10, QLatin1Char('0')), qty, price, qty * price});
+                         QStringLiteral("商品名称%1").arg(i, 5, 10, QLatin1Char('0')), qty, price.toVariant(),
+                         (price * qty).toVariant()});
         }
     }
 };
@@ -134,7 +136,6 @@ void barePainter(benchmark::State &state, bool atPoints)
         const QFontMetricsF fm(font);
         const double unit = 720 / 25.4;
         const double top = 10 * unit, left = 10 * unit, bottom = 287 * unit, row = kRowMm * unit;
-        const QLocale c = QLocale::c();
         double y = top + 8 * unit;
         int page = 1;
         const int perPage = int((bottom - y) / row);
@@ -144,7 +145,7 @@ void barePainter(benchmark::State &state, bool atPoints)
                        QStringLiteral("商品清单  第%1页 共%2页").arg(page).arg(totalPages));
         };
         header();
-        double sum = 0;
+        Decimal sum;
         for (int r = 0; r < kRows; ++r) {
             if (y + row > bottom) {
                 writer.newPage();
@@ -152,11 +153,11 @@ void barePainter(benchmark::State &state, bool atPoints)
                 y = top + 8 * unit;
                 header();
             }
-            const double amount = rows.value(r, 4).toDouble();
+            const Decimal amount = rows.value(r, 4).value<Decimal>();
             sum += amount;
             const QString cells[] = {rows.value(r, 0).toString(), rows.value(r, 1).toString(),
                                      QString::number(rows.value(r, 2).toInt()),
-                                     c.toString(rows.value(r, 3).toDouble(), 'f', 2), c.toString(amount, 'f', 2)};
+                                     rows.value(r, 3).value<Decimal>().toString(2), amount.toString(2)};
             for (int i = 0; i < 5; ++i) {
                 if (atPoints) {
                     // Baseline position computed by hand: the cheapest call there is.
@@ -172,7 +173,7 @@ void barePainter(benchmark::State &state, bool atPoints)
             y += row;
         }
         p.drawText(QRectF(left + kColumns[4].x * unit, y, kColumns[4].w * unit, 8 * unit),
-                   Qt::AlignRight | Qt::AlignVCenter, c.toString(sum, 'f', 2));
+                   Qt::AlignRight | Qt::AlignVCenter, sum.toString(2));
         p.end();
         bytes = out.size();
     }
@@ -191,23 +192,9 @@ void BM_BarePainterAtPoints(benchmark::State &state)
     barePainter(state, true);
 }
 
-BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePainter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePainterAtPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps the times so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_BarePainter)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_BarePainterAtPoints)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 
@@ -217,20 +204,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     data();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::Recorder recorder;
+    const int rc = bench::run(argc, argv, recorder);
     // The ratio is taken against the faster of the two bare drawings.
-    const auto engine = reporter.times.find("BM_Engine/iterations:3");
+    const double engine = recorder.median("BM_Engine");
     double bare = 0;
-    for (const char *name : {"BM_BarePainter/iterations:3", "BM_BarePainterAtPoints/iterations:3"}) {
-        const auto it = reporter.times.find(name);
-        if (it != reporter.times.end() && (bare == 0 || it->second < bare))
-            bare = it->second;
+    for (const char *name : {"BM_BarePainter", "BM_BarePainterAtPoints"}) {
+        const double t = recorder.median(name);
+        if (t > 0 && (bare == 0 || t < bare))
+            bare = t;
     }
-    if (engine != reporter.times.end() && bare > 0)
-        std::printf("engine %.1f ms, bare QPainter %.1f ms, ratio %.2f (goal: at most 3)\n", engine->second, bare,
-                    engine->second / bare);
-    return 0;
+    char what[160];
+    std::snprintf(what, sizeof what, "%d lines: engine %.1f ms, bare QPainter %.1f ms", kRows, engine, bare);
+    const bool within = bench::reportRatio(what, bare > 0 ? engine / bare : 0, 3.0);
+    return bench::exitCode(rc, within);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -19,15 +21,10 @@ namespace tolvex {
 
 // An amount that cannot be represented or computed: a result beyond the
 // type's range, or a division by zero.
-class DecimalError : public std::runtime_error
+class DecimalError : public Error
 {
 public:
-    explicit DecimalError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit DecimalError(const QString &message) : Error(ErrorKind::Data, message) {}
 };
 
 // Money, prices and quantities: an exact fixed-point number with four decimal

@@ -22,6 +22,14 @@ namespace tolvex {
 // where doubles are closer together than half a ten-thousandth.
 // sum, total and avg also work as window functions. Returns false when
 // SQLite refuses a registration.
+//
+// Amounts bound from C++ are stored as the double nearest to the decimal
+// (see Dialect::toBindValue), so they compare equal with what is bound
+// later. An amount computed inside SQL is a binary result that may lie a
+// hair off (0.1 + 0.2 stores 0.30000000000000004): statements that store a
+// computed amount write ROUND(expr, 4) (`SET Qty = ROUND(Qty + :d, 4)`),
+// which means the same on PostgreSQL, so that every stored value is the
+// rounded decimal on both servers.
 bool registerExactFunctions(sqlite3 *db);
 
 } // namespace tolvex

@@ -1,7 +1,7 @@
-#include "foundation/ModuleColumns.h"
+#include "foundation/metadata/ModuleColumns.h"
 #include "foundation/reports/PrintService.h"
-#include "foundation/Rights.h"
-#include "foundation/ui/TfrmFilterCondition.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/filters/ui/TfrmFilterCondition.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/grid/DataGrid.h"
@@ -515,6 +515,20 @@ TEST_F(BaseInfoList, PrintMenuMakesTheDefaultTemplatePrintsItAndOffersTheDesigne
     ScriptedList *other = openStoreList();
     for (QAction *a : other->suiPrintMenu()->actions())
         EXPECT_NE(a->objectName(), QStringLiteral("Designer"));
+}
+
+TEST_F(BaseInfoList, AListWithoutAnyCaptionStillGetsItsDefaultTemplate)
+{
+    // No module row and no window caption: the template is named after the
+    // module number instead of failing for want of a name.
+    list = new ScriptedList(QStringLiteral("frmTestNoCaption"), QStringLiteral("SQLStore"), QStringLiteral("JBStore"));
+    list->setWindowTitle(QString());
+    list->show();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ReportName FROM XTReport WHERE ModuleNo = 'frmTestNoCaption' "
+                                           "AND IsDefault = 1")).toString(),
+              QStringLiteral("frmTestNoCaption"));
 }
 
 TEST_F(BaseInfoList, TypeTreeShowsTheTypesUnderTheirParents)

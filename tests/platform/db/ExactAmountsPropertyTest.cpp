@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSetWriter.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/common/TestDb.h"
 
@@ -35,7 +36,7 @@ void writeThroughDataSet(Connection &conn, const QString &table, const std::vect
         ds.setValue(QStringLiteral("Amount"), amounts[i].toVariant());
         ds.post();
     }
-    ds.applyUpdates(conn, table, {QStringLiteral("No")});
+    applyUpdates(ds, conn, table, {QStringLiteral("No")});
 }
 
 } // namespace
