@@ -12,16 +12,16 @@ namespace {
 
 // A magnitude as decimal digits: value = 0.<digits> x 10^intLen, i.e. the
 // first intLen digits stand before the point.
-struct Digits
+struct FormatDigits
 {
     QString digits;
     int intLen = 0;
     bool negative = false;
 };
 
-Digits digitsOf(const Decimal &value)
+FormatDigits formatDigitsOf(const Decimal &value)
 {
-    Digits d;
+    FormatDigits d;
     d.negative = value.sign() < 0;
     QString text = value.abs().toString(Decimal::Places); // "123.4500"
     const qsizetype point = text.indexOf(u'.');
@@ -31,9 +31,9 @@ Digits digitsOf(const Decimal &value)
     return d;
 }
 
-Digits digitsOf(double value)
+FormatDigits formatDigitsOf(double value)
 {
-    Digits d;
+    FormatDigits d;
     d.negative = value < 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value)); // 15 significant digits
@@ -51,7 +51,7 @@ Digits digitsOf(double value)
 
 // Integer and decimal digits of the magnitude rounded half away from zero to
 // `places` decimals; the integer part has no leading zeros (empty for 0).
-void rounded(const Digits &v, int places, QString *intDigits, QString *decDigits)
+void roundFormatDigits(const FormatDigits &v, int places, QString *intDigits, QString *decDigits)
 {
     QString digits = v.digits;
     int intLen = v.intLen;
@@ -85,7 +85,7 @@ void rounded(const Digits &v, int places, QString *intDigits, QString *decDigits
     *decDigits = digits.mid(intLen, places);
 }
 
-QStringList splitSections(const QString &format)
+QStringList splitFormatSections(const QString &format)
 {
     QStringList sections;
     QString cur;
@@ -109,7 +109,7 @@ QStringList splitSections(const QString &format)
     return sections;
 }
 
-struct Section
+struct FormatSection
 {
     QString prefix;
     QString suffix;
@@ -120,9 +120,9 @@ struct Section
     bool hasPlaces = false;
 };
 
-Section parseSection(const QString &section)
+FormatSection parseFormatSection(const QString &section)
 {
-    Section s;
+    FormatSection s;
     bool seenPoint = false, afterPattern = false;
     QChar quote;
     for (QChar c : section) {
@@ -173,10 +173,10 @@ Section parseSection(const QString &section)
 }
 
 // The number text of a section, without sign; *zero tells whether it shows 0.
-QString body(const Section &s, const Digits &v, bool *zero)
+QString formatSectionBody(const FormatSection &s, const FormatDigits &v, bool *zero)
 {
     QString intPart, decPart;
-    rounded(v, s.decPlaces, &intPart, &decPart);
+    roundFormatDigits(v, s.decPlaces, &intPart, &decPart);
     *zero = intPart.isEmpty() && std::all_of(decPart.begin(), decPart.end(), [](QChar c) { return c == u'0'; });
     while (decPart.size() > s.decZeros && decPart.endsWith(u'0'))
         decPart.chop(1);
@@ -200,7 +200,7 @@ QString body(const Section &s, const Digits &v, bool *zero)
     return out;
 }
 
-QString plainText(const Digits &v)
+QString plainNumberText(const FormatDigits &v)
 {
     QString all = v.digits;
     while (all.size() < v.intLen)
@@ -223,37 +223,37 @@ QString plainText(const Digits &v)
     return out;
 }
 
-QString format(const Digits &v, const QString &pattern)
+QString formatWithPattern(const FormatDigits &v, const QString &pattern)
 {
     if (pattern.isEmpty())
-        return plainText(v);
-    const QStringList sections = splitSections(pattern);
+        return plainNumberText(v);
+    const QStringList sections = splitFormatSections(pattern);
     bool writeSign = v.negative;
     QString text = sections.at(0);
     if (v.negative && sections.size() > 1 && !sections.at(1).isEmpty()) {
         text = sections.at(1);
         writeSign = false; // the section writes its own sign
     }
-    const Section s = parseSection(text);
+    const FormatSection s = parseFormatSection(text);
     if (!s.hasPlaces)
         return s.prefix + s.suffix;
     bool zero = false;
-    QString number = body(s, v, &zero);
+    QString number = formatSectionBody(s, v, &zero);
     if (zero && sections.size() > 2 && !sections.at(2).isEmpty()) {
-        const Section z = parseSection(sections.at(2));
+        const FormatSection z = parseFormatSection(sections.at(2));
         if (!z.hasPlaces)
             return z.prefix + z.suffix;
         bool ignored = false;
-        return z.prefix + body(z, Digits{QStringLiteral("0"), 1, false}, &ignored) + z.suffix;
+        return z.prefix + formatSectionBody(z, FormatDigits{QStringLiteral("0"), 1, false}, &ignored) + z.suffix;
     }
     if (zero && v.negative && text != sections.at(0)) {
         // A negative amount that shows as zero is no negative amount: the
         // positive section shows it, so that "(0.00)" never appears.
-        const Section p = parseSection(sections.at(0));
+        const FormatSection p = parseFormatSection(sections.at(0));
         if (!p.hasPlaces)
             return p.prefix + p.suffix;
         bool ignored = false;
-        return p.prefix + body(p, Digits{QStringLiteral("0"), 1, false}, &ignored) + p.suffix;
+        return p.prefix + formatSectionBody(p, FormatDigits{QStringLiteral("0"), 1, false}, &ignored) + p.suffix;
     }
     if (writeSign && !zero)
         number.prepend(u'-');
@@ -264,14 +264,14 @@ QString format(const Digits &v, const QString &pattern)
 
 QString formatNumber(const Decimal &value, const QString &pattern)
 {
-    return format(digitsOf(value), pattern);
+    return formatWithPattern(formatDigitsOf(value), pattern);
 }
 
 QString formatNumber(double value, const QString &pattern)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    return format(digitsOf(value), pattern);
+    return formatWithPattern(formatDigitsOf(value), pattern);
 }
 
 bool isNumericType(const QVariant &value)

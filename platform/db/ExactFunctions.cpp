@@ -23,7 +23,7 @@ using i128 = __int128;
 // it is then the binary sum, as the built-in gives it.
 // SQLite aligns aggregate state to 8 bytes only, so the 128-bit total is
 // kept as bytes and copied in and out.
-struct Accumulator
+struct ExactSum
 {
     unsigned char exactBytes[sizeof(i128)] = {}; // ten-thousandths
     double binary = 0;    // Neumaier sum of the same values, for inexact results
@@ -46,7 +46,7 @@ struct Accumulator
 };
 
 // A REAL as the decimal its shortest text shows, rounded to four places.
-bool decimalOfDouble(double v, i128 *raw)
+bool exactOfDouble(double v, i128 *raw)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 9.2e14)
         return false;
@@ -59,7 +59,7 @@ bool decimalOfDouble(double v, i128 *raw)
     return true;
 }
 
-void addBinary(Accumulator &a, double v)
+void addBinarySum(ExactSum &a, double v)
 {
     const double t = a.binary + v;
     if (std::fabs(a.binary) >= std::fabs(v))
@@ -70,7 +70,7 @@ void addBinary(Accumulator &a, double v)
 }
 
 // Adds (sign 1) or removes (sign -1, window frames) one value.
-void accumulate(Accumulator &a, sqlite3_value *value, int sign)
+void accumulateExact(ExactSum &a, sqlite3_value *value, int sign)
 {
     const int type = sqlite3_value_numeric_type(value);
     if (type == SQLITE_NULL)
@@ -79,21 +79,21 @@ void accumulate(Accumulator &a, sqlite3_value *value, int sign)
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 v = sqlite3_value_int64(value);
         a.addExact(sign * i128(v) * Decimal::Scale);
-        addBinary(a, sign * double(v));
+        addBinarySum(a, sign * double(v));
         return;
     }
     a.nonInteger += sign;
     const double v = sqlite3_value_double(value);
-    addBinary(a, sign * v);
+    addBinarySum(a, sign * v);
     i128 raw = 0;
-    if (type == SQLITE_FLOAT && decimalOfDouble(v, &raw))
+    if (type == SQLITE_FLOAT && exactOfDouble(v, &raw))
         a.addExact(sign * raw);
     else
         a.inexact += sign;
 }
 
 // The double nearest to raw ten-thousandths (correctly rounded by strtod).
-double nearestDouble(i128 raw, int extraPlaces = 0)
+double nearestDoubleOf(i128 raw, int extraPlaces = 0)
 {
     const bool negative = raw < 0;
     unsigned __int128 m = negative ? (unsigned __int128)(-raw) : (unsigned __int128)raw;
@@ -114,36 +114,36 @@ double nearestDouble(i128 raw, int extraPlaces = 0)
     return std::strtod(text, nullptr);
 }
 
-Accumulator *state(sqlite3_context *ctx, bool create)
+ExactSum *exactSumState(sqlite3_context *ctx, bool create)
 {
-    return static_cast<Accumulator *>(sqlite3_aggregate_context(ctx, create ? int(sizeof(Accumulator)) : 0));
+    return static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, create ? int(sizeof(ExactSum)) : 0));
 }
 
-void step(sqlite3_context *ctx, int, sqlite3_value **argv)
+void exactSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (Accumulator *a = state(ctx, true))
-        accumulate(*a, argv[0], 1);
+    if (ExactSum *a = exactSumState(ctx, true))
+        accumulateExact(*a, argv[0], 1);
     else
         sqlite3_result_error_nomem(ctx);
 }
 
-void inverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+void exactSumInverse(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (Accumulator *a = state(ctx, true))
-        accumulate(*a, argv[0], -1);
+    if (ExactSum *a = exactSumState(ctx, true))
+        accumulateExact(*a, argv[0], -1);
 }
 
-enum class Kind { Sum, Total, Avg };
+enum class ExactSumKind { Sum, Total, Avg };
 
-template <Kind kind>
-void result(sqlite3_context *ctx)
+template <ExactSumKind kind>
+void exactSumResult(sqlite3_context *ctx)
 {
-    const Accumulator *a = state(ctx, false);
-    const Accumulator empty;
+    const ExactSum *a = exactSumState(ctx, false);
+    const ExactSum empty;
     if (!a)
         a = &empty;
     if (a->count == 0) {
-        if constexpr (kind == Kind::Total)
+        if constexpr (kind == ExactSumKind::Total)
             sqlite3_result_double(ctx, 0.0);
         else
             sqlite3_result_null(ctx);
@@ -151,10 +151,10 @@ void result(sqlite3_context *ctx)
     }
     if (a->inexact > 0) {
         const double binary = a->binary + a->compensation;
-        sqlite3_result_double(ctx, kind == Kind::Avg ? binary / double(a->count) : binary);
+        sqlite3_result_double(ctx, kind == ExactSumKind::Avg ? binary / double(a->count) : binary);
         return;
     }
-    if constexpr (kind == Kind::Avg) {
+    if constexpr (kind == ExactSumKind::Avg) {
         // Eight places beyond the four, as PostgreSQL's numeric average
         // gives many; reading rounds them back.
         constexpr i128 extra = 100000000;
@@ -165,13 +165,13 @@ void result(sqlite3_context *ctx)
             i128 q = magnitude * extra / a->count;
             if ((magnitude * extra % a->count) * 2 >= a->count)
                 ++q;
-            sqlite3_result_double(ctx, nearestDouble(negative ? -q : q, 8));
+            sqlite3_result_double(ctx, nearestDoubleOf(negative ? -q : q, 8));
         } else {
-            sqlite3_result_double(ctx, nearestDouble(total) / double(a->count));
+            sqlite3_result_double(ctx, nearestDoubleOf(total) / double(a->count));
         }
         return;
     }
-    if (kind == Kind::Sum && a->nonInteger == 0) {
+    if (kind == ExactSumKind::Sum && a->nonInteger == 0) {
         const i128 whole = a->exact() / Decimal::Scale;
         if (whole > std::numeric_limits<sqlite3_int64>::max() || whole < std::numeric_limits<sqlite3_int64>::min()) {
             sqlite3_result_error(ctx, "integer overflow", -1);
@@ -180,18 +180,18 @@ void result(sqlite3_context *ctx)
         sqlite3_result_int64(ctx, sqlite3_int64(whole));
         return;
     }
-    sqlite3_result_double(ctx, nearestDouble(a->exact()));
+    sqlite3_result_double(ctx, nearestDoubleOf(a->exact()));
 }
 
-template <Kind kind>
-void finalResult(sqlite3_context *ctx)
+template <ExactSumKind kind>
+void exactSumFinal(sqlite3_context *ctx)
 {
-    result<kind>(ctx);
+    exactSumResult<kind>(ctx);
 }
 
 // round(x[, n]) half away from zero on the decimal value; always REAL, as
 // the built-in.
-void roundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+void exactRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     int places = 0;
     if (argc > 1) {
@@ -256,14 +256,14 @@ bool registerExactFunctions(sqlite3 *db)
         return false;
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     bool ok = true;
-    ok = ok && sqlite3_create_window_function(db, "sum", 1, flags, nullptr, step, finalResult<Kind::Sum>,
-                                              result<Kind::Sum>, inverse, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_create_window_function(db, "total", 1, flags, nullptr, step, finalResult<Kind::Total>,
-                                              result<Kind::Total>, inverse, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_create_window_function(db, "avg", 1, flags, nullptr, step, finalResult<Kind::Avg>,
-                                              result<Kind::Avg>, inverse, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_create_function(db, "round", 1, flags, nullptr, roundFunction, nullptr, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_create_function(db, "round", 2, flags, nullptr, roundFunction, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_window_function(db, "sum", 1, flags, nullptr, exactSumStep, exactSumFinal<ExactSumKind::Sum>,
+                                              exactSumResult<ExactSumKind::Sum>, exactSumInverse, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_window_function(db, "total", 1, flags, nullptr, exactSumStep, exactSumFinal<ExactSumKind::Total>,
+                                              exactSumResult<ExactSumKind::Total>, exactSumInverse, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_window_function(db, "avg", 1, flags, nullptr, exactSumStep, exactSumFinal<ExactSumKind::Avg>,
+                                              exactSumResult<ExactSumKind::Avg>, exactSumInverse, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function(db, "round", 1, flags, nullptr, exactRound, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function(db, "round", 2, flags, nullptr, exactRound, nullptr, nullptr) == SQLITE_OK;
     return ok;
 }
 
