@@ -50,24 +50,10 @@ void unregisterReportFunction(const QString &name)
 
 namespace {
 
+// Booleans count as numbers in expressions (true = 1).
 bool isNumberType(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return v.typeId() == qMetaTypeId<Decimal>();
-    }
+    return v.typeId() == QMetaType::Bool || isNumericType(v);
 }
 
 bool isTextType(const QVariant &v)
