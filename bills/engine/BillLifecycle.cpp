@@ -178,6 +178,41 @@ void BillLifecycle::finish(BillOutcome &o)
     }
 }
 
+namespace {
+
+BillOutcome lifecycleOutcome(BillOutcome::Action action, const QString &orderNo)
+{
+    BillOutcome o;
+    o.action = action;
+    o.orderNo = orderNo;
+    o.loggedNo = orderNo;
+    return o;
+}
+
+} // namespace
+
+BillOutcome BillLifecycle::refused(BillOutcome &o, const QString &text)
+{
+    m_conn.rollback();
+    o.status = BillOutcome::Refused;
+    o.error = text;
+    o.boxText = text;
+    finish(o);
+    return o;
+}
+
+BillOutcome BillLifecycle::failed(BillOutcome &o, const std::exception &e, const QString &boxPrefix)
+{
+    m_conn.rollback();
+    o.status = BillOutcome::Failed;
+    if (auto *db = dynamic_cast<const DbError *>(&e))
+        o.reason = db->reason();
+    o.error = o.reason.isEmpty() ? QString::fromStdString(e.what()) : o.reason;
+    o.boxText = boxPrefix.isEmpty() ? orderSaveErrorText(o.error) : boxPrefix + o.error;
+    finish(o);
+    return o;
+}
+
 bool BillLifecycle::isRealLine(const BillDescriptor &desc, const RowRef &row)
 {
     for (const QString &c : desc.realLineColumns) {
@@ -271,16 +306,8 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
     o.loggedNo = shownNo;
     o.orderNo = shownNo;
 
-    auto refuse = [&](const QString &text) {
-        o.status = BillOutcome::Refused;
-        o.error = text;
-        o.boxText = text;
-        finish(o);
-        return o;
-    };
-
     if (master.isEmpty())
-        return refuse(tr("单据明细不能为空！"));
+        return refused(o, tr("单据明细不能为空！"));
 
     // Blank lines are never stored.
     if (m_desc.hasLines() && detail.isActive()) {
@@ -311,20 +338,12 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
         }
         master.checkBrowseMode();
     } catch (const std::exception &e) {
-        o.status = BillOutcome::Failed;
-        o.error = QString::fromStdString(e.what());
-        o.boxText = orderSaveErrorText(o.error);
-        finish(o);
-        return o;
+        return failed(o, e);
     }
 
     if (auto failure = m_rules->validate(master, detail)) {
-        o.status = BillOutcome::Refused;
-        o.error = failure->message;
         o.validation = failure;
-        o.boxText = failure->message;
-        finish(o);
-        return o;
+        return refused(o, failure->message);
     }
 
     QString number = shownNo;
@@ -339,7 +358,7 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
             if (n != 1) {
                 const StoredFlags f = readStoredFlags(m_conn, m_desc, shownNo);
                 m_conn.rollback();
-                return refuse(refusalForStatus(BillOutcome::Save, f));
+                return refused(o, refusalForStatus(BillOutcome::Save, f));
             }
             if (m_desc.hasLines())
                 m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(m_desc.detailTable, key), {{kN, shownNo}});
@@ -377,24 +396,11 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
     } catch (const BillRefusal &r) {
         m_conn.rollback();
         restoreNumber(master, detail, key, shownNo, mode);
-        return refuse(r.message());
-    } catch (const DbError &e) {
-        m_conn.rollback();
-        restoreNumber(master, detail, key, shownNo, mode);
-        o.status = BillOutcome::Failed;
-        o.error = e.reason();
-        o.reason = e.reason();
-        o.boxText = orderSaveErrorText(e.reason());
-        finish(o);
-        return o;
+        return refused(o, r.message());
     } catch (const std::exception &e) {
         m_conn.rollback();
         restoreNumber(master, detail, key, shownNo, mode);
-        o.status = BillOutcome::Failed;
-        o.error = QString::fromStdString(e.what());
-        o.boxText = orderSaveErrorText(o.error);
-        finish(o);
-        return o;
+        return failed(o, e);
     }
     o.orderNo = number;
     o.loggedNo = number;
@@ -407,24 +413,14 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
 
 BillOutcome BillLifecycle::remove(const QString &orderNo)
 {
-    BillOutcome o;
-    o.action = BillOutcome::Delete;
-    o.orderNo = orderNo;
-    o.loggedNo = orderNo;
+    BillOutcome o = lifecycleOutcome(BillOutcome::Delete, orderNo);
     try {
         Transaction tx(m_conn);
         const int n = m_conn.execUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = :n AND COALESCE(CheckFlag,0)=0")
                                             .arg(m_desc.masterTable, m_desc.keyColumn),
                                         {{kN, orderNo}});
-        if (n != 1) {
-            const StoredFlags f = readStoredFlags(m_conn, m_desc, orderNo);
-            m_conn.rollback();
-            o.status = BillOutcome::Refused;
-            o.error = refusalForStatus(BillOutcome::Delete, f);
-            o.boxText = o.error;
-            finish(o);
-            return o;
-        }
+        if (n != 1)
+            return refused(o, refusalForStatus(BillOutcome::Delete, readStoredFlags(m_conn, m_desc, orderNo)));
         if (m_desc.hasLines())
             m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(m_desc.detailTable, m_desc.keyColumn),
                         {{kN, orderNo}});
@@ -432,13 +428,7 @@ BillOutcome BillLifecycle::remove(const QString &orderNo)
         writeLog(o.logLine);
         tx.commit();
     } catch (const std::exception &e) {
-        m_conn.rollback();
-        o.status = BillOutcome::Failed;
-        if (auto *db = dynamic_cast<const DbError *>(&e))
-            o.reason = db->reason();
-        o.error = o.reason.isEmpty() ? QString::fromStdString(e.what()) : o.reason;
-        o.boxText = tr("删除单据失败！，原因：") + o.error;
-        finish(o);
+        return failed(o, e, tr("删除单据失败！，原因："));
     }
     return o;
 }
@@ -448,20 +438,9 @@ BillOutcome BillLifecycle::remove(const QString &orderNo)
 
 BillOutcome BillLifecycle::audit(const QString &orderNo)
 {
-    BillOutcome o;
-    o.action = BillOutcome::Audit;
-    o.orderNo = orderNo;
-    o.loggedNo = orderNo;
-    auto refuse = [&](const QString &text) {
-        m_conn.rollback();
-        o.status = BillOutcome::Refused;
-        o.error = text;
-        o.boxText = text;
-        finish(o);
-        return o;
-    };
+    BillOutcome o = lifecycleOutcome(BillOutcome::Audit, orderNo);
     if (orderNo.isEmpty())
-        return refuse(tr("空单不能审核！"));
+        return refused(o, tr("空单不能审核！"));
     try {
         Transaction tx(m_conn);
         const QDate today = GetServerTime(m_conn).date();
@@ -470,22 +449,17 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
                 .arg(m_desc.masterTable, m_desc.keyColumn),
             {{QStringLiteral("m"), m_env.userName}, {QStringLiteral("d"), today}, {kN, orderNo}});
         if (n != 1)
-            return refuse(refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
+            return refused(o, refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord bill = load(orderNo);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkAudit(ctx, bill); !why.isEmpty())
-            return refuse(why);
+            return refused(o, why);
         m_rules->postAudit(ctx, bill);
         tx.commit();
     } catch (const BillRefusal &r) {
-        return refuse(r.message());
+        return refused(o, r.message());
     } catch (const std::exception &e) {
-        m_conn.rollback();
-        o.status = BillOutcome::Failed;
-        if (auto *db = dynamic_cast<const DbError *>(&e))
-            o.reason = db->reason();
-        o.error = o.reason.isEmpty() ? QString::fromStdString(e.what()) : o.reason;
-        o.boxText = orderSaveErrorText(o.error);
+        return failed(o, e);
     }
     finish(o);
     return o;
@@ -493,27 +467,14 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
 
 BillOutcome BillLifecycle::red(const QString &orderNo)
 {
-    BillOutcome o;
-    o.action = BillOutcome::Red;
-    o.orderNo = orderNo;
-    o.loggedNo = orderNo;
-    auto refuse = [&](const QString &text) {
-        m_conn.rollback();
-        o.status = BillOutcome::Refused;
-        o.error = text;
-        o.boxText = text;
-        o.orderNo = orderNo;
-        o.loggedNo = orderNo;
-        finish(o);
-        return o;
-    };
+    BillOutcome o = lifecycleOutcome(BillOutcome::Red, orderNo);
     if (!m_desc.hasRed)
-        return refuse(tr("该单据不能冲红。"));
+        return refused(o, tr("该单据不能冲红。"));
     if (orderNo.isEmpty())
-        return refuse(tr("空单不能冲红！"));
+        return refused(o, tr("空单不能冲红！"));
     try {
         if (isGeneratedBill(m_conn, m_desc, orderNo))
-            return refuse(tr("该单由其他单据审核生成，只能通过原单据冲红。"));
+            return refused(o, tr("该单由其他单据审核生成，只能通过原单据冲红。"));
         Transaction tx(m_conn);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
@@ -522,16 +483,16 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
                 .arg(m_desc.masterTable, m_desc.keyColumn),
             {{kN, orderNo}});
         if (n != 1)
-            return refuse(refusalForStatus(BillOutcome::Red, readStoredFlags(m_conn, m_desc, orderNo)));
+            return refused(o, refusalForStatus(BillOutcome::Red, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord original = load(orderNo);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkRed(ctx, original); !why.isEmpty())
-            return refuse(why);
+            return refused(o, why);
 
         // The red copy: the stored bill, all columns, its real lines.
         const QString redNo = takeBillNo(m_conn, m_env, m_desc.billName);
         if (redNo.isEmpty())
-            return refuse(tr("取单号失败！"));
+            return refused(o, tr("取单号失败！"));
         BillRecord red;
         red.master = original.master->clone();
         red.master->first();
@@ -575,16 +536,9 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
         o.orderNo = redNo;
         o.loggedNo = redNo;
     } catch (const BillRefusal &r) {
-        return refuse(r.message());
+        return refused(o, r.message());
     } catch (const std::exception &e) {
-        m_conn.rollback();
-        o.status = BillOutcome::Failed;
-        o.orderNo = orderNo; // the window stays on the bill
-        o.loggedNo = orderNo;
-        if (auto *db = dynamic_cast<const DbError *>(&e))
-            o.reason = db->reason();
-        o.error = o.reason.isEmpty() ? QString::fromStdString(e.what()) : o.reason;
-        o.boxText = orderSaveErrorText(o.error);
+        return failed(o, e); // the window stays on the bill
     }
     finish(o);
     return o;
@@ -592,23 +546,12 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
 
 BillOutcome BillLifecycle::unAudit(const QString &orderNo)
 {
-    BillOutcome o;
-    o.action = BillOutcome::UnAudit;
-    o.orderNo = orderNo;
-    o.loggedNo = orderNo;
-    auto refuse = [&](const QString &text) {
-        m_conn.rollback();
-        o.status = BillOutcome::Refused;
-        o.error = text;
-        o.boxText = text;
-        finish(o);
-        return o;
-    };
+    BillOutcome o = lifecycleOutcome(BillOutcome::UnAudit, orderNo);
     if (orderNo.isEmpty())
-        return refuse(tr("该单未审核，不能反审核。"));
+        return refused(o, tr("该单未审核，不能反审核。"));
     try {
         if (isGeneratedBill(m_conn, m_desc, orderNo))
-            return refuse(tr("该单由其他单据审核生成，只能通过原单据反审核。"));
+            return refused(o, tr("该单由其他单据审核生成，只能通过原单据反审核。"));
         Transaction tx(m_conn);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
@@ -617,22 +560,17 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
                 .arg(m_desc.masterTable, m_desc.keyColumn),
             {{kN, orderNo}});
         if (n != 1)
-            return refuse(refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
+            return refused(o, refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord bill = load(orderNo);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())
-            return refuse(why);
+            return refused(o, why);
         m_rules->postUnaudit(ctx, bill);
         tx.commit();
     } catch (const BillRefusal &r) {
-        return refuse(r.message());
+        return refused(o, r.message());
     } catch (const std::exception &e) {
-        m_conn.rollback();
-        o.status = BillOutcome::Failed;
-        if (auto *db = dynamic_cast<const DbError *>(&e))
-            o.reason = db->reason();
-        o.error = o.reason.isEmpty() ? QString::fromStdString(e.what()) : o.reason;
-        o.boxText = orderSaveErrorText(o.error);
+        return failed(o, e);
     }
     finish(o);
     return o;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,11 @@ public:
 private:
     std::shared_ptr<const BillRules> rules() const;
     void finish(BillOutcome &o);
+    // Rolls back, marks the outcome refused or failed (the database's reason
+    // kept, the box text the save-error text or `boxPrefix` + the error) and
+    // writes its log line.
+    BillOutcome refused(BillOutcome &o, const QString &text);
+    BillOutcome failed(BillOutcome &o, const std::exception &e, const QString &boxPrefix = {});
     void writeLog(const QString &line);
     void insertRows(const QString &table, const DataSet &ds);
     QString refusalForStatus(BillOutcome::Action action, const StoredFlags &flags) const;

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <freexl.h>
+#include <cerrno>
 #include <iconv.h>
 #include <zlib.h>
 
@@ -313,19 +314,9 @@ bool readXls(const QString &fileName, QList<QVariantList> &table, QString *error
 
 QString fromGbk(const QByteArray &bytes)
 {
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == iconv_t(-1))
-        return QString::fromLocal8Bit(bytes);
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 2 + 16, Qt::Uninitialized);
-    char *ip = in.data();
-    size_t il = size_t(in.size());
-    char *op = out.data();
-    size_t ol = size_t(out.size());
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.truncate(out.size() - qsizetype(ol));
-    return QString::fromUtf8(out);
+    bool ok = false;
+    const QByteArray utf8 = recodeText(bytes, "GB18030", "UTF-8", &ok);
+    return ok ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(bytes);
 }
 
 QList<QString> splitCsvLine(const QString &line, QChar sep)
@@ -410,6 +401,34 @@ int SheetRows::column(const QString &title) const
         if (titles.at(i).trimmed().compare(title, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+QByteArray recodeText(const QByteArray &bytes, const char *from, const char *to, bool *ok)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (ok)
+        *ok = cd != iconv_t(-1);
+    if (cd == iconv_t(-1))
+        return {};
+    QByteArray in = bytes;
+    QByteArray out;
+    char buffer[4096];
+    char *ip = in.data();
+    size_t il = size_t(in.size());
+    while (il > 0) {
+        char *op = buffer;
+        size_t ol = sizeof buffer;
+        const size_t r = iconv(cd, &ip, &il, &op, &ol);
+        out.append(buffer, qsizetype(op - buffer));
+        if (r == size_t(-1) && errno != E2BIG) {
+            // A byte the encoding does not know becomes '?'; the rest is read on.
+            out.append('?');
+            ++ip;
+            --il;
+        }
+    }
+    iconv_close(cd);
+    return out;
 }
 
 bool readSheet(const QString &fileName, SheetRows &sheet, QString *error)

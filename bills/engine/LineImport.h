@@ -31,6 +31,10 @@ struct SheetRows
 // GBK); false with the reason when the file cannot be read.
 bool readSheet(const QString &fileName, SheetRows &sheet, QString *error);
 
+// Text from one encoding into another (iconv names); a byte the source
+// encoding does not know becomes '?'. `ok` is false when the pair is unknown.
+QByteArray recodeText(const QByteArray &bytes, const char *from, const char *to, bool *ok = nullptr);
+
 // One sheet row to become a line.
 struct ImportRow
 {

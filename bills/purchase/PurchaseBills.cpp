@@ -22,24 +22,29 @@ HeaderField field(const char *object, const char *caption, const char *column, H
     return HeaderField{s(object), s(caption), s(column), kind, tag};
 }
 
-QStringList purchaseFooter()
+// What the three purchase bills share: names, tables (the lines in the
+// master's table + "Detail", numbered under the master's name), named SQL,
+// picker and footer.
+BillDescriptor purchaseBill(const char *className, const char *moduleNo, const char *caption, const char *table,
+                            const char *masterSql, const char *detailSql, const char *picker)
 {
-    return {s("GoodsCode"), s("Quantity"), s("BuyAmount"), s("TaxAmount"), s("Amount")};
+    BillDescriptor d;
+    d.className = s(className);
+    d.moduleNo = s(moduleNo);
+    d.caption = s(caption);
+    d.masterTable = s(table);
+    d.detailTable = s(table) + QStringLiteral("Detail");
+    d.billName = s(table);
+    d.masterSql = s(masterSql);
+    d.detailSql = s(detailSql);
+    d.pickerClass = s(picker);
+    d.footerColumns = {s("GoodsCode"), s("Quantity"), s("BuyAmount"), s("TaxAmount"), s("Amount")};
+    return d;
 }
 
 BillDescriptor makeBuyOrder()
 {
-    BillDescriptor d;
-    d.className = s("TfrmBuyOrder");
-    d.moduleNo = s("frmBuyOrder");
-    d.caption = s(kCaptions[0]);
-    d.masterTable = s("JHOrder");
-    d.detailTable = s("JHOrderDetail");
-    d.billName = s("JHOrder");
-    d.masterSql = s("SQLJHOrder");
-    d.detailSql = s("SQLJHOrderDetail");
-    d.pickerClass = s("TfrmSelectBOrder");
-    d.footerColumns = purchaseFooter();
+    BillDescriptor d = purchaseBill("TfrmBuyOrder", "frmBuyOrder", kCaptions[0], "JHOrder", "SQLJHOrder", "SQLJHOrderDetail", "TfrmSelectBOrder");
     d.totals = {{s("Amount"), s("Amount")}, {s("BuyAmount"), s("BuyAmount")}, {s("TaxAmount"), s("TaxAmount")}};
     d.redNegateMaster = {s("Amount"), s("PreAmount"), s("TaxAmount"), s("BuyAmount")};
     d.redResetMaster = {{s("FinishFlag"), 0}};
@@ -63,17 +68,7 @@ BillDescriptor makeBuyOrder()
 
 BillDescriptor makeCkjhOrder()
 {
-    BillDescriptor d;
-    d.className = s("TfrmCKJHOrder");
-    d.moduleNo = s("frmCKJHOrder");
-    d.caption = s(kCaptions[1]);
-    d.masterTable = s("CKJHCheck");
-    d.detailTable = s("CKJHCheckDetail");
-    d.billName = s("CKJHCheck");
-    d.masterSql = s("SQLCKJHCheck");
-    d.detailSql = s("SQLCKJHCheckeDetail");
-    d.pickerClass = s("TfrmSelectCKJHOrder");
-    d.footerColumns = purchaseFooter();
+    BillDescriptor d = purchaseBill("TfrmCKJHOrder", "frmCKJHOrder", kCaptions[1], "CKJHCheck", "SQLCKJHCheck", "SQLCKJHCheckeDetail", "TfrmSelectCKJHOrder");
     d.totals = {{s("Amount"), s("Amount")}, {s("CKAmount"), s("CKAmount")}};
     d.redNegateMaster = {s("Amount"), s("CKAmount"), s("PayAmount"), s("AdjustAmount")};
     d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("BuyAmount"), s("CKAmount")};
@@ -94,17 +89,7 @@ BillDescriptor makeCkjhOrder()
 
 BillDescriptor makeBuyReturnOrder()
 {
-    BillDescriptor d;
-    d.className = s("TfrmBuyReturnOrder");
-    d.moduleNo = s("frmBuyReturnOrder");
-    d.caption = s(kCaptions[2]);
-    d.masterTable = s("JHReOrder");
-    d.detailTable = s("JHReOrderDetail");
-    d.billName = s("JHReOrder");
-    d.masterSql = s("SQLJHReOrder");
-    d.detailSql = s("SQLJHReORderDetail");
-    d.pickerClass = s("TfrmSelectReBOrder");
-    d.footerColumns = purchaseFooter();
+    BillDescriptor d = purchaseBill("TfrmBuyReturnOrder", "frmBuyReturnOrder", kCaptions[2], "JHReOrder", "SQLJHReOrder", "SQLJHReORderDetail", "TfrmSelectReBOrder");
     d.totals = {{s("Amount"), s("Amount")}, {s("BuyAmount"), s("BuyAmount")}, {s("TaxAmount"), s("TaxAmount")}};
     d.redNegateMaster = {s("Amount"), s("PreAmount"), s("TaxAmount"), s("BuyAmount")};
     d.redResetMaster = {{s("FinishFlag"), 0}};

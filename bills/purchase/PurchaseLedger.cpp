@@ -93,16 +93,17 @@ void PurchaseLedger::checkOrderLines(const DataSet &lines, const QString &refCol
     }
 }
 
-void PurchaseLedger::checkReturnedLines(const DataSet &lines, const QString &refColumn)
+// Each line's order line (found by `sql` from the line's `refColumn` and
+// OrderSerialNo) may not have more returned than received.
+void PurchaseLedger::checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &sql)
 {
     Connection &c = m_ctx.conn;
     for (int row = 0; row < lines.recordCount(); ++row) {
         const QString orderNo = fieldOf(lines, row, refColumn).toString();
         if (orderNo.isEmpty())
             continue;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT InStoreQty, ReturnQty FROM JHOrderDetail WHERE OrderNo = :o AND SerialNo = :s"),
-                             {{QStringLiteral("o"), orderNo},
-                              {QStringLiteral("s"), fieldOf(lines, row, QStringLiteral("OrderSerialNo"))}});
+        QSqlQuery q = c.exec(sql, {{QStringLiteral("o"), orderNo},
+                                   {QStringLiteral("s"), fieldOf(lines, row, QStringLiteral("OrderSerialNo"))}});
         if (!q.next())
             continue;
         if (amountOf(q.value(1)) > amountOf(q.value(0))) {
@@ -112,25 +113,18 @@ void PurchaseLedger::checkReturnedLines(const DataSet &lines, const QString &ref
     }
 }
 
+void PurchaseLedger::checkReturnedLines(const DataSet &lines, const QString &refColumn)
+{
+    checkReturnedRows(lines, refColumn,
+                      QStringLiteral("SELECT InStoreQty, ReturnQty FROM JHOrderDetail WHERE OrderNo = :o AND SerialNo = :s"));
+}
+
 void PurchaseLedger::checkReturnedLinesFromReOrder(const DataSet &lines)
 {
-    Connection &c = m_ctx.conn;
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        const QString reNo = fieldOf(lines, row, QStringLiteral("RelatedOrderNo")).toString();
-        if (reNo.isEmpty())
-            continue;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT d.InStoreQty, d.ReturnQty FROM JHReOrderDetail r, JHOrderDetail d "
-                                            "WHERE r.OrderNo = :o AND r.SerialNo = :s AND d.OrderNo = r.RelateOrderNo "
-                                            "AND d.SerialNo = r.OrderSerialNo"),
-                             {{QStringLiteral("o"), reNo},
-                              {QStringLiteral("s"), fieldOf(lines, row, QStringLiteral("OrderSerialNo"))}});
-        if (!q.next())
-            continue;
-        if (amountOf(q.value(1)) > amountOf(q.value(0))) {
-            const QString name = goodsName(c, fieldOf(lines, row, QStringLiteral("GoodsNo")).toString());
-            throw BillRefusal(tr("商品\"%1\"的退货数量超过了订单已入库未退货的数量！").arg(name));
-        }
-    }
+    checkReturnedRows(lines, QStringLiteral("RelatedOrderNo"),
+                      QStringLiteral("SELECT d.InStoreQty, d.ReturnQty FROM JHReOrderDetail r, JHOrderDetail d "
+                                     "WHERE r.OrderNo = :o AND r.SerialNo = :s AND d.OrderNo = r.RelateOrderNo "
+                                     "AND d.SerialNo = r.OrderSerialNo"));
 }
 
 // ---------------------------------------------------------------------------

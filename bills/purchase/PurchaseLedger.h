@@ -67,6 +67,7 @@ public:
     void checkReturnedLinesFromReOrder(const DataSet &lines);
 
 private:
+    void checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &sql);
     // The routines' context: the bill's module, the operator and options.
     PostingContext posting() const;
 

@@ -37,6 +37,31 @@ int masterInt(const DataSet &m, const char *column)
     return m.hasField(c) ? m.value(c).toInt() : 0;
 }
 
+Decimal masterAmount(const DataSet &m, const char *column)
+{
+    const QString c = QString::fromLatin1(column);
+    return m.hasField(c) ? amountOf(m.value(c)) : Decimal();
+}
+
+// The master columns every purchase posting reads (the receipt has no
+// prepayment).
+struct BillHead
+{
+    int settle;
+    QString supplier;
+    QString store;
+    QString account;
+    Decimal amount;
+    Decimal preAmount;
+
+    explicit BillHead(const DataSet &m)
+        : settle(masterInt(m, "SettleTypeFlag")), supplier(masterText(m, "SupplierNo")), store(masterText(m, "StoreNo")),
+          account(masterText(m, "RePayType")), amount(masterAmount(m, "Amount")),
+          preAmount(masterAmount(m, "PreAmount"))
+    {
+    }
+};
+
 // Memo of a generated bill: "由" + source kind + "《" + number + "》" + way + "生成".
 QString memoOf(const QString &source, const QString &number, const QString &way)
 {
@@ -251,12 +276,8 @@ void PurchaseRules::auditOrder(BillContext &ctx, BillRecord &bill) const
     DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const QString table = ctx.desc.masterTable;
-    const int settle = masterInt(m, "SettleTypeFlag");
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString store = masterText(m, "StoreNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
-    const Decimal preAmount = amountOf(m.value(QStringLiteral("PreAmount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
     const QString memo = memoOf(sourceName(), no, settleWay(settle));
     const PurchaseLedger::JXFlag jx = isOrder() ? PurchaseLedger::JXOrder : PurchaseLedger::JXReturn;
 
@@ -299,12 +320,8 @@ void PurchaseRules::redOrder(BillContext &ctx, BillRecord &red, BillRecord &orig
     DataSet &lines = *red.detail;
     const QString redNo = red.orderNo();
     const QString table = ctx.desc.masterTable;
-    const int settle = masterInt(m, "SettleTypeFlag");
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString store = masterText(m, "StoreNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
-    const Decimal preAmount = amountOf(m.value(QStringLiteral("PreAmount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
     const QString memo = memoOf(redSourceName(), redNo, settleWay(settle));
     const PurchaseLedger::JXFlag jx = isOrder() ? PurchaseLedger::JXOrder : PurchaseLedger::JXReturn;
     const QString oldReceipt = original.text(kReceiptLink);
@@ -354,12 +371,8 @@ void PurchaseRules::unauditOrder(BillContext &ctx, BillRecord &bill) const
     DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const QString table = ctx.desc.masterTable;
-    const int settle = masterInt(m, "SettleTypeFlag");
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString store = masterText(m, "StoreNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
-    const Decimal preAmount = amountOf(m.value(QStringLiteral("PreAmount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
     const PurchaseLedger::JXFlag jx = isOrder() ? PurchaseLedger::JXOrder : PurchaseLedger::JXReturn;
 
     if (settle == SettleGoods || settle == SettleGoodsAndMoney) {
@@ -394,12 +407,11 @@ void PurchaseRules::auditReceipt(BillContext &ctx, BillRecord &bill) const
     DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
 
     // Goods received also set their last purchase price and date.
-    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
+    l.postStock(lines, store, receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
                 receiving ? m.value(QStringLiteral("OrderDate")) : QVariant());
     if (masterInt(m, "CollateType") == 1) {
         const QString payNo = l.takeNo(kPay);
@@ -431,13 +443,12 @@ void PurchaseRules::redReceipt(BillContext &ctx, BillRecord &red, BillRecord &or
     DataSet &lines = *red.detail;
     const QString redNo = red.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
     const QString oldNo = original.orderNo();
     const QString oldPay = original.text(kPayLink);
 
-    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
+    l.postStock(lines, store, receiving ? PurchaseLedger::In : PurchaseLedger::Out, true,
                 receiving ? m.value(QStringLiteral("OrderDate")) : QVariant());
     if (masterInt(m, "CollateType") == 1) {
         const QString payNo = l.takeNo(kPay);
@@ -472,11 +483,10 @@ void PurchaseRules::unauditReceipt(BillContext &ctx, BillRecord &bill) const
     DataSet &lines = *bill.detail;
     const QString no = bill.orderNo();
     const bool receiving = masterInt(m, "InOutTypeNo") != ReceiptReturn;
-    const QString supplier = masterText(m, "SupplierNo");
-    const QString account = masterText(m, "RePayType");
-    const Decimal amount = amountOf(m.value(QStringLiteral("Amount")));
+    const BillHead h(m);
+    const auto &[settle, supplier, store, account, amount, preAmount] = h;
 
-    l.postStock(lines, masterText(m, "StoreNo"), receiving ? PurchaseLedger::Out : PurchaseLedger::In, true);
+    l.postStock(lines, store, receiving ? PurchaseLedger::Out : PurchaseLedger::In, true);
     if (masterInt(m, "CollateType") == 1) {
         l.deleteBill(kPay, kPayLines, masterText(m, "JHPayOrderNO"));
         l.setOrderField(kReceipt, no, QString(), kPayLink);

@@ -193,26 +193,7 @@ TfrmRootOrder::TfrmRootOrder(const bills::BillDescriptor &desc, QWidget *parent)
     QAction *editColumns = suiDetailMenu()->addAction(tr("修改模块列"));
     editColumns->setObjectName(QStringLiteral("NEdtColumn"));
     connect(saveDesk, &QAction::triggered, this, [this] { SaveGridColumns(m_grid, DDataSQL()); });
-    connect(editColumns, &QAction::triggered, this, [this] {
-        if (DDataSQL().isEmpty())
-            return;
-        QList<SqlDataKey> keys;
-        try {
-            if (!IsAdminUser(connection(), session().strUserCode)) {
-                ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), this);
-                return;
-            }
-            keys = ReadSqlDataKeys(connection());
-        } catch (const DbError &e) {
-            ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-            return;
-        }
-        TfrmSetColumns dialog(keys, moduleColumnStore(connection()), this);
-        dialog.setIniDataNo(DDataSQL());
-        execDialog(dialog);
-        if (dialog.isSaved())
-            ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
-    });
+    connect(editColumns, &QAction::triggered, this, [this] { EditModuleColumns(DDataSQL()); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { suiDetailMenu()->popup(m_grid->mapToGlobal(pos)); });
     connect(m_grid, &DataGrid::sortMarkingChanged, this, [this] {

@@ -335,11 +335,11 @@ void TfrmRootOrderBill::enableSettleControls(bool on)
         acc->parentWidget()->setEnabled(on && (s == 2 || s == 3 || collate || (!m_settleGroup && !m_chkCollate)));
 }
 
-void TfrmRootOrderBill::settleBoxClicked(QCheckBox *box, int settle, const char *right)
+bool TfrmRootOrderBill::settleRightOrUndo(QCheckBox *box, const QString &right)
 {
     bool allowed = false;
     try {
-        allowed = HasRight(connection(), session().strUserNo, ModuleNo(), QString::fromLatin1(right));
+        allowed = HasRight(connection(), session().strUserNo, ModuleNo(), right);
     } catch (const DbError &e) {
         ShowErrorMsg(e.reason(), this);
     }
@@ -347,8 +347,14 @@ void TfrmRootOrderBill::settleBoxClicked(QCheckBox *box, int settle, const char 
         ShowHintMsg(tr("对不起，你没有权限使用改功能!"), this);
         QSignalBlocker block(box);
         box->setChecked(!box->isChecked());
-        return;
     }
+    return allowed;
+}
+
+void TfrmRootOrderBill::settleBoxClicked(QCheckBox *box, int settle, const char *right)
+{
+    if (!settleRightOrUndo(box, QString::fromLatin1(right)))
+        return;
     DataSet *m = dtsMain();
     const bool ticked = box->isChecked();
     {
@@ -378,18 +384,8 @@ void TfrmRootOrderBill::collateBoxClicked()
 {
     if (!action(QStringLiteral("bSave"))->isEnabled())
         return;
-    bool allowed = false;
-    try {
-        allowed = HasRight(connection(), session().strUserNo, ModuleNo(), QStringLiteral("bCollate"));
-    } catch (const DbError &e) {
-        ShowErrorMsg(e.reason(), this);
-    }
-    if (!allowed) {
-        ShowHintMsg(tr("对不起，你没有权限使用改功能!"), this);
-        QSignalBlocker block(m_chkCollate);
-        m_chkCollate->setChecked(!m_chkCollate->isChecked());
+    if (!settleRightOrUndo(m_chkCollate, QStringLiteral("bCollate")))
         return;
-    }
     DataSet *m = dtsMain();
     const bool on = m_chkCollate->isChecked();
     DataSet::ChangeHandlerSuspender still(*m, {QStringLiteral("RePayName")});

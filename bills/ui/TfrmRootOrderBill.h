@@ -81,6 +81,9 @@ protected:
 
 private:
     void buildEntryHeader();
+    // The operator's right to the box; without it (or when it cannot be read)
+    // the tick is undone.
+    bool settleRightOrUndo(QCheckBox *box, const QString &right);
     void settleBoxClicked(QCheckBox *box, int settle, const char *right);
     void collateBoxClicked();
     void attachMasterHandlers();

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <iconv.h>
 
 using namespace tolvex;
 using namespace tolvex::bills;
@@ -36,21 +35,7 @@ QString csvText()
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-QByteArray toGbk(const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("GB18030", "UTF-8");
-    QByteArray in = utf8;
-    QByteArray out(in.size() * 2, Qt::Uninitialized);
-    char *ip = in.data();
-    size_t il = size_t(in.size());
-    char *op = out.data();
-    size_t ol = size_t(out.size());
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.truncate(out.size() - qsizetype(ol));
-    return out;
-}
+QByteArray toGbk(const QString &text) { return bills::recodeText(text.toUtf8(), "UTF-8", "GB18030"); }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
