@@ -116,6 +116,15 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
     const StartupHooks hooks = completed(given);
     Session &s = session();
     s.strConfigFile = ConfigServer::defaultPath();
+    {
+        // A settings file whose server section cannot be read must not start
+        // the program on another server with a new catalogue.
+        QString unreadable;
+        if (!ConfigServer(s.strConfigFile, s.edition).connectionReadable(&unreadable)) {
+            ShowErrorMsg(unreadable);
+            return false;
+        }
+    }
     const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
     s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
     setCatalogueDatabaseName(settings.catalogueDatabase);

@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/DatabaseServer.h"
+#include "platform/db/SqlStatements.h"
 #include "platform/db/TableInfo.h"
 #include "platform/ui/Messages.h"
 
@@ -173,28 +174,6 @@ QSqlQuery readRows(Connection &conn, const QString &sql)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     conn.execPrepared(q);
     return q;
-}
-
-// False for a batch of blanks and comments only, which PostgreSQL refuses as
-// an empty query.
-bool holdsStatements(const QString &sql)
-{
-    const int n = sql.size();
-    for (int i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            const int end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            return true;
-        }
-    }
-    return false;
 }
 
 QString stagingName(const ConnectParams &server, const QString &database)
@@ -583,11 +562,16 @@ bool ExecSQLFile(Connection &conn, const QString &file)
     }
     QTextStream in(&f);
     QStringList lines;
+    // Each batch is one transaction (joining the caller's when one is open),
+    // so a failing statement undoes the statements of its batch before it.
     const auto runBatch = [&] {
         const QString batch = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         lines.clear();
-        if (holdsStatements(batch))
-            conn.execBatch(batch);
+        if (!holdsSqlStatement(batch))
+            return;
+        Transaction tx(conn);
+        conn.execBatch(batch);
+        tx.commit();
     };
     try {
         while (!in.atEnd()) {
@@ -599,7 +583,10 @@ bool ExecSQLFile(Connection &conn, const QString &file)
         }
         runBatch();
     } catch (const DbError &e) {
-        box(MessageIcon::Critical, QString(), tr("执行SQL脚本文件错误！原因：") + e.reason());
+        QString text = tr("执行SQL脚本文件错误！原因：") + e.reason();
+        if (!e.sql().trimmed().isEmpty())
+            text += QLatin1Char('\n') + tr("出错的语句：") + QLatin1Char('\n') + e.sql().trimmed().left(2000);
+        box(MessageIcon::Critical, QString(), text);
         return false;
     }
     return true;

@@ -119,3 +119,60 @@ TEST(Connection, EmbeddedDatabaseIsNotCreatedByAccident)
     p.database = QStringLiteral("bad;name");
     EXPECT_FALSE(c.open(p));
 }
+
+TEST(Connection, CaseInsensitiveTextIgnoresCaseBeyondAscii)
+{
+    // The same answers on both servers: citext on PostgreSQL, the UNOCASE
+    // collation on the embedded server.
+    struct Case
+    {
+        const char *stored;
+        const char *typed;
+        bool sameCode;
+    };
+    const Case cases[] = {
+        {"äbc", "ÄBC", true},
+        {"École-7", "éCOLE-7", true},
+        {"ПРИВЕТ", "привет", true},
+        {"GoodsA", "goodsa", true},
+        {"straße", "STRASSE", false},
+        {"abc", "abd", false},
+        {"苹果", "苹果", true},
+    };
+    test::ScratchDatabase db(QStringLiteral("ci"));
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE Codes (N INTEGER PRIMARY KEY, Code %1 NOT NULL)")
+                    .arg(c.dialect().caseInsensitiveText(20)));
+    c.execBatch(QStringLiteral("CREATE UNIQUE INDEX ux_Codes_Code ON Codes (Code)"));
+    int n = 0;
+    for (const Case &k : cases) {
+        const QString stored = QString::fromUtf8(k.stored);
+        const QString typed = QString::fromUtf8(k.typed);
+        c.execBatch(QStringLiteral("DELETE FROM Codes"));
+        c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, stored});
+        const int found = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE Code = :t"),
+                                   {{QStringLiteral("t"), typed}}).toInt();
+        EXPECT_EQ(found, k.sameCode ? 1 : 0) << k.stored << " = " << k.typed;
+        const int liked = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE ") + c.dialect().like(QStringLiteral("Code"), QStringLiteral(":p")),
+                                   {{QStringLiteral("p"), Dialect::likeEscape(typed) + QLatin1Char('%')}}).toInt();
+        EXPECT_EQ(liked, k.sameCode ? 1 : 0) << k.stored << " LIKE " << k.typed;
+        bool refused = false;
+        try {
+            c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, typed});
+        } catch (const DbError &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, k.sameCode) << "unique " << k.stored << " / " << k.typed;
+    }
+
+    // Sorting folds case the same way: the order of mixed-case codes.
+    c.execBatch(QStringLiteral("DELETE FROM Codes"));
+    const QStringList mixed{QStringLiteral("Apfel2"), QStringLiteral("apfel"), QStringLiteral("B"), QStringLiteral("a")};
+    for (const QString &m : mixed)
+        c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, m});
+    QStringList order;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT Code FROM Codes ORDER BY Code"));
+    while (q.next())
+        order << q.value(0).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("a"), QStringLiteral("apfel"), QStringLiteral("Apfel2"), QStringLiteral("B")}));
+}
