@@ -5,6 +5,7 @@
 #include "foundation/TDMFM.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/accounts/AccountSetService.h"
+#include "foundation/proandfunc/AdminRoutines.h"
 #include "foundation/proandfunc/IniRoutines.h"
 #include "foundation/proandfunc/Messages.h"
 #include "foundation/ui/TfrmCreateAccount.h"
@@ -145,6 +146,11 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
         splash->stopAnimation();
         splash.reset();
         TDMFM::instance().adoptCatalogueConnection(std::move(catalogue));
+        // What a backup or restore killed last time left behind is put right
+        // before any account set is listed or opened.
+        const QStringList recovered = RemoveInterruptedAdminWork(TDMFM::instance().catalogue().params());
+        if (!recovered.isEmpty())
+            ShowHintMsg(tr("上次的备份或还原没有完成，已作如下处理：") + QLatin1Char('\n') + recovered.join(QLatin1Char('\n')));
         runCreateDemoAccount(TDMFM::instance().catalogue(), nullptr);
         page = 1;
     } else {

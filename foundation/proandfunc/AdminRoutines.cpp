@@ -4,7 +4,9 @@
 #include "platform/AppPaths.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/DatabaseServer.h"
+#include "platform/db/PendingFiles.h"
 #include "platform/db/SqlStatements.h"
+#include "platform/db/UnicodeCase.h"
 #include "platform/db/TableInfo.h"
 #include "platform/ui/Messages.h"
 
@@ -19,6 +21,7 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTextStream>
 #include <QThread>
@@ -174,16 +177,6 @@ QSqlQuery readRows(Connection &conn, const QString &sql)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     conn.execPrepared(q);
     return q;
-}
-
-QString stagingName(const ConnectParams &server, const QString &database)
-{
-    for (;;) {
-        const QString name = QStringLiteral("%1_rst%2").arg(database.left(48))
-                                 .arg(QRandomGenerator::global()->bounded(100000, 999999));
-        if (!DatabaseServer::exists(server, name))
-            return name;
-    }
 }
 
 } // namespace
@@ -395,23 +388,22 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
         return fail(e.reason());
     }
 
-    QString staging;
+    // Built aside, swapped in whole: the account set of that name is the old
+    // one until the new one is complete, and the new one afterwards.
+    DatabaseServer::Staging staging;
     QString reason;
     try {
-        staging = stagingName(server, database);
-        DatabaseServer::create(server, staging);
+        staging = DatabaseServer::createStaging(server, database);
         try {
             {
                 Connection c;
-                if (!c.open(DatabaseServer::databaseParams(server, staging)))
+                if (!c.open(staging.params))
                     throw DbError(c.lastError());
                 if (g_schemaBuilder)
                     g_schemaBuilder(c);
                 BackupFile::load(file, c);
             }
-            if (DatabaseServer::exists(server, database))
-                DatabaseServer::drop(server, database);
-            DatabaseServer::rename(server, staging, database);
+            DatabaseServer::swapIn(server, staging);
             return true;
         } catch (const DbError &e) {
             reason = e.reason();
@@ -419,7 +411,7 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
             reason = QString::fromLocal8Bit(e.what());
         }
         try {
-            DatabaseServer::drop(server, staging);
+            DatabaseServer::dropStaging(server, staging);
         } catch (const DbError &e) {
             reason += QLatin1Char('\n') + e.reason();
         }
@@ -427,6 +419,19 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
         reason = e.reason();
     }
     return fail(reason);
+}
+
+QStringList RemoveInterruptedAdminWork(const ConnectParams &server)
+{
+    QStringList done;
+    try {
+        done << DatabaseServer::recoverInterrupted(server);
+    } catch (const DbError &e) {
+        done << tr("无法清理未完成的还原：%1").arg(e.reason());
+    }
+    for (const QString &f : removeInterruptedFiles())
+        done << tr("删除了未完成的备份留下的临时文件%1").arg(QDir::toNativeSeparators(f));
+    return done;
 }
 
 bool RestoreDataBase(Connection &conn, const QString &file, const QString &database)
@@ -518,13 +523,21 @@ bool AttachDataBase(Connection &conn, const QString &file, const QString &databa
     const QString temp = QDir(dataFolder).filePath(
         QStringLiteral(".%1.%2.tmp").arg(database).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QString reason;
+    const PendingFile pending(temp);
     const QString name = QStringLiteral("tolvex-attach-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase src = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         src.setDatabaseName(file);
         src.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const auto handleOf = [&]() -> sqlite3 * {
+            const QVariant h = src.driver()->handle();
+            return h.isValid() ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
+        };
         if (!src.open()) {
             reason = src.lastError().text();
+        } else if (!registerUnicodeCase(handleOf())) {
+            // The copy rebuilds indexes of text that ignores case.
+            reason = tr("无法注册不区分大小写的比较规则");
         } else {
             QSqlQuery q(src);
             // The account set's version rows and operators must be there.
