@@ -148,9 +148,10 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
         TDMFM::instance().adoptCatalogueConnection(std::move(catalogue));
         // What a backup or restore killed last time left behind is put right
         // before any account set is listed or opened.
-        const QStringList recovered = RemoveInterruptedAdminWork(TDMFM::instance().catalogue().params());
-        if (!recovered.isEmpty())
-            ShowHintMsg(tr("上次的备份或还原没有完成，已作如下处理：") + QLatin1Char('\n') + recovered.join(QLatin1Char('\n')));
+        // Only an account set put back is told; leftovers are removed quietly.
+        const InterruptedWork recovered = RemoveInterruptedAdminWork(TDMFM::instance().catalogue().params());
+        if (!recovered.restored.isEmpty())
+            ShowHintMsg(recovered.restored.join(QLatin1Char('\n')));
         runCreateDemoAccount(TDMFM::instance().catalogue(), nullptr);
         page = 1;
     } else {

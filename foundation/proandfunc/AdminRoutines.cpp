@@ -421,16 +421,20 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
     return fail(reason);
 }
 
-QStringList RemoveInterruptedAdminWork(const ConnectParams &server)
+InterruptedWork RemoveInterruptedAdminWork(const ConnectParams &server)
 {
-    QStringList done;
+    InterruptedWork done;
     try {
-        done << DatabaseServer::recoverInterrupted(server);
+        const DatabaseServer::Recovery r = DatabaseServer::recoverInterrupted(server);
+        for (const QString &db : r.restored)
+            done.restored << tr("帐套数据库%1的还原没有完成，已恢复为还原前的数据").arg(db);
+        for (const QString &what : r.removed)
+            done.removed << tr("删除了未完成的还原留下的%1").arg(what);
     } catch (const DbError &e) {
-        done << tr("无法清理未完成的还原：%1").arg(e.reason());
+        done.failed << tr("无法清理未完成的还原：%1").arg(e.reason());
     }
     for (const QString &f : removeInterruptedFiles())
-        done << tr("删除了未完成的备份留下的临时文件%1").arg(QDir::toNativeSeparators(f));
+        done.removed << tr("删除了未完成的备份留下的临时文件%1").arg(QDir::toNativeSeparators(f));
     return done;
 }
 

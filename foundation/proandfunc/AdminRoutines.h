@@ -126,9 +126,15 @@ bool RestoreDataBase(Connection &conn, const QString &file, const QString &datab
 
 // Puts right what a killed backup or restore left: staging databases and
 // temporary files are removed, an old database moved aside is put back where
-// the new one never arrived. Run at start-up once the server answers; returns
-// what was done (nothing to tell when all is in order).
-QStringList RemoveInterruptedAdminWork(const ConnectParams &server);
+// the new one never arrived. Run at start-up once the server answers.
+struct InterruptedWork
+{
+    QStringList restored;   // account sets put back as they were before the restore
+    QStringList removed;    // staging databases, work folders and temporary files removed
+    QStringList failed;     // what could not be cleaned (tried again at the next start)
+    bool isEmpty() const { return restored.isEmpty() && removed.isEmpty() && failed.isEmpty(); }
+};
+InterruptedWork RemoveInterruptedAdminWork(const ConnectParams &server);
 
 // Ends the other sessions of a database after asking. The connection is moved
 // off the database first when it is on it (select it again with UseDataBase).

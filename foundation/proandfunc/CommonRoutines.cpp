@@ -67,9 +67,10 @@ QString largestDigits(Connection &conn, const QString &table, const QString &col
                 return false;
         return true;
     };
-    constexpr int window = 64;
     bool first = true;
     for (;;) {
+        // Usually the first value read is the one: a small first window.
+        const int window = first ? 4 : 128;
         const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= :low AND %1 %3 :high ORDER BY %1 DESC")
                                 .arg(column, table, first ? QStringLiteral("<=") : QStringLiteral("<"))
             + conn.dialect().limit(window);

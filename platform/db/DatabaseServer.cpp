@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
 #include <QSqlError>
 
 #include "platform/db/PendingFiles.h"
@@ -327,8 +328,20 @@ void dropStaging(const ConnectParams &server, const Staging &staging)
         checkName(staging.name);
         Connection admin;
         openAdmin(admin, server);
-        admin.execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName(staging.name)));
-        return;
+        // A plain drop waits for an autovacuum worker to leave (FORCE cannot
+        // end one); FORCE ends a session of ours that a failure left open.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                admin.execBatch(QStringLiteral("DROP DATABASE IF EXISTS %1%2")
+                                    .arg(pgName(staging.name),
+                                         attempt % 2 == 0 ? QString() : QStringLiteral(" WITH (FORCE)")));
+                return;
+            } catch (const DbError &) {
+                if (attempt >= 5)
+                    throw;
+                QThread::msleep(200);
+            }
+        }
     }
     if (!staging.folder.isEmpty() && QFileInfo(staging.folder).isDir() && !QDir(staging.folder).removeRecursively())
         throw DbError(tr("无法删除文件夹%1").arg(QDir::toNativeSeparators(staging.folder)));
@@ -402,9 +415,9 @@ void swapIn(const ConnectParams &server, const Staging &staging)
     QDir(staging.folder).removeRecursively(); // what is left is removed at the next start
 }
 
-QStringList recoverInterrupted(const ConnectParams &server)
+Recovery recoverInterrupted(const ConnectParams &server)
 {
-    QStringList done;
+    Recovery done;
     if (isPostgres(server)) {
         Connection admin;
         openAdmin(admin, server);
@@ -432,7 +445,7 @@ QStringList recoverInterrupted(const ConnectParams &server)
                 if (staged.match(name).hasMatch()) {
                     // Refused (and left for later) while a restore still builds it.
                     admin.execBatch(QStringLiteral("DROP DATABASE %1").arg(name));
-                    done << tr("删除了未完成的还原留下的数据库%1").arg(name);
+                    done.removed << name;
                 } else if (asided.match(name).hasMatch() && comment.startsWith(kAsideMark)) {
                     const QString target = comment.mid(kAsideMark.size());
                     if (!isValidDatabaseName(target))
@@ -442,13 +455,13 @@ QStringList recoverInterrupted(const ConnectParams &server)
                                      {{QStringLiteral("n"), pgName(target)}}).toInt() > 0;
                     if (targetExists) {
                         admin.execBatch(QStringLiteral("DROP DATABASE %1").arg(name));
-                        done << tr("删除了还原前移开的旧数据库%1").arg(name);
+                        done.removed << name;
                     } else {
                         Transaction tx(admin);
                         admin.execBatch(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(name, pgName(target)));
                         admin.execBatch(QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(pgName(target)));
                         tx.commit();
-                        done << tr("恢复了数据库%1").arg(target);
+                        done.restored << target;
                     }
                 }
             } catch (const DbError &) {
@@ -481,12 +494,12 @@ QStringList recoverInterrupted(const ConnectParams &server)
                 if (!QFile::rename(aside, dest))
                     continue;
                 flushToDisk(server.dataFolder);
-                done << tr("恢复了数据库%1").arg(target);
+                done.restored << target;
             }
         }
         lock.unlock();
         if (QDir(folder).removeRecursively())
-            done << tr("删除了未完成的还原留下的文件夹%1").arg(QDir::toNativeSeparators(folder));
+            done.removed << QDir::toNativeSeparators(folder);
     }
     return done;
 }

@@ -68,10 +68,15 @@ Staging createStaging(const ConnectParams &server, const QString &target);
 void swapIn(const ConnectParams &server, const Staging &staging);
 // Drops a staging database that will not be swapped in.
 void dropStaging(const ConnectParams &server, const Staging &staging);
-// Resolves what interrupted replacements left on the server (see above);
-// returns what it did, one line each. Work of a replacement still running
-// elsewhere is left alone where it can be told (a staging database in use).
-QStringList recoverInterrupted(const ConnectParams &server);
+// Resolves what interrupted replacements left on the server (see above).
+// Work of a replacement still running elsewhere is left alone (its guard is
+// held); what cannot be removed now is left for the next time.
+struct Recovery
+{
+    QStringList restored;   // databases put back under their name
+    QStringList removed;    // staging / aside databases and work folders removed
+};
+Recovery recoverInterrupted(const ConnectParams &server);
 
 // Test hook: called at the steps of swapIn() - "swap" before anything
 // changes (with the administration connection on PostgreSQL), "aside" after

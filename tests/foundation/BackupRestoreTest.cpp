@@ -321,7 +321,8 @@ QStringList recoverAfterKill(const QString &database)
     QElapsedTimer waited;
     waited.start();
     do {
-        done << RemoveInterruptedAdminWork(server());
+        const InterruptedWork work = RemoveInterruptedAdminWork(server());
+        done << work.restored << work.removed << work.failed;
         if (leftovers(server(), database).isEmpty())
             break;
         QThread::msleep(100);
@@ -433,7 +434,11 @@ TEST_F(BackupRestore, AKilledRestoreLeavesTheOldOrTheNewAccountSet)
     for (const StepCase &c : steps) {
         const auto [exit, ms] = runChild(smallFile, QString::fromLatin1(c.step), -1);
         EXPECT_EQ(exit, -9) << c.step;
-        recoverAfterKill(name);
+        const QStringList recovered = recoverAfterKill(name);
+        // Between the two renames the old books were out of place: the next
+        // start puts them back and says so.
+        if (qstrcmp(c.step, "aside") == 0)
+            EXPECT_EQ(recovered.filter(name).size(), 1) << recovered.join('|').toStdString();
         const auto books = booksOf(name);
         EXPECT_EQ(books.first, QString::fromLatin1(c.books)) << c.step;
         EXPECT_EQ(books.second, books.first == QLatin1String("old") ? 10 : 2000) << c.step;
@@ -474,10 +479,10 @@ TEST_F(BackupRestore, AnInterruptedBackupsTemporaryFileIsRemovedAtTheNextStart)
         f.write("half a backup");
     }
     auto *interrupted = new PendingFile(temp); // never finished: its note is not taken back
-    const QStringList removed = RemoveInterruptedAdminWork(server());
+    const QStringList removed = RemoveInterruptedAdminWork(server()).removed;
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_TRUE(QFile::exists(done));
     EXPECT_EQ(removed.filter(QDir::toNativeSeparators(temp)).size(), 1) << removed.join('|').toStdString();
     delete interrupted;
-    EXPECT_TRUE(RemoveInterruptedAdminWork(server()).filter(QStringLiteral(".tmp")).isEmpty());
+    EXPECT_TRUE(RemoveInterruptedAdminWork(server()).removed.filter(QStringLiteral(".tmp")).isEmpty());
 }
