@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "platform/db/DatabaseServer.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/PendingFiles.h"

@@ -6,7 +6,7 @@
 // "aside", "swapped"), as kill -9 would. Exit code 0 when the restore
 // succeeded.
 
-#include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "platform/db/DatabaseServer.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/KillTestBooks.h"
