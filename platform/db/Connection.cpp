@@ -25,6 +25,11 @@ QString errorText(const QSqlError &e)
         t = e.driverText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
+    // A wait for another user's lock that ran out says so in plain words
+    // (PostgreSQL's lock time-out; the embedded server's busy or locked file).
+    const QString code = e.nativeErrorCode();
+    if (code == QLatin1String("55P03") || code == QLatin1String("5") || code == QLatin1String("6"))
+        t = Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
     return t;
 }
 } // namespace
@@ -312,7 +317,13 @@ void Connection::begin()
         return;
     try {
         if (m_dialect.isPostgres()) {
-            execBatch(QStringLiteral("BEGIN"));
+            // Every lock wait of the transaction (a section's lock, a counter
+            // row another save holds) ends after the lock time-out.
+            const QString sql = QStringLiteral("BEGIN; SET LOCAL lock_timeout = '%1ms'")
+                                    .arg(qint64(lockTimeoutSeconds()) * 1000);
+            QSqlQuery q(m_db);
+            if (!q.exec(sql))
+                fail(errorText(q.lastError()), sql);
         } else {
             // The write lock of the embedded server: another writer holding it
             // longer than the lock time-out makes the wait end with a message.
@@ -364,21 +375,8 @@ void Connection::lockSection(const QString &key)
         fail(QObject::tr("加锁的操作必须在事务中进行：%1").arg(key), QString());
     if (!m_dialect.isPostgres())
         return; // the immediate transaction already holds the write lock
-    // A wait for the section ends after the lock time-out instead of never.
-    const QString previous = scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString();
-    exec(QStringLiteral("SELECT set_config('lock_timeout', :t, true)"),
-         {{QStringLiteral("t"), QStringLiteral("%1ms").arg(qint64(lockTimeoutSeconds()) * 1000)}});
-    QSqlQuery q(m_db);
-    const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:k))");
-    q.prepare(sql);
-    q.bindValue(QStringLiteral(":k"), key);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        if (e.nativeErrorCode() == QLatin1String("55P03"))
-            fail(lockTimeoutMessage() + QLatin1Char('\n') + errorText(e), sql);
-        fail(errorText(e), sql);
-    }
-    exec(QStringLiteral("SELECT set_config('lock_timeout', :t, true)"), {{QStringLiteral("t"), previous}});
+    // Waits at most the transaction's lock time-out (set by begin()).
+    exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:k))"), {{QStringLiteral("k"), key}});
 }
 
 namespace {

@@ -176,3 +176,30 @@ TEST(Connection, CaseInsensitiveTextIgnoresCaseBeyondAscii)
         order << q.value(0).toString();
     EXPECT_EQ(order, (QStringList{QStringLiteral("a"), QStringLiteral("apfel"), QStringLiteral("Apfel2"), QStringLiteral("B")}));
 }
+
+TEST(Connection, AWaitForAnotherWritersLockEndsWithAMessage)
+{
+    const int previous = Connection::lockTimeoutSeconds();
+    Connection::setLockTimeoutSeconds(1);
+    test::ScratchDatabase db(QStringLiteral("lockw"));
+    db.conn().execBatch(QStringLiteral("CREATE TABLE Counter (Name TEXT PRIMARY KEY, N INTEGER)"));
+    db.conn().execBatch(QStringLiteral("INSERT INTO Counter VALUES ('JHOrder', 1)"));
+    Connection other;
+    ASSERT_TRUE(other.open(db.params())) << other.lastError().toStdString();
+
+    // The first save holds the counter row (the embedded server: the write lock).
+    Transaction first(db.conn());
+    db.conn().execUpdate(QStringLiteral("UPDATE Counter SET N = N + 1 WHERE Name = 'JHOrder'"));
+    QString reason;
+    try {
+        Transaction second(other);
+        other.execUpdate(QStringLiteral("UPDATE Counter SET N = N + 1 WHERE Name = 'JHOrder'"));
+        ADD_FAILURE() << "the second save did not wait for the first";
+    } catch (const DbError &e) {
+        reason = e.reason();
+    }
+    Connection::setLockTimeoutSeconds(previous);
+    EXPECT_TRUE(reason.startsWith(Connection::lockTimeoutMessage())) << reason.toStdString();
+    first.commit();
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT N FROM Counter")).toInt(), 2);
+}

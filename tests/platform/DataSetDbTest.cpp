@@ -252,10 +252,10 @@ TEST_F(DataSetDb, ARowChangedOrGoneMeanwhileStopsTheWrite)
     DataSet all;
     openAll(all);
     all.first();
-    all.setValue(QStringLiteral("GoodsName"), QStringLiteral("x"));
+    all.setValue(QStringLiteral("StopFlag"), 1);
     all.post();
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("StopFlag")}), DbError);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsName='x'")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE StopFlag = 1")).toInt(), 0);
     // Keys the table or the set lack, or no key for a change, are refused before writing.
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("Twice")}), DataSetError);
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {}), DataSetError);
