@@ -30,7 +30,7 @@ const QString kStagingMark = QStringLiteral("tolvex-restore-staging:");
 const QString kWorkFolderPrefix = QStringLiteral(".restore-");
 const QString kTargetMarker = QStringLiteral("target");
 const QString kAsideFile = QStringLiteral("aside.db");
-const QString kLockFile = QStringLiteral("lock");
+const QString kLockSuffix = QStringLiteral(".lock"); // beside the work folder, so that removing the folder leaves it
 const QString kGuardName = QStringLiteral("tolvex-restore:");
 
 void step(const char *name, Connection *admin)
@@ -289,7 +289,7 @@ Staging createStaging(const ConnectParams &server, const QString &target)
     if (!QDir().mkpath(st.folder))
         throw DbError(tr("无法创建文件夹%1").arg(QDir::toNativeSeparators(st.folder)));
     {
-        auto lock = std::make_shared<QLockFile>(QDir(st.folder).filePath(kLockFile));
+        auto lock = std::make_shared<QLockFile>(st.folder + kLockSuffix);
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             QDir(st.folder).removeRecursively();
@@ -483,7 +483,7 @@ Recovery recoverInterrupted(const ConnectParams &server)
         if (marker.open(QIODevice::ReadOnly))
             target = QString::fromUtf8(marker.read(256)).trimmed();
         marker.close();
-        QLockFile lock(QDir(folder).filePath(kLockFile));
+        QLockFile lock(folder + kLockSuffix);
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue; // a restore of another program is still at work
@@ -497,9 +497,20 @@ Recovery recoverInterrupted(const ConnectParams &server)
                 done.restored << target;
             }
         }
-        lock.unlock();
         if (QDir(folder).removeRecursively())
             done.removed << QDir::toNativeSeparators(folder);
+    }
+    // Lock files of restores that were killed after their folder was gone.
+    const QStringList locks = data.entryList({kWorkFolderPrefix + QLatin1Char('*') + kLockSuffix},
+                                             QDir::Files | QDir::Hidden);
+    for (const QString &l : locks) {
+        const QString path = data.filePath(l);
+        if (QFileInfo::exists(path.chopped(kLockSuffix.size())))
+            continue;
+        QLockFile lock(path);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock(); // removes the file
     }
     return done;
 }

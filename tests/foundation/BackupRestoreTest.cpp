@@ -411,7 +411,9 @@ TEST_F(BackupRestore, AKilledRestoreLeavesTheOldOrTheNewAccountSet)
             if (!child.waitForFinished(int(killAfterMs)))
                 child.kill();
         }
-        EXPECT_TRUE(child.waitForFinished(300000));
+        // (waitForFinished answers false for a process that already ended.)
+        if (child.state() != QProcess::NotRunning)
+            EXPECT_TRUE(child.waitForFinished(300000));
         return qMakePair(child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -9, t.elapsed());
     };
 
