@@ -85,6 +85,23 @@ protected:
         return *main;
     }
 
+    // Starts the program, answers the account-set list with Cancel and gives
+    // the number of account sets it listed (-1: the list never showed).
+    int startAndCancelTheList()
+    {
+        TfrmMain &m = makeMain();
+        int listed = -1;
+        ModalScript script;
+        script.then(QStringLiteral("frmUseAccount"), [&](QWidget *w) {
+            listed = w->findChild<QTableWidget *>(QStringLiteral("dbgAccount"))->rowCount();
+            clickButton(w, "suibtCancel");
+        });
+        EXPECT_FALSE(IniMain(m, settings, hooks));
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(m.isVisible());
+        return listed;
+    }
+
     // Watches the splash while the start runs.
     void watchSplash(ModalScript &script)
     {
@@ -181,17 +198,7 @@ TEST_F(Startup, FromTheSplashThroughTheLogInToTheMainWindow)
 TEST_F(Startup, SecondStartFindsTheDefaultAccountSetAndCancelEndsIt)
 {
     for (int start = 0; start < 2; ++start) {
-        TfrmMain &m = makeMain();
-        int listed = -1;
-        ModalScript script;
-        script.then(QStringLiteral("frmUseAccount"), [&](QWidget *w) {
-            listed = w->findChild<QTableWidget *>(QStringLiteral("dbgAccount"))->rowCount();
-            clickButton(w, "suibtCancel");
-        });
-        EXPECT_FALSE(IniMain(m, settings, hooks));
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(listed, 1) << start;
-        EXPECT_FALSE(m.isVisible());
+        EXPECT_EQ(startAndCancelTheList(), 1) << start;
         EXPECT_FALSE(TDMFM::instance().PADOConnetion1().isOpen());
         TDMFM::instance().closeAll();
     }
@@ -233,16 +240,7 @@ TEST_F(Startup, ADamagedLineOutsideTheServerSectionDoesNotStopTheStart)
     f.write("\n[MainForm]\nNote=\xff\n");
     f.close();
 
-    TfrmMain &m = makeMain();
-    int listed = -1;
-    ModalScript script;
-    script.then(QStringLiteral("frmUseAccount"), [&](QWidget *w) {
-        listed = w->findChild<QTableWidget *>(QStringLiteral("dbgAccount"))->rowCount();
-        clickButton(w, "suibtCancel");
-    });
-    EXPECT_FALSE(IniMain(m, settings, hooks));
-    EXPECT_TRUE(script.finished());
-    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(startAndCancelTheList(), 1);
     EXPECT_TRUE(said.seen.isEmpty()) << said.texts().join('|').toStdString();
 }
 
