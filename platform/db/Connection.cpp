@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ExactFunctions.h"
 #include "platform/db/SqlStatements.h"
 #include "platform/db/UnicodeCase.h"
 
@@ -68,8 +69,9 @@ bool Connection::open(const ConnectParams &params)
             // the data folder for the administration routines and no tables.
             m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             m_db.setDatabaseName(QStringLiteral(":memory:"));
-            if (!m_db.open() || !registerUnicodeCase(sqliteHandle())) {
-                m_lastError = errorText(m_db.lastError());
+            if (!m_db.open() || !registerEmbeddedFunctions()) {
+                if (m_lastError.isEmpty())
+                    m_lastError = errorText(m_db.lastError());
                 close();
                 return false;
             }
@@ -104,6 +106,8 @@ bool Connection::open(const ConnectParams &params)
                                  : serverDatabaseName(addr.kind, params.database));
         m_db.setConnectOptions(QStringLiteral("connect_timeout=%1")
                                    .arg(qMax(1, params.connectTimeoutSec)));
+        // NUMERIC values arrive as their exact text, never as a double.
+        m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
 
     if (!m_db.open()) {
@@ -116,8 +120,8 @@ bool Connection::open(const ConnectParams &params)
 
     try {
         if (addr.isEmbedded()) {
-            if (!registerUnicodeCase(sqliteHandle()))
-                throw DbError(QObject::tr("无法在数据库连接上注册不区分大小写的比较规则"));
+            if (!registerEmbeddedFunctions())
+                throw DbError(m_lastError);
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
         } else {
@@ -126,6 +130,18 @@ bool Connection::open(const ConnectParams &params)
     } catch (const DbError &e) {
         m_lastError = e.reason();
         close();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::registerEmbeddedFunctions()
+{
+    // The exact sums of amounts and the Unicode case-insensitive comparison
+    // of codes, on every embedded connection.
+    sqlite3 *h = sqliteHandle();
+    if (!registerExactFunctions(h) || !registerUnicodeCase(h)) {
+        m_lastError = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QObject::tr("数据库连接未打开");
         return false;
     }
     return true;
@@ -291,7 +307,8 @@ sqlite3 *Connection::sqliteHandle()
     if (m_dialect.isPostgres() || !m_db.isValid() || !m_db.driver())
         return nullptr;
     const QVariant handle = m_db.driver()->handle();
-    return handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
 }
 
 QSqlQuery Connection::prepare(const QString &sql)
