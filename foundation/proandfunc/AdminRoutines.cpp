@@ -236,12 +236,25 @@ bool ConnectServer(Connection &conn, const QString &server, const QString &user,
     return resolveAndOpen(conn, server, user, database, password);
 }
 
-bool TestConnect(const QString &server, const QString &user, const QString &password, const QString &database)
+bool TestConnect(const QString &server, const QString &user, const QString &password, const QString &database,
+                 QString *reason)
 {
     bool ok = false;
     {
         Connection probe;
-        ok = resolveAndOpen(probe, server, user, database, password);
+        try {
+            ok = resolveAndOpen(probe, server, user, database, password);
+            if (!ok && reason) {
+                *reason = probe.lastError();
+                if (reason->isEmpty())  // refused before connecting (hosted service)
+                    *reason = tr("数据库密码错误");
+            }
+        } catch (const DbError &e) {
+            // The hosted-server look-up failed.
+            if (!reason)
+                throw;
+            *reason = e.reason();
+        }
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         while (QGuiApplication::overrideCursor())

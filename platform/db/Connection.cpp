@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -51,6 +52,7 @@ bool Connection::open(const ConnectParams &params)
     close();
     m_params = params;
     m_lastError.clear();
+    m_missingDatabase = false;
     const ServerAddress addr = ServerAddress::parse(params.server);
     m_dialect = Dialect(addr.kind);
 
@@ -74,6 +76,7 @@ bool Connection::open(const ConnectParams &params)
         const QString file = embeddedFile(params.dataFolder, params.database);
         if (!params.createIfMissing && !QFileInfo::exists(file)) {
             m_lastError = QObject::tr("数据库文件不存在：%1").arg(file);
+            m_missingDatabase = true;
             return false;
         }
         if (params.createIfMissing)
@@ -102,6 +105,11 @@ bool Connection::open(const ConnectParams &params)
         m_lastError = errorText(m_db.lastError());
         if (m_lastError.isEmpty())
             m_lastError = QObject::tr("无法连接数据库服务器");
+        // The server answered that the database is not there. The driver
+        // gives no error code for a failed log-in, so its text decides (the
+        // server's English or Chinese messages).
+        static const QRegularExpression missing(QStringLiteral("database \".*\" (does not exist|不存在)|数据库 \".*\" 不存在"));
+        m_missingDatabase = missing.match(m_lastError).hasMatch();
         close();
         return false;
     }

@@ -59,6 +59,9 @@ public:
     static QString serverDatabaseName(ServerKind kind, const QString &database);
 
     QString lastError() const { return m_lastError; }
+    // The last open() failed only because the database does not exist (the
+    // server itself answered).
+    bool lastOpenMissedDatabase() const { return m_missingDatabase; }
     QSqlDatabase &db() { return m_db; }
 
     // Runs a statement with named (":name") or positional ("?") parameters.
@@ -107,6 +110,7 @@ private:
     ConnectParams m_params;
     Dialect m_dialect;
     QString m_lastError;
+    bool m_missingDatabase = false;
     int m_txDepth = 0;
 };
 
