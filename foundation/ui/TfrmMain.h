@@ -165,6 +165,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The switches: runs the wizard on a page (1 account sets, 2 log-in) and
+    // makes everything shown follow the set and operator it ends with.
+    void switchWith(int page);
     void buildMenu();
     void runItem(const MainMenuItem &item);
     void runCommand(MenuCommand command);
