@@ -1,5 +1,7 @@
 #include "platform/db/BackupFile.h"
 
+#include "platform/AppPaths.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -241,6 +243,8 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                 source.execBatch(QStringLiteral("COMMIT"));
             out.exec(QStringLiteral("COMMIT"));
         }
+        // A backup holds the whole book: its owner's only.
+        makePrivateFile(temp);
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(file).toStdString(), ec);
         if (ec)

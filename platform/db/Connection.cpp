@@ -1,5 +1,8 @@
 #include "platform/db/Connection.h"
 
+#include "platform/AppPaths.h"
+#include "platform/db/DbErrorText.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QRegularExpression>
@@ -16,6 +19,7 @@ namespace {
 QAtomicInt g_connectionCounter;
 Connection::FailureObserver g_failureObserver;
 
+// The server's own text of a failure, with its Chinese caption in front.
 QString errorText(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -23,7 +27,7 @@ QString errorText(const QSqlError &e)
         t = e.driverText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
-    return t;
+    return captionedDatabaseError(t);
 }
 } // namespace
 
@@ -80,7 +84,7 @@ bool Connection::open(const ConnectParams &params)
             return false;
         }
         if (params.createIfMissing)
-            QDir().mkpath(params.dataFolder);
+            makePrivateFolder(params.dataFolder);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(file);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
@@ -116,6 +120,14 @@ bool Connection::open(const ConnectParams &params)
 
     try {
         if (addr.isEmbedded()) {
+            // The books are their owner's only; the journal files SQLite
+            // makes next take the database file's permissions.
+            if (!params.database.isEmpty()) {
+                const QString file = embeddedFile(params.dataFolder, params.database);
+                makePrivateFile(file);
+                makePrivateFile(file + QStringLiteral("-wal"));
+                makePrivateFile(file + QStringLiteral("-shm"));
+            }
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
         } else {
