@@ -160,6 +160,14 @@ void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
     }
 }
 
+void Connection::runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
@@ -211,10 +219,7 @@ QSqlQuery &Connection::execCached(const QString &sql, const QVariantMap &params)
 QSqlQuery &Connection::execCachedPositional(const QString &sql, const QVariantList &params)
 {
     QSqlQuery &q = cachedQuery(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
-    if (!q.exec())
-        fail(errorText(q.lastError()), sql);
+    runPositional(q, sql, params);
     return q;
 }
 
@@ -236,10 +241,7 @@ QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &par
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(errorText(q.lastError()), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
-    if (!q.exec())
-        fail(errorText(q.lastError()), sql);
+    runPositional(q, sql, params);
     return q;
 }
 

@@ -112,6 +112,8 @@ public:
 private:
     [[noreturn]] void fail(const QString &reason, const QString &sql);
     void bindAll(QSqlQuery &q, const QVariantMap &params);
+    // Binds the values in order and runs the prepared statement.
+    void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
     QSqlQuery &cachedQuery(const QString &sql);
 
     QSqlDatabase m_db;
