@@ -1,4 +1,5 @@
 #include "platform/dataset/DataSet.h"
+#include "platform/core/NumberFormat.h"
 
 #include <QLocale>
 #include <QTime>
@@ -62,6 +63,16 @@ bool isIntegral(int typeId)
 bool isFloating(int typeId)
 {
     return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+bool isDecimal(int typeId)
+{
+    return typeId == qMetaTypeId<Decimal>();
+}
+
+const Decimal &decimalOf(const QVariant &v)
+{
+    return *static_cast<const Decimal *>(v.constData());
 }
 
 bool isNullValue(const QVariant &v)
@@ -190,9 +201,13 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
         }
         if (isFloating(id)) {
             const double d = in.toDouble();
-            if (!std::isfinite(d))
+            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
                 return false;
             out = qint64(std::llround(d));
+            return true;
+        }
+        if (isDecimal(id)) {
+            out = decimalOf(in).toInteger();
             return true;
         }
         if (id == QMetaType::QString || id == QMetaType::QByteArray) {
@@ -206,17 +221,45 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
             qint64 i;
             if (!parseNumberText(t, d, integral, i))
                 return false;
-            out = integral ? i : qint64(std::llround(d));
+            if (!integral) {
+                const auto exact = Decimal::parse(t);
+                if (!exact)
+                    return false;
+                i = exact->toInteger();
+            }
+            out = i;
             return true;
         }
         return false;
+    case DataFieldType::Decimal: {
+        // Amounts: exact from Decimal, integers and text; a double through
+        // its shortest text. Always rounded half away from zero to the four
+        // places the type holds.
+        if (isDecimal(id)) {
+            out = in;
+            return true;
+        }
+        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool
+            || id == QMetaType::QString || id == QMetaType::QByteArray) {
+            if ((id == QMetaType::QString || id == QMetaType::QByteArray) && in.toString().trimmed().isEmpty()) {
+                out = QVariant();
+                return true;
+            }
+            bool ok = false;
+            const Decimal d = Decimal::fromVariant(in, &ok);
+            if (!ok)
+                return false;
+            out = d.toVariant();
+            return true;
+        }
+        return false;
+    }
     case DataFieldType::Float:
-    case DataFieldType::Decimal:
         if (id == QMetaType::Double) {
             out = in;
             return true;
         }
-        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool) {
+        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool || isDecimal(id)) {
             out = in.toDouble();
             return true;
         }
@@ -242,6 +285,10 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
         }
         if (isIntegral(id) || isFloating(id)) {
             out = in.toDouble() != 0.0;
+            return true;
+        }
+        if (isDecimal(id)) {
+            out = !decimalOf(in).isZero();
             return true;
         }
         if (id == QMetaType::QString) {
@@ -369,26 +416,15 @@ QString toText(const QVariant &v)
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return QString::number(d);
-        QString s = QString::number(d, 'f', 10);
-        int end = s.size();
-        while (end > 0 && s.at(end - 1) == QLatin1Char('0'))
-            --end;
-        if (end > 0 && s.at(end - 1) == QLatin1Char('.'))
-            --end;
-        s.truncate(end);
-        if (s == QLatin1String("-0"))
-            s = QStringLiteral("0");
-        return s;
-    }
+    case QMetaType::Float:
+        return plainNumberText(v.toDouble());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default:
+        if (isDecimal(v.typeId()))
+            return decimalOf(v).toString();
         return v.toString();
     }
 }
@@ -432,6 +468,8 @@ int compare(const QVariant &a, const QVariant &b)
             break;
         }
         default:
+            if (isDecimal(ta))
+                return order(decimalOf(a), decimalOf(b));
             break;
         }
     }
@@ -449,7 +487,16 @@ int compareMixed(const QVariant &a, const QVariant &b)
         const qint64 x = a.toLongLong(), y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if ((ia || isFloating(ta)) && (ib || isFloating(tb))) {
+    const bool ea = ia || isDecimal(ta), eb = ib || isDecimal(tb);
+    if (ea && eb) {
+        // Exact: integers and amounts in ten-thousandths.
+        const auto scaled = [](const QVariant &v) {
+            return isDecimal(v.typeId()) ? __int128(decimalOf(v).raw()) : __int128(v.toLongLong()) * Decimal::Scale;
+        };
+        const __int128 x = scaled(a), y = scaled(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((ea || isFloating(ta)) && (eb || isFloating(tb))) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }

@@ -111,6 +111,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString &reason, const QString &sql);
+    // Exact sum/total/avg/round on an embedded connection.
+    bool registerEmbeddedFunctions();
     void bindAll(QSqlQuery &q, const QVariantMap &params);
     // Binds the values in order and runs the prepared statement.
     void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
