@@ -1,3 +1,4 @@
+#include "platform/core/Decimal.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
 
@@ -99,8 +100,10 @@ TEST(Connection, KeptStatementsRunAgainWithNewValues)
     c.rollback();
     c.execCached(add, {{"d", 1}, {"id", 2}});
     EXPECT_EQ(c.execCached(add, {{"d", 1}, {"id", 9}}).numRowsAffected(), 0);
-    EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 1}}).toInt(), 10);
-    EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 2}}).toInt(), 21);
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 1}})),
+              Decimal(10));
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 2}})),
+              Decimal(21));
     // A failing statement reports like any other and is not kept half-made.
     EXPECT_THROW(c.execCachedPositional(insert, {1, 0}), DbError);
     EXPECT_THROW(c.execCached(QStringLiteral("SELECT Nope FROM T3")), DbError);
