@@ -1,11 +1,14 @@
 #include "platform/db/Connection.h"
 
+#include "platform/AppPaths.h"
+#include "platform/db/DbErrorText.h"
 #include "platform/db/ExactFunctions.h"
 #include "platform/db/SqlStatements.h"
 #include "platform/db/UnicodeCase.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -19,6 +22,7 @@ namespace {
 QAtomicInt g_connectionCounter;
 Connection::FailureObserver g_failureObserver;
 
+// The server's own text of a failure, with its Chinese caption in front.
 QString errorText(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -30,8 +34,8 @@ QString errorText(const QSqlError &e)
     // (PostgreSQL's lock time-out; the embedded server's busy or locked file).
     const QString code = e.nativeErrorCode();
     if (code == QLatin1String("55P03") || code == QLatin1String("5") || code == QLatin1String("6"))
-        t = Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
-    return t;
+        return Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
+    return captionedDatabaseError(t);
 }
 } // namespace
 
@@ -60,6 +64,7 @@ bool Connection::open(const ConnectParams &params)
     close();
     m_params = params;
     m_lastError.clear();
+    m_missingDatabase = false;
     const ServerAddress addr = ServerAddress::parse(params.server);
     m_dialect = Dialect(addr.kind);
 
@@ -84,10 +89,11 @@ bool Connection::open(const ConnectParams &params)
         const QString file = embeddedFile(params.dataFolder, params.database);
         if (!params.createIfMissing && !QFileInfo::exists(file)) {
             m_lastError = QObject::tr("数据库文件不存在：%1").arg(file);
+            m_missingDatabase = true;
             return false;
         }
         if (params.createIfMissing)
-            QDir().mkpath(params.dataFolder);
+            makePrivateFolder(params.dataFolder);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(file);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(lockTimeoutSeconds()) * 1000));
@@ -114,6 +120,11 @@ bool Connection::open(const ConnectParams &params)
         m_lastError = errorText(m_db.lastError());
         if (m_lastError.isEmpty())
             m_lastError = QObject::tr("无法连接数据库服务器");
+        // The server answered that the database is not there. The driver
+        // gives no error code for a failed log-in, so its text decides (the
+        // server's English or Chinese messages).
+        static const QRegularExpression missing(QStringLiteral("database \".*\" (does not exist|不存在)|数据库 \".*\" 不存在"));
+        m_missingDatabase = missing.match(m_lastError).hasMatch();
         close();
         return false;
     }
@@ -122,6 +133,14 @@ bool Connection::open(const ConnectParams &params)
         if (addr.isEmbedded()) {
             if (!registerEmbeddedFunctions())
                 throw DbError(m_lastError);
+            // The books are their owner's only; the journal files SQLite
+            // makes next take the database file's permissions.
+            if (!params.database.isEmpty()) {
+                const QString file = embeddedFile(params.dataFolder, params.database);
+                makePrivateFile(file);
+                makePrivateFile(file + QStringLiteral("-wal"));
+                makePrivateFile(file + QStringLiteral("-shm"));
+            }
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
         } else {
@@ -150,6 +169,7 @@ bool Connection::registerEmbeddedFunctions()
 void Connection::close()
 {
     m_txDepth = 0;
+    m_cached.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -185,6 +205,14 @@ void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
     }
 }
 
+void Connection::runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
@@ -204,6 +232,52 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
     return q;
 }
 
+QSqlQuery &Connection::cachedQuery(const QString &sql)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    std::shared_ptr<QSqlQuery> &slot = m_cached[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString reason = errorText(q->lastError());
+            m_cached.remove(sql);
+            fail(reason, sql);
+        }
+        slot = q;
+    }
+    QSqlQuery &q = *slot;
+    q.finish();
+    return q;
+}
+
+QSqlQuery &Connection::execCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    bindAll(q, params);
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+QSqlQuery &Connection::execCachedPositional(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    runPositional(q, sql, params);
+    return q;
+}
+
+QVariant Connection::scalarCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = execCached(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
 QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
@@ -212,10 +286,7 @@ QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &par
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(errorText(q.lastError()), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
-    if (!q.exec())
-        fail(errorText(q.lastError()), sql);
+    runPositional(q, sql, params);
     return q;
 }
 
