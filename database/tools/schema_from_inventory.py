@@ -101,7 +101,7 @@ COPIES = {
 # Where a table lives. Everything else is an account-set table.
 SCOPE = {
     'AccountInfo': 'catalogue',
-    'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till',
+    'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till', 'QTTillInfo': 'till',
     'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till',
     'xtgoods': 'goodsref',
 }
@@ -180,6 +180,11 @@ EXTRA_COLUMNS = {
     'XTSetField': [('ModuleNo', 'text(50)'), ('FieldName', 'text(50)'), ('FieldValue', 'text')],
     # the till's local numbering table
     'QTBill': [],
+    # demonstration books are marked in the catalogue, never told by their name
+    'AccountInfo': [('DemoFlag', 'flag')],
+    # the identity of one local store, carried by the till's bill numbers so
+    # that a store made anew never repeats a number the server already has
+    'QTTillInfo': [('TillId', 'text(10)')],
 }
 
 # Text columns compared without regard to case (codes, names, bar codes),
@@ -241,6 +246,7 @@ PRIMARY = {
     'KHStop': ['StopNo'],
     'QTAddCardAmount': ['AddCardNo'],
     'QTBill': ['BillName'],
+    'QTTillInfo': ['TillId'],
     'QTCardDiscount': ['IntegralNo'],
     'QTCards': ['CardNo'],
     'QTCashier': ['CashierNo'],
@@ -396,6 +402,7 @@ for _d in BILL_LINES + ['QTSaleOrderDetail', 'QTLayByDetail1']:
 DEFAULTS = {
     ('AccountInfo', 'VersionFlag'): '5',
     ('AccountInfo', 'PosFlag'): '0',
+    ('AccountInfo', 'DemoFlag'): '0',
     ('AccountInfo', 'HideFlag'): '0',
     ('AccountInfo', 'StorageCountType'): '0',
     ('AccountInfo', 'GetBillType'): '1',

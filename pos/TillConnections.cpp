@@ -1,0 +1,211 @@
+#include "pos/TillConnections.h"
+
+#include "pos/QTIniRoutines.h"
+#include "pos/TDMFM.h"
+#include "pos/TillPrompts.h"
+#include "pos/TillState.h"
+
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace tolvex::pos {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TillConnections", text);
+}
+
+TillConnectionSettings g_settings;
+
+} // namespace
+
+void setTillConnectionSettings(const TillConnectionSettings &s)
+{
+    g_settings = s;
+}
+
+const TillConnectionSettings &tillConnectionSettings()
+{
+    return g_settings;
+}
+
+ConnectParams tillServerParams(const QString &server, const QString &login, const QString &password,
+                               const QString &database)
+{
+    ConnectParams p;
+    const QString s = server.trimmed();
+    p.server = s == QLatin1String(".") ? QString() : s;
+    p.user = login;
+    p.password = password;
+    p.database = database;
+    p.dataFolder = g_settings.dataFolder.isEmpty() ? AppPaths::dataFolder() : g_settings.dataFolder;
+    p.connectTimeoutSec = g_settings.connectTimeoutSec;
+    return p;
+}
+
+bool OpenLocalDatabase(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists()) {
+        QTShowHintMsg(tr("找不到本地数据库文件！"));
+        return false;
+    }
+    Connection &c = dm().conClient;
+    c.close();
+    ConnectParams p;
+    p.dataFolder = fi.absolutePath();
+    p.database = fi.completeBaseName();
+    if (!c.open(p)) {
+        prompts().message(tr("不能与本地数据库连接！") + QLatin1Char('\n') + c.lastError(), tr("错误"),
+                          TillPrompts::Icon::Error);
+        return false;
+    }
+    try {
+        c.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    } catch (const DbError &e) {
+        prompts().message(tr("不能与本地数据库连接！") + QLatin1Char('\n') + e.reason(), tr("错误"),
+                          TillPrompts::Icon::Error);
+        c.close();
+        return false;
+    }
+    return true;
+}
+
+bool QTConnectServer(Connection &conn, const QString &server, const QString &login, const QString &database,
+                     const QString &password)
+{
+    conn.close();
+    return conn.open(tillServerParams(server, login, password, database));
+}
+
+bool QTTestConnect(const QString &server, const QString &login, const QString &password, const QString &database)
+{
+    Connection trial;
+    const bool ok = trial.open(tillServerParams(server, login, password, database));
+    trial.close();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    return ok;
+}
+
+bool QTUseDataBase(Connection &conn, const QString &database)
+{
+    ConnectParams p = conn.params();
+    p.database = database;
+    Connection probe;
+    if (!probe.open(p))
+        return false;
+    probe.close();
+    return conn.open(p);
+}
+
+bool FindPosAccount(QString &database, bool *demo)
+{
+    Connection &c = dm().conServer;
+    QString db;
+    bool isDemo = false;
+    try {
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT AccountNo, DBName, COALESCE(DemoFlag,0) FROM AccountInfo WHERE COALESCE(PosFlag,0)=1"));
+        if (q.next()) {
+            db = q.value(1).toString().trimmed();
+            isDemo = q.value(2).toInt() == 1;
+        }
+    } catch (const DbError &) {
+        db.clear();
+    }
+    if (db.isEmpty()) {
+        prompts().message(tr("没有找到相关POS帐套！请在服务器设置一个POS帐套。"), tr("错误"), TillPrompts::Icon::Error);
+        return false;
+    }
+    if (!QTUseDataBase(c, db)) {
+        prompts().message(tr("无法连接到POS帐套,请检查网络是否断开！"), tr("错误"), TillPrompts::Icon::Error);
+        return false;
+    }
+    database = db;
+    if (demo)
+        *demo = isDemo;
+    return true;
+}
+
+bool ConnectPosAccount(const QString &server, const QString &login, const QString &password)
+{
+    TillState &s = till();
+    if (!QTConnectServer(dm().conServer, server, login, g_settings.catalogueDatabase, password))
+        return false;
+    QString database;
+    bool demo = false;
+    if (!FindPosAccount(database, &demo)) {
+        prompts().message(tr("无法取得帐套信息！"), tr("错误"), TillPrompts::Icon::Error);
+        dm().conServer.close();
+        s.blnOnLine = false;
+        return false;
+    }
+    s.blnOnLine = true;
+    s.blnDemoData = demo;
+    return true;
+}
+
+bool SwitchWorkMode()
+{
+    TillState &s = till();
+    if (s.blnOnLine) {
+        s.blnOnLine = false;
+        return true;
+    }
+    dm().conServer.close();
+    QString reason = tr("无法与服务器建立连接！");
+    bool ok = false;
+    try {
+        const ServerLogin login = readServerLogin(s.strQTIniFile);
+        ok = ConnectPosAccount(login.server, login.login, login.password);
+        if (!ok && !dm().conServer.lastError().isEmpty())
+            reason = dm().conServer.lastError();
+    } catch (const std::exception &e) {
+        reason = QString::fromStdString(e.what());
+    }
+    if (!ok) {
+        s.blnOnLine = false;
+        prompts().message(tr(" 切换到【连网销售】模式失败，原因：") + reason + tr("。"), tr("提示"),
+                          TillPrompts::Icon::Information);
+        return false;
+    }
+    s.blnOnLine = true;
+    return true;
+}
+
+bool QTCheckConnection(Connection &conn)
+{
+    if (!conn.isOpen())
+        return false;
+    try {
+        conn.exec(QStringLiteral("SELECT CashierNo FROM QTCashier WHERE 1<>1"));
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+ServerLogin readServerLogin(const QString &iniFile)
+{
+    ServerLogin l;
+    l.server = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("ServerName"));
+    l.login = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("DBAName"));
+    l.password = QTReadServerPassword(iniFile, QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("DBAPSW")));
+    return l;
+}
+
+void writeServerLogin(const QString &iniFile, const ServerLogin &login)
+{
+    QTWriteIniValues(iniFile, {{ini::ConnectSet, QStringLiteral("ServerName"), login.server},
+                               {ini::ConnectSet, QStringLiteral("DBAName"), login.login},
+                               {ini::ConnectSet, QStringLiteral("DBAPSW"),
+                                QTStoreServerPassword(iniFile, login.password)}});
+}
+
+} // namespace tolvex::pos

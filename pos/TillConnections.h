@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+namespace tolvex::pos {
+
+// Settings of the connection routines (read from the settings file at start-up).
+struct TillConnectionSettings
+{
+    QString catalogueDatabase = QStringLiteral("MSDB");
+    // Folder of the embedded server's database files; empty: Data/ in the
+    // till's home folder (the back office's when both share it).
+    QString dataFolder;
+    int connectTimeoutSec = 10;
+};
+void setTillConnectionSettings(const TillConnectionSettings &s);
+const TillConnectionSettings &tillConnectionSettings();
+
+// Connection parameters of a server as [ConnectSet] names it ("" or "." the
+// embedded server), with a database.
+ConnectParams tillServerParams(const QString &server, const QString &login, const QString &password,
+                               const QString &database);
+
+// Opens the local store. False with the message shown: "找不到本地数据库文件！"
+// for a missing file, "不能与本地数据库连接！" when it does not open.
+bool OpenLocalDatabase(const QString &path);
+
+// Opens `conn` on the server and database; no message. False on any error
+// (the reason stays in conn.lastError()).
+bool QTConnectServer(Connection &conn, const QString &server, const QString &login, const QString &database,
+                     const QString &password);
+// A trial connection on a throw-away connection.
+bool QTTestConnect(const QString &server, const QString &login, const QString &password,
+                   const QString &database = {});
+// Points the connection at another database of its server; false leaves it
+// on the previous one.
+bool QTUseDataBase(Connection &conn, const QString &database);
+// The till's account set in the catalogue (PosFlag 1). Shows the Part's
+// messages and returns false when there is none or it cannot be opened; on
+// success conServer is on it. `demo` tells whether the catalogue marks it as
+// demonstration books.
+bool FindPosAccount(QString &database, bool *demo = nullptr);
+// Connects conServer to the till's account set; sets blnOnLine and blnDemoData.
+bool ConnectPosAccount(const QString &server, const QString &login, const QString &password);
+// Flips the mode (F8, the sale screen's fallback).
+bool SwitchWorkMode();
+// True when the connection still answers.
+bool QTCheckConnection(Connection &conn);
+
+// [ConnectSet] ServerName, DBAName and DBAPSW (clear) of the settings file.
+struct ServerLogin
+{
+    QString server;
+    QString login;
+    QString password;
+};
+ServerLogin readServerLogin(const QString &iniFile);
+// Writes the three keys, the password kept as QTStoreServerPassword does.
+void writeServerLogin(const QString &iniFile, const ServerLogin &login);
+
+} // namespace tolvex::pos
