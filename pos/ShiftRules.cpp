@@ -159,8 +159,10 @@ ShiftSummary HandOverDuty(const QDateTime &now)
         tx.commit();
     }
     s.intOverFlag = 1;
-    QTWriteIniString(s.strQTIniFile, ini::SysSet, QStringLiteral("OverFlag"), QStringLiteral("1"));
-    return readShiftSummary(s.strOnOverOrderNo);
+    const ShiftSummary summary = readShiftSummary(s.strOnOverOrderNo);
+    QTWriteIniValues(s.strQTIniFile, {{ini::SysSet, QStringLiteral("OverFlag"), QStringLiteral("1")},
+                                      {ini::SysSet, QStringLiteral("OnverBoxAmount"), summary.overAmount.toString()}});
+    return summary;
 }
 
 void reconcileShiftState()

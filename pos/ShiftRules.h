@@ -47,7 +47,8 @@ QString shiftDurationText(const QDateTime &from, const QDateTime &to);
 
 // Hands the open shift over: the row is marked handed over (a conditional
 // update that must touch the open row), then the state and [SysSet]
-// OverFlag; returns the summary read back from the row. Raises an error
+// OverFlag with OnverBoxAmount (the next opening cash proposal); returns the
+// summary read back from the row. Raises an error
 // when the shift row is missing or already handed over.
 ShiftSummary HandOverDuty(const QDateTime &now = QDateTime::currentDateTime());
 // The summary of a shift row as stored.
