@@ -40,10 +40,13 @@ QString columnText(const RowSet &rows, const QString &column)
     const QVariant v = rows.value(0, column);
     if (v.isNull())
         return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::QString) {
+    // Numbers as their shortest text whatever the server gives ("10.5000", 10.5).
+    static const QStringList numeric{QStringLiteral("AmountPoint"), QStringLiteral("PerJFAmount")};
+    if (numeric.contains(column, Qt::CaseInsensitive) || v.typeId() == QMetaType::Double
+        || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
         bool ok = false;
         const Decimal d = Decimal::fromVariant(v, &ok);
-        if (ok && v.typeId() == QMetaType::Double)
+        if (ok)
             return d.toString();
     }
     return v.toString().trimmed();
