@@ -129,6 +129,11 @@ bool IniMain(StartupScreens &screens)
     if (s.blnOnLine) {
         InitShopSysSet();
         DownloadBaseData(1);
+        // Shifts handed over while offline reach the server now.
+        if (dm().conClient.scalar(QStringLiteral("SELECT COUNT(*) FROM QTOnOverOrder WHERE COALESCE(OverFlag,0) = 1"))
+                .toLongLong()
+            > 0)
+            UploadLocalData();
     }
     return true;
 }
