@@ -87,14 +87,13 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
         {QStringLiteral("frmLoginOptions"), [](QWidget *) { key(Qt::Key_F5); }},
         {QStringLiteral("frmConnectToServer"),
          [](QWidget *w) {
-             w->activateWindow();
-             w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"))->setFocus();
-             type(QStringLiteral("001"));
-             key(Qt::Key_Return); // to the password
-             type(QStringLiteral("pw"));
-             key(Qt::Key_Return);
-             if (qEnvironmentVariableIsSet("TILL_TEST_TRACE"))
-                 qWarning() << "focus" << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+             // Keys go to the fields themselves: an offscreen window need not be active.
+             auto *code = w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"));
+             auto *password = w->findChild<QLineEdit *>(QStringLiteral("suidbPassWord"));
+             QTest::keyClicks(code, QStringLiteral("001"));
+             QTest::keyClick(code, Qt::Key_Return); // Enter moves to the password
+             QTest::keyClicks(password, QStringLiteral("pw"));
+             QTest::keyClick(password, Qt::Key_Return);
          }},
     });
     WidgetStartupScreens screens;
@@ -158,14 +157,13 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
         {QStringLiteral("frmLoginOptions"), [](QWidget *) { key(Qt::Key_F4); }},
         {QStringLiteral("frmConnectToServer"),
          [](QWidget *w) {
-             w->activateWindow();
-             w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"))->setFocus();
-             type(QStringLiteral("001"));
-             key(Qt::Key_Return);
-             type(QStringLiteral("pw"));
-             key(Qt::Key_Return);
-             if (qEnvironmentVariableIsSet("TILL_TEST_TRACE"))
-                 qWarning() << "focus" << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+             // Keys go to the fields themselves: an offscreen window need not be active.
+             auto *code = w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"));
+             auto *password = w->findChild<QLineEdit *>(QStringLiteral("suidbPassWord"));
+             QTest::keyClicks(code, QStringLiteral("001"));
+             QTest::keyClick(code, Qt::Key_Return); // Enter moves to the password
+             QTest::keyClicks(password, QStringLiteral("pw"));
+             QTest::keyClick(password, Qt::Key_Return);
          }},
     });
     ASSERT_TRUE(IniMain(screens)) << shown->texts().join(QLatin1Char('|')).toStdString();
