@@ -62,7 +62,7 @@ QVariant convertForColumn(const QVariant &v, const ColumnInfo &col)
         bool ok = false;
         const Decimal d = Decimal::fromVariant(v, &ok);
         if (!ok)
-            raiseTillError(tr("数值无法转换：") + v.toString());
+            raiseTillError(tr("数值无法转换：") + v.toString(), {}, ErrorKind::Validation);
         return d.toString();
     }
     if (t == QLatin1String("real"))
@@ -75,7 +75,7 @@ QVariant convertForColumn(const QVariant &v, const ColumnInfo &col)
             return QVariant();
         const QDateTime dt = datavalue::parseDateTime(text);
         if (!dt.isValid())
-            raiseTillError(tr("日期无法转换：") + text);
+            raiseTillError(tr("日期无法转换：") + text, {}, ErrorKind::Validation);
         return dt;
     }
     if (t == QLatin1String("blob"))
@@ -93,7 +93,7 @@ const QString &checkedName(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!re.match(name).hasMatch())
-        raiseTillError(tr("名称不合法：") + name);
+        raiseTillError(tr("名称不合法：") + name, {}, ErrorKind::Validation);
     return name;
 }
 

@@ -96,7 +96,7 @@ void AddOnOverAmount(const QString &orderNo, ShiftColumn column, bool addToSales
     const int n = local.execUpdate(QStringLiteral("UPDATE QTOnOverOrder SET %1 WHERE OrderNo = :no").arg(set),
                                    {{QStringLiteral("a"), amount.toString()}, {QStringLiteral("no"), orderNo}});
     if (n != 1)
-        raiseTillError(tr("找不到当班记录：") + orderNo);
+        raiseTillError(tr("找不到当班记录：") + orderNo, {}, ErrorKind::Refused);
     local.execUpdate(QStringLiteral("UPDATE QTOnOverOrder SET OverAmount = ROUND(COALESCE(OnBoxAmount,0) + "
                                     "COALESCE(CashAmount,0) - COALESCE(GetAmount,0), 4) WHERE OrderNo = :no"),
                      {{QStringLiteral("no"), orderNo}});
@@ -126,7 +126,7 @@ ShiftSummary readShiftSummary(const QString &orderNo)
                                           "WHERE OrderNo = :no"),
                            {{QStringLiteral("no"), orderNo}});
     if (rows.size() != 1)
-        raiseTillError(tr("找不到当班记录：") + orderNo);
+        raiseTillError(tr("找不到当班记录：") + orderNo, {}, ErrorKind::Refused);
     ShiftSummary s;
     s.orderNo = orderNo;
     s.onBoxAmount = amountOf(rows.value(0, QStringLiteral("OnBoxAmount")));
@@ -155,7 +155,7 @@ ShiftSummary HandOverDuty(const QDateTime &now)
                            "COALESCE(OverFlag,0) = 0"),
             {{QStringLiteral("t"), now}, {QStringLiteral("no"), s.strOnOverOrderNo}});
         if (n != 1)
-            raiseTillError(tr("找不到未交班的当班记录：") + s.strOnOverOrderNo);
+            raiseTillError(tr("找不到未交班的当班记录：") + s.strOnOverOrderNo, {}, ErrorKind::Refused);
         tx.commit();
     }
     s.intOverFlag = 1;
@@ -185,6 +185,18 @@ void reconcileShiftState()
         entries.append({ini::SysSet, QStringLiteral("OnOverOrderNo"), s.strOnOverOrderNo});
         entries.append({ini::SysSet, QStringLiteral("OnDate"), s.dtOnDate.toString(kDateTimeFormat)});
         entries.append({ini::SysSet, QStringLiteral("OnOperatorNo"), s.strOnOperatorNo});
+    } else {
+        // The last shift, handed over and not yet uploaded, proposes its
+        // drawer amount as the next opening cash (a hand-over cut short
+        // after its row was written had no time to note it).
+        const QString last = QTReadIniString(s.strQTIniFile, ini::SysSet, QStringLiteral("OnOverOrderNo"));
+        const QVariant over =
+            last.isEmpty() ? QVariant()
+                           : local.scalar(QStringLiteral("SELECT OverAmount FROM QTOnOverOrder WHERE OrderNo = :no "
+                                                         "AND COALESCE(OverFlag,0) = 1"),
+                                          {{QStringLiteral("no"), last}});
+        if (over.isValid())
+            entries.append({ini::SysSet, QStringLiteral("OnverBoxAmount"), amountOf(over).toString()});
     }
     bool differs = false;
     for (const IniEntry &e : entries)

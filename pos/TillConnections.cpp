@@ -29,6 +29,20 @@ void setTillConnectionSettings(const TillConnectionSettings &s)
     g_settings = s;
 }
 
+void readTillConnectionSettings(const QString &iniFile)
+{
+    const QString folder = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("DataFolder"));
+    if (!folder.isEmpty())
+        g_settings.dataFolder = folder;
+    const QString catalogue = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("CatalogueDatabase"));
+    if (!catalogue.isEmpty())
+        g_settings.catalogueDatabase = catalogue;
+    bool ok = false;
+    const int timeout = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("ConnectTimeout")).toInt(&ok);
+    if (ok && timeout > 0)
+        g_settings.connectTimeoutSec = timeout;
+}
+
 const TillConnectionSettings &tillConnectionSettings()
 {
     return g_settings;

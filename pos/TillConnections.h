@@ -17,6 +17,11 @@ struct TillConnectionSettings
 };
 void setTillConnectionSettings(const TillConnectionSettings &s);
 const TillConnectionSettings &tillConnectionSettings();
+// Takes the keys of [ConnectSet] that the settings file holds: DataFolder
+// (the embedded server's data folder, so a till on the back office's machine
+// uses its account sets), CatalogueDatabase and ConnectTimeout; keys the file
+// lacks keep their values.
+void readTillConnectionSettings(const QString &iniFile);
 
 // Connection parameters of a server as [ConnectSet] names it ("" or "." the
 // embedded server), with a database.

@@ -1,18 +1,16 @@
 #include "pos/TillError.h"
 
-#include "platform/db/DbError.h"
-
 namespace tolvex::pos {
 
-void raiseTillError(const QString &message, const QString &reason)
+void raiseTillError(const QString &message, const QString &reason, ErrorKind kind)
 {
-    throw DbError(reason.isEmpty() ? message : message + QLatin1Char('\n') + reason);
+    throw Error(kind, message, reason);
 }
 
 QString errorText(const std::exception &e)
 {
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->reason();
+    if (const auto *err = dynamic_cast<const Error *>(&e))
+        return err->text();
     return QString::fromStdString(e.what());
 }
 

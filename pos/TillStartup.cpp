@@ -89,6 +89,7 @@ bool IniMain(StartupScreens &screens)
     const int mode = screens.chooseMode();
     s.strQTIniFile = tillIniFile();
     s.strLocalStoreFile = tillLocalStoreFile();
+    readTillConnectionSettings(s.strQTIniFile);
     if (mode == 0)
         return false;
     if (mode == 1 && !InitConnectToServer(screens))

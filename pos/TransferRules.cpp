@@ -174,4 +174,44 @@ int UploadLocalData()
     return failed;
 }
 
+int DownloadShopLaybys()
+{
+    Connection &local = dm().conClient;
+    QStringList numbers;
+    {
+        QSqlQuery q = dm().conServer.exec(QStringLiteral("SELECT OrderNo FROM QTLayBy WHERE ShopNo = :s ORDER BY OrderNo"),
+                                          {{QStringLiteral("s"), till().strShopNo}});
+        while (q.next())
+            numbers << q.value(0).toString();
+    }
+    int copied = 0;
+    for (const QString &no : numbers) {
+        try {
+            if (local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy WHERE OrderNo = :no"),
+                             {{QStringLiteral("no"), no}})
+                    .toLongLong()
+                > 0)
+                continue;
+            DownloadLayby(no);
+            ++copied;
+        } catch (const std::exception &e) {
+            reportDownloadError(QStringLiteral("QTLayBy ") + no, errorText(e));
+        }
+    }
+    return copied;
+}
+
+void DownloadLayby(const QString &orderNo)
+{
+    Connection &server = dm().conServer;
+    Connection &local = dm().conClient;
+    const QVariantMap key{{QStringLiteral("no"), orderNo}};
+    const RowSet head = readRows(server, QStringLiteral("SELECT * FROM QTLayBy WHERE OrderNo = :no"), key);
+    const RowSet lines = readRows(server, QStringLiteral("SELECT * FROM QTLayByDetail1 WHERE OrderNo = :no"), key);
+    Transaction tx(local);
+    copyRows(local, QStringLiteral("QTLayBy"), head);
+    copyRows(local, QStringLiteral("QTLayByDetail1"), lines);
+    tx.commit();
+}
+
 } // namespace tolvex::pos

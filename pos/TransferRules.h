@@ -47,4 +47,11 @@ void DownloadWholeTable(const QString &table, const QString &keyColumn);
 // Returns the number of shifts that failed (each reported).
 int UploadLocalData();
 
+// The shop's lay-bys the local store lacks, copied from the server (lay-bys
+// already in the local store are not refreshed). Returns how many were
+// copied; a failing lay-by is reported and the others go on.
+int DownloadShopLaybys();
+// One lay-by with its lines, in one local transaction; raises the error.
+void DownloadLayby(const QString &orderNo);
+
 } // namespace tolvex::pos

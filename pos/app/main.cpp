@@ -4,6 +4,7 @@
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TillStartup.h"
+#include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
 
 #include "platform/AppPaths.h"
@@ -23,7 +24,12 @@ int main(int argc, char **argv)
     int rc = 0;
     try {
         WidgetStartupScreens screens;
-        if (!IniMain(screens))
+        bool started = false;
+        {
+            TfrmShowMessage progress; // the download at the end of the start-up
+            started = IniMain(screens);
+        }
+        if (!started)
             return 0;
         TfrmMain window;
         window.openWindow = [](const QString &name) {

@@ -9,6 +9,7 @@
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
+#include "pos/ui/TillDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -384,9 +385,27 @@ TfrmMain::TfrmMain(QWidget *parent)
     MainForm1->setCurrentIndex(1);
     connect(ListView2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const QString no = item ? item->data(Qt::UserRole).toString() : QString();
-        if (!no.isEmpty() && openWindow)
-            openWindow(QStringLiteral("TfrmGG:") + no);
+        if (!no.isEmpty())
+            openTillWindow(QStringLiteral("TfrmGG:") + no);
     });
+}
+
+void TfrmMain::openTillWindow(const QString &name)
+{
+    // Each window is made, shown modally and released here.
+    if (name == QLatin1String("TfrmChangePasswor")) {
+        TfrmChangePasswor dialog(this);
+        dialog.exec();
+    } else if (name == QLatin1String("TfrmQTSystemSet")) {
+        TfrmQTSystemSet dialog(this);
+        dialog.exec();
+    } else if (name.startsWith(QLatin1String("TfrmGG:"))) {
+        TfrmGG dialog(this);
+        dialog.strAfficheNo = name.mid(7);
+        dialog.exec();
+    } else if (openWindow) {
+        openWindow(name);
+    }
 }
 
 void TfrmMain::showEvent(QShowEvent *e)
@@ -417,10 +436,7 @@ bool TfrmMain::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
     const bool ctrlAlone = mods == Qt::ControlModifier;
     const bool fKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
     TillState &s = till();
-    auto open = [this](const QString &name) {
-        if (openWindow)
-            openWindow(name);
-    };
+    auto open = [this](const QString &name) { openTillWindow(name); };
     auto onlineOnly = [&s, &open](const QString &name) {
         if (!s.blnOnLine)
             QTShowHintMsg(tr("该功能只在连网模式下有效！"));
@@ -539,8 +555,10 @@ void TfrmMain::handOver()
         if (!summary.handedOver)
             return;
     }
-    if (till().blnOnLine)
+    if (till().blnOnLine) {
+        TfrmShowMessage progress(this);
         UploadLocalData();
+    }
     hide();
     const bool again = relogin ? relogin() : [this] {
         TfrmConnectToServer dialog(1);

@@ -106,7 +106,11 @@ public:
     void handOver();
     void switchMode();
     void InitFZAffiMsg();
-    // Hooks for windows of later work (sale screen, queries, lay-bys).
+    // Opens a window of the main window's keys by class name: the password
+    // change, the settings and an announcement ("TfrmGG:" + its number) here,
+    // the others through openWindow.
+    void openTillWindow(const QString &name);
+    // Hook for the windows of the sale screen, the queries and the lay-bys.
     std::function<void(const QString &)> openWindow;
     // The log-in after a hand-over; default: the log-in page.
     std::function<bool()> relogin;

@@ -1,4 +1,5 @@
 #include "tests/pos/TillFixture.h"
+#include "tests/pos/KeyboardScript.h"
 
 #include "pos/LocalStore.h"
 #include "pos/QTIniRoutines.h"
@@ -11,60 +12,11 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QDebug>
 
 namespace tolvex::pos::test {
 
 using namespace tolvex::test;
 
-namespace {
-
-// Runs `steps` one after the other, each when the active modal window has
-// the step's object name; every step types on the keyboard.
-class KeyboardScript
-{
-public:
-    using Step = std::pair<QString, std::function<void(QWidget *)>>;
-    explicit KeyboardScript(QList<Step> steps) : m_steps(std::move(steps))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(30);
-    }
-    bool done() const { return m_steps.isEmpty(); }
-    QString waitingFor() const { return m_steps.isEmpty() ? QString() : m_steps.first().first; }
-
-private:
-    void tick()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && !m_steps.isEmpty() && modal->objectName() != m_steps.first().first && qEnvironmentVariableIsSet("TILL_TEST_TRACE"))
-            qWarning() << "modal" << modal->objectName() << modal->windowTitle();
-        if (m_steps.isEmpty() || !modal || !modal->isVisible() || modal->objectName() != m_steps.first().first)
-            return;
-        auto step = m_steps.takeFirst();
-        step.second(modal);
-    }
-    QList<Step> m_steps;
-    QTimer m_timer;
-};
-
-QWidget *keyTarget()
-{
-    QWidget *w = QApplication::focusWidget();
-    return w ? w : QApplication::activeModalWidget();
-}
-
-void type(const QString &text)
-{
-    QTest::keyClicks(keyTarget(), text);
-}
-
-void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QTest::keyClick(keyTarget(), k, m);
-}
-
-} // namespace
 
 class TillWindows : public TillTest
 {
@@ -86,15 +38,7 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
     KeyboardScript startup({
         {QStringLiteral("frmLoginOptions"), [](QWidget *) { key(Qt::Key_F5); }},
         {QStringLiteral("frmConnectToServer"),
-         [](QWidget *w) {
-             // Keys go to the fields themselves: an offscreen window need not be active.
-             auto *code = w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"));
-             auto *password = w->findChild<QLineEdit *>(QStringLiteral("suidbPassWord"));
-             QTest::keyClicks(code, QStringLiteral("001"));
-             QTest::keyClick(code, Qt::Key_Return); // Enter moves to the password
-             QTest::keyClicks(password, QStringLiteral("pw"));
-             QTest::keyClick(password, Qt::Key_Return);
-         }},
+         [](QWidget *w) { logInByKeyboard(w, QStringLiteral("001"), QStringLiteral("pw")); }},
     });
     WidgetStartupScreens screens;
     ASSERT_TRUE(IniMain(screens)) << shown->texts().join(QLatin1Char('|')).toStdString();
@@ -156,15 +100,7 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
     KeyboardScript online({
         {QStringLiteral("frmLoginOptions"), [](QWidget *) { key(Qt::Key_F4); }},
         {QStringLiteral("frmConnectToServer"),
-         [](QWidget *w) {
-             // Keys go to the fields themselves: an offscreen window need not be active.
-             auto *code = w->findChild<QLineEdit *>(QStringLiteral("suiEdiCode"));
-             auto *password = w->findChild<QLineEdit *>(QStringLiteral("suidbPassWord"));
-             QTest::keyClicks(code, QStringLiteral("001"));
-             QTest::keyClick(code, Qt::Key_Return); // Enter moves to the password
-             QTest::keyClicks(password, QStringLiteral("pw"));
-             QTest::keyClick(password, Qt::Key_Return);
-         }},
+         [](QWidget *w) { logInByKeyboard(w, QStringLiteral("001"), QStringLiteral("pw")); }},
     });
     ASSERT_TRUE(IniMain(screens)) << shown->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(till().blnOnLine);
