@@ -34,11 +34,6 @@ namespace tolvex::pos {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TillDialogs", text);
-}
-
 QPushButton *button(const QString &caption, QWidget *owner, const std::function<void()> &onClick)
 {
     auto *b = new QPushButton(caption);

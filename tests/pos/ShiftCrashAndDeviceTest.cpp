@@ -137,8 +137,9 @@ TEST_F(TillCrash, KillDuringShiftStartOrHandOverLeavesRowAndSettingsInStep)
             EXPECT_EQ(sys("OverFlag"), QStringLiteral("1"));
             const QVariant over = local().scalar(QStringLiteral("SELECT OverAmount FROM QTOnOverOrder WHERE OrderNo = :n"),
                                                  {{QStringLiteral("n"), sys("OnOverOrderNo")}});
-            if (over.isValid())
+            if (over.isValid()) {
                 EXPECT_EQ(sys("OnverBoxAmount"), Decimal::fromVariant(over).toString());
+            }
         }
         dm().conClient.close();
     }

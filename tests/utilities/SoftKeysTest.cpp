@@ -153,17 +153,19 @@ TEST(SoftKeys, WindowKeepsItsPlaceAndPadAcrossHidingAndRestarts)
         // Shift latched when the window closes is let go.
         QTest::mouseClick(window.button(QStringLiteral("keyShiftLeft")), Qt::LeftButton);
         EXPECT_EQ(window.button(QStringLiteral("keyA"))->text(), QStringLiteral("A"));
-        // To the numeric pad: the right edge stays.
+        // To the numeric pad: the right edge stays, unless that leaves the
+        // pad off the screen on the right.
         QTest::mouseClick(window.button(QStringLiteral("extNum")), Qt::LeftButton);
         EXPECT_TRUE(window.numericMode());
         EXPECT_EQ(window.size(), kNumericSize);
-        EXPECT_EQ(window.x() + window.width(), 100 + kFullSize.width());
+        const int padLeft = std::min(100 + kFullSize.width() - kNumericSize.width(), screen - kNumericSize.width());
+        EXPECT_EQ(window.x(), padLeft);
         // "Min" hides; the till's show brings it back where it was.
         QTest::mouseClick(window.button(QStringLiteral("padMin")), Qt::LeftButton);
         EXPECT_FALSE(window.isVisible());
         window.showAgain();
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.x(), 100 + kFullSize.width() - kNumericSize.width());
+        EXPECT_EQ(window.x(), padLeft);
         // A close request hides the window and keeps the program.
         EXPECT_FALSE(window.close());
         EXPECT_FALSE(window.isVisible());
@@ -180,9 +182,12 @@ TEST(SoftKeys, WindowKeepsItsPlaceAndPadAcrossHidingAndRestarts)
     const int right = again.x() + again.width();
     again.setNumericMode(false);
     EXPECT_EQ(again.x() + again.width(), right);
+    EXPECT_EQ(again.size(), kFullSize);
     // Geometry rules at the screen's edge.
     EXPECT_EQ(clampedLeft(screen, kFullSize.width(), screen), screen - kFullSize.width());
     EXPECT_EQ(leftForNumeric(screen - 10, screen), screen - kNumericSize.width());
+    EXPECT_EQ(leftForNumeric(0, 2000), kFullSize.width() - kNumericSize.width());
+    EXPECT_EQ(leftForFull(566), 0);
 }
 
 } // namespace tolvex::softkeys
