@@ -34,14 +34,6 @@ namespace tolvex::pos {
 
 namespace {
 
-QPushButton *button(const QString &caption, QWidget *owner, const std::function<void()> &onClick)
-{
-    auto *b = new QPushButton(caption);
-    b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, owner, onClick);
-    return b;
-}
-
 QLineEdit *passwordField(const char *name)
 {
     auto *e = new QLineEdit;
@@ -127,7 +119,7 @@ TfrmQTSystemSet::TfrmQTSystemSet(QWidget *parent, const QStringList &installedPr
     cmbScreenType->addItems(screenTypes());
     cmbScreenPort = new QComboBox;
     cmbScreenPort->addItems(screenPorts());
-    btnTestScreen = button(tr("测试"), this, [this] { testDisplay(); });
+    btnTestScreen = tillButton(tr("测试"), this, [this] { testDisplay(); });
     grid->addWidget(chkHaveScreen, 1, 0);
     grid->addWidget(new QLabel(tr("显屏类型")), 1, 1);
     grid->addWidget(cmbScreenType, 1, 2);
@@ -139,7 +131,7 @@ TfrmQTSystemSet::TfrmQTSystemSet(QWidget *parent, const QStringList &installedPr
     cmbCashBoxPort = new QComboBox;
     cmbCashBoxPort->addItems(cashBoxPortChoices());
     cmbCashBoxCommand = new QComboBox;
-    btnTestCashBox = button(tr("测试"), this, [this] { testDrawer(); });
+    btnTestCashBox = tillButton(tr("测试"), this, [this] { testDrawer(); });
     grid->addWidget(chkHaveCashBox, 2, 0);
     grid->addWidget(new QLabel(tr("钱箱接口")), 2, 1);
     grid->addWidget(cmbCashBoxPort, 2, 2);
@@ -160,8 +152,8 @@ TfrmQTSystemSet::TfrmQTSystemSet(QWidget *parent, const QStringList &installedPr
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button(tr("确 定"), this, [this] { confirm(); }));
-    buttons->addWidget(button(tr("取 消"), this, [this] { reject(); }));
+    buttons->addWidget(tillButton(tr("确 定"), this, [this] { confirm(); }));
+    buttons->addWidget(tillButton(tr("取 消"), this, [this] { reject(); }));
     layout->addLayout(buttons);
 
     connect(chkHavePrinter, &QCheckBox::toggled, this, &TfrmQTSystemSet::SetPrinterControls);
@@ -346,8 +338,8 @@ TfrmChangePasswor::TfrmChangePasswor(QWidget *parent)
     form->addRow(tr("新密码："), edtNew);
     form->addRow(tr("新密码确认："), edtConfirm);
     auto *row = new QHBoxLayout;
-    row->addWidget(button(tr("确 定"), this, [this] { confirm(); }));
-    row->addWidget(button(tr("取 消"), this, [this] { reject(); }));
+    row->addWidget(tillButton(tr("确 定"), this, [this] { confirm(); }));
+    row->addWidget(tillButton(tr("取 消"), this, [this] { reject(); }));
     form->addRow(row);
     bindScreenKeyPad({edtOld, edtNew, edtConfirm});
 }
@@ -400,7 +392,7 @@ TfrmLockScreen::TfrmLockScreen(QWidget *parent)
     edtConfirm = passwordField("edtConfirm");
     form->addRow(tr("密    码："), edtPassword);
     form->addRow(tr("确认密码："), edtConfirm);
-    form->addRow(button(tr("确定"), this, [this] { confirm(); }));
+    form->addRow(tillButton(tr("确定"), this, [this] { confirm(); }));
     bindScreenKeyPad({edtPassword, edtConfirm});
 }
 
@@ -452,7 +444,7 @@ TfrmOpenLock::TfrmOpenLock(QWidget *parent)
     auto *form = new QFormLayout(this);
     edtPassword = passwordField("edtPassword");
     form->addRow(tr("密码："), edtPassword);
-    form->addRow(button(tr("确定"), this, [this] { confirm(); }));
+    form->addRow(tillButton(tr("确定"), this, [this] { confirm(); }));
     bindScreenKeyPad({edtPassword});
 }
 
@@ -633,7 +625,7 @@ TfrmGG::TfrmGG(QWidget *parent)
     form->addRow(tr("公告日期"), edtDate);
     form->addRow(tr("公告人"), edtMan);
     form->addRow(tr("公告内容"), memContent);
-    form->addRow(button(tr("关闭"), this, [this] { accept(); }));
+    form->addRow(tillButton(tr("关闭"), this, [this] { accept(); }));
 }
 
 void TfrmGG::showEvent(QShowEvent *e)
@@ -666,9 +658,9 @@ TfrmFunKeySet::TfrmFunKeySet(QWidget *parent)
     grid->installEventFilter(this);
     layout->addWidget(grid);
     auto *row = new QHBoxLayout;
-    row->addWidget(button(tr("确定"), this, [this] { save(); }));
-    row->addWidget(button(tr("取消"), this, [this] { reject(); }));
-    row->addWidget(button(tr("恢复默认"), this, [this] { restoreDefaults(); }));
+    row->addWidget(tillButton(tr("确定"), this, [this] { save(); }));
+    row->addWidget(tillButton(tr("取消"), this, [this] { reject(); }));
+    row->addWidget(tillButton(tr("恢复默认"), this, [this] { restoreDefaults(); }));
     layout->addLayout(row);
 }
 

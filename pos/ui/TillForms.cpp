@@ -406,6 +406,14 @@ void TfrmScreenEdit::pressKey(const QString &caption)
     ScreenEditPressKey(caption);
 }
 
+QPushButton *tillButton(const QString &caption, QWidget *owner, const std::function<void()> &onClick)
+{
+    auto *b = new QPushButton(caption);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, owner, onClick);
+    return b;
+}
+
 void ShowScreenKeyPad(QLineEdit *field)
 {
     TfrmScreenEdit pad(field ? field->window() : nullptr);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -106,6 +108,10 @@ public:
 private:
     QList<QPushButton *> m_letters;
 };
+
+// A push button of a till window that Enter does not press by default; a
+// click runs `onClick` in the owner's context.
+QPushButton *tillButton(const QString &caption, QWidget *owner, const std::function<void()> &onClick);
 
 // Opens the key pad for a field; a confirmed text replaces the field's.
 void ShowScreenKeyPad(QLineEdit *field);

@@ -36,14 +36,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("TillWindows", text);
 }
 
-QPushButton *button(const QString &caption, QWidget *owner, const std::function<void()> &onClick)
-{
-    auto *b = new QPushButton(caption);
-    b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, owner, onClick);
-    return b;
-}
-
 const QString kSoftKeysSocket = QStringLiteral("tolvex-softkeys");
 
 } // namespace
@@ -62,8 +54,8 @@ TfrmLoginOptions::TfrmLoginOptions(QWidget *parent)
     layout->addWidget(new QLabel(tr("连网模式：收银机与服务器连接，数据直接保存到服务器。")));
     layout->addWidget(new QLabel(tr("断网模式：收银机单独工作，数据保存在本机，以后再上传。")));
     auto *row = new QHBoxLayout;
-    row->addWidget(button(tr("连网模式[F4]"), this, [this] { intOptions = 1; accept(); }));
-    row->addWidget(button(tr("断网模式[F5]"), this, [this] { intOptions = 2; accept(); }));
+    row->addWidget(tillButton(tr("连网模式[F4]"), this, [this] { intOptions = 1; accept(); }));
+    row->addWidget(tillButton(tr("断网模式[F5]"), this, [this] { intOptions = 2; accept(); }));
     layout->addLayout(row);
 }
 
@@ -101,9 +93,9 @@ TfrmConnectToServer::TfrmConnectToServer(int page, QWidget *parent)
     form->addRow(tr("管理员名："), edtLogin);
     form->addRow(tr("管理员密码："), edtPassword);
     auto *serverButtons = new QHBoxLayout;
-    serverButtons->addWidget(button(tr("测试连接"), this, [this] { testConnection(); }));
-    serverButtons->addWidget(button(tr("确定"), this, [this] { saveConnection(); }));
-    serverButtons->addWidget(button(tr("取消"), this, [this] { reject(); }));
+    serverButtons->addWidget(tillButton(tr("测试连接"), this, [this] { testConnection(); }));
+    serverButtons->addWidget(tillButton(tr("确定"), this, [this] { saveConnection(); }));
+    serverButtons->addWidget(tillButton(tr("取消"), this, [this] { reject(); }));
     form->addRow(serverButtons);
     m_pages->addWidget(server);
 
@@ -118,9 +110,9 @@ TfrmConnectToServer::TfrmConnectToServer(int page, QWidget *parent)
     loginForm->addRow(tr("用户"), suiEdiCode);
     loginForm->addRow(tr("密码"), suidbPassWord);
     auto *loginButtons = new QHBoxLayout;
-    loginButtons->addWidget(button(tr("确定"), this, [this] { login(); }));
-    loginButtons->addWidget(button(tr("取消"), this, [this] { reject(); }));
-    loginButtons->addWidget(button(tr("键盘"), this, [] { showSoftKeys(); }));
+    loginButtons->addWidget(tillButton(tr("确定"), this, [this] { login(); }));
+    loginButtons->addWidget(tillButton(tr("取消"), this, [this] { reject(); }));
+    loginButtons->addWidget(tillButton(tr("键盘"), this, [] { showSoftKeys(); }));
     loginForm->addRow(loginButtons);
     m_pages->addWidget(loginPage);
     connect(suidbPassWord, &QLineEdit::returnPressed, this, [this] { login(); });
@@ -186,8 +178,8 @@ TfrmSelectShop::TfrmSelectShop(QWidget *parent)
     cmbShop->setObjectName(QStringLiteral("cmbShop"));
     layout->addRow(tr("零售店名："), cmbShop);
     auto *row = new QHBoxLayout;
-    row->addWidget(button(tr("确定"), this, [this] { confirm(); }));
-    row->addWidget(button(tr("取消"), this, [this] { reject(); }));
+    row->addWidget(tillButton(tr("确定"), this, [this] { confirm(); }));
+    row->addWidget(tillButton(tr("取消"), this, [this] { reject(); }));
     layout->addRow(row);
     try {
         for (const ShopChoice &s : freeShops())
@@ -273,8 +265,8 @@ TfrmShowOverMsg::TfrmShowOverMsg(QWidget *parent)
     time->setObjectName(QStringLiteral("shownAt"));
     grid->addWidget(time, int(captions.size()), 0, 1, 2);
     auto *row = new QHBoxLayout;
-    row->addWidget(button(tr("打印信息"), this, [this] { printSummary(); }));
-    row->addWidget(button(tr("退出"), this, [this] { accept(); }));
+    row->addWidget(tillButton(tr("打印信息"), this, [this] { printSummary(); }));
+    row->addWidget(tillButton(tr("退出"), this, [this] { accept(); }));
     grid->addLayout(row, int(captions.size()) + 1, 0, 1, 2);
 }
 
@@ -358,7 +350,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     for (const auto &[caption, key] : keys0) {
         const bool ctrl = key == Qt::Key_K || key == Qt::Key_F1 || key == Qt::Key_L || key == Qt::Key_Q;
         const int k = key;
-        grid0->addWidget(button(caption, this,
+        grid0->addWidget(tillButton(caption, this,
                                 [this, k, ctrl] { dispatchKey(k, ctrl ? Qt::ControlModifier : Qt::NoModifier); }),
                          i / 3, i % 3);
         ++i;
@@ -374,7 +366,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     i = 0;
     for (const auto &[caption, key] : keys1) {
         const int k = key;
-        grid1->addWidget(button(caption, this, [this, k] { dispatchKey(k, Qt::NoModifier); }), i / 4, i % 4);
+        grid1->addWidget(tillButton(caption, this, [this, k] { dispatchKey(k, Qt::NoModifier); }), i / 4, i % 4);
         ++i;
     }
     ListView2 = new QListWidget;

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringEncoder>
 #include <QThread>
 
@@ -88,25 +87,14 @@ TEST_F(TillCrash, KillDuringShiftStartOrHandOverLeavesRowAndSettingsInStep)
     int openAfterCrash = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(kCrashHome), home->path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=TillCrashChild.DISABLED_ShiftLoop"),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        const auto child = startChildTest(QStringLiteral("TillCrashChild.DISABLED_ShiftLoop"),
+                                          {{QLatin1String(kCrashHome), home->path()}});
         QByteArray out;
-        QElapsedTimer t;
-        t.start();
-        while (!out.contains("looping") && t.elapsed() < 20000 && child.state() == QProcess::Running) {
-            child.waitForReadyRead(100);
-            out += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains("looping")) << out.toStdString() << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitForChildWord(*child, out, "looping"))
+            << out.toStdString() << child->readAllStandardError().toStdString();
         QThread::msleep(pause(random));
-        child.kill(); // SIGKILL: no clean-up of any kind
-        ASSERT_TRUE(child.waitForFinished(10000));
+        child->kill(); // SIGKILL: no clean-up of any kind
+        ASSERT_TRUE(child->waitForFinished(10000));
 
         // The restart: the store opens whole and the start-up puts the
         // settings in step with the row.

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 namespace tolvex::pos::test {
@@ -60,30 +59,16 @@ TEST_F(ShopRace, TwoTillsChoosingOneShopAtOnceGetItOnlyOnce)
         SCOPED_TRACE(round);
         QFile::remove(go);
         server().exec(QStringLiteral("UPDATE QTShop SET IsRegist = 0"));
-        QList<QProcess *> tills;
-        for (int i = 0; i < 2; ++i) {
-            auto *child = new QProcess;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QLatin1String(kRaceDatabase), TillServer::instance().account);
-            env.insert(QLatin1String(kRaceFolder), dataFolder());
-            env.insert(QLatin1String(kRaceGo), go);
-            child->setProcessEnvironment(env);
-            child->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--gtest_filter=ShopRaceChild.DISABLED_TakeShop"),
-                          QStringLiteral("--gtest_also_run_disabled_tests")});
-            tills << child;
-        }
+        std::vector<std::unique_ptr<QProcess>> tills;
         QList<QByteArray> out(2);
-        for (int i = 0; i < 2; ++i) {
-            QElapsedTimer t;
-            t.start();
-            while (!out[i].contains("ready") && t.elapsed() < 30000 && tills[i]->state() != QProcess::NotRunning) {
-                tills[i]->waitForReadyRead(100);
-                out[i] += tills[i]->readAllStandardOutput();
-            }
-            ASSERT_TRUE(out[i].contains("ready")) << out[i].toStdString()
-                                                  << tills[i]->readAllStandardError().toStdString();
-        }
+        for (int i = 0; i < 2; ++i)
+            tills.push_back(startChildTest(QStringLiteral("ShopRaceChild.DISABLED_TakeShop"),
+                                           {{QLatin1String(kRaceDatabase), TillServer::instance().account},
+                                            {QLatin1String(kRaceFolder), dataFolder()},
+                                            {QLatin1String(kRaceGo), go}}));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(waitForChildWord(*tills[i], out[i], "ready"))
+                << out[i].toStdString() << tills[i]->readAllStandardError().toStdString();
         {
             QFile f(go);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -94,7 +79,6 @@ TEST_F(ShopRace, TwoTillsChoosingOneShopAtOnceGetItOnlyOnce)
             out[i] += tills[i]->readAllStandardOutput();
             taken += out[i].contains("taken") ? 1 : 0;
             refused += out[i].contains("refused") ? 1 : 0;
-            delete tills[i];
         }
         EXPECT_EQ(taken, 1);
         EXPECT_EQ(refused, 1);

@@ -118,8 +118,9 @@ TEST_F(Startup, OutcomesOfTheSequence)
         screens.cashierPassword = QLatin1String(c.password);
         EXPECT_EQ(IniMain(screens), c.result);
         EXPECT_EQ(screens.opened.join(QLatin1Char(',')), QLatin1String(c.opened));
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(shown->saw(QString::fromUtf8(c.message))) << shown->texts().join(QLatin1Char('|')).toStdString();
+        }
     }
     // The last start took shop P1, logged cashier 001 in and set everything up.
     const TillState &s = till();

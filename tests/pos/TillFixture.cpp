@@ -7,7 +7,9 @@
 #include "platform/AppPaths.h"
 #include "platform/security/PasswordHash.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace tolvex::pos::test {
 
@@ -127,6 +129,33 @@ void TillTest::addCashier(Connection &c, const QString &cashierNo, const QString
     for (int r : rights)
         c.exec(QStringLiteral("INSERT INTO QTCashierRight(CashierNo, RightID) VALUES(:no, :r)"),
                {{QStringLiteral("no"), cashierNo}, {QStringLiteral("r"), r}});
+}
+
+std::unique_ptr<QProcess> startChildTest(const QString &test, const QList<QPair<QString, QString>> &environment)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+    return child;
+}
+
+bool waitForChildWord(QProcess &child, QByteArray &out, const QByteArray &word, int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!out.contains(word) && t.elapsed() < milliseconds) {
+        if (child.state() == QProcess::NotRunning) {
+            out += child.readAllStandardOutput();
+            break;
+        }
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+    }
+    return out.contains(word);
 }
 
 } // namespace tolvex::pos::test

@@ -7,6 +7,7 @@
 
 #include "tests/common/TestDb.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,5 +55,12 @@ protected:
     std::unique_ptr<QTemporaryDir> home;
     std::shared_ptr<RecordingPrompts> shown;
 };
+
+// Runs one disabled test of this program in a process of its own (a second
+// till, a till to be killed), with more environment values.
+std::unique_ptr<QProcess> startChildTest(const QString &test, const QList<QPair<QString, QString>> &environment);
+// Reads the child's output into `out` until it holds `word`; false when the
+// child ended or the time ran out first.
+bool waitForChildWord(QProcess &child, QByteArray &out, const QByteArray &word, int milliseconds = 30000);
 
 } // namespace tolvex::pos::test
