@@ -5,6 +5,7 @@
 #include "pos/TillPrompts.h"
 #include "pos/TillState.h"
 
+#include "foundation/admin/AdminRoutines.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,13 @@ void readTillConnectionSettings(const QString &iniFile)
     const int timeout = QTReadIniString(iniFile, ini::ConnectSet, QStringLiteral("ConnectTimeout")).toInt(&ok);
     if (ok && timeout > 0)
         g_settings.connectTimeoutSec = timeout;
+    const QString hosted = QStringLiteral("HostedService");
+    HostedServiceSettings h = hostedServiceSettings();
+    h.markerA = QTReadIniString(iniFile, hosted, QStringLiteral("MarkerA"));
+    h.markerB = QTReadIniString(iniFile, hosted, QStringLiteral("MarkerB"));
+    h.listAddress1 = QTReadIniString(iniFile, hosted, QStringLiteral("ListAddress1"));
+    h.listAddress2 = QTReadIniString(iniFile, hosted, QStringLiteral("ListAddress2"));
+    setHostedServiceSettings(h);
 }
 
 const TillConnectionSettings &tillConnectionSettings()
@@ -90,17 +98,49 @@ bool OpenLocalDatabase(const QString &path)
     return true;
 }
 
+void QTGetHostedServer(const QString &server, QString &database, QString &login, QString &serverOut,
+                       QString &password)
+{
+    till().strQTHostedDBName.clear();
+    GetHostedServer(server, database, login, serverOut, password);
+    till().strQTHostedDBName = hostedDatabaseName();
+}
+
+namespace {
+
+// The parameters of a server after the hosted look-up; false when the
+// look-up failed.
+bool resolvedParams(const QString &server, const QString &login, const QString &database, const QString &password,
+                    ConnectParams &params)
+{
+    QString db = database;
+    QString user = login;
+    QString host;
+    QString pw = password;
+    try {
+        QTGetHostedServer(server.trimmed().isEmpty() ? QStringLiteral(".") : server, db, user, host, pw);
+    } catch (const std::exception &) {
+        return false;
+    }
+    params = tillServerParams(host, user, pw, db);
+    return true;
+}
+
+} // namespace
+
 bool QTConnectServer(Connection &conn, const QString &server, const QString &login, const QString &database,
                      const QString &password)
 {
     conn.close();
-    return conn.open(tillServerParams(server, login, password, database));
+    ConnectParams p;
+    return resolvedParams(server, login, database, password, p) && conn.open(p);
 }
 
 bool QTTestConnect(const QString &server, const QString &login, const QString &password, const QString &database)
 {
     Connection trial;
-    const bool ok = trial.open(tillServerParams(server, login, password, database));
+    ConnectParams p;
+    const bool ok = resolvedParams(server, login, database, password, p) && trial.open(p);
     trial.close();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::restoreOverrideCursor();
@@ -123,6 +163,13 @@ bool FindPosAccount(QString &database, bool *demo)
     Connection &c = dm().conServer;
     QString db;
     bool isDemo = false;
+    // A hosted till is connected to its account set already.
+    if (!till().strQTHostedDBName.isEmpty()) {
+        database = till().strQTHostedDBName;
+        if (demo)
+            *demo = false;
+        return true;
+    }
     try {
         QSqlQuery q = c.exec(QStringLiteral(
             "SELECT AccountNo, DBName, COALESCE(DemoFlag,0) FROM AccountInfo WHERE COALESCE(PosFlag,0)=1"));

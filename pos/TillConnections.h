@@ -20,7 +20,8 @@ const TillConnectionSettings &tillConnectionSettings();
 // Takes the keys of [ConnectSet] that the settings file holds: DataFolder
 // (the embedded server's data folder, so a till on the back office's machine
 // uses its account sets), CatalogueDatabase and ConnectTimeout; keys the file
-// lacks keep their values.
+// lacks keep their values. [HostedService] MarkerA, MarkerB, ListAddress1
+// and ListAddress2 turn the hosted-server look-up on.
 void readTillConnectionSettings(const QString &iniFile);
 
 // Connection parameters of a server as [ConnectSet] names it ("" or "." the
@@ -31,6 +32,14 @@ ConnectParams tillServerParams(const QString &server, const QString &login, cons
 // Opens the local store. False with the message shown: "找不到本地数据库文件！"
 // for a missing file, "不能与本地数据库连接！" when it does not open.
 bool OpenLocalDatabase(const QString &path);
+
+// The hosted-server look-up: a server name that carries a hosted-service
+// marker is replaced by the hosting server, its database, login and password
+// (strQTHostedDBName names the database; empty when the name is an ordinary
+// one). Off unless [HostedService] of the settings file names the markers
+// and list addresses. Raises the look-up's error.
+void QTGetHostedServer(const QString &server, QString &database, QString &login, QString &serverOut,
+                       QString &password);
 
 // Opens `conn` on the server and database; no message. False on any error
 // (the reason stays in conn.lastError()).

@@ -59,6 +59,7 @@ const QList<SettingKey> &settingKeys()
              "AccMainFontColor", "AccMainFontSize", "MainFontName", "MainFontColor", "MainFontSize", "ShowType",
              "ShowTopPic", "ShowMainPic", "TopScroll", "Moviepath", "TopPictruepath", "MainPictruepath"});
         add(QStringLiteral("PortDevices"), {"LPT1", "LPT2", "COM1", "COM2", "COM3", "COM4"});
+        add(QStringLiteral("HostedService"), {"MarkerA", "MarkerB", "ListAddress1", "ListAddress2"});
         return k;
     }();
     return keys;

@@ -445,7 +445,7 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         return;
     bool deleted = false;
     try {
-        DeleteBaseRecord(connection(), MTableName(), strBTableKey, key);
+        DeleteRecord(key);
         deleted = true;
     } catch (const DbError &e) {
         ShowHintMsg(tr("该记录可能已经发生业务关系！，不能删除") + QLatin1Char('\n') + e.reason(), this);
@@ -457,6 +457,11 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         return;
     if ((deleted || !returnToKey(key)) && !m_data->isEmpty())
         m_data->last();
+}
+
+void TfrmRootBaseInfo::DeleteRecord(const QVariant &key)
+{
+    DeleteBaseRecord(connection(), MTableName(), strBTableKey, key);
 }
 
 void TfrmRootBaseInfo::bQueryExecute()

@@ -101,6 +101,10 @@ protected:
     virtual void TypeTreeClicked(const TNodeData &node);
     // The export file name without ending; empty to cancel.
     virtual QString askExportFileName();
+    // Deletes the row of the key (the delete action asked already); a list
+    // whose rows own other rows deletes those with it. Throws DbError when
+    // the database refuses.
+    virtual void DeleteRecord(const QVariant &key);
 
     // Opens the rows on a condition; false after the box of a failure.
     bool openRows(const QueryCondition &condition);
