@@ -185,6 +185,17 @@ EXTRA_COLUMNS = {
     # the identity of one local store, carried by the till's bill numbers so
     # that a store made anew never repeats a number the server already has
     'QTTillInfo': [('TillId', 'text(10)')],
+    # costing state of a goods: the last valued movement (so that its reversal
+    # gives back the cost exactly) and the price of the movement under way
+    'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
+                    ('StockBefore', 'qty'), ('CostBefore', 'money'), ('CostAfter', 'money'),
+                    ('PendingQty', 'qty'), ('PendingPrice', 'money')],
+    # cost layers of the first-in-first-out and last-in-first-out methods
+    'CKCostLayer': [('LayerNo', 'identity'), ('GoodsNo', 'text(20)'), ('InQty', 'qty'),
+                    ('Quantity', 'qty'), ('Price', 'money')],
+    # what the issues took from the layers, so that returned goods go back
+    'CKCostUse': [('UseNo', 'identity'), ('GoodsNo', 'text(20)'), ('LayerNo', 'int'),
+                  ('Quantity', 'qty')],
 }
 
 # Text columns compared without regard to case (codes, names, bar codes),
@@ -202,6 +213,9 @@ RATIO_NAME = re.compile(r'(rate|discount|percent)', re.IGNORECASE)
 PRIMARY = {
     'AccountInfo': ['AccountNo'],
     'CKCurrStore': ['GoodsNo', 'StoreNo'],
+    'CKGoodsCost': ['GoodsNo'],
+    'CKCostLayer': ['LayerNo'],
+    'CKCostUse': ['UseNo'],
     'DownLog': ['DownTable'],
     'FZAffiche': ['AfficheNo'],
     'FZMemory': ['FZMemoryNo'],
@@ -354,6 +368,10 @@ FOREIGN += [
     ('KHSaleChance', 'ChanceLevelNo', 'KHBChanceLevel', 'ChanceLevelNo', None),
     ('CKOtherInOut', 'STInOutTypeNo', 'JBSTInOutType', 'STInOutTypeNo', None),
     ('KHSaleChanceDetail', 'SaleChanceNo', 'KHSaleChance', 'SaleChanceNo', 'cascade'),
+    # a goods' costing state goes with the goods
+    ('CKGoodsCost', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
+    ('CKCostLayer', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
+    ('CKCostUse', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
 ]
 for _t in ['KHCompact', 'KHContact', 'KHContactMan', 'KHInterview', 'KHSaleChance',
            'KHServer', 'KHStop', 'KHOPChange']:
