@@ -48,8 +48,9 @@ TEST_F(Cashiers, LogInIsForThisShopsCashiersOnlineAndOffline)
         {"009", "pw", ""},
     };
     for (const bool online : {false, true}) {
-        if (online)
+        if (online) {
             ASSERT_TRUE(goOnline());
+        }
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(online ? "online " : "offline ") + c.code + "/" + c.password);
             EXPECT_EQ(CheckCashierLogin(QLatin1String(c.code), QLatin1String(c.password)), QLatin1String(c.cashierNo));
