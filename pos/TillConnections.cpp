@@ -128,12 +128,26 @@ bool resolvedParams(const QString &server, const QString &login, const QString &
 
 } // namespace
 
+namespace {
+ConnectingNotice g_connecting;
+} // namespace
+
+void setConnectingNotice(ConnectingNotice notice)
+{
+    g_connecting = std::move(notice);
+}
+
 bool QTConnectServer(Connection &conn, const QString &server, const QString &login, const QString &database,
                      const QString &password)
 {
     conn.close();
+    if (g_connecting)
+        g_connecting(true);
     ConnectParams p;
-    return resolvedParams(server, login, database, password, p) && conn.open(p);
+    const bool ok = resolvedParams(server, login, database, password, p) && conn.open(p);
+    if (g_connecting)
+        g_connecting(false);
+    return ok;
 }
 
 bool QTTestConnect(const QString &server, const QString &login, const QString &password, const QString &database)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tolvex::pos {
 
 // Settings of the connection routines (read from the settings file at start-up).
@@ -40,6 +42,11 @@ bool OpenLocalDatabase(const QString &path);
 // and list addresses. Raises the look-up's error.
 void QTGetHostedServer(const QString &server, QString &database, QString &login, QString &serverOut,
                        QString &password);
+
+// Told when a server connection starts (true) and ends (false), so the
+// screen can show the splash window "正在与服务器建立连接，请稍后........." meanwhile.
+using ConnectingNotice = std::function<void(bool connecting)>;
+void setConnectingNotice(ConnectingNotice notice);
 
 // Opens `conn` on the server and database; no message. False on any error
 // (the reason stays in conn.lastError()).

@@ -26,6 +26,7 @@ int main(int argc, char **argv)
         WidgetStartupScreens screens;
         bool started = false;
         {
+            TfrmSplash splash;        // while connecting to the server
             TfrmShowMessage progress; // the download at the end of the start-up
             started = IniMain(screens);
         }

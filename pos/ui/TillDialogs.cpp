@@ -4,6 +4,7 @@
 #include "pos/CashierRules.h"
 #include "pos/KeyNames.h"
 #include "pos/TDMFM.h"
+#include "pos/TillConnections.h"
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
@@ -524,6 +525,29 @@ void TfrmShowMessage::setMessage(const QString &text)
     if (!isVisible())
         show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmSplash::TfrmSplash(QWidget *parent)
+    : TfrmRootDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("正在与服务器建立连接，请稍后.........")));
+    auto *bar = new QProgressBar;
+    bar->setRange(0, 0);
+    layout->addWidget(bar);
+    setConnectingNotice([this](bool connecting) {
+        setVisible(connecting);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+TfrmSplash::~TfrmSplash()
+{
+    setConnectingNotice({});
 }
 
 // ---------------------------------------------------------------------------

@@ -143,6 +143,16 @@ public:
     void setMessage(const QString &text);
 };
 
+// The splash window shown while the till connects to its server; installs
+// itself as the connection notice for its life.
+class TfrmSplash : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSplash(QWidget *parent = nullptr);
+    ~TfrmSplash() override;
+};
+
 // Download choice "选择下载方式": F4 incremental, F5 whole, F6 lay-bys.
 class TfrmDownloadOptions : public TfrmRootDialog
 {

@@ -567,8 +567,10 @@ void TfrmMain::switchMode()
 {
     const QString question = till().blnOnLine ? tr("当前为连网模式，是否要切换到断网模式？")
                                               : tr("当前为断网模式，是否要切换到连网模式？");
-    if (prompts().ask(question, QString()))
+    if (prompts().ask(question, QString())) {
+        TfrmSplash splash(this);
         SwitchWorkMode();
+    }
 }
 
 // ---------------------------------------------------------------------------
