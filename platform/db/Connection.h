@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace tolvex {
 
 // Where and how to connect. `server` follows the settings' rules ("" or "."
@@ -60,6 +62,8 @@ public:
 
     QString lastError() const { return m_lastError; }
     QSqlDatabase &db() { return m_db; }
+    // The embedded server's handle of an open connection; nullptr on PostgreSQL.
+    sqlite3 *sqliteHandle();
 
     // Runs a statement with named (":name") or positional ("?") parameters.
     // Throws DbError on failure. The query is positioned before the first row.
@@ -70,7 +74,11 @@ public:
     // Number of rows the statement changed.
     int execUpdate(const QString &sql, const QVariantMap &params = {});
     // Runs several statements as one batch, with no parameter parsing (':' is
-    // plain text), as scripts do.
+    // plain text), as scripts do. A failure's DbError names the failing
+    // statement in sql(). On PostgreSQL a batch of several statements outside
+    // a transaction is one transaction (as the server's multi-statement query
+    // is); on the embedded server each statement stands alone unless the
+    // caller holds a transaction.
     void execBatch(const QString &sql);
     // A query prepared once and run many times.
     QSqlQuery prepare(const QString &sql);
@@ -85,7 +93,15 @@ public:
     // Serialises a section against every other connection of the same database
     // until the end of the current transaction (advisory lock on PostgreSQL; the
     // embedded server's immediate transaction already excludes other writers).
+    // Refused outside a transaction. A wait longer than the lock time-out ends
+    // in a DbError starting with lockTimeoutMessage().
     void lockSection(const QString &key);
+    // How long a transaction waits for another writer's lock (embedded server:
+    // the write lock taken by begin(); PostgreSQL: a section's lock). Applies
+    // to connections opened afterwards on the embedded server.
+    static void setLockTimeoutSeconds(int seconds);
+    static int lockTimeoutSeconds();
+    static QString lockTimeoutMessage();
 
     // User tables of the database (names as the server reports them).
     QStringList tables();
