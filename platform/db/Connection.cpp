@@ -150,6 +150,7 @@ bool Connection::registerEmbeddedFunctions()
 void Connection::close()
 {
     m_txDepth = 0;
+    m_cached.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -185,6 +186,14 @@ void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
     }
 }
 
+void Connection::runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
@@ -204,6 +213,52 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
     return q;
 }
 
+QSqlQuery &Connection::cachedQuery(const QString &sql)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    std::shared_ptr<QSqlQuery> &slot = m_cached[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString reason = errorText(q->lastError());
+            m_cached.remove(sql);
+            fail(reason, sql);
+        }
+        slot = q;
+    }
+    QSqlQuery &q = *slot;
+    q.finish();
+    return q;
+}
+
+QSqlQuery &Connection::execCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    bindAll(q, params);
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+QSqlQuery &Connection::execCachedPositional(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    runPositional(q, sql, params);
+    return q;
+}
+
+QVariant Connection::scalarCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = execCached(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
 QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
@@ -212,10 +267,7 @@ QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &par
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(errorText(q.lastError()), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
-    if (!q.exec())
-        fail(errorText(q.lastError()), sql);
+    runPositional(q, sql, params);
     return q;
 }
 

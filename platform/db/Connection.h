@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -82,6 +83,16 @@ public:
     void execBatch(const QString &sql);
     // A query prepared once and run many times.
     QSqlQuery prepare(const QString &sql);
+    // Runs a statement that this connection prepares once and keeps for later
+    // calls with the same text (routines that run the same few statements for
+    // every line of a bill). The query is valid until the next call with the
+    // same text; read what it returns, then leave it (the next call finishes
+    // it). Throws DbError on failure.
+    QSqlQuery &execCached(const QString &sql, const QVariantMap &params = {});
+    // The same with positional ("?") parameters.
+    QSqlQuery &execCachedPositional(const QString &sql, const QVariantList &params);
+    // First column of the first row of a kept statement; invalid without rows.
+    QVariant scalarCached(const QString &sql, const QVariantMap &params = {});
     void execPrepared(QSqlQuery &query);
 
     // Transactions. begin() takes the write lock at once on the embedded server
@@ -119,6 +130,9 @@ private:
     // Exact sum/total/avg/round on an embedded connection.
     bool registerEmbeddedFunctions();
     void bindAll(QSqlQuery &q, const QVariantMap &params);
+    // Binds the values in order and runs the prepared statement.
+    void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    QSqlQuery &cachedQuery(const QString &sql);
 
     QSqlDatabase m_db;
     QString m_name;
@@ -126,6 +140,7 @@ private:
     Dialect m_dialect;
     QString m_lastError;
     int m_txDepth = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_cached;
 };
 
 // Begins a transaction unless one is open; rolls back on scope exit unless

@@ -1,3 +1,4 @@
+#include "platform/core/Decimal.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
 
@@ -78,6 +79,38 @@ TEST(Connection, FailedStatementCarriesTheReasonAndTransactionRollsBack)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM T2")).toInt(), 0);
     EXPECT_TRUE(c.tableExists(QStringLiteral("t2")));
     EXPECT_EQ(c.columns(QStringLiteral("T2")).size(), 1);
+}
+
+TEST(Connection, KeptStatementsRunAgainWithNewValues)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T3 (Id INTEGER PRIMARY KEY, Qty NUMERIC(18,4))"));
+    const QString insert = QStringLiteral("INSERT INTO T3 (Id, Qty) VALUES (?, ?)");
+    const QString add = QStringLiteral("UPDATE T3 SET Qty = Qty + :d WHERE Id = :id");
+    {
+        Transaction tx(c);
+        for (int i = 1; i <= 3; ++i)
+            c.execCachedPositional(insert, {i, i * 10});
+        tx.commit();
+    }
+    // A rolled-back use leaves the kept statement usable.
+    c.begin();
+    c.execCached(add, {{"d", 5}, {"id", 1}});
+    c.rollback();
+    c.execCached(add, {{"d", 1}, {"id", 2}});
+    EXPECT_EQ(c.execCached(add, {{"d", 1}, {"id", 9}}).numRowsAffected(), 0);
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 1}})),
+              Decimal(10));
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 2}})),
+              Decimal(21));
+    // A failing statement reports like any other and is not kept half-made.
+    EXPECT_THROW(c.execCachedPositional(insert, {1, 0}), DbError);
+    EXPECT_THROW(c.execCached(QStringLiteral("SELECT Nope FROM T3")), DbError);
+    // Reopening forgets the kept statements.
+    const ConnectParams p = c.params();
+    ASSERT_TRUE(c.open(p));
+    EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT COUNT(*) FROM T3")).toInt(), 3);
 }
 
 TEST(Connection, ServerTimeIsLocal)
