@@ -7,6 +7,7 @@
 #include "pos/ui/TillWindows.h"
 
 #include "platform/AppPaths.h"
+#include "platform/core/Decimal.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,7 +64,7 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
     EXPECT_TRUE(shown->saw(QStringLiteral("当班操作完成，您可以开始销售了！")));
     ASSERT_EQ(till().intOverFlag, 0);
     const QString shiftNo = till().strOnOverOrderNo;
-    EXPECT_EQ(local().scalar(QStringLiteral("SELECT OnBoxAmount FROM QTOnOverOrder")).toInt(), 500);
+    EXPECT_EQ(Decimal::fromVariant(local().scalar(QStringLiteral("SELECT OnBoxAmount FROM QTOnOverOrder"))), Decimal(500));
 
     // F3 with Ctrl held acts like F3: the summary shows, Esc leaves it.
     QString drawer;
@@ -104,9 +105,9 @@ TEST_F(TillWindows, OfflineLogInShiftAndHandOverByKeyboardThenUploadOnTheNextOnl
     });
     ASSERT_TRUE(IniMain(screens)) << shown->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(till().blnOnLine);
-    EXPECT_EQ(server().scalar(QStringLiteral("SELECT OnBoxAmount FROM QTOnOverOrder WHERE OrderNo=:n"),
-                              {{QStringLiteral("n"), shiftNo}}).toInt(),
-              500);
+    EXPECT_EQ(Decimal::fromVariant(server().scalar(QStringLiteral("SELECT OnBoxAmount FROM QTOnOverOrder WHERE OrderNo=:n"),
+                                                   {{QStringLiteral("n"), shiftNo}})),
+              Decimal(500));
     EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTOnOverOrder")).toInt(), 0);
 }
 
