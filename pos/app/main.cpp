@@ -8,6 +8,7 @@
 #include "pos/ui/TillWindows.h"
 
 #include "platform/AppPaths.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
 
@@ -16,7 +17,8 @@ using namespace tolvex::pos;
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Errors that escape a window are shown, never the end of the program.
+    GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QTVelko"));
     QApplication::setApplicationDisplayName(QCoreApplication::translate("QTVelko", "Velko商务管理POS系统"));
     AppPaths::initialise(QStringLiteral("QTVELKO_HOME"));
