@@ -3,6 +3,7 @@
 #include "foundation/TDMFM.h"
 #include "foundation/proandfunc/AdminRoutines.h"
 #include "foundation/ui/TfrmMain.h"
+#include "masterdata/MasterData.h"
 #include "platform/AppPaths.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     tolvex::setAccountSchemaBuilder(tolvex::database::createAccountSchema);
 
     tolvex::registerAccountWindows();
+    tolvex::registerMasterDataWindows();
 
     int rc = 0;
     {

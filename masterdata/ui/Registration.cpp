@@ -1,0 +1,30 @@
+#include "masterdata/MasterData.h"
+
+#include "foundation/WindowRegistry.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/SelectDialogs.h"
+#include "masterdata/ui/TypeTrees.h"
+
+#include <QApplication>
+
+namespace tolvex {
+
+void registerTypeTrees()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    r.registerWindow<TfrmSupplierType>(QStringLiteral("TfrmSupplierType"));
+    r.registerWindow<TfrmClientTpye>(QStringLiteral("TfrmClientTpye"));
+    r.registerWindow<TfrmGoodsType>(QStringLiteral("TfrmGoodsType"));
+    r.registerWindow<TfrmDepartMent>(QStringLiteral("TfrmDepartMent"));
+    r.registerWindow<TfrmExpenseType>(QStringLiteral("TfrmExpenseType"));
+    r.registerWindow<TfrmAccountObj>(QStringLiteral("TfrmAccountObj"));
+}
+
+void registerMasterDataWindows()
+{
+    registerTypeTrees();
+    registerSelectDialogs();
+    setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
+}
+
+} // namespace tolvex
