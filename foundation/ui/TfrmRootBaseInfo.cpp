@@ -207,6 +207,16 @@ bool TfrmRootBaseInfo::openRows(const QueryCondition &condition)
     }
 }
 
+bool TfrmRootBaseInfo::showRows(const QueryCondition &condition)
+{
+    if (strBSQL.isEmpty() || !openRows(condition))
+        return false;
+    m_condition = condition;
+    if (!m_data->isEmpty())
+        m_data->first();
+    return true;
+}
+
 void TfrmRootBaseInfo::IniForm()
 {
     TfrmRootMDI::IniForm();

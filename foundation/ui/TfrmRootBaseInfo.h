@@ -104,6 +104,9 @@ protected:
 
     // Opens the rows on a condition; false after the box of a failure.
     bool openRows(const QueryCondition &condition);
+    // Opens the rows on a condition that later refreshes keep (a type of the
+    // tree, a quick query); false after the box of a failure.
+    bool showRows(const QueryCondition &condition);
     // The fixed condition: BWhere and, on the client lists, the visibility.
     QueryCondition fixedCondition() const;
 

@@ -2,6 +2,8 @@
 
 #include "foundation/WindowRegistry.h"
 #include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/BaseEditors.h"
+#include "masterdata/ui/MasterList.h"
 #include "masterdata/ui/SelectDialogs.h"
 #include "masterdata/ui/TypeTrees.h"
 
@@ -24,6 +26,8 @@ void registerMasterDataWindows()
 {
     registerTypeTrees();
     registerSelectDialogs();
+    registerBaseEditors();
+    registerBaseLists();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 
