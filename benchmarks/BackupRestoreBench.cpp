@@ -1,6 +1,9 @@
 // Throughput of the account-set backup: writing a backup file from the
-// embedded server and loading it into the server named by TOLVEX_TEST_SERVER.
+// embedded server and loading it into the server named by TOLVEX_TEST_SERVER,
+// each for a small and a large table. The load's time per row must not grow
+// with the size of the table.
 
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/DatabaseServer.h"
 #include "tests/common/TestDb.h"
@@ -10,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
 
 using namespace tolvex;
 
@@ -94,15 +100,31 @@ void BM_LoadBackup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WriteBackup)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadBackup)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+const int kSmall = bench::rows(1000, 20);
+const int kLarge = bench::rows(20000, 200);
+
+BENCHMARK(BM_WriteBackup)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBackup)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::Recorder recorder;
+    int rc = 1;
+    bool within = true;
+    try {
+        rc = bench::run(argc, argv, recorder);
+        const double small = recorder.median("BM_LoadBackup/" + std::to_string(kSmall));
+        const double large = recorder.median("BM_LoadBackup/" + std::to_string(kLarge));
+        const double perRowSmall = small / kSmall, perRowLarge = large / kLarge;
+        char what[200];
+        std::snprintf(what, sizeof what, "load of %d rows %.1f ms, of %d rows %.1f ms; time per row large / small",
+                      kSmall, small, kLarge, large);
+        within = bench::reportRatio(what, perRowSmall > 0 ? perRowLarge / perRowSmall : 0, 2.0);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(e.reason()));
+        rc = 1;
+    }
     test::shutdown();
-    return 0;
+    return bench::exitCode(rc, within);
 }

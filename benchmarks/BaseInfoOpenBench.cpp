@@ -1,6 +1,7 @@
 // Opening a base-data list window over 10,000 rows against the bare query of
 // the same rows. The server is chosen by TOLVEX_TEST_SERVER (embedded or
 // postgres), as for the tests.
+#include "benchmarks/common/BenchSupport.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/Session.h"
@@ -29,7 +30,7 @@ using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = bench::rows(10000);
 
 const char *kListSql = "SELECT SupplierNo, SupplierCode, SupplierName, LinkMan, TelePhone, MobilePhone, Address, "
                        "NeedPay, AdvanceAmount, StopFlag, Memo FROM JBSupplier WHERE %s";
@@ -147,34 +148,6 @@ void BM_BareQuery(benchmark::State &state)
 }
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the best time per iteration of each benchmark over its repetitions;
-// the best run is the one least disturbed by other work on the machine.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    struct Best
-    {
-        double real = 0;
-        double cpu = 0;
-    };
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
-                continue;
-            Best &b = best[r.run_name.function_name];
-            const double real = r.GetAdjustedRealTime();
-            const double cpu = r.GetAdjustedCPUTime();
-            if (b.real == 0 || real < b.real)
-                b.real = real;
-            if (b.cpu == 0 || cpu < b.cpu)
-                b.cpu = cpu;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, Best> best;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -190,30 +163,19 @@ int main(int argc, char **argv)
     });
     prepareDatabase();
 
-    // Five repetitions unless asked otherwise.
-    std::vector<char *> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    bool given = false;
-    for (int i = 1; i < argc; ++i)
-        given = given || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    if (!given)
-        args.push_back(repetitions.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto open = reporter.best.find("BM_OpenBaseInfoWindow");
-    const auto bare = reporter.best.find("BM_BareQuery");
-    if (open != reporter.best.end() && bare != reporter.best.end() && bare->second.real > 0 && bare->second.cpu > 0)
-        std::printf("server %s, best of the repetitions: window %.2f ms (cpu %.2f), bare query %.2f ms (cpu %.2f), "
-                    "ratio %.2f (cpu %.2f)\n",
-                    test::onPostgres() ? "postgres" : "embedded", open->second.real, open->second.cpu,
-                    bare->second.real, bare->second.cpu, open->second.real / bare->second.real,
-                    open->second.cpu / bare->second.cpu);
-    benchmark::Shutdown();
+    // Five repetitions; each case's best time is the one least disturbed by
+    // other work on the machine.
+    bench::Recorder recorder;
+    const int rc = bench::run(argc, argv, recorder, {5, false});
+    const double open = recorder.best("BM_OpenBaseInfoWindow");
+    const double bare = recorder.best("BM_BareQuery");
+    char what[160];
+    std::snprintf(what, sizeof what, "%d rows, best of the repetitions: window %.2f ms, bare query %.2f ms", kRows,
+                  open, bare);
+    const bool within = bench::reportRatio(what, bare > 0 ? open / bare : 0, 3.0);
 
     TDMFM::instance().adoptAccountConnection(nullptr);
     g_db.reset();
     test::shutdown();
-    return 0;
+    return bench::exitCode(rc, within);
 }

@@ -1,6 +1,8 @@
 // Reading 100,000 rows into a data set and walking them: open, navigate,
-// filter and sort, on the server named by TOLVEX_TEST_SERVER.
+// filter and sort, on the server named by TOLVEX_TEST_SERVER. Opening the
+// data set is compared with a bare forward-only read of the same rows.
 
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
@@ -18,7 +20,7 @@ using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::rows(100000);
 
 std::unique_ptr<test::ScratchDatabase> &database()
 {
@@ -113,19 +115,22 @@ BENCHMARK(BM_FilterAndSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int rc = 0;
+    std::printf("rows: %d\n", kRows);
+    bench::Recorder recorder;
+    int rc = 1;
+    bool within = true;
     try {
-        std::printf("server: %s, rows: %d\n", test::onPostgres() ? "postgres" : "embedded", kRows);
-        benchmark::RunSpecifiedBenchmarks();
+        rc = bench::run(argc, argv, recorder, {5, true});
+        const double open = recorder.median("BM_Open");
+        const double bare = recorder.median("BM_BareQueryRead");
+        char what[160];
+        std::snprintf(what, sizeof what, "data set open %.1f ms, bare read %.1f ms", open, bare);
+        within = bench::reportRatio(what, bare > 0 ? open / bare : 0, 3.0);
     } catch (const DbError &e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.reason()));
         rc = 1;
     }
     database().reset();
     test::shutdown();
-    benchmark::Shutdown();
-    return rc;
+    return bench::exitCode(rc, within);
 }

@@ -4,6 +4,7 @@
 // ratio of the two times; the data set is meant to stay within 1.5 times the
 // bare loop.
 
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
@@ -24,7 +25,7 @@ using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = bench::rows(10000);
 
 struct BenchRow
 {
@@ -163,81 +164,32 @@ void BM_DataSetAppendOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DataSetAppendOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-
-// Console output plus the median real time of each benchmark (seconds), for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string &name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime() / 1000.0; // reported in ms
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                single[name] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const
-    {
-        const auto m = medians.find(name);
-        if (m != medians.end())
-            return m->second;
-        const auto s = single.find(name);
-        return s != single.end() ? s->second : 0.0;
-    }
-    std::map<std::string, double> medians, single;
-};
+BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
+BENCHMARK(BM_DataSetApplyUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::minTime(1.0));
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // By default the two ways run in several rounds, interleaved at random,
-    // and the ratio takes their medians: a busy machine slows both alike.
-    std::vector<char *> args(argv, argv + argc);
-    bool repetitionsGiven = false;
-    for (int i = 1; i < argc; ++i)
-        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-    static char repetitions[] = "--benchmark_repetitions=7";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-    }
-    int count = int(args.size());
-    args.push_back(nullptr);
-    argc = count;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    int rc = 0;
+    // The two ways run in several rounds, interleaved at random, and the
+    // ratio takes their medians: a busy machine slows both alike.
+    std::printf("rows per run: %d\n", kRows);
+    bench::Recorder recorder;
+    int rc = 1;
+    bool within = true;
     try {
-        std::printf("server: %s, rows per run: %d\n", test::onPostgres() ? "postgres" : "embedded", kRows);
-        RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double ds = reporter.time("BM_DataSetApplyUpdates");
-        const double bare = reporter.time("BM_BarePreparedInsert");
-        if (ds > 0 && bare > 0) {
-            const double ratio = ds / bare;
-            std::printf("data set %.1f ms, bare loop %.1f ms, ratio %.2f (limit 1.50)\n", ds * 1000.0,
-                        bare * 1000.0, ratio);
-            if (ratio > 1.5)
-                rc = 2;
-        }
+        rc = bench::run(argc, argv, recorder, {7, true});
+        const double ds = recorder.median("BM_DataSetApplyUpdates");
+        const double bare = recorder.median("BM_BarePreparedInsert");
+        char what[160];
+        std::snprintf(what, sizeof what, "data set %.1f ms, bare loop %.1f ms", ds, bare);
+        within = bench::reportRatio(what, bare > 0 ? ds / bare : 0, 1.5);
     } catch (const DbError &e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.reason()));
         rc = 1;
     }
     env().db.reset();
     test::shutdown();
-    benchmark::Shutdown();
-    return rc;
+    return bench::exitCode(rc, within);
 }

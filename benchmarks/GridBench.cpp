@@ -1,4 +1,7 @@
-// Sorting and footer sums of the data grid over 100,000 rows.
+// Sorting and footer sums of the data grid over 100,000 rows. The footer
+// after one edit is compared with a full pass over the rows: it must not
+// walk them again.
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QApplication>
@@ -6,11 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::rows(100000, 500);
 
 QStandardItemModel &model()
 {
@@ -97,8 +102,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     model();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::Recorder recorder;
+    const int rc = bench::run(argc, argv, recorder);
+    const double edit = recorder.median("BM_FooterAfterOneEdit");      // microseconds
+    const double full = recorder.median("BM_FooterFullPass") * 1000.0;  // milliseconds -> microseconds
+    char what[160];
+    std::snprintf(what, sizeof what, "%d rows: footer after one edit %.2f us, full pass %.0f us", kRows, edit, full);
+    const bool within = bench::reportRatio(what, full > 0 ? edit / full : 0, 0.01);
+    return bench::exitCode(rc, within);
 }

@@ -1,6 +1,7 @@
 // Renders a 10,000-line list to PDF through the report engine, and the same
 // text lines with bare QPainter calls, and prints both times and their ratio.
 
+#include "benchmarks/common/BenchSupport.h"
 #include "platform/report/ReportEngine.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ using namespace tolvex;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = bench::rows(10000, 200);
 
 struct Data
 {
@@ -191,23 +192,9 @@ void BM_BarePainterAtPoints(benchmark::State &state)
     barePainter(state, true);
 }
 
-BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePainter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BarePainterAtPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps the times so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_BarePainter)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_BarePainterAtPoints)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 
@@ -217,20 +204,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     data();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::Recorder recorder;
+    const int rc = bench::run(argc, argv, recorder);
     // The ratio is taken against the faster of the two bare drawings.
-    const auto engine = reporter.times.find("BM_Engine/iterations:3");
+    const double engine = recorder.median("BM_Engine");
     double bare = 0;
-    for (const char *name : {"BM_BarePainter/iterations:3", "BM_BarePainterAtPoints/iterations:3"}) {
-        const auto it = reporter.times.find(name);
-        if (it != reporter.times.end() && (bare == 0 || it->second < bare))
-            bare = it->second;
+    for (const char *name : {"BM_BarePainter", "BM_BarePainterAtPoints"}) {
+        const double t = recorder.median(name);
+        if (t > 0 && (bare == 0 || t < bare))
+            bare = t;
     }
-    if (engine != reporter.times.end() && bare > 0)
-        std::printf("engine %.1f ms, bare QPainter %.1f ms, ratio %.2f (goal: at most 3)\n", engine->second, bare,
-                    engine->second / bare);
-    return 0;
+    char what[160];
+    std::snprintf(what, sizeof what, "%d lines: engine %.1f ms, bare QPainter %.1f ms", kRows, engine, bare);
+    const bool within = bench::reportRatio(what, bare > 0 ? engine / bare : 0, 3.0);
+    return bench::exitCode(rc, within);
 }

@@ -13,7 +13,8 @@ PACKAGES=(
   libpq-dev postgresql-15 postgresql-client-15 postgresql-contrib
   libxlsxwriter-dev libzint-dev libfreexl-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-noto-cjk fonts-dejavu-core
+  poppler-utils zbar-tools fonts-noto-cjk fonts-dejavu-core
+  qt6-translations-l10n
   xvfb xauth unzip
 )
 

@@ -9,6 +9,7 @@
 #include "foundation/proandfunc/CommonRoutines.h"
 #include "foundation/ui/TfrmAbout.h"
 #include "platform/AppPaths.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -427,14 +428,26 @@ QWidget *TfrmMain::openWindow(const QString &className, OpenMode mode)
             return open;
         }
     }
-    QWidget *w = WindowRegistry::instance().create(className, this);
-    if (!w)
-        return nullptr;
-    if (mode == OpenMode::Dialog) {
-        runDialog(w);
+    // A window that fails while it is made or set up says why; the program
+    // carries on without it.
+    QPointer<QWidget> w;
+    try {
+        w = WindowRegistry::instance().create(className, this);
+        if (!w)
+            return nullptr;
+        if (mode == OpenMode::Dialog) {
+            runDialog(w);
+            return nullptr;
+        }
+        addMdiChild(w);
+    } catch (const std::exception &e) {
+        errorBox(tr("错误"), tr("窗口打开失败：") + QLatin1Char('\n') + describeError(e), this);
+        if (QMdiSubWindow *sub = w ? subWindowOf(w) : nullptr)
+            delete sub;
+        else
+            delete w.data();
         return nullptr;
     }
-    addMdiChild(w);
     return w;
 }
 

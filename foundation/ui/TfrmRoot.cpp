@@ -11,6 +11,7 @@
 #include "foundation/reports/ReportTemplates.h"
 #include "foundation/reports/ui/TfrmReportDesign.h"
 #include "foundation/ui/TfrmFilterCondition.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Messages.h"
 
 #include <QAbstractItemView>
@@ -136,6 +137,13 @@ void TfrmRoot::refreshModuleCName()
     strModuleCName = name.isEmpty() ? windowTitle() : name;
 }
 
+QString TfrmRoot::moduleCaption() const
+{
+    if (!strModuleCName.isEmpty())
+        return strModuleCName;
+    return windowTitle().isEmpty() ? ModuleNo() : windowTitle();
+}
+
 bool TfrmRoot::init()
 {
     if (m_initialised)
@@ -143,14 +151,26 @@ bool TfrmRoot::init()
     m_initialised = true;
     SetControlsIme(session().strImeName);
     IniOperatorRight();
-    const bool refused = OpNoViewRight == 1;
+    bool refused = OpNoViewRight == 1;
+    if (!refused) {
+        // The caption is known to the window's own set-up (its default
+        // print template is named after it).
+        refreshModuleCName();
+        try {
+            IniForm();
+        } catch (const std::exception &e) {
+            // A window that cannot set itself up says why and closes; the
+            // error never reaches the event loop.
+            ShowErrorMsg(tr("窗口“%1”打开失败：").arg(strModuleCName) + QLatin1Char('\n') + describeError(e), this);
+            refused = true;
+        }
+    }
     if (refused) {
-        // Closed before the window's own set-up, so it never loads data.
+        // Closed before (or instead of) the window's own set-up, so it never
+        // works on data.
         QPointer<TfrmRoot> self(this);
         QMetaObject::invokeMethod(
             this, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-    } else {
-        IniForm();
     }
     if (logsEntryAndExit()) {
         refreshModuleCName();
@@ -258,6 +278,11 @@ void TfrmRoot::IniPrintMenu()
     QList<ModuleReport> reports;
     try {
         ensureDefaultReport();
+    } catch (const std::exception &e) {
+        // The window works without its default template.
+        ShowErrorMsg(tr("无法生成默认打印样式：") + QLatin1Char('\n') + describeError(e), this);
+    }
+    try {
         reports = ReadModuleReports(connection(), ModuleNo());
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);

@@ -49,6 +49,9 @@ public:
     // Module caption used in log lines (set by init and on close).
     QString ModuleCName() const { return strModuleCName; }
     void setModuleCName(const QString &name) { strModuleCName = name; }
+    // The module's caption, else the window caption, else the module number:
+    // never empty.
+    QString moduleCaption() const;
     // Named-SQL key of the master query; ModuleNo unless set.
     QString MDataSQL() const;
     void setMDataSQL(const QString &dataNo) { strMDataSQL = dataNo; }

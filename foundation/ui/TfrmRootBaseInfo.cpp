@@ -283,7 +283,7 @@ void TfrmRootBaseInfo::ensureDefaultReport()
 {
     if (ModuleNo().isEmpty() || m_grid->columns().isEmpty())
         return;
-    ensureDefaultTemplate(connection(), ModuleNo(), ModuleCName().isEmpty() ? windowTitle() : ModuleCName(),
+    ensureDefaultTemplate(connection(), ModuleNo(), moduleCaption(),
                           reportColumnsFromGrid(*m_grid));
 }
 

@@ -517,6 +517,20 @@ TEST_F(BaseInfoList, PrintMenuMakesTheDefaultTemplatePrintsItAndOffersTheDesigne
         EXPECT_NE(a->objectName(), QStringLiteral("Designer"));
 }
 
+TEST_F(BaseInfoList, AListWithoutAnyCaptionStillGetsItsDefaultTemplate)
+{
+    // No module row and no window caption: the template is named after the
+    // module number instead of failing for want of a name.
+    list = new ScriptedList(QStringLiteral("frmTestNoCaption"), QStringLiteral("SQLStore"), QStringLiteral("JBStore"));
+    list->setWindowTitle(QString());
+    list->show();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ReportName FROM XTReport WHERE ModuleNo = 'frmTestNoCaption' "
+                                           "AND IsDefault = 1")).toString(),
+              QStringLiteral("frmTestNoCaption"));
+}
+
 TEST_F(BaseInfoList, TypeTreeShowsTheTypesUnderTheirParents)
 {
     conn().exec(QStringLiteral("INSERT INTO JBSupplierType (SupplierTypeNo, SupplierTypeCode, SupplierTypeName, ParentNo, AutoCode) VALUES "

@@ -1,4 +1,5 @@
 #include "foundation/Rights.h"
+#include "foundation/reports/ReportTemplates.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/ui/TfrmMain.h"
 #include "foundation/ui/TfrmFilterCondition.h"
@@ -18,6 +19,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 using namespace tolvex;
 
@@ -46,6 +49,8 @@ public:
         if (sink)
             *sink << calls.last();
         logRowsAtIniForm = mainConnection().scalar(QStringLiteral("SELECT COUNT(*) FROM XTUserLog")).toInt();
+        if (failAtIniForm)
+            failAtIniForm();
         TfrmRootMDI::IniForm();
     }
     bool CanPrint() override { return printable; }
@@ -65,6 +70,7 @@ public:
     QList<QPair<int, bool>> printed;
     int designerOpened = 0;
     std::function<int(QDialog &)> driveDialog;
+    std::function<void()> failAtIniForm;
 };
 
 class RootForm : public test::RootFormsDb
@@ -434,4 +440,50 @@ TEST_F(RootForm, MainWindowKeepsAnAllowedListAndDropsARefusedOne)
         EXPECT_TRUE(messageTexts().contains(QStringLiteral("对不起！您没有权限使用该功能，请与系统管理员联系!")));
     }
     WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmTestList"));
+}
+
+TEST_F(RootForm, AWindowThatFailsToOpenSaysWhyAndCloses)
+{
+    QTemporaryDir dir;
+    session().strConfigFile = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        bool inConstructor;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"database error in the set-up", [] { throw DbError(QStringLiteral("no such table: JBNothing")); }, false,
+         "no such table: JBNothing"},
+        {"template error in the set-up",
+         [] { throw ReportTemplateError(ReportTemplateError::EmptyName, QStringLiteral("名称不能为空！")); }, false,
+         "名称不能为空！"},
+        {"any other error in the set-up", [] { throw std::runtime_error("out of range"); }, false, "out of range"},
+        {"error while the window is made", [] { throw std::runtime_error("cannot build"); }, true, "cannot build"},
+    };
+    TfrmMain main;
+    main.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        QPointer<ProbeWindow> made;
+        WindowRegistry::instance().registerWindow(QStringLiteral("TfrmTestFailing"), [&](QWidget *owner) -> QWidget * {
+            if (c.inConstructor)
+                c.fail();
+            auto *w = new ProbeWindow(QStringLiteral("frmTestFailing"));
+            w->failAtIniForm = c.fail;
+            w->setParent(owner, w->windowFlags());
+            made = w;
+            return w;
+        });
+        // Nothing escapes to the caller (the event loop in the program).
+        EXPECT_NO_THROW(main.openWindow(QStringLiteral("TfrmTestFailing"), OpenMode::MdiSingle));
+        for (int i = 0; i < 3; ++i)
+            settle();
+        EXPECT_TRUE(made.isNull());
+        EXPECT_TRUE(main.mdiChildren().isEmpty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.reason))) << messages[0].text.toStdString();
+    }
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmTestFailing"));
 }
