@@ -44,6 +44,9 @@ void prepareDatabase()
     database::createAccountSchema(c);
     database::seedSystemRows(c);
     Transaction tx(c);
+    // The shipped statement of the key gives way to the one measured here.
+    c.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = 'SQLSupplier'"));
+    c.exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = 'SQLSupplier'"));
     c.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) "
                           "VALUES ('SQLSupplier', '供应商资料', :sql, '0', 1)"),
            {{QStringLiteral("sql"), QString::fromLatin1(kListSql)}});

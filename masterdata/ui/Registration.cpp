@@ -5,6 +5,9 @@
 #include "masterdata/ui/BaseEditors.h"
 #include "masterdata/ui/MasterList.h"
 #include "masterdata/ui/SelectDialogs.h"
+#include "masterdata/ui/TfrmGoodsEdit.h"
+#include "masterdata/ui/TfrmGoodsInfo.h"
+#include "masterdata/ui/TfrmOrgan.h"
 #include "masterdata/ui/TypeTrees.h"
 
 #include <QApplication>
@@ -28,6 +31,9 @@ void registerMasterDataWindows()
     registerSelectDialogs();
     registerBaseEditors();
     registerBaseLists();
+    WindowRegistry::instance().registerWindow<TfrmGoodsEdit>(QStringLiteral("TfrmGoodsEdit"));
+    WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
+    WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/BaseRecordRules.h"
 #include "foundation/MainMenuTable.h"
 #include "foundation/WindowRegistry.h"
+#include "foundation/reports/ReportTemplates.h"
 #include "masterdata/MasterData.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/masterdata/MasterDataFixture.h"
@@ -53,8 +54,9 @@ TEST_F(ShippedMetadata, StatementsColumnsAndFilterFieldsRunOnTheServer)
         const RecordQuery q = recordQuery(FillModuleSQL(sql, QStringLiteral("1=1")), keyField, QStringLiteral("1"),
                                           RecordMode::Edit);
         EXPECT_NO_THROW(one.open(conn(), q.sql, q.params));
-        if (sql.contains(QLatin1String("AutoCode")))
+        if (sql.contains(QLatin1String("AutoCode"))) {
             EXPECT_NO_THROW(one.open(conn(), FillModuleSQL(sql, QStringLiteral("AutoCode LIKE '1%'"))));
+        }
     }
 }
 
@@ -90,4 +92,24 @@ TEST_F(ShippedMetadata, MenuWindowsOfTheMasterDataAreRegistered)
                             "TfrmDepartMent", "TfrmAccountObj", "TfrmBalanceType", "TfrmRePayTypeInfo",
                             "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo"})
         EXPECT_TRUE(WindowRegistry::instance().contains(QString::fromLatin1(cls))) << cls;
+}
+
+TEST_F(ShippedMetadata, EveryListShipsOneReadOnlyDefaultTemplate)
+{
+    for (const char *module : {"frmEmployeeInfo", "frmClientInfo", "frmSupplierInfo", "frmStoreInfo", "frmRePayTypeInfo",
+                               "frmExpenseInfo", "frmBrandInfo", "frmClientLevelInfo", "frmBalanceType",
+                               "frmInOutTypeInFo", "frmGoodsInfo"}) {
+        SCOPED_TRACE(module);
+        const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), QString::fromLatin1(module));
+        ASSERT_EQ(templates.size(), 1);
+        EXPECT_TRUE(templates.first().isDefault);
+        ReportTemplate t;
+        EXPECT_NO_THROW(t = loadReportTemplate(conn(), templates.first().reportNo));
+        EXPECT_EQ(t.title, templates.first().reportName);
+    }
+    // A list that opens keeps the shipped default instead of making another.
+    registerMasterDataWindows();
+    std::unique_ptr<QWidget> list(WindowRegistry::instance().create(QStringLiteral("TfrmGoodsInfo"), nullptr));
+    list->show();
+    EXPECT_EQ(listReportTemplates(conn(), QStringLiteral("frmGoodsInfo")).size(), 1);
 }
