@@ -7,6 +7,7 @@
 #include "benchmarks/common/BenchSupport.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSetWriter.h"
 #include "tests/common/TestDb.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ void BM_DataSetApplyUpdates(benchmark::State &state)
             ds.setValue(QStringLiteral("BuyDate"), r.buyDate);
             ds.post();
         }
-        ds.applyUpdates(c, QStringLiteral("BenchDataSet"), {QStringLiteral("GoodsNo")});
+        applyUpdates(ds, c, QStringLiteral("BenchDataSet"), {QStringLiteral("GoodsNo")});
     }
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM BenchDataSet")).toInt() != kRows)
         state.SkipWithError("the data set did not write every row");

@@ -1,15 +1,79 @@
-# Collects the sources of a folder tree; new files are picked up on the next build.
+# Collects the sources (.cpp, .h, .qrc) of the current source folder's tree;
+# new files are picked up on the next build. EXCLUDE names sub-folders, relative
+# to the current source folder, whose files are left out; ONLY keeps just the
+# files of the named sub-folders. Paths are matched relative to the folder, so
+# the checkout may sit anywhere (also under a folder called "app" or "tools").
+#
+#   tolvex_collect_sources(SRCS EXCLUDE app tools)
+#   tolvex_collect_sources(UI_SRCS ONLY grid ui report/ui)
 function(tolvex_collect_sources out_var)
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;ONLY" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(_dir IN LISTS ARG_EXCLUDE)
+    list(FILTER _srcs EXCLUDE REGEX "^${_dir}/")
+  endforeach()
+  if(ARG_ONLY)
+    set(_kept)
+    foreach(_dir IN LISTS ARG_ONLY)
+      set(_in ${_srcs})
+      list(FILTER _in INCLUDE REGEX "^${_dir}/")
+      list(APPEND _kept ${_in})
+    endforeach()
+    set(_srcs ${_kept})
+  endif()
+  list(SORT _srcs)
+  list(TRANSFORM _srcs PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   set(${out_var} ${_srcs} PARENT_SCOPE)
 endfunction()
 
-# One test executable per folder of tests/, discovered by CTest.
-function(tolvex_add_test_folder name)
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+# A static library of the current folder's sources (see tolvex_collect_sources
+# for EXCLUDE); LINK lists what it links publicly. A folder without .cpp files
+# yet gives an interface library, so the programs can link it already.
+function(tolvex_add_library target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;ONLY;LINK" ${ARGN})
+  set(_collect)
+  if(ARG_EXCLUDE)
+    list(APPEND _collect EXCLUDE ${ARG_EXCLUDE})
+  endif()
+  if(ARG_ONLY)
+    list(APPEND _collect ONLY ${ARG_ONLY})
+  endif()
+  tolvex_collect_sources(_srcs ${_collect})
+  set(_cpp ${_srcs})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(_cpp)
+    add_library(${target} STATIC ${_srcs})
+    target_link_libraries(${target} PUBLIC ${ARG_LINK})
+    tolvex_speed_up(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# Build speed on small machines: unity batches. Precompiled headers are shared
+# from the platform's core library.
+function(tolvex_speed_up target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${TOLVEX_UNITY_BUILD}
+                                             UNITY_BUILD_BATCH_SIZE ${TOLVEX_UNITY_BATCH_SIZE})
+endfunction()
+
+# One test executable for the tests of a top folder (tests/<folder>/, every
+# sub-folder included), discovered by CTest. Nothing is made while the folder
+# holds no .cpp file.
+function(tolvex_add_test_folder folder)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  set(_cpp ${_srcs})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT _cpp)
+    return()
+  endif()
+  set(name ${folder}_tests)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} tolvex_testmain tolvex_testsupport GTest::gtest GTest::gmock)
+  tolvex_speed_up(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -1,6 +1,6 @@
 #include "masterdata/BaseEditorRules.h"
 
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"

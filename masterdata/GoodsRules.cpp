@@ -1,7 +1,7 @@
 #include "masterdata/GoodsRules.h"
 
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/DataSetRoutines.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/DataSetRoutines.h"
 #include "platform/AppPaths.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"

@@ -1,8 +1,8 @@
 #include "masterdata/SelectBaseNOrder.h"
 
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/SelectListRules.h"
 
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/db/Dialect.h"
 
 #include <QRegularExpression>

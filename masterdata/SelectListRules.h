@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/FilterCondition.h"
+#include "foundation/filters/FilterCondition.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "masterdata/TypeTreeRules.h"
 
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>

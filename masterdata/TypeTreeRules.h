@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/BaseRecordRules.h"
+#include "foundation/forms/BaseRecordRules.h"
 
 #include <QList>
 #include <QString>

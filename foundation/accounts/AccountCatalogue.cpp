@@ -1,6 +1,6 @@
 #include "foundation/accounts/AccountCatalogue.h"
 
-#include "foundation/Edition.h"
+#include "foundation/session/Edition.h"
 
 #include <QCoreApplication>
 #include <QSqlRecord>
@@ -171,7 +171,7 @@ void AccountCatalogue::DeleteMSDBRecord(int intAccount)
 
 } // namespace tolvex
 
-#include "foundation/Session.h"
+#include "foundation/session/Session.h"
 
 namespace tolvex {
 void GetAccountSet(const AccountRow &row) { session().fillFromAccountInfo(row.values, true); }

@@ -2,12 +2,12 @@
 
 #include "database/DatabaseResources.h"
 #include "database/Schema.h"
-#include "foundation/Rights.h"
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
-#include "foundation/proandfunc/AdminRoutines.h"
-#include "foundation/proandfunc/IniRoutines.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/admin/AdminRoutines.h"
+#include "foundation/routines/IniRoutines.h"
+#include "foundation/routines/Messages.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>

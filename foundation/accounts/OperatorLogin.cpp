@@ -1,8 +1,8 @@
 #include "foundation/accounts/OperatorLogin.h"
 
-#include "foundation/Rights.h"
-#include "foundation/Session.h"
-#include "foundation/UserLog.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/UserLog.h"
 #include "platform/db/Connection.h"
 #include "platform/security/PasswordHash.h"
 

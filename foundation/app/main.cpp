@@ -1,10 +1,13 @@
 #include "database/Schema.h"
-#include "foundation/Startup.h"
-#include "foundation/TDMFM.h"
-#include "foundation/proandfunc/AdminRoutines.h"
-#include "foundation/ui/TfrmMain.h"
-#include "masterdata/MasterData.h"
+#include "foundation/session/Startup.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/admin/AdminRoutines.h"
+#include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
+#include "bills/BillWindows.h"
+#include "masterdata/MasterDataWindows.h"
+#include "reports/ReportWindows.h"
+#include "stock/StockWindows.h"
 
 #include <QApplication>
 
@@ -17,8 +20,12 @@ int main(int argc, char **argv)
     // Restored account sets get the program's schema before their rows.
     tolvex::setAccountSchemaBuilder(tolvex::database::createAccountSchema);
 
+    // Every subsystem's windows, before the main window builds its menu.
     tolvex::registerAccountWindows();
     tolvex::registerMasterDataWindows();
+    tolvex::registerBillWindows();
+    tolvex::registerStockWindows();
+    tolvex::registerReportWindows();
 
     int rc = 0;
     {

@@ -1,10 +1,11 @@
 #include "foundation/reports/PrintService.h"
 
-#include "foundation/Session.h"
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/Formatting.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/Formatting.h"
+#include "foundation/routines/Messages.h"
 #include "foundation/reports/ReportTemplates.h"
+#include "platform/report/ui/ReportPrinting.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/report/ui/ReportPreview.h"
 
@@ -120,7 +121,7 @@ bool printPreparedReport(const PreparedReport &report, QString *error)
         return false;
     }
     printer->setCopyCount(1);
-    return report.print(printer.get(), error);
+    return printReport(report, printer.get(), error);
 }
 
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,

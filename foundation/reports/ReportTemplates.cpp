@@ -1,6 +1,6 @@
 #include "foundation/reports/ReportTemplates.h"
 
-#include "foundation/Rights.h"
+#include "foundation/rights/Rights.h"
 #include "platform/report/ReportXml.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportTemplate.h"
 
@@ -30,7 +31,9 @@ struct ReportTemplateInfo
 };
 
 // A refused or failed template operation; message() is the text to show.
-class ReportTemplateError : public std::runtime_error
+// Its own kind() tells the template failures apart; Error::kind() gives the
+// general kind.
+class ReportTemplateError : public Error
 {
 public:
     enum Kind {
@@ -41,13 +44,23 @@ public:
         EmptyName,
     };
     ReportTemplateError(Kind kind, const QString &message)
-        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+        : Error(generalKind(kind), message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
-    const QString &message() const { return m_message; }
 
 private:
+    static ErrorKind generalKind(Kind kind)
+    {
+        switch (kind) {
+        case DefaultRefused: return ErrorKind::Refused;
+        case NotFound: return ErrorKind::Data;
+        case Invalid: return ErrorKind::Validation;
+        case File: return ErrorKind::Io;
+        case EmptyName: return ErrorKind::Validation;
+        }
+        return ErrorKind::Report;
+    }
+
     Kind m_kind;
-    QString m_message;
 };
 
 // The refusals for default templates, as the manager shows them.

@@ -1,13 +1,14 @@
 #include "masterdata/ui/BaseEditors.h"
 
-#include "foundation/Rights.h"
-#include "foundation/Session.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/Messages.h"
-#include "foundation/ui/DataBinder.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/DataBinder.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSetWriter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -482,7 +483,7 @@ void TfrmInOutTypeEdit::SaveRecord()
         }
         if (ds->isEditing())
             ds->post();
-        ds->applyUpdates(connection(), QStringLiteral("JBSTInOutType"), {QStringLiteral("STInOutTypeNo")});
+        applyUpdates(*ds, connection(), QStringLiteral("JBSTInOutType"), {QStringLiteral("STInOutTypeNo")});
         tx.commit();
     } catch (...) {
         const int row = ds->row();

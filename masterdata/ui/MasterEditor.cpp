@@ -1,9 +1,9 @@
 #include "masterdata/ui/MasterEditor.h"
 
-#include "foundation/Session.h"
-#include "foundation/proandfunc/CommonRoutines.h"
-#include "foundation/proandfunc/Messages.h"
-#include "foundation/ui/DataBinder.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/DataBinder.h"
 #include "masterdata/SelectBaseNOrder.h"
 #include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/dataset/DataSet.h"

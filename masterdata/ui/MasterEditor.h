@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/TfrmRootSet.h"
+#include "foundation/forms/ui/TfrmRootSet.h"
 #include "masterdata/BaseEditorRules.h"
 #include "masterdata/TypeTreeRules.h"
 

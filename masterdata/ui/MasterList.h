@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/TfrmRootBaseInfo.h"
+#include "foundation/forms/ui/TfrmRootBaseInfo.h"
 
 #include <QStringList>
 

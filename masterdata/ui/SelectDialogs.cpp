@@ -1,7 +1,7 @@
 #include "masterdata/ui/SelectDialogs.h"
 
-#include "foundation/Session.h"
-#include "foundation/WindowRegistry.h"
+#include "foundation/session/Session.h"
+#include "foundation/mainwindow/WindowRegistry.h"
 #include "masterdata/SelectBaseNOrder.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "masterdata/ui/TfrmGoodsInfo.h"
 
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/routines/Messages.h"
 #include "masterdata/GoodsRules.h"
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "platform/dataset/DataSet.h"

@@ -1,8 +1,8 @@
 #include "masterdata/ui/TfrmOrgan.h"
 
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/routines/Messages.h"
 #include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/db/Connection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ui/TfrmRootDialog.h"
+#include "foundation/forms/ui/TfrmRootDialog.h"
 #include "masterdata/OrganRules.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ui/TfrmRootDialog.h"
-#include "foundation/ui/TfrmRootSet.h"
+#include "foundation/forms/ui/TfrmRootDialog.h"
+#include "foundation/forms/ui/TfrmRootSet.h"
 #include "masterdata/SelectListRules.h"
 
 #include <QPointer>

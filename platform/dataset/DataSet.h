@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/core/Error.h"
 #include "platform/dataset/CellStore.h"
 
 #include <functional>
@@ -28,15 +29,10 @@ class FilterExpression;
 // A refused data-set operation: unknown field, value of the wrong kind, bad
 // filter text, operation on an empty set, unreadable file. The text is meant
 // for the user.
-class DataSetError : public std::runtime_error
+class DataSetError : public Error
 {
 public:
-    explicit DataSetError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit DataSetError(const QString &message) : Error(ErrorKind::Data, message) {}
 };
 
 enum class DataFieldType {
@@ -378,14 +374,22 @@ public:
     RowStatus rowStatus() const;              // of the current row
     RowStatus rowStatusAt(int row) const;
     int pendingCount(RowStatus status) const; // rows waiting with that status
-    // Writes inserted, modified and deleted rows to `table` in one
-    // transaction (joining an open one), with bound parameters, touching only
-    // columns the table has; updates and deletes find their row by the
-    // original values of `keyFields` and must touch exactly one row. On
-    // success the log is clean; on failure it is left as it was and the
-    // DbError or DataSetError propagates.
-    void applyUpdates(Connection &conn, const QString &table, const QStringList &keyFields);
-    // Drops every change since opening or the last applyUpdates().
+    // One row of the change log as a writer reads it (applyUpdates() in
+    // platform/db/DataSetWriter.h writes the log to a table).
+    struct PendingRow
+    {
+        RowStatus status = RowStatus::Unchanged;
+        const QVariant *values = nullptr;          // fieldCount() values as they are now
+        const QList<QVariant> *original = nullptr; // as read (modified and deleted rows)
+    };
+    // Posts a pending edit, then lists the rows waiting to be written:
+    // deleted rows first, then modified, then inserted, each in the set's
+    // order. The pointers stay valid until the set changes.
+    std::vector<PendingRow> pendingRows();
+    // Every pending row was written: deleted rows go, the others become
+    // unchanged and the log is clean.
+    void acceptUpdates();
+    // Drops every change since opening or the last written log.
     void cancelUpdates();
 
     // ---- copies -----------------------------------------------------------

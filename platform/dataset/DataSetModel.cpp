@@ -1,9 +1,6 @@
 #include "platform/dataset/DataSetModel.h"
 
-#include "platform/grid/GridColumn.h"
-
-#include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/ItemRoles.h"
 
 namespace tolvex {
 
@@ -183,13 +180,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     return fl;
 }
 
-void DataSetModel::report(const QString &text) const
+void DataSetModel::report(const QString &text)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Critical;
-    r.title = tr("错误！");
-    r.text = text;
-    showMessage(r);
+    emit errorOccurred(text);
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -212,10 +205,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         }
         m_set->setValue(f, value);
         return true;
-    } catch (const DataSetError &e) {
-        report(e.message());
-    } catch (const DbError &e) {
-        report(e.reason());
+    } catch (const Error &e) {
+        report(e.text());
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }
@@ -229,10 +220,8 @@ bool DataSetModel::submit()
     try {
         m_set->post();
         return true;
-    } catch (const DataSetError &e) {
-        report(e.message());
-    } catch (const DbError &e) {
-        report(e.reason());
+    } catch (const Error &e) {
+        report(e.text());
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }
@@ -245,8 +234,8 @@ void DataSetModel::revert()
         return;
     try {
         m_set->cancel();
-    } catch (const DataSetError &e) {
-        report(e.message());
+    } catch (const Error &e) {
+        report(e.text());
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }
@@ -259,10 +248,8 @@ void DataSetModel::setCurrentRow(int row)
     m_moving = true;
     try {
         m_set->moveToRow(row);
-    } catch (const DataSetError &e) {
-        report(e.message());
-    } catch (const DbError &e) {
-        report(e.reason());
+    } catch (const Error &e) {
+        report(e.text());
     } catch (const std::exception &e) {
         report(QString::fromLocal8Bit(e.what()));
     }

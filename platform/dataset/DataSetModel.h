@@ -16,7 +16,8 @@ namespace tolvex {
 // first); moving to another row posts, as the set does. The model follows
 // the set's changes row by row and cell by cell; a reset only happens when
 // the set is reopened, refiltered or re-sorted, or after its controls were
-// disabled.
+// disabled. A refused change is not shown here: the model emits
+// errorOccurred() and its view tells the user.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -56,6 +57,9 @@ public slots:
 signals:
     // The set's current row moved (-1: none).
     void currentRowChanged(int row);
+    // An edit, post, cancel or move was refused; `text` is meant for the
+    // user (the view that shows the model tells it).
+    void errorOccurred(const QString &text);
 
 private:
     void rebuildColumns();
@@ -65,7 +69,7 @@ private:
     void onValueChanged(int row, int field);
     void onCurrentRowChanged(int row);
     void followCurrent();
-    void report(const QString &text) const;
+    void report(const QString &text);
 
     QPointer<DataSet> m_set;
     std::vector<int> m_columns;  // column -> field

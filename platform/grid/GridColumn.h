@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/core/ItemRoles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <Qt>
 
 namespace tolvex {
-
-// Models shown in a DataGrid answer this role on their horizontal header
-// with the field name of a column. Without it the header's display text is
-// taken as the field name.
-inline constexpr int FieldNameRole = Qt::UserRole + 1;
 
 // What the footer row shows under a column.
 enum class FooterKind {

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <cmath>
 
@@ -225,35 +224,6 @@ bool PreparedReport::exportPdf(QIODevice *device, QString *error) const
 {
     QPdfWriter writer(device);
     return writePdf(writer, error);
-}
-
-bool PreparedReport::print(QPrinter *printer, QString *error, int fromPage, int toPage) const
-{
-    if (pageCount() == 0) {
-        if (error)
-            *error = tr("没有可打印的页");
-        return false;
-    }
-    if (toPage < 0 || toPage >= pageCount())
-        toPage = pageCount() - 1;
-    fromPage = std::clamp(fromPage, 0, toPage);
-    printer->setFullPage(true);
-    printer->setPageLayout(pageLayout());
-    printer->setDocName(m_title);
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        if (error)
-            *error = tr("无法开始打印");
-        return false;
-    }
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    for (int i = fromPage; i <= toPage; ++i) {
-        if (i > fromPage)
-            printer->newPage();
-        renderPage(painter, i, QRectF(QPointF(0, 0), paper.size()));
-    }
-    painter.end();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

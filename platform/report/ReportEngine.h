@@ -17,7 +17,6 @@
 class QIODevice;
 class QPainter;
 class QPdfWriter;
-class QPrinter;
 
 namespace tolvex {
 
@@ -61,9 +60,6 @@ public:
 
     bool exportPdf(const QString &fileName, QString *error) const;
     bool exportPdf(QIODevice *device, QString *error) const;
-    // Prints pages [fromPage, toPage] (0-based, -1 = last) on a printer that
-    // is already set up; no dialog.
-    bool print(QPrinter *printer, QString *error, int fromPage = 0, int toPage = -1) const;
 
 private:
     friend class ReportEngine;

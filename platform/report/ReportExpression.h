@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Error.h"
 #include "platform/report/ReportDataSource.h"
 
 #include <QDateTime>
@@ -33,14 +34,10 @@ namespace tolvex {
 // built-in values (so DATE() forces the built-in when a field is called Date).
 
 // Raised while evaluating; the engine adds the object's name.
-class ReportError : public std::runtime_error
+class ReportError : public Error
 {
 public:
-    explicit ReportError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ReportError(const QString &message) : Error(ErrorKind::Report, message) {}
 };
 
 using ReportFunction = std::function<QVariant(const QVariantList &args)>;

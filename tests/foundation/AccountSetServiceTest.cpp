@@ -1,6 +1,6 @@
-#include "foundation/Edition.h"
+#include "foundation/session/Edition.h"
 #include "foundation/accounts/AccountSetService.h"
-#include "foundation/proandfunc/IniRoutines.h"
+#include "foundation/routines/IniRoutines.h"
 #include "platform/security/PasswordHash.h"
 #include "tests/foundation/AccountSetTestSupport.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "database/Schema.h"
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
 #include "foundation/accounts/AccountCatalogue.h"
 #include "foundation/accounts/AccountSetService.h"
-#include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "tests/common/TestDb.h"
 #include "tests/foundation/AdminTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "platform/db/DatabaseServer.h"
 #include "tests/common/BackupSample.h"
 #include "tests/foundation/AdminTestSupport.h"

@@ -1,6 +1,6 @@
-#include "foundation/Edition.h"
-#include "foundation/Session.h"
-#include "foundation/proandfunc/CommonRoutines.h"
+#include "foundation/session/Edition.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/ConfigServer.h"
-#include "foundation/Session.h"
-#include "foundation/proandfunc/IniRoutines.h"
+#include "foundation/session/ConfigServer.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/IniRoutines.h"
 #include "platform/settings/IniFile.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/ConnectionGuard.h"
+#include "foundation/session/ConnectionGuard.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 

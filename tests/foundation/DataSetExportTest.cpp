@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/DataSetRoutines.h"
+#include "foundation/routines/DataSetRoutines.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"

@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/AdminRoutines.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "tests/foundation/AdminTestSupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/FilterCondition.h"
+#include "foundation/filters/FilterCondition.h"
 #include "tests/common/TestDb.h"
 
 #include <gtest/gtest.h>

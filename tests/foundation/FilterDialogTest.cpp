@@ -1,4 +1,4 @@
-#include "foundation/ui/TfrmFilterCondition.h"
+#include "foundation/filters/ui/TfrmFilterCondition.h"
 #include "tests/foundation/RootFormsFixture.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/Formatting.h"
+#include "foundation/routines/Formatting.h"
 
 #include <gtest/gtest.h>
 

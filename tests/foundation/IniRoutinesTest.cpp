@@ -1,5 +1,5 @@
-#include "foundation/proandfunc/IniRoutines.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/routines/IniRoutines.h"
+#include "foundation/routines/Messages.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/Messages.h"
 

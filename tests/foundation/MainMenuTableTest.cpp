@@ -1,4 +1,4 @@
-#include "foundation/MainMenuTable.h"
+#include "foundation/mainwindow/MainMenuTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/ui/TfrmAbout.h"
-#include "foundation/ui/TfrmMain.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/mainwindow/ui/TfrmAbout.h"
+#include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 

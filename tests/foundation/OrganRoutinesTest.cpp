@@ -1,5 +1,5 @@
 #include "database/Schema.h"
-#include "foundation/proandfunc/OrganRoutines.h"
+#include "foundation/routines/OrganRoutines.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
 

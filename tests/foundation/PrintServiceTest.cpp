@@ -1,4 +1,4 @@
-#include "foundation/proandfunc/Formatting.h"
+#include "foundation/routines/Formatting.h"
 #include "foundation/reports/DefaultTemplates.h"
 #include "foundation/reports/PrintService.h"
 #include "platform/grid/DataGrid.h"

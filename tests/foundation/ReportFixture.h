@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/Schema.h"
-#include "foundation/Session.h"
+#include "foundation/session/Session.h"
 #include "foundation/reports/PrintService.h"
 #include "foundation/reports/ReportTemplates.h"
 #include "platform/report/ReportXml.h"

@@ -1,5 +1,5 @@
-#include "foundation/Rights.h"
-#include "foundation/Session.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
 #include "tests/common/TestDb.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "foundation/Rights.h"
+#include "foundation/rights/Rights.h"
 #include "foundation/reports/ReportTemplates.h"
-#include "foundation/WindowRegistry.h"
-#include "foundation/ui/TfrmMain.h"
-#include "foundation/ui/TfrmFilterCondition.h"
-#include "foundation/ui/TfrmRootDialog.h"
-#include "foundation/ui/TfrmRootMDI.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/mainwindow/ui/TfrmMain.h"
+#include "foundation/filters/ui/TfrmFilterCondition.h"
+#include "foundation/forms/ui/TfrmRootDialog.h"
+#include "foundation/forms/ui/TfrmRootMDI.h"
 #include "tests/foundation/RootFormsFixture.h"
 
 #include <QAction>

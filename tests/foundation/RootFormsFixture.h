@@ -2,8 +2,8 @@
 
 #include "database/Schema.h"
 #include "database/Seed.h"
-#include "foundation/Session.h"
-#include "foundation/TDMFM.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/Edition.h"
-#include "foundation/Session.h"
+#include "foundation/session/Edition.h"
+#include "foundation/session/Session.h"
 #include "tests/common/TestDb.h"
 
 #include <QSqlRecord>

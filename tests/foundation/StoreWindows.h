@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/ui/DataBinder.h"
-#include "foundation/ui/TfrmRootBaseInfo.h"
-#include "foundation/ui/TfrmRootSet.h"
+#include "foundation/forms/ui/DataBinder.h"
+#include "foundation/forms/ui/TfrmRootBaseInfo.h"
+#include "foundation/forms/ui/TfrmRootSet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataWindows.h"
 #include "masterdata/SelectBaseNOrder.h"
 #include "masterdata/ui/SelectDialogs.h"
 #include "platform/dataset/DataSet.h"

@@ -1,8 +1,8 @@
-#include "foundation/BaseRecordRules.h"
-#include "foundation/MainMenuTable.h"
-#include "foundation/WindowRegistry.h"
+#include "foundation/forms/BaseRecordRules.h"
+#include "foundation/mainwindow/MainMenuTable.h"
+#include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/reports/ReportTemplates.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataWindows.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/masterdata/MasterDataFixture.h"
 

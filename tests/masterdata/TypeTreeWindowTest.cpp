@@ -1,5 +1,5 @@
 #include "database/Schema.h"
-#include "masterdata/MasterData.h"
+#include "masterdata/MasterDataWindows.h"
 #include "masterdata/OrganRules.h"
 #include "masterdata/ui/TfrmOrgan.h"
 #include "masterdata/ui/TypeTrees.h"

@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSetWriter.h"
 #include "tests/common/TestDb.h"
 
 #include <QDir>
@@ -179,7 +180,7 @@ TEST_F(DataSetDb, ApplyUpdatesWritesEveryKindOfChange)
     ds.setFilter(QStringLiteral("GoodsNo='0004'"));
     ds.setFiltered(true);
 
-    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
     EXPECT_FALSE(ds.hasUpdates());
     EXPECT_EQ(stored(), (QStringList{"0001:O'Brien; --:5:0", "0004:新品:null:0", "0033:樱桃:-2:0"}));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE BuyDate = :d"),
@@ -192,10 +193,10 @@ TEST_F(DataSetDb, ApplyUpdatesWritesEveryKindOfChange)
     ds.setValue(QStringLiteral("Qty"), 3);
     ds.post();
     EXPECT_EQ(ds.pendingCount(DataSet::RowStatus::Modified), 1);
-    ds.applyUpdates(conn(), QStringLiteral("dsgoods"), {QStringLiteral("goodsno")});
+    applyUpdates(ds, conn(), QStringLiteral("dsgoods"), {QStringLiteral("goodsno")});
     EXPECT_EQ(stored().at(1), QStringLiteral("0004:新品:3:0"));
     // Nothing to write: no statement, no error.
-    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
 }
 
 TEST_F(DataSetDb, FailedWriteRollsBackAndKeepsTheLog)
@@ -212,7 +213,7 @@ TEST_F(DataSetDb, FailedWriteRollsBackAndKeepsTheLog)
     ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0002")); // duplicate key
     ds.post();
     try {
-        ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+        applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
         FAIL() << "duplicate key written";
     } catch (const DbError &e) {
         EXPECT_FALSE(e.reason().isEmpty());
@@ -228,7 +229,7 @@ TEST_F(DataSetDb, FailedWriteRollsBackAndKeepsTheLog)
     ds.last();
     ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0005"));
     ds.post();
-    ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
     EXPECT_EQ(stored(), (QStringList{"0001:改名:5:0", "0002:香蕉:null:0", "0005::null:0"}));
 }
 
@@ -243,7 +244,7 @@ TEST_F(DataSetDb, ARowChangedOrGoneMeanwhileStopsTheWrite)
     ds.setValue(QStringLiteral("GoodsNo"), QStringLiteral("0007"));
     ds.post();
     conn().exec(QStringLiteral("DELETE FROM DsGoods WHERE GoodsNo='0001'"));
-    EXPECT_THROW(ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")}), DbError);
+    EXPECT_THROW(applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")}), DbError);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsNo='0007'")).toInt(), 0);
     EXPECT_TRUE(ds.hasUpdates());
 
@@ -253,12 +254,12 @@ TEST_F(DataSetDb, ARowChangedOrGoneMeanwhileStopsTheWrite)
     all.first();
     all.setValue(QStringLiteral("GoodsName"), QStringLiteral("x"));
     all.post();
-    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("StopFlag")}), DbError);
+    EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("StopFlag")}), DbError);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsName='x'")).toInt(), 0);
     // Keys the table or the set lack, or no key for a change, are refused before writing.
-    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("Twice")}), DataSetError);
-    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("DsGoods"), {}), DataSetError);
-    EXPECT_THROW(all.applyUpdates(conn(), QStringLiteral("NoSuchTable"), {QStringLiteral("GoodsNo")}), DataSetError);
+    EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("Twice")}), DataSetError);
+    EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {}), DataSetError);
+    EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("NoSuchTable"), {QStringLiteral("GoodsNo")}), DataSetError);
     EXPECT_TRUE(all.hasUpdates());
 }
 
@@ -272,7 +273,7 @@ TEST_F(DataSetDb, WriteJoinsAnOpenTransaction)
     {
         Transaction outer(conn());
         conn().exec(QStringLiteral("UPDATE DsGoods SET Qty = 1 WHERE GoodsNo = '0002'"));
-        ds.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+        applyUpdates(ds, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
         EXPECT_TRUE(conn().inTransaction());
         // leaving without commit undoes both
     }
@@ -323,7 +324,7 @@ TEST_F(DataSetDb, FileCopyKeepsFieldsRowsStatesAndOriginals)
     EXPECT_EQ(copy.pendingCount(DataSet::RowStatus::Deleted), 1);
 
     // The copy writes the same changes as the original would have.
-    copy.applyUpdates(conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    applyUpdates(copy, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
     EXPECT_EQ(stored(), (QStringList{"0001:改:5:0", "0003:樱桃:-2:0", "0006::null:0"}));
 
     // A clone is independent of its source.

@@ -1,5 +1,4 @@
 #include "platform/dataset/DataSetModel.h"
-#include "platform/ui/Messages.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
@@ -44,20 +43,15 @@ protected:
         model = std::make_unique<DataSetModel>(&ds);
         tester = std::make_unique<QAbstractItemModelTester>(
             model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-        previousHandler = setMessageHandler([this](const MessageRequest &r) {
-            messages << r.text;
-            return MessageResult::Ok;
-        });
+        QObject::connect(model.get(), &DataSetModel::errorOccurred,
+                         [this](const QString &text) { messages << text; });
     }
-
-    void TearDown() override { setMessageHandler(previousHandler); }
 
     QString cell(int row, int column) const { return model->data(model->index(row, column)).toString(); }
 
     DataSet ds;
     std::unique_ptr<DataSetModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
-    MessageHandler previousHandler;
     QStringList messages;
 };
 

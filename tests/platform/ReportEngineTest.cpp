@@ -1,6 +1,7 @@
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportDefault.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ui/ReportPrinting.h"
 #include "tests/platform/ReportTestSupport.h"
 
 #include <QBuffer>
@@ -531,7 +532,7 @@ TEST(ReportEngine, PrintsToAPrinterWithoutDialogOnTheTemplatesPaper)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    ASSERT_TRUE(prepared->print(&printer, &error, 1, 1)) << error.toStdString();
+    ASSERT_TRUE(printReport(*prepared, &printer, &error, 1, 1)) << error.toStdString();
     const QStringList pages = pdfPageTexts(printer.outputFileName());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("P2")));

@@ -1,7 +1,7 @@
 #include "foundation/reports/ui/TfrmReportDesign.h"
 
-#include "foundation/Session.h"
-#include "foundation/proandfunc/Messages.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/Messages.h"
 #include "foundation/reports/ReportTemplates.h"
 #include "platform/report/ui/ReportDesigner.h"
 #include "platform/ui/Messages.h"

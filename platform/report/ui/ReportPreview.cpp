@@ -1,5 +1,6 @@
 #include "platform/report/ui/ReportPreview.h"
 
+#include "platform/report/ui/ReportPrinting.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -205,7 +206,7 @@ void ReportPreviewWidget::print()
         from = to = m_page;
     }
     QString error;
-    if (!m_report->print(&printer, &error, from, to))
+    if (!printReport(*m_report, &printer, &error, from, to))
         showMessage({MessageIcon::Critical, MessageButtons::Ok, tr("提示"), error, this});
 }
 

@@ -1,0 +1,11 @@
+#include "bills/BillWindows.h"
+
+#include "foundation/mainwindow/WindowRegistry.h"
+
+namespace tolvex {
+
+void registerBillWindows()
+{
+}
+
+} // namespace tolvex

@@ -1,0 +1,732 @@
+#include "foundation/admin/AdminRoutines.h"
+
+#include "foundation/routines/CommonRoutines.h"
+#include "platform/AppPaths.h"
+#include "platform/db/BackupFile.h"
+#include "platform/db/DatabaseServer.h"
+#include "platform/db/TableInfo.h"
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlError>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+namespace tolvex {
+
+namespace {
+
+HostedServiceSettings g_hosted;
+int g_connectTimeoutSec = 10;
+QString g_hostedDBName;
+SchemaBuilder g_schemaBuilder;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ProAndFunc", text);
+}
+
+void box(MessageIcon icon, const QString &title, const QString &text, MessageButtons buttons = MessageButtons::Ok)
+{
+    MessageRequest r;
+    r.icon = icon;
+    r.title = title;
+    r.text = text;
+    r.buttons = buttons;
+    showMessage(r);
+}
+
+void errorBox(const QString &text)
+{
+    box(MessageIcon::Critical, tr("错误"), text);
+}
+
+// A password no log-in accepts: given for a hosted customer whose catalogue
+// password differs from the typed one. The connection routines refuse it
+// before reaching the server, which matters where no password is checked.
+const QString &refusedPassword()
+{
+    static const QString p = QStringLiteral("\x7f") + QUuid::createUuid().toString(QUuid::Id128);
+    return p;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString programVersion()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("0") : v;
+}
+
+QByteArray fetch(const QUrl &url, int timeoutSec)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request(url);
+    QNetworkReply *reply = nam.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(qMax(1, timeoutSec) * 1000);
+    if (!reply->isFinished())
+        loop.exec();
+    timer.stop();
+    const QByteArray body = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString why = timedOut ? tr("连接超时") : reply->errorString();
+    const bool ok = !timedOut && reply->error() == QNetworkReply::NoError && (status == 0 || status == 200);
+    delete reply;
+    if (!ok)
+        throw DbError(tr("无法读取托管服务器列表%1：%2").arg(url.toString(), why));
+    return body;
+}
+
+HostedServerInfo readHostingList(const QString &address, const QString &path, bool secondary)
+{
+    QString base = address.trimmed();
+    if (base.isEmpty())
+        throw DbError(tr("未设置托管服务器列表的地址"));
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QUrl url(base + path);
+    const QByteArray body = fetch(url, g_hosted.timeoutSec);
+
+    QHash<QString, QString> values;
+    QXmlStreamReader xml(body);
+    if (xml.readNextStartElement()) {
+        while (xml.readNextStartElement())
+            values.insert(xml.name().toString(), xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed());
+    }
+    if (xml.hasError())
+        throw DbError(tr("托管服务器列表%1的格式错误：%2").arg(url.toString(), xml.errorString()));
+    HostedServerInfo info;
+    info.server = values.value(secondary ? QStringLiteral("ip2") : QStringLiteral("ip"));
+    info.database = values.value(QStringLiteral("dbname"));
+    info.user = values.value(QStringLiteral("sa"));
+    info.password = values.value(QStringLiteral("password"));
+    return info;
+}
+
+bool resolveAndOpen(Connection &conn, const QString &server, const QString &user, const QString &database,
+                    const QString &password)
+{
+    QString srv = server, db = database, usr = user, pw = password;
+    GetHostedServer(server, db, usr, srv, pw);
+    conn.close();
+    if (pw == refusedPassword())
+        return false;
+    ConnectParams p = serverConnectParams(srv, usr, pw);
+    p.database = db;
+    return conn.open(p);
+}
+
+// Columns of the target table that receive copied values: those the source
+// also has, except the ones the target numbers itself.
+void sharedColumns(Connection &source, const QString &sourceTable, Connection &target, const QString &targetTable,
+                   QStringList &sourceCols, QStringList &targetCols)
+{
+    const QStringList fromCols = source.columns(sourceTable);
+    for (const ColumnInfo &c : describeTable(target, targetTable)) {
+        if (c.autoNumber)
+            continue;
+        const int i = indexOfName(fromCols, c.name);
+        if (i < 0)
+            continue;
+        sourceCols << fromCols.at(i);
+        targetCols << c.name;
+    }
+}
+
+QString placeholders(int n)
+{
+    QStringList p;
+    for (int i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(QLatin1Char(','));
+}
+
+// Rows of a query with exact numbers (PostgreSQL numerics arrive as text).
+QSqlQuery readRows(Connection &conn, const QString &sql)
+{
+    QSqlQuery q = conn.prepare(sql);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    conn.execPrepared(q);
+    return q;
+}
+
+// False for a batch of blanks and comments only, which PostgreSQL refuses as
+// an empty query.
+bool holdsStatements(const QString &sql)
+{
+    const int n = sql.size();
+    for (int i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString stagingName(const ConnectParams &server, const QString &database)
+{
+    for (;;) {
+        const QString name = QStringLiteral("%1_rst%2").arg(database.left(48))
+                                 .arg(QRandomGenerator::global()->bounded(100000, 999999));
+        if (!DatabaseServer::exists(server, name))
+            return name;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void setHostedServiceSettings(const HostedServiceSettings &settings) { g_hosted = settings; }
+HostedServiceSettings hostedServiceSettings() { return g_hosted; }
+void setConnectTimeoutSeconds(int seconds) { g_connectTimeoutSec = qMax(1, seconds); }
+int connectTimeoutSeconds() { return g_connectTimeoutSec; }
+QString hostedDatabaseName() { return g_hostedDBName; }
+void setAccountSchemaBuilder(SchemaBuilder builder) { g_schemaBuilder = std::move(builder); }
+SchemaBuilder accountSchemaBuilder() { return g_schemaBuilder; }
+
+ConnectParams serverConnectParams(const QString &server, const QString &user, const QString &password)
+{
+    ConnectParams p;
+    p.server = server.trimmed() == QLatin1String(".") ? QString() : server;
+    p.user = user;
+    p.password = password;
+    p.dataFolder = AppPaths::dataFolder();
+    p.connectTimeoutSec = g_connectTimeoutSec;
+    return p;
+}
+
+bool ConnectServer(Connection &conn, const QString &server, const QString &user, const QString &database,
+                   const QString &password)
+{
+    return resolveAndOpen(conn, server, user, database, password);
+}
+
+bool TestConnect(const QString &server, const QString &user, const QString &password, const QString &database)
+{
+    bool ok = false;
+    {
+        Connection probe;
+        ok = resolveAndOpen(probe, server, user, database, password);
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+    return ok;
+}
+
+bool UseDataBase(Connection &conn, const QString &database)
+{
+    const ConnectParams previous = conn.params();
+    const bool wasOpen = conn.isOpen();
+    if (conn.open(DatabaseServer::databaseParams(previous, database)))
+        return true;
+    if (wasOpen)
+        conn.open(previous); // stay usable on the previous database
+    return false;
+}
+
+bool CheckConnection(Connection &conn)
+{
+    if (!conn.isOpen())
+        return false;
+    // Straight through the driver: a failed probe must not reach the failure
+    // observer, which is what asks this question.
+    QSqlQuery q(conn.db());
+    if (q.exec(QStringLiteral("Select UserNo From JBUser Where 1<>1")))
+        return true;
+    // A PostgreSQL transaction that already failed refuses every statement,
+    // but the connection itself is alive.
+    return conn.isPostgres() && q.lastError().nativeErrorCode() == QLatin1String("25P02");
+}
+
+bool ObjectExists(Connection &conn, const QString &database, const QString &name)
+{
+    const auto probe = [&](Connection &c) {
+        const QString sql = c.isPostgres()
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r','p','v','m','i') "
+                             "AND lower(c.relname) = lower(:n)")
+            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view','index') "
+                             "AND lower(name) = lower(:n)");
+        return c.scalar(sql, {{QStringLiteral("n"), name}}).toInt() > 0;
+    };
+    if (database.isEmpty() || sameName(database, conn.databaseName()))
+        return probe(conn);
+    if (!DatabaseServer::exists(conn.params(), database))
+        return false;
+    Connection other;
+    if (!other.open(DatabaseServer::databaseParams(conn.params(), database)))
+        throw DbError(other.lastError());
+    return probe(other);
+}
+
+// ---------------------------------------------------------------------------
+
+HostedServerInfo ReadHostedServerXml(bool secondary)
+{
+    return readHostingList(g_hosted.listAddress1, QStringLiteral("/UploadFile/db.xml"), secondary);
+}
+
+HostedServerInfo ReadHostedServerXml2(bool secondary)
+{
+    return readHostingList(g_hosted.listAddress2, QStringLiteral("/uploadfiles/db.xml"), secondary);
+}
+
+void GetHostedServer(const QString &name, QString &database, QString &user, QString &server, QString &password)
+{
+    g_hostedDBName.clear();
+    server = name;
+    // A marker counts only together with its list's address.
+    const QString a = g_hosted.listAddress1.trimmed().isEmpty() ? QString() : g_hosted.markerA;
+    const QString b = g_hosted.listAddress2.trimmed().isEmpty() ? QString() : g_hosted.markerB;
+    const bool beginsA = !a.isEmpty() && name.startsWith(a);
+    const bool beginsB = !b.isEmpty() && name.startsWith(b);
+    if (!beginsA && !beginsB)
+        return;
+
+    HostedServerInfo list;
+    QString service = name;
+    if (!a.isEmpty() && name.endsWith(a)) {
+        list = ReadHostedServerXml(true);
+        service.chop(a.size());
+    } else if (beginsA) {
+        list = ReadHostedServerXml(false);
+    } else if (!b.isEmpty() && name.endsWith(b)) {
+        list = ReadHostedServerXml2(true);
+        service.chop(b.size());
+    } else {
+        list = ReadHostedServerXml2(false);
+    }
+
+    Connection catalogue;
+    ConnectParams p = serverConnectParams(list.server, list.user, list.password);
+    p.database = list.database;
+    if (!catalogue.open(p))
+        throw DbError(tr("无法连接托管服务的数据库：%1").arg(catalogue.lastError()));
+    QSqlQuery q = catalogue.exec(QStringLiteral("SELECT IP, DBName, DBPSW FROM JBUser WHERE DnsName = :n"),
+                                 {{QStringLiteral("n"), service}});
+    if (!q.next())
+        return;
+    const QString ip = q.value(0).toString().trimmed();
+    const QString dbName = q.value(1).toString().trimmed();
+    const QString dbPassword = q.value(2).toString();
+    if (!dbName.isEmpty()) {
+        server = list.server;
+        database = dbName;
+        g_hostedDBName = dbName;
+        user = list.user;
+        password = dbPassword == password ? list.password : refusedPassword();
+    } else if (!ip.isEmpty()) {
+        server = ip;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void CreateDataBase(const ConnectParams &server, const QString &database)
+{
+    DatabaseServer::create(server, database);
+}
+
+bool DataBaseExists(const ConnectParams &server, const QString &database)
+{
+    return DatabaseServer::exists(server, database);
+}
+
+QStringList ListDataBases(const ConnectParams &server)
+{
+    return DatabaseServer::list(server);
+}
+
+bool DropDataBase(Connection &conn, const QString &database)
+{
+    return DropDataBase(conn.params(), database);
+}
+
+bool DropDataBase(const ConnectParams &server, const QString &database)
+{
+    DatabaseServer::drop(server, database);
+    return true;
+}
+
+bool BackupDataBase(Connection &conn, const QString &database, const QString &file)
+{
+    try {
+        if (!isValidDatabaseName(database))
+            throw DbError(tr("数据库名称不合法：%1").arg(database));
+        // A connection of its own reads the database in one snapshot.
+        Connection source;
+        if (!source.open(DatabaseServer::databaseParams(conn.params(), database)))
+            throw DbError(source.lastError());
+        BackupFile::write(source, file, programVersion());
+        return true;
+    } catch (const DbError &e) {
+        errorBox(tr("备份数据库失败！原因：") + e.reason());
+        return false;
+    }
+}
+
+bool RestoreDataBase(const QString &file, const QString &database, const ConnectParams &server)
+{
+    const auto fail = [](const QString &reason) {
+        errorBox(tr("还原数据库失败！原因：") + reason);
+        return false;
+    };
+    if (!isValidDatabaseName(database))
+        return fail(tr("数据库名称不合法：%1").arg(database));
+    try {
+        BackupFile::inspect(file);
+    } catch (const DbError &e) {
+        return fail(e.reason());
+    }
+
+    QString staging;
+    QString reason;
+    try {
+        staging = stagingName(server, database);
+        DatabaseServer::create(server, staging);
+        try {
+            {
+                Connection c;
+                if (!c.open(DatabaseServer::databaseParams(server, staging)))
+                    throw DbError(c.lastError());
+                if (g_schemaBuilder)
+                    g_schemaBuilder(c);
+                BackupFile::load(file, c);
+            }
+            if (DatabaseServer::exists(server, database))
+                DatabaseServer::drop(server, database);
+            DatabaseServer::rename(server, staging, database);
+            return true;
+        } catch (const DbError &e) {
+            reason = e.reason();
+        } catch (const std::exception &e) {
+            reason = QString::fromLocal8Bit(e.what());
+        }
+        try {
+            DatabaseServer::drop(server, staging);
+        } catch (const DbError &e) {
+            reason += QLatin1Char('\n') + e.reason();
+        }
+    } catch (const DbError &e) {
+        reason = e.reason();
+    }
+    return fail(reason);
+}
+
+bool RestoreDataBase(Connection &conn, const QString &file, const QString &database)
+{
+    if (conn.isOpen() && sameName(conn.databaseName(), database))
+        conn.close();
+    return RestoreDataBase(file, database, conn.params());
+}
+
+bool KillDataBaseUsers(Connection &conn, const QString &database)
+{
+    try {
+        if (!isValidDatabaseName(database))
+            throw DbError(tr("数据库名称不合法：%1").arg(database));
+        const ConnectParams server = conn.params();
+        if (conn.isOpen() && sameName(conn.databaseName(), database)) {
+            // Off the database first, so that only the others remain on it.
+            ConnectParams p = server;
+            p.database.clear();
+            if (!conn.open(p))
+                throw DbError(conn.lastError());
+        }
+        if (!conn.isPostgres()) {
+            QString reason;
+            if (!DatabaseServer::embeddedInUse(server, database, &reason))
+                return true;
+            box(MessageIcon::Warning, tr("提示"),
+                tr("有其他用户正在使用该帐套，本机数据库不能断开其他用户的连接，请让他们退出后再试。原因：")
+                    + reason);
+            return false;
+        }
+        const QVariantMap db{{QStringLiteral("d"), Connection::serverDatabaseName(ServerKind::Postgres, database)}};
+        const QString others = QStringLiteral(
+            "SELECT pid FROM pg_stat_activity WHERE datname = :d AND pid <> pg_backend_pid() "
+            "AND backend_type = 'client backend'");
+        QList<qint64> pids;
+        QSqlQuery q = conn.exec(others, db);
+        while (q.next())
+            pids << q.value(0).toLongLong();
+        if (pids.isEmpty())
+            return true;
+        MessageRequest r;
+        r.icon = MessageIcon::Information;
+        r.buttons = MessageButtons::YesNo;
+        r.title = tr("提示");
+        r.text = tr("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？");
+        if (showMessage(r) != MessageResult::Yes)
+            return false;
+        for (const qint64 pid : pids)
+            conn.exec(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+        // The sessions end a moment after the signal.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            QSqlQuery left = conn.exec(others, db);
+            if (!left.next())
+                break;
+            QThread::msleep(50);
+        }
+        return true;
+    } catch (const DbError &e) {
+        errorBox(e.reason());
+        return false;
+    }
+}
+
+bool AttachDataBase(Connection &conn, const QString &file, const QString &database)
+{
+    const auto fail = [](const QString &reason) {
+        errorBox(tr("附加数据库失败！原因：") + reason);
+        return false;
+    };
+    if (conn.isPostgres())
+        return fail(tr("PostgreSQL 服务器不能附加数据库文件，请用备份文件还原帐套"));
+    if (!isValidDatabaseName(database))
+        return fail(tr("数据库名称不合法：%1").arg(database));
+    const QString dataFolder = conn.params().dataFolder;
+    const QString target = Connection::embeddedFile(dataFolder, database);
+    if (!QFileInfo(file).isFile())
+        return fail(tr("文件%1不存在").arg(QDir::toNativeSeparators(file)));
+    if (QFileInfo::exists(target))
+        return fail(tr("数据库%1已经存在").arg(database));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return fail(tr("文件%1不是帐套数据库").arg(QDir::toNativeSeparators(file)));
+    }
+    QDir().mkpath(dataFolder);
+    const QString temp = QDir(dataFolder).filePath(
+        QStringLiteral(".%1.%2.tmp").arg(database).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    QString reason;
+    const QString name = QStringLiteral("tolvex-attach-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase src = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        src.setDatabaseName(file);
+        src.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!src.open()) {
+            reason = src.lastError().text();
+        } else {
+            QSqlQuery q(src);
+            // The account set's version rows and operators must be there.
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                       "AND lower(name) IN ('xtupgrade', 'jbuser')"))
+                || !q.next() || q.value(0).toInt() != 2) {
+                reason = tr("文件%1不是帐套数据库").arg(QDir::toNativeSeparators(file));
+            } else {
+                // A consistent copy, the write-ahead log of the original included.
+                q.prepare(QStringLiteral("VACUUM INTO ?"));
+                q.addBindValue(temp);
+                if (!q.exec())
+                    reason = q.lastError().databaseText();
+            }
+            q.finish();
+            src.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (reason.isEmpty() && !QFile::rename(temp, target))
+        reason = tr("无法写入文件%1").arg(QDir::toNativeSeparators(target));
+    if (!reason.isEmpty()) {
+        QFile::remove(temp);
+        return fail(reason);
+    }
+    return true;
+}
+
+bool ExecSQLFile(Connection &conn, const QString &file)
+{
+    QFile f(file);
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        box(MessageIcon::Information, tr("提示"), tr("文件%1不存在!").arg(file));
+        return false;
+    }
+    QTextStream in(&f);
+    QStringList lines;
+    const auto runBatch = [&] {
+        const QString batch = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        lines.clear();
+        if (holdsStatements(batch))
+            conn.execBatch(batch);
+    };
+    try {
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            if (line.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0)
+                runBatch();
+            else
+                lines << line;
+        }
+        runBatch();
+    } catch (const DbError &e) {
+        box(MessageIcon::Critical, QString(), tr("执行SQL脚本文件错误！原因：") + e.reason());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+int DeleteTableRows(Connection &conn, const QString &table, const QString &condition)
+{
+    checkedIdentifier(table);
+    if (condition.trimmed().isEmpty())
+        return conn.execUpdate(QStringLiteral("delete from %1").arg(table));
+    return conn.execUpdate(QStringLiteral("delete from %1 where %2").arg(table, condition));
+}
+
+int CopyTableRows(Connection &source, Connection &target, const QString &sourceTable, const QString &condition,
+                  const QString &targetTable)
+{
+    checkedIdentifier(sourceTable);
+    checkedIdentifier(targetTable);
+    if (!TableExists(target, targetTable))
+        throw DbError(tr("目标数据库中没有数据表%1").arg(targetTable));
+    if (source.columns(sourceTable).isEmpty())
+        throw DbError(tr("源数据库中没有数据表%1").arg(sourceTable));
+    QStringList from, into;
+    sharedColumns(source, sourceTable, target, targetTable, from, into);
+    if (into.isEmpty())
+        return 0;
+    const QString where = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
+    QSqlQuery rows = readRows(source, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                          .arg(from.join(QStringLiteral(", ")), sourceTable, where));
+    QSqlQuery insert = target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(targetTable, into.join(QStringLiteral(", ")), placeholders(into.size())));
+    int count = 0;
+    while (rows.next()) {
+        for (int i = 0; i < into.size(); ++i)
+            insert.bindValue(i, target.dialect().toBindValue(rows.value(i)));
+        target.execPrepared(insert);
+        ++count;
+    }
+    return count;
+}
+
+bool TableExists(Connection &conn, const QString &table)
+{
+    return conn.tableExists(table);
+}
+
+QString GetSQLTableName(const QString &sql)
+{
+    const QString text = sql.toLower();
+    const int at = text.indexOf(QLatin1String("from"));
+    if (at < 0)
+        return {};
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    int i = at + 4;
+    while (i < text.size() && isBreak(text.at(i)))
+        ++i;
+    int end = i;
+    while (end < text.size() && !isBreak(text.at(end)))
+        ++end;
+    return text.mid(i, end - i);
+}
+
+// ---------------------------------------------------------------------------
+
+void CopyOldAccountData(Connection &oldConn, Connection &newConn)
+{
+    static const char *const emptied[] = {
+        "JBUser", "JBOrgan", "JBAccountDetail", "JBSTInOutType", "JBExpenseType", "JBClientLevel",
+        "KHBChanceLevel", "KHBClientKind", "KHBCreditLevel", "KHBIndustry", "KHBInterviewType", "KHBSourece",
+        "KHBStatus", "KHContactKind", "KHContactMeans", "XTUserLog"};
+    Transaction tx(newConn);
+    for (const char *t : emptied)
+        DeleteTableRows(newConn, QString::fromLatin1(t));
+    for (int level = -3; level <= 8; ++level) {
+        QStringList tables;
+        QSqlQuery q = oldConn.exec(QStringLiteral("SELECT TableName FROM XTTables WHERE TLevel = :l "
+                                                  "AND COALESCE(SysDefault, 0) = 0"),
+                                   {{QStringLiteral("l"), level}});
+        while (q.next())
+            tables << q.value(0).toString().trimmed();
+        for (const QString &t : tables) {
+            if (sameName(t, QStringLiteral("XTUpgrade")))
+                continue;
+            CopyTableRows(oldConn, newConn, t, QString(), t);
+        }
+    }
+    MergeReports(oldConn, newConn);
+    tx.commit();
+}
+
+void MergeReports(Connection &source, Connection &target)
+{
+    const QString table = QStringLiteral("XTReport");
+    if (!TableExists(target, table))
+        throw DbError(tr("目标数据库中没有数据表%1").arg(table));
+    const auto key = [](const QVariant &module, const QVariant &name) {
+        return module.toString().toLower() + QChar(0x1f) + name.toString().toLower();
+    };
+    QSet<QString> present;
+    {
+        QSqlQuery q = target.exec(QStringLiteral("SELECT ModuleNo, ReportName FROM XTReport"));
+        while (q.next())
+            present.insert(key(q.value(0), q.value(1)));
+    }
+    QStringList from, into;
+    sharedColumns(source, table, target, table, from, into);
+    const int moduleCol = indexOfName(from, QStringLiteral("ModuleNo"));
+    const int nameCol = indexOfName(from, QStringLiteral("ReportName"));
+    if (moduleCol < 0 || nameCol < 0)
+        throw DbError(tr("数据表XTReport缺少ModuleNo或ReportName列"));
+
+    Transaction tx(target);
+    QSqlQuery rows = readRows(source, QStringLiteral("SELECT %1 FROM XTReport").arg(from.join(QStringLiteral(", "))));
+    QSqlQuery insert = target.prepare(QStringLiteral("INSERT INTO XTReport (%1) VALUES (%2)")
+                                          .arg(into.join(QStringLiteral(", ")), placeholders(into.size())));
+    while (rows.next()) {
+        if (present.contains(key(rows.value(moduleCol), rows.value(nameCol))))
+            continue; // the target's own template stays
+        for (int i = 0; i < into.size(); ++i)
+            insert.bindValue(i, target.dialect().toBindValue(rows.value(i)));
+        target.execPrepared(insert);
+    }
+    tx.commit();
+}
+
+} // namespace tolvex

@@ -1,0 +1,90 @@
+#include "foundation/metadata/ModuleColumns.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/TfrmRoot.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QHeaderView>
+#include <QPalette>
+
+#include <utility>
+#include <QTableView>
+
+// The grid services of the root window.
+namespace tolvex {
+
+void TfrmRoot::SetGridTitleColor()
+{
+    // Title cells in blue (red 57, green 115, blue 196) on every grid of the window.
+    const QColor title(57, 115, 196);
+    const auto grids = findChildren<DataGrid *>();
+    for (DataGrid *g : grids) {
+        for (QTableView *v : {g->view(), g->frozenView()}) {
+            if (!v)
+                continue;
+            QPalette p = v->horizontalHeader()->palette();
+            p.setColor(QPalette::Button, title);
+            p.setColor(QPalette::Window, title);
+            v->horizontalHeader()->setPalette(p);
+        }
+    }
+}
+
+void TfrmRoot::primeGridColumns(const QString &dataNo, const QList<SqlFieldRow> &rows)
+{
+    m_primedDataNo = dataNo;
+    m_primedRows = rows;
+}
+
+void TfrmRoot::initDbGrid(DataGrid *grid, const QString &dataNo)
+{
+    if (!grid)
+        return;
+    QList<SqlFieldRow> rows;
+    if (!m_primedDataNo.isEmpty() && m_primedDataNo == dataNo) {
+        rows = std::exchange(m_primedRows, {});
+        m_primedDataNo.clear();
+    } else {
+        try {
+            rows = OpenModuleFields(connection(), dataNo);
+        } catch (const DbError &e) {
+            ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+            return;
+        }
+    }
+    // A key without stored columns leaves the designed columns.
+    if (rows.isEmpty())
+        return;
+    grid->setColumns(columnsFromSqlFields(rows));
+}
+
+void TfrmRoot::SaveGridColumns(DataGrid *grid, const QString &dataNo)
+{
+    if (!grid)
+        return;
+    try {
+        if (!IsAdminUser(connection(), session().strUserCode)) {
+            ShowHintMsg(tr("对不起，只有系统管理员才拥有这个权限！"), this);
+            return;
+        }
+        const QList<SqlFieldRow> stored = OpenModuleFields(connection(), dataNo);
+        if (stored.isEmpty()) {
+            ShowErrorMsg(tr("该模块没有SQL语句！"), this);
+            return;
+        }
+        // On-screen order and widths; stored rows no column matches are kept.
+        ReplaceModuleFields(connection(), dataNo, sqlFieldsForSavedLayout(grid->columns(), stored));
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+    }
+}
+
+void TfrmRoot::DrawSerialColumn(DataGrid *grid)
+{
+    if (grid)
+        grid->setRowNumbersVisible(true);
+}
+
+} // namespace tolvex

@@ -1,0 +1,954 @@
+#include "foundation/mainwindow/ui/TfrmMain.h"
+
+#include "foundation/session/UserLog.h"
+#include "foundation/routines/IniRoutines.h"
+
+#include "foundation/session/Edition.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/mainwindow/ui/TfrmAbout.h"
+#include "platform/AppPaths.h"
+#include "platform/ui/GuardedApplication.h"
+#include "platform/ui/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tolvex {
+
+namespace {
+
+QString mainCaption()
+{
+    return QCoreApplication::translate("TfrmMain", "Velko商务管理软件");
+}
+
+const QString kGuidForm = QStringLiteral("frmGuidForm");
+const QString kMainDock = QStringLiteral("frmMainDock");
+
+void infoBox(const QString &title, const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Information;
+    r.title = title;
+    r.text = text;
+    r.parent = parent;
+    showMessage(r);
+}
+
+void errorBox(const QString &title, const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Critical;
+    r.title = title;
+    r.text = text;
+    r.parent = parent;
+    showMessage(r);
+}
+
+// The parts of an area of `n` equal slices along one direction.
+QList<QRect> slices(const QRect &area, int n, Qt::Orientation orientation)
+{
+    QList<QRect> out;
+    if (n <= 0)
+        return out;
+    for (int i = 0; i < n; ++i) {
+        if (orientation == Qt::Vertical) {
+            const int top = area.top() + area.height() * i / n;
+            const int bottom = area.top() + area.height() * (i + 1) / n;
+            out << QRect(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            const int right = area.left() + area.width() * (i + 1) / n;
+            out << QRect(left, area.top(), right - left, area.height());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent, TfrmMainHooks hooks) : QMainWindow(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(mainCaption());
+    fillDefaultHooks();
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIArea"));
+    m_mdi->setTabPosition(QTabWidget::South);
+    m_mdi->setTabsClosable(true);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
+        updateCaption();
+        updateTabButtons();
+    });
+
+    // Status bar: server, account set, operator, edition and version.
+    static const int widths[4] = {180, 200, 150, 50};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("suiStatusBar1Panel%1").arg(i));
+        m_panels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], i == 3 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("suiStatusBar1"));
+
+    buildMenu();
+
+    // The tab header's button that turns the tabbed view off.
+    m_splitButton = new QToolButton(this);
+    m_splitButton->setObjectName(QStringLiteral("btnSplitWindows"));
+    m_splitButton->setToolTip(tr("拆分窗体"));
+    m_splitButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    m_splitButton->setAutoRaise(true);
+    connect(m_splitButton, &QToolButton::clicked, this, [this] { splitWindows(); });
+    menuBar()->setCornerWidget(m_splitButton, Qt::TopRightCorner);
+    m_splitButton->setVisible(false);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    // About box: the one window of the menu the main window brings itself.
+    if (!WindowRegistry::instance().contains(QStringLiteral("TfrmAbout"))) {
+        WindowRegistry::instance().registerWindow(QStringLiteral("TfrmAbout"), [](QWidget *owner) -> QWidget * {
+            auto *main = qobject_cast<TfrmMain *>(owner);
+            return new TfrmAbout(main ? main->editionName() : QString(),
+                                 main ? main->currentVersionText() : QString(), owner);
+        });
+    }
+    refreshMenuAvailability();
+
+    m_guard = std::make_unique<ConnectionGuard>(ConnectionGuard::Hooks{
+        {}, {}, {}, {},
+        [this] {
+            ConnectionGuard::tellLost();
+            endProgram(1);
+        },
+        {}});
+    m_guard->attach();
+
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfrmMain::~TfrmMain()
+{
+    m_guard->detach();
+}
+
+void TfrmMain::fillDefaultHooks()
+{
+    if (!m_hooks.readConfig) {
+        m_hooks.readConfig = [](const QString &section, const QString &key) {
+            return ReadIniString(session().strConfigFile, section, key);
+        };
+    }
+    if (!m_hooks.editionName)
+        m_hooks.editionName = [] {
+            QString name;
+            GetEditionName(5, name);
+            return name;
+        };
+    if (!m_hooks.writeUserLog) {
+        m_hooks.writeUserLog = [this](const QString &user, const QString &content) {
+            try {
+                WriteUserLog(mainConnection(), user, content);
+            } catch (const DbError &e) {
+                errorBox(tr("错误！"), tr("日志写入错误，连接服务器失败或日志已满！") + QLatin1Char('\n') + e.reason(), this);
+            }
+        };
+    }
+    if (!m_hooks.restoreAccountSet) {
+        m_hooks.restoreAccountSet = [](const Session &previous) {
+            Connection &conn = mainConnection();
+            if (conn.isOpen() && conn.databaseName() == previous.strCurDBName)
+                return true;
+            ConnectParams params = conn.params();
+            params.database = previous.strCurDBName;
+            params.createIfMissing = false;
+            return conn.open(params);
+        };
+    }
+    if (!m_hooks.closeBusinessWindow) {
+        m_hooks.closeBusinessWindow = [](QWidget *window) { return window->close(); };
+    }
+    if (!m_hooks.openUrl)
+        m_hooks.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    if (!m_hooks.startProgram) {
+        m_hooks.startProgram = [](const QString &program, const QStringList &arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+    }
+    if (!m_hooks.quitProgram)
+        m_hooks.quitProgram = [](int code) { QCoreApplication::exit(code); };
+}
+
+void TfrmMain::setHooks(TfrmMainHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    fillDefaultHooks();
+    refreshMenuAvailability();
+}
+
+QString TfrmMain::editionName() const
+{
+    return m_hooks.editionName();
+}
+
+QString TfrmMain::currentVersionText() const
+{
+    Connection &conn = mainConnection();
+    if (!conn.isOpen())
+        return {};
+    try {
+        return GetCurrVersion(conn);
+    } catch (const DbError &e) {
+        errorBox(tr("错误"), e.reason(), const_cast<TfrmMain *>(this));
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menu
+
+void TfrmMain::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("suiMainMenu1"));
+    const auto table = mainMenuTable();
+
+    // Items with children become sub-menus.
+    QSet<QString> parents;
+    for (const MainMenuItem &item : table) {
+        if (item.parent[0] != '\0')
+            parents.insert(item.parentName().toLower());
+    }
+
+    for (const MainMenuItem &item : table) {
+        const QString name = item.itemName();
+        const QString key = name.toLower();
+        QMenu *parentMenu = item.parent[0] ? m_menus.value(item.parentName().toLower()) : nullptr;
+        QAction *action = nullptr;
+        if (parents.contains(key)) {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(item.captionText()) : bar->addMenu(item.captionText());
+            menu->setObjectName(name);
+            m_menus.insert(key, menu);
+            action = menu->menuAction();
+        } else {
+            action = new QAction(item.captionText(), this);
+            if (item.shortcut[0])
+                action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+            if (parentMenu)
+                parentMenu->addAction(action);
+            else
+                bar->addAction(action);
+            const MainMenuItem *entry = &item;
+            connect(action, &QAction::triggered, this, [this, entry] { runItem(*entry); });
+        }
+        action->setObjectName(name);
+        action->setVisible(!item.hidden);
+        m_items.insert(key, action);
+    }
+}
+
+void TfrmMain::refreshMenuAvailability()
+{
+    const WindowRegistry &registry = WindowRegistry::instance();
+    for (const MainMenuItem &item : mainMenuTable()) {
+        if (item.opensWindow())
+            setMenuItemEnabled(item.itemName(), registry.contains(item.className()));
+        else if (item.command == MenuCommand::SwitchOperator || item.command == MenuCommand::SwitchAccount)
+            setMenuItemEnabled(item.itemName(), bool(m_hooks.runAccountDialog));
+    }
+}
+
+bool TfrmMain::isMenuItemEnabled(const QString &name) const
+{
+    const QString key = name.toLower();
+    return m_items.contains(key) && !m_disabled.contains(key);
+}
+
+void TfrmMain::setMenuItemEnabled(const QString &name, bool enabled)
+{
+    const QString key = name.toLower();
+    QAction *a = m_items.value(key);
+    if (!a)
+        return;
+    if (enabled)
+        m_disabled.remove(key);
+    else
+        m_disabled.insert(key);
+    a->setEnabled(enabled);
+}
+
+QAction *TfrmMain::menuItem(const QString &name) const
+{
+    return m_items.value(name.toLower());
+}
+
+QMenu *TfrmMain::subMenu(const QString &name) const
+{
+    return m_menus.value(name.toLower());
+}
+
+bool TfrmMain::isMenuItemVisible(const QString &name) const
+{
+    QAction *a = menuItem(name);
+    return a && a->isVisible();
+}
+
+void TfrmMain::setMenuItemVisible(const QString &name, bool visible)
+{
+    if (QAction *a = menuItem(name))
+        a->setVisible(visible);
+}
+
+bool TfrmMain::fireMenuItem(const QString &name)
+{
+    // Hidden items can still be fired; disabled ones cannot.
+    const MainMenuItem *item = findMainMenuItem(name);
+    if (!item || !isMenuItemEnabled(name))
+        return false;
+    if (m_menus.contains(name.toLower()))
+        return false;  // a sub-menu does nothing by itself
+    runItem(*item);
+    return true;
+}
+
+void TfrmMain::VersionPrc()
+{
+    const QHash<QString, bool> visible =
+        tolvex::VersionPrc(mainMenuTable(), session().blnPosFlag, session().blnUseOA);
+    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
+        setMenuItemVisible(it.key(), it.value());
+}
+
+void TfrmMain::runItem(const MainMenuItem &item)
+{
+    if (item.command != MenuCommand::None) {
+        runCommand(item.command);
+        return;
+    }
+    if (item.opensWindow())
+        openWindow(item.className(), item.mode);
+}
+
+void TfrmMain::runCommand(MenuCommand command)
+{
+    switch (command) {
+    case MenuCommand::None: break;
+    case MenuCommand::Calculator: runCalculator(); break;
+    case MenuCommand::SwitchOperator: switchOperator(); break;
+    case MenuCommand::SwitchAccount: switchAccount(); break;
+    case MenuCommand::Exit: close(); break;
+    case MenuCommand::WindowClose: closeActiveWindow(); break;
+    case MenuCommand::WindowCascade: cascadeWindows(); break;
+    case MenuCommand::WindowTileHorizontal: tileWindowsHorizontally(); break;
+    case MenuCommand::WindowTileVertical: tileWindowsVertically(); break;
+    case MenuCommand::WindowMinimizeAll: minimizeAllWindows(); break;
+    case MenuCommand::WindowArrange: arrangeWindows(); break;
+    case MenuCommand::TabbedOn: combineWindows(); break;
+    case MenuCommand::Help: showHelp(); break;
+    case MenuCommand::Support: showSupport(); break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+QMdiSubWindow *TfrmMain::subWindowOf(const QWidget *window) const
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+QList<QWidget *> TfrmMain::mdiChildren() const
+{
+    QList<QWidget *> out;
+    const auto subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : subs) {
+        if (sub->widget() && !sub->isHidden())
+            out << sub->widget();
+    }
+    return out;
+}
+
+namespace {
+
+// An open form of that name: a window, or the widget of a shown MDI child.
+// A closed one that has not been released yet does not count.
+QWidget *findOpenForm(const QString &name)
+{
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets) {
+        if (w->objectName() != name)
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+            if (!sub->isHidden())
+                return w;
+        } else if (w->isWindow() && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *TfrmMain::openWindow(const QString &className, OpenMode mode)
+{
+    const QString formName = formNameOfClass(className);
+    if (mode == OpenMode::MdiSingle) {
+        if (QWidget *open = findOpenForm(formName)) {
+            bringToFront(open);
+            return open;
+        }
+    }
+    // A window that fails while it is made or set up says why; the program
+    // carries on without it.
+    QPointer<QWidget> w;
+    try {
+        w = WindowRegistry::instance().create(className, this);
+        if (!w)
+            return nullptr;
+        if (mode == OpenMode::Dialog) {
+            runDialog(w);
+            return nullptr;
+        }
+        addMdiChild(w);
+    } catch (const std::exception &e) {
+        errorBox(tr("错误"), tr("窗口打开失败：") + QLatin1Char('\n') + describeError(e), this);
+        if (QMdiSubWindow *sub = w ? subWindowOf(w) : nullptr)
+            delete sub;
+        else
+            delete w.data();
+        return nullptr;
+    }
+    return w;
+}
+
+void TfrmMain::runDialog(QWidget *window)
+{
+    QPointer<QDialog> dialog = qobject_cast<QDialog *>(window);
+    if (!dialog) {
+        // A plain widget is shown in a modal frame of its own.
+        dialog = new QDialog(this);
+        dialog->setWindowTitle(window->windowTitle());
+        auto *layout = new QVBoxLayout(dialog);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(window);
+    }
+    dialog->exec();
+    delete dialog.data();
+}
+
+QMdiSubWindow *TfrmMain::addMdiChild(QWidget *window)
+{
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    // A window that closes itself (Esc, no view right) takes its frame along.
+    window->installEventFilter(this);
+    if (tabbedMdi())
+        sub->show();
+    else
+        sub->showNormal();
+    window->show();
+    m_mdi->setActiveSubWindow(sub);
+    return sub;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        QPointer<QWidget> guardW = w;
+        QPointer<QMdiSubWindow> sub = subWindowOf(w);
+        if (sub) {
+            QTimer::singleShot(0, this, [guardW, sub] {
+                if (guardW && sub && guardW->isHidden() && !sub->isHidden()) {
+                    sub->hide();
+                    sub->deleteLater();
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::bringToFront(QWidget *window)
+{
+    if (QMdiSubWindow *sub = subWindowOf(window)) {
+        if (tabbedMdi())
+            sub->show();
+        else
+            sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+bool TfrmMain::tabbedMdi() const
+{
+    return m_mdi->viewMode() == QMdiArea::TabbedView;
+}
+
+void TfrmMain::setTabbedMdi(bool on)
+{
+    if (on == tabbedMdi())
+        return;
+    m_mdi->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    if (on) {
+        if (auto *bar = m_mdi->findChild<QTabBar *>()) {
+            bar->setObjectName(QStringLiteral("dxTabbedMDIManager1"));
+            bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
+            // The area's tab bar closes a tab on a middle click by itself.
+            if (!bar->property("tolvexWatched").toBool()) {
+                bar->setProperty("tolvexWatched", true);
+                connect(bar, &QTabBar::currentChanged, this, [this] { updateTabButtons(); });
+            }
+        }
+    } else {
+        // Free windows get their own title bars again.
+        const auto subs = m_mdi->subWindowList();
+        for (QMdiSubWindow *sub : subs) {
+            if (!sub->isHidden())
+                sub->showNormal();
+        }
+    }
+    m_splitButton->setVisible(on);
+    updateCaption();
+    updateTabButtons();
+}
+
+void TfrmMain::updateTabButtons()
+{
+    // Only the active tab carries a close button.
+    if (!tabbedMdi())
+        return;
+    auto *bar = m_mdi->findChild<QTabBar *>();
+    if (!bar)
+        return;
+    for (int i = 0; i < bar->count(); ++i) {
+        for (auto side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+            if (QWidget *button = bar->tabButton(i, side))
+                button->setVisible(i == bar->currentIndex());
+        }
+    }
+}
+
+void TfrmMain::combineWindows()
+{
+    setTabbedMdi(true);
+    const auto children = mdiChildren();
+    for (QWidget *w : children) {
+        if (isDesktop(w))
+            if (QMdiSubWindow *sub = subWindowOf(w))
+                sub->close();
+    }
+}
+
+void TfrmMain::splitWindows()
+{
+    setTabbedMdi(false);
+    const auto children = mdiChildren();
+    for (QWidget *w : children) {
+        if (isDesktop(w))
+            if (QMdiSubWindow *sub = subWindowOf(w))
+                sub->close();
+    }
+}
+
+bool TfrmMain::isDesktop(const QWidget *window)
+{
+    return window && (window->objectName() == kGuidForm || window->objectName() == kMainDock);
+}
+
+void TfrmMain::updateCaption()
+{
+    QMdiSubWindow *active = m_mdi->activeSubWindow();
+    if (tabbedMdi() && active && active->widget())
+        setWindowTitle(QLatin1Char(' ') + mainCaption() + QLatin1Char('-') + active->widget()->windowTitle());
+    else
+        setWindowTitle(mainCaption());
+}
+
+void TfrmMain::closeActiveWindow()
+{
+    m_mdi->closeActiveSubWindow();
+}
+
+void TfrmMain::cascadeWindows()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+namespace {
+
+QList<QMdiSubWindow *> shownSubWindows(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> out;
+    const auto subs = area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : subs) {
+        if (!sub->isHidden() && !sub->isMinimized())
+            out << sub;
+    }
+    return out;
+}
+
+void tile(QMdiArea *area, Qt::Orientation orientation)
+{
+    if (area->viewMode() == QMdiArea::TabbedView)
+        return;
+    const auto subs = shownSubWindows(area);
+    const auto rects = slices(area->viewport()->rect(), int(subs.size()), orientation);
+    for (int i = 0; i < subs.size(); ++i) {
+        subs.at(i)->showNormal();
+        subs.at(i)->setGeometry(rects.at(i));
+    }
+}
+
+} // namespace
+
+void TfrmMain::tileWindowsHorizontally()
+{
+    // One above the other, each the full width.
+    tile(m_mdi, Qt::Vertical);
+}
+
+void TfrmMain::tileWindowsVertically()
+{
+    // Side by side, each the full height.
+    tile(m_mdi, Qt::Horizontal);
+}
+
+void TfrmMain::minimizeAllWindows()
+{
+    if (tabbedMdi())
+        return;
+    const auto subs = m_mdi->subWindowList();
+    for (QMdiSubWindow *sub : subs) {
+        if (!sub->isHidden())
+            sub->showMinimized();
+    }
+}
+
+void TfrmMain::arrangeWindows()
+{
+    // Lines the minimised windows up along the bottom of the area.
+    if (tabbedMdi())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    int x = area.left();
+    int y = area.bottom();
+    const auto subs = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : subs) {
+        if (sub->isHidden() || !sub->isMinimized())
+            continue;
+        const QSize size = sub->size();
+        if (x > area.left() && x + size.width() > area.right()) {
+            x = area.left();
+            y -= size.height();
+        }
+        sub->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+QString TfrmMain::configuredServerName() const
+{
+    if (currentEdition() == Edition::English)
+        return m_hooks.readConfig(QStringLiteral("SysSet"), QStringLiteral("servername"));
+    return m_hooks.readConfig(QStringLiteral("服务器配置"), QStringLiteral("服务器名"));
+}
+
+void TfrmMain::IniForm()
+{
+    VersionPrc();
+    session().strServerName = configuredServerName();
+    refreshStatusBar();
+
+    QString flag = m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
+    if (flag.isEmpty())
+        flag = QStringLiteral("True");
+    setTabbedMdi(flag == QLatin1String("True"));
+
+    setMenuItemEnabled(QStringLiteral("QQ1"),
+                       !m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("SupportUrl")).isEmpty());
+}
+
+void TfrmMain::refreshStatusBar()
+{
+    m_panels[0]->setText(tr("服务器名：") + session().strServerName);
+    m_panels[1]->setText(tr("帐套名：") + session().strCurAccountName);
+    m_panels[2]->setText(tr("当前用户：") + session().strUserName);
+    m_panels[3]->setText(tr("版本：") + editionName() + QStringLiteral(" V") + currentVersionText());
+}
+
+QString TfrmMain::statusText(int panel) const
+{
+    if (panel < 0 || panel > 3)
+        return {};
+    return m_panels[panel]->text();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown)
+        QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TfrmMain::FormShow()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    IniForm();
+    ensureLayByGoods();
+    // The simple desktop comes second so that it is in front when work begins.
+    openWindow(QStringLiteral("TfrmGuidForm"), OpenMode::MdiNew);
+    openWindow(QStringLiteral("TfrmMainDock"), OpenMode::MdiSingle);
+    updateMessageTimer();
+}
+
+void TfrmMain::ensureLayByGoods()
+{
+    Connection &conn = mainConnection();
+    if (!conn.isOpen())
+        return;
+    try {
+        Transaction tx(conn);
+        conn.lockSection(QStringLiteral("JBGoods.LayBy"));
+        // The till finds the row by its code, so the code decides whether it is there.
+        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsCode = :c"),
+                                           {{QStringLiteral("c"), QStringLiteral("LayBy001")}});
+        if (found.isValid())
+            return;
+        const QString goodsNo = GetNewTableNo(conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6);
+        if (goodsNo.isEmpty())
+            return;  // already told
+        const qint64 downLogNo = GetMaxFieldValue(conn, QStringLiteral("JBGoods"), QStringLiteral("DownLogNo")) + 1;
+        conn.exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, SalesType, StopFlag, "
+                                 "DiscountFlag, CombineFlag, StoreFlag, NewFlag, DownLogNo) "
+                                 "VALUES (:no, :code, :name, :bar, 0, 0, 0, 0, 1, 0, :log)"),
+                  {{QStringLiteral("no"), goodsNo},
+                   {QStringLiteral("code"), QStringLiteral("LayBy001")},
+                   {QStringLiteral("name"), QStringLiteral("LayBy")},
+                   {QStringLiteral("bar"), QStringLiteral("LayBy001")},
+                   {QStringLiteral("log"), downLogNo}});
+        tx.commit();
+    } catch (const DbError &e) {
+        errorBox(tr("错误"), e.reason(), this);
+    }
+}
+
+void TfrmMain::updateMessageTimer()
+{
+    if (session().blnUseOA)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+// ---------------------------------------------------------------------------
+// Operator messages
+
+void TfrmMain::Timer1Timer()
+{
+    if (!m_hooks.showOperatorMessage)
+        return;  // nothing can show them yet: they stay unread
+    try {
+        Connection &conn = mainConnection();
+        const QList<OperatorMessage> messages = ReadUnreadOperatorMessages(conn, session().strUserNo);
+        QRect screen(0, 0, 1024, 768);
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            screen = s->geometry();
+        const QPoint origin = operatorMessagePopupOrigin(screen);
+        for (const OperatorMessage &m : messages) {
+            m_hooks.showOperatorMessage(m, origin);
+            emit operatorMessageShown(m);
+            MarkOperatorMessageRead(conn, m, GetServerTime(conn));
+        }
+    } catch (const DbError &) {
+        // A failed poll is silent; the poll stops for the rest of the run.
+        m_timer->stop();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Operator and account set
+
+bool TfrmMain::closeBusinessWindows(bool includeDesktops)
+{
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow *s : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        subs << s;
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(subs)) {
+        if (!sub || sub->isHidden())
+            continue;
+        QWidget *w = sub->widget();
+        if (!includeDesktops && isDesktop(w))
+            continue;
+        if (w && !m_hooks.closeBusinessWindow(w))
+            return false;
+        // Released at once, so that the window counts as closed right away.
+        if (sub)
+            delete sub.data();
+    }
+    return true;
+}
+
+void TfrmMain::switchOperator()
+{
+    if (!m_hooks.runAccountDialog)
+        return;
+    if (!closeBusinessWindows(false))
+        return;
+    const AccountDialogResult r = m_hooks.runAccountDialog(this, 2);
+    if (r.loginFlag)
+        m_panels[2]->setText(tr("当前用户：") + session().strUserName);
+}
+
+void TfrmMain::switchAccount()
+{
+    if (!m_hooks.runAccountDialog)
+        return;
+    if (!closeBusinessWindows(false))
+        return;
+    const Session kept = session();
+    const AccountDialogResult r = m_hooks.runAccountDialog(this, 1);
+    if (!r.selectAccountFlag)
+        return;
+    if (!r.loginFlag) {
+        session() = kept;
+        if (!m_hooks.restoreAccountSet(kept))
+            errorBox(tr("错误"), mainConnection().lastError(), this);
+        return;
+    }
+    if (m_hooks.updateOldAccount) {
+        const int result = m_hooks.updateOldAccount();
+        if (result == 0 || result == 2) {
+            infoBox(tr("提示"),
+                    result == 0 ? tr("系统升级失败，请重新登陆！") : tr("系统升级完毕,系统将退出，请重新登陆！"), this);
+            endProgram(0);
+            return;
+        }
+    }
+    // The menus and the message poll follow the options of the new account set.
+    VersionPrc();
+    updateMessageTimer();
+    session().strServerName = configuredServerName();
+    refreshStatusBar();
+}
+
+// ---------------------------------------------------------------------------
+// Help and tools
+
+void TfrmMain::showHelp()
+{
+    const QString file = AppPaths::file(QStringLiteral("Velko说明书.html"));
+    if (!QFileInfo::exists(file) || !m_hooks.openUrl(QUrl::fromLocalFile(file)))
+        infoBox(tr("提示"), tr("无法打开帮助文件：%1").arg(QDir::toNativeSeparators(file)), this);
+}
+
+void TfrmMain::showSupport()
+{
+    const QString url = m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("SupportUrl"));
+    if (url.isEmpty())
+        return;
+    if (!m_hooks.openUrl(QUrl::fromUserInput(url)))
+        infoBox(tr("提示"), tr("无法打开地址：%1").arg(url), this);
+}
+
+void TfrmMain::runCalculator()
+{
+    QStringList candidates;
+    const QString configured = m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("Calculator"));
+    if (!configured.isEmpty())
+        candidates << configured;
+    else
+        candidates << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc")
+                   << QStringLiteral("galculator") << QStringLiteral("xcalc");
+    for (const QString &command : std::as_const(candidates)) {
+        QStringList parts = QProcess::splitCommand(command);
+        if (parts.isEmpty())
+            continue;
+        const QString program = parts.takeFirst();
+        if (configured.isEmpty() && QStandardPaths::findExecutable(program).isEmpty())
+            continue;
+        if (m_hooks.startProgram(program, parts))
+            return;
+    }
+    infoBox(tr("提示"), tr("无法启动计算器！"), this);
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void TfrmMain::endProgram(int code)
+{
+    m_ending = true;
+    m_timer->stop();
+    m_hooks.quitProgram(code);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    MessageRequest r;
+    r.icon = MessageIcon::Information;
+    r.buttons = MessageButtons::YesNo;
+    r.title = tr("提示");
+    r.text = tr("确实要退出系统吗？");
+    r.parent = this;
+    if (showMessage(r) != MessageResult::Yes) {
+        event->ignore();
+        return;
+    }
+    // Open windows may still hold unsaved work.
+    if (!closeBusinessWindows(true)) {
+        event->ignore();
+        return;
+    }
+    m_hooks.writeUserLog(session().strUserName, tr("退出系统"));
+    m_ending = true;
+    m_timer->stop();
+    event->accept();
+}
+
+} // namespace tolvex

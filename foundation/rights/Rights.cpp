@@ -1,0 +1,198 @@
+#include "foundation/rights/Rights.h"
+
+#include "foundation/session/Edition.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "platform/security/PasswordHash.h"
+
+namespace tolvex {
+
+namespace {
+QString moduleTable() { return metadataTable(QStringLiteral("XTModule")); }
+
+QString token(const QString &userNo) { return QLatin1Char('P') + userNo + QLatin1Char('P'); }
+
+bool isAdminByNo(Connection &conn, const QString &userNo)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = :no AND SystemFlag = 1"),
+                       {{QStringLiteral("no"), userNo}}).toInt() > 0;
+}
+} // namespace
+
+bool IsAdminUser(Connection &conn, const QString &userCode)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserCode = :code AND SystemFlag = 1"),
+                       {{QStringLiteral("code"), userCode}}).toInt() > 0;
+}
+
+bool IsAdminUser(const QString &userCode) { return IsAdminUser(mainConnection(), userCode); }
+
+bool IsAdminUserName(Connection &conn, const QString &userName)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserName = :name AND SystemFlag = 1"),
+                       {{QStringLiteral("name"), userName}}).toInt() > 0;
+}
+
+bool IsAdminUserName(const QString &userName) { return IsAdminUserName(mainConnection(), userName); }
+
+bool HasRight(Connection &conn, const QString &userNo, const QString &moduleNo, const QString &rightName)
+{
+    if (isAdminByNo(conn, userNo))
+        return true;
+    const QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM XTOPRight r "
+        "JOIN %1 m ON m.ModuleId = r.ModuleID "
+        "JOIN XTSysRight s ON s.RightTypeNo = r.RightTypeNo "
+        "WHERE r.UserNo = :user AND m.ModuleNo = :module AND s.AsRightName = :right").arg(moduleTable());
+    return conn.scalar(sql, {{QStringLiteral("user"), userNo}, {QStringLiteral("module"), moduleNo},
+                             {QStringLiteral("right"), rightName}}).toInt() > 0;
+}
+
+bool HasRight(const QString &userNo, const QString &moduleNo, const QString &rightName)
+{
+    return HasRight(mainConnection(), userNo, moduleNo, rightName);
+}
+
+bool HasModuleRight(Connection &conn, const QString &moduleNo)
+{
+    const Session &s = session();
+    if (IsAdminUser(conn, s.strUserCode))
+        return true;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM XTOPRight r JOIN %1 m ON m.ModuleId = r.ModuleID "
+                                       "WHERE r.UserNo = :user AND m.ModuleNo = :module").arg(moduleTable());
+    return conn.scalar(sql, {{QStringLiteral("user"), s.strUserNo}, {QStringLiteral("module"), moduleNo}}).toInt() > 0;
+}
+
+bool HasModuleRight(const QString &moduleNo) { return HasModuleRight(mainConnection(), moduleNo); }
+
+bool CheckUserPassword(Connection &conn, const QString &userCode, const QString &password)
+{
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT Password FROM JBUser WHERE UserCode = :code"),
+                            {{QStringLiteral("code"), userCode}});
+    while (q.next())
+        if (PasswordHash::verify(password, q.value(0).toString()))
+            return true;
+    return false;
+}
+
+bool CheckUserPassword(const QString &userCode, const QString &password)
+{
+    return CheckUserPassword(mainConnection(), userCode, password);
+}
+
+QString GetClientRightWhere(Connection &conn, const QString &userNo, const QString &userCode, bool embedded)
+{
+    if (IsAdminUser(conn, userCode))
+        return QStringLiteral(" 1=1 ");
+    // The pattern is a literal of our own making; quotes and wildcards of the
+    // number are escaped all the same.
+    const QString pattern = Dialect::quoteLiteral(QLatin1Char('%') + Dialect::likeEscape(token(userNo)) + QLatin1Char('%'));
+    QString cond = QStringLiteral(" COALESCE(OperatorRight,%1) LIKE %1 ESCAPE '\\' ").arg(pattern);
+    if (embedded)
+        cond.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return cond;
+}
+
+QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool embedded)
+{
+    return GetClientRightWhere(mainConnection(), userNo, userCode, embedded);
+}
+
+void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
+{
+    Transaction tx(conn);
+    const QVariant current = conn.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo = :no"),
+                                         {{QStringLiteral("no"), clientNo}});
+    QString value = current.isNull() ? QString() : current.toString();
+    if (remove) {
+        const QString t = token(session().strUserNo);
+        if (current.isNull() || !value.contains(t))
+            return;
+        value.remove(t);
+    } else {
+        const QString t = token(userNo);
+        if (value.contains(t))
+            return;
+        value += t;
+    }
+    // An empty token list stays empty text (visible to administrators only), never null.
+    conn.exec(QStringLiteral("UPDATE JBClient SET OperatorRight = :v WHERE ClientNo = :no"),
+              {{QStringLiteral("v"), value.isNull() ? QStringLiteral("") : value}, {QStringLiteral("no"), clientNo}});
+    tx.commit();
+}
+
+void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove)
+{
+    SetClientOperator(mainConnection(), clientNo, userNo, remove);
+}
+
+const QStringList &rightsControlledActions()
+{
+    static const QStringList names{QStringLiteral("bAdd"), QStringLiteral("bEdit"), QStringLiteral("bDeleteOrder"),
+                                   QStringLiteral("bPrint"), QStringLiteral("bExcel"), QStringLiteral("bCheck"),
+                                   QStringLiteral("bRed"), QStringLiteral("bUnCheck")};
+    return names;
+}
+
+bool isUnrestrictedWindow(const QString &moduleNo)
+{
+    static const QStringList names{QStringLiteral("frmCreateAccount"), QStringLiteral("frmSplash"),
+                                   QStringLiteral("frmUseAccount"), QStringLiteral("frmMain"),
+                                   QStringLiteral("frmGuidForm"), QStringLiteral("frmOpertorLogin")};
+    return names.contains(moduleNo);
+}
+
+WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const QString &userNo,
+                                const QString &userCode, const QString &userName)
+{
+    WindowRights w;
+    if (isUnrestrictedWindow(moduleNo) || userName.isEmpty()) {
+        w.unrestricted = true;
+        for (const QString &a : rightsControlledActions())
+            w.grantedActions.insert(a);
+        return w;
+    }
+    if (IsAdminUser(conn, userCode)) {
+        w.administrator = true;
+        for (const QString &a : rightsControlledActions())
+            w.grantedActions.insert(a);
+        return w;
+    }
+    // A window that is not a registered module is not offered to operators.
+    const bool registered = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ModuleNo = :m")
+                                            .arg(moduleTable()),
+                                        {{QStringLiteral("m"), moduleNo}}).toInt() > 0;
+    if (!registered) {
+        w.noViewRight = true;
+        return w;
+    }
+    const QString sql = QStringLiteral(
+        "SELECT COALESCE(s.SysFlag, 0), s.AsRightName FROM XTOPRight r "
+        "JOIN %1 m ON m.ModuleId = r.ModuleID "
+        "JOIN XTSysRight s ON s.RightTypeNo = r.RightTypeNo "
+        "WHERE r.UserNo = :user AND m.ModuleNo = :module").arg(moduleTable());
+    QSqlQuery q = conn.exec(sql, {{QStringLiteral("user"), userNo}, {QStringLiteral("module"), moduleNo}});
+    bool view = false;
+    QSet<QString> rights;
+    while (q.next()) {
+        if (q.value(0).toInt() == 1)
+            view = true;
+        else
+            rights.insert(q.value(1).toString());
+    }
+    if (!view) {
+        w.noViewRight = true;
+        return w;
+    }
+    w.grantedRights = rights;
+    for (const QString &r : rights) {
+        const QString action = r.compare(QLatin1String("bDelete"), Qt::CaseInsensitive) == 0
+                                   ? QStringLiteral("bDeleteOrder") : r;
+        for (const QString &a : rightsControlledActions())
+            if (a.compare(action, Qt::CaseInsensitive) == 0)
+                w.grantedActions.insert(a);
+    }
+    return w;
+}
+
+} // namespace tolvex

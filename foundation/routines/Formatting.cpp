@@ -1,0 +1,265 @@
+#include "foundation/routines/Formatting.h"
+
+#include <QCoreApplication>
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace tolvex {
+
+namespace {
+
+QDateTime withDate(const QDateTime &base, const QDate &d, bool midnight)
+{
+    if (!base.isValid() || !d.isValid())
+        return QDateTime();
+    QDateTime r = base;
+    r.setDate(d);
+    if (midnight)
+        r.setTime(QTime(0, 0));
+    return r;
+}
+
+// Days from the Sunday on or before d (Qt numbers Monday 1 .. Sunday 7).
+int daysSinceSunday(const QDate &d) { return d.dayOfWeek() % 7; }
+
+} // namespace
+
+QDateTime GetMonthFirstDay(int n, const QDateTime &date)
+{
+    const QDate moved = date.date().addMonths(n); // a day past the month's end becomes its last day
+    return withDate(date, QDate(moved.year(), moved.month(), 1), true);
+}
+
+QDateTime GetMonthLastDay(int n, const QDateTime &date)
+{
+    const QDate moved = date.date().addMonths(n);
+    return withDate(date, QDate(moved.year(), moved.month(), moved.daysInMonth()), true);
+}
+
+QDateTime GetWeekFirstDay(int n, const QDateTime &date)
+{
+    const QDate d = date.date().addDays(qint64(n) * 7);
+    return withDate(date, d.addDays(-daysSinceSunday(d)), false);
+}
+
+QDateTime GetWeekLastDay(int n, const QDateTime &date)
+{
+    const QDate d = date.date().addDays(qint64(n) * 7);
+    return withDate(date, d.addDays(6 - daysSinceSunday(d)), false);
+}
+
+QDateTime GetYearFirstDay(int n, const QDateTime &date)
+{
+    return withDate(date, QDate(date.date().year() + n, 1, 1), true);
+}
+
+QDateTime GetYearLastDay(int n, const QDateTime &date)
+{
+    return withDate(date, QDate(date.date().year() + n, 12, 31), true);
+}
+
+namespace {
+
+QString digitWord(QChar digit)
+{
+    static const char *const words[] = {
+        QT_TRANSLATE_NOOP("ProAndFunc", "零"), QT_TRANSLATE_NOOP("ProAndFunc", "壹"),
+        QT_TRANSLATE_NOOP("ProAndFunc", "贰"), QT_TRANSLATE_NOOP("ProAndFunc", "叁"),
+        QT_TRANSLATE_NOOP("ProAndFunc", "肆"), QT_TRANSLATE_NOOP("ProAndFunc", "伍"),
+        QT_TRANSLATE_NOOP("ProAndFunc", "陆"), QT_TRANSLATE_NOOP("ProAndFunc", "柒"),
+        QT_TRANSLATE_NOOP("ProAndFunc", "捌"), QT_TRANSLATE_NOOP("ProAndFunc", "玖")};
+    return QCoreApplication::translate("ProAndFunc", words[digit.unicode() - u'0']);
+}
+
+struct DecimalText
+{
+    QString integer;  // no leading zeros; "0" for zero
+    QString fraction; // no trailing zeros; empty for none
+};
+
+// x >= 0 as its shortest decimal text with at most 15 significant digits,
+// never in exponent form.
+DecimalText toDecimalText(double x)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    const std::string_view text(buf, size_t(res.ptr - buf)); // d.dddddddddddddde±XX
+    const size_t e = text.find('e');
+    QString digits;
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.')
+            digits += QLatin1Char(text[i]);
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits == QLatin1String("0"))
+        return {QStringLiteral("0"), QString()};
+
+    DecimalText out;
+    if (exponent >= 0) {
+        const int intLen = exponent + 1;
+        out.integer = digits.left(intLen);
+        while (out.integer.size() < intLen)
+            out.integer += QLatin1Char('0');
+        out.fraction = digits.mid(intLen);
+    } else {
+        out.integer = QStringLiteral("0");
+        out.fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
+    }
+    return out;
+}
+
+// Rounds to two decimals, half away from zero (the value is not negative).
+void roundToFen(DecimalText &v)
+{
+    if (v.fraction.size() <= 2)
+        return;
+    const bool up = v.fraction.at(2) >= QLatin1Char('5');
+    QString digits = v.integer + v.fraction.left(2);
+    if (up) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i >= 0)
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    v.integer = digits.left(digits.size() - 2);
+    v.fraction = digits.right(2);
+    while (v.integer.size() > 1 && v.integer.startsWith(QLatin1Char('0')))
+        v.integer.remove(0, 1);
+    while (v.fraction.endsWith(QLatin1Char('0')))
+        v.fraction.chop(1);
+}
+
+// One group of at most four digits (given without leading zeros, not zero).
+QString groupWords(const QString &group)
+{
+    const QString p = group.rightJustified(4, QLatin1Char('0'));
+    const QChar d1 = p.at(0), d2 = p.at(1), d3 = p.at(2), d4 = p.at(3);
+    const QChar zero = QLatin1Char('0');
+    QString thousands, hundreds, tens, units;
+    if (d1 != zero)
+        thousands = digitWord(d1) + QCoreApplication::translate("ProAndFunc", "仟");
+    if (d2 != zero)
+        hundreds = digitWord(d2) + QCoreApplication::translate("ProAndFunc", "佰");
+    else if (d1 != zero)
+        hundreds = QCoreApplication::translate("ProAndFunc", "零");
+    if (d3 != zero)
+        tens = (d1 == zero && d2 == zero && d3 == QLatin1Char('1')) ? QCoreApplication::translate("ProAndFunc", "拾") : digitWord(d3) + QCoreApplication::translate("ProAndFunc", "拾");
+    else if (d2 != zero)
+        tens = QCoreApplication::translate("ProAndFunc", "零");
+    if (d4 != zero)
+        units = digitWord(d4);
+    if (d2 == zero && d3 == zero && d4 == zero) {
+        hundreds.clear();
+        tens.clear();
+        units.clear();
+    } else if (d3 == zero && d4 == zero) {
+        tens.clear();
+        units.clear();
+    } else if (d4 == zero) {
+        units.clear();
+    }
+    return thousands + hundreds + tens + units;
+}
+
+QString stripLeadingZeros(const QString &digits)
+{
+    qsizetype i = 0;
+    while (i < digits.size() - 1 && digits.at(i) == QLatin1Char('0'))
+        ++i;
+    return digits.mid(i);
+}
+
+QString integerWords(const QString &digitsIn)
+{
+    const QString digits = stripLeadingZeros(digitsIn);
+    const qsizetype len = digits.size();
+    if (digits == QLatin1String("0"))
+        return QCoreApplication::translate("ProAndFunc", "零");
+    if (len <= 4)
+        return groupWords(digits);
+
+    QString words;
+    QString low;
+    if (len <= 8) {
+        words = integerWords(digits.left(len - 4)) + QCoreApplication::translate("ProAndFunc", "万");
+        low = digits.right(4);
+    } else {
+        words = integerWords(digits.left(len - 8)) + QCoreApplication::translate("ProAndFunc", "亿");
+        const int middle = digits.mid(len - 8, 4).toInt();
+        low = digits.right(4);
+        if (middle > 0) {
+            if (middle < 1000)
+                words += QCoreApplication::translate("ProAndFunc", "零");
+            words += groupWords(QString::number(middle)) + QCoreApplication::translate("ProAndFunc", "万");
+        } else if (low.toInt() >= 1000) {
+            words += QCoreApplication::translate("ProAndFunc", "零");
+        }
+    }
+    const int lowValue = low.toInt();
+    if (lowValue > 0) {
+        if (lowValue < 1000)
+            words += QCoreApplication::translate("ProAndFunc", "零");
+        words += groupWords(QString::number(lowValue));
+    }
+    return words;
+}
+
+} // namespace
+
+QString MoneyToChineseText(int mode, double amount)
+{
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
+        throw std::out_of_range("amount out of range for Chinese words");
+    const bool money = mode == 0;
+    const bool negative = amount < 0;
+    DecimalText v = toDecimalText(std::fabs(amount));
+    if (money)
+        roundToFen(v);
+    if (v.integer.size() > 15)
+        throw std::out_of_range("amount out of range for Chinese words");
+
+    const QString intWords = integerWords(v.integer);
+    const bool hasFraction = !v.fraction.isEmpty();
+    // A value that rounds to nothing carries no sign.
+    const QString sign = negative && (v.integer != QLatin1String("0") || hasFraction) ? QCoreApplication::translate("ProAndFunc", "负") : QString();
+
+    if (!money) {
+        QString out = sign + intWords;
+        if (hasFraction) {
+            out += QCoreApplication::translate("ProAndFunc", "点");
+            for (const QChar d : std::as_const(v.fraction))
+                out += digitWord(d);
+        }
+        return out;
+    }
+
+    if (!hasFraction)
+        return sign + intWords + QCoreApplication::translate("ProAndFunc", "元整");
+    const QString f = v.fraction.leftJustified(2, QLatin1Char('0'));
+    const bool zeroYuan = v.integer == QLatin1String("0");
+    QString fractionWords;
+    if (f.at(0) != QLatin1Char('0'))
+        fractionWords += digitWord(f.at(0)) + QCoreApplication::translate("ProAndFunc", "角");
+    else if (!zeroYuan)
+        fractionWords += QCoreApplication::translate("ProAndFunc", "零");
+    if (f.at(1) != QLatin1Char('0'))
+        fractionWords += digitWord(f.at(1)) + QCoreApplication::translate("ProAndFunc", "分");
+    if (zeroYuan)
+        return sign + fractionWords;
+    return sign + intWords + QCoreApplication::translate("ProAndFunc", "元") + fractionWords;
+}
+
+QString MoneyToChinese(double amount)
+{
+    return MoneyToChineseText(0, amount);
+}
+
+} // namespace tolvex

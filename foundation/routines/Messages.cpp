@@ -1,0 +1,37 @@
+#include "foundation/routines/Messages.h"
+
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+
+namespace tolvex {
+
+namespace {
+void show(const QString &title, const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Information;
+    r.buttons = MessageButtons::Ok;
+    r.title = title;
+    r.text = text;
+    r.parent = parent;
+    showMessage(r);
+}
+} // namespace
+
+void ShowErrorMsg(const QString &text, QWidget *parent)
+{
+    show(QCoreApplication::translate("ProAndFunc", "错误！"), text, parent);
+}
+
+void ShowHintMsg(const QString &text, QWidget *parent)
+{
+    show(QCoreApplication::translate("ProAndFunc", "提示！"), text, parent);
+}
+
+void ShowWarnMsg(const QString &text, QWidget *parent)
+{
+    show(QCoreApplication::translate("ProAndFunc", "警告！"), text, parent);
+}
+
+} // namespace tolvex

@@ -1,0 +1,169 @@
+#include "foundation/session/Startup.h"
+
+#include "foundation/session/ConfigServer.h"
+#include "foundation/session/Session.h"
+#include "foundation/session/TDMFM.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/accounts/AccountSetService.h"
+#include "foundation/routines/IniRoutines.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/accounts/ui/TfrmCreateAccount.h"
+#include "foundation/mainwindow/ui/TfrmMain.h"
+#include "foundation/session/ui/TfrmSplash.h"
+#include "foundation/accounts/ui/TfrmUseAccount.h"
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace tolvex {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("Startup", text); }
+
+const QString kSection = QStringLiteral("Startup");
+
+StartupHooks completed(StartupHooks hooks)
+{
+    if (!hooks.openUrl)
+        hooks.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    if (!hooks.updateOldAccount)
+        hooks.updateOldAccount = [] { return 1; };
+    return hooks;
+}
+
+// Keeps the screen painted while the program waits.
+void waitPainting(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The connection failed: offer the database server's download page.
+void offerDownload(const StartupSettings &settings, const StartupHooks &hooks, QWidget *parent)
+{
+    MessageRequest r;
+    r.parent = parent;
+    r.title = tr("提示");
+    if (currentEdition() == Edition::English) {
+        r.icon = MessageIcon::Critical;
+        r.text = tr("与服务器建立连接失败,请重试");
+        showMessage(r);
+        return;
+    }
+    r.icon = MessageIcon::Question;
+    r.buttons = MessageButtons::YesNo;
+    r.text = tr("与服务器建立连接失败，是否需要下载PostgreSQL数据库...........\n\r       \n\r"
+                " 1、请确认您或您的服务器端是否已经安装PostgreSQL数据库服务器.\n\r"
+                " 2、如果您没有安装PostgreSQL数据库请下载PostgreSQL数据库服务器\n\r"
+                "     (点击[是]按扭将打开PostgreSQL数据库的下载页面).\n\r"
+                " 3、下载并安装完PostgreSQL后请再次登陆本系统。");
+    if (showMessage(r) == MessageResult::Yes && !settings.downloadUrl.trimmed().isEmpty())
+        hooks.openUrl(QUrl::fromUserInput(settings.downloadUrl.trimmed()));
+}
+
+} // namespace
+
+StartupSettings StartupSettings::read(const QString &configFile)
+{
+    StartupSettings s;
+    s.catalogueDatabase = ReadIniString(configFile, kSection, QStringLiteral("CatalogueDatabase")).trimmed();
+    s.downloadUrl = ReadIniString(configFile, kSection, QStringLiteral("DownloadUrl")).trimmed();
+    bool ok = false;
+    const int ms = ReadIniString(configFile, kSection, QStringLiteral("SplashMilliseconds")).trimmed().toInt(&ok);
+    if (ok && ms >= 0)
+        s.splashMilliseconds = ms;
+    return s;
+}
+
+void registerAccountWindows()
+{
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmCreateAccount"), [](QWidget *owner) -> QWidget * {
+        auto *dialog = new TfrmCreateAccount(owner);
+        dialog->setPageIndex(1);
+        return dialog;
+    });
+}
+
+void installMainWindowHooks(TfrmMain &main, const StartupSettings &settings, const StartupHooks &given)
+{
+    const StartupHooks hooks = completed(given);
+    TfrmMainHooks h = main.hooks();
+    const QString url = settings.downloadUrl;
+    h.runAccountDialog = [url, open = hooks.openUrl](QWidget *owner, int page) {
+        return runAccountDialog(owner, page, url, open);
+    };
+    h.updateOldAccount = hooks.updateOldAccount;
+    main.setHooks(h);
+}
+
+bool IniMain(TfrmMain &main)
+{
+    return IniMain(main, StartupSettings::read(ConfigServer::defaultPath()));
+}
+
+bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks &given)
+{
+    const StartupHooks hooks = completed(given);
+    Session &s = session();
+    s.strConfigFile = ConfigServer::defaultPath();
+    const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
+    s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
+    setCatalogueDatabaseName(settings.catalogueDatabase);
+    registerAccountWindows();
+    installMainWindowHooks(main, settings, hooks);
+
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->startAnimation();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    auto catalogue = std::make_unique<Connection>();
+    const bool connected = ConnectCatalogue(*catalogue, server.serverName, server.adminName, server.adminPassword);
+    int page = 0;
+    if (connected) {
+        waitPainting(settings.splashMilliseconds);
+        splash->stopAnimation();
+        splash.reset();
+        TDMFM::instance().adoptCatalogueConnection(std::move(catalogue));
+        runCreateDemoAccount(TDMFM::instance().catalogue(), nullptr);
+        page = 1;
+    } else {
+        splash->stopAnimation();
+        splash.reset();
+        offerDownload(settings, hooks, nullptr);
+    }
+
+    {
+        TfrmUseAccount dialog(&main);
+        dialog.setDownloadUrl(settings.downloadUrl);
+        dialog.setUrlOpener(hooks.openUrl);
+        dialog.setPageIndex(page);
+        dialog.exec();
+        if (dialog.Loginflag != 1)
+            return false;
+    }
+
+    switch (hooks.updateOldAccount()) {
+    case 0:
+        ShowHintMsg(tr("系统升级失败，请重新登陆！"));
+        return false;
+    case 2:
+        ShowHintMsg(tr("系统升级完毕,系统将退出，请重新登陆！"));
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace tolvex

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tolvex {
+
+// Registers the windows of this subsystem with the window registry. Called
+// once at program start, before the main window builds its menu.
+void registerMasterDataWindows();
+
+} // namespace tolvex

@@ -1,0 +1,11 @@
+#include "reports/ReportWindows.h"
+
+#include "foundation/mainwindow/WindowRegistry.h"
+
+namespace tolvex {
+
+void registerReportWindows()
+{
+}
+
+} // namespace tolvex
