@@ -52,11 +52,34 @@ function(tolvex_add_library target)
   endif()
 endfunction()
 
-# Build speed on small machines: unity batches. Precompiled headers are shared
-# from the platform's core library.
+# Build speed on small machines: the target's sources are compiled in unity
+# batches (several .cpp files in one compiler run), and the precompiled headers
+# of the platform libraries are used. In a batch, names local to one .cpp
+# (anonymous namespace, static) share one scope, so they must differ between
+# the files of a library. The one exception is made here: a file with its own
+# file-local tr() helper (a translation context of its own) is compiled on its
+# own. The target's .cpp files are read at configure time for that helper.
 function(tolvex_speed_up target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${TOLVEX_UNITY_BUILD}
                                              UNITY_BUILD_BATCH_SIZE ${TOLVEX_UNITY_BATCH_SIZE})
+  if(NOT TOLVEX_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(_srcs ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  foreach(_src IN LISTS _srcs)
+    if(NOT _src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${_src})
+      set(_src ${_dir}/${_src})
+    endif()
+    file(STRINGS ${_src} _own_tr LIMIT_COUNT 1
+         REGEX "^[ \t]*(static[ \t]+)?(inline[ \t]+)?QString[ \t]+tr[ \t]*\\(")
+    if(_own_tr)
+      set_source_files_properties(${_src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # One test executable for the tests of a top folder (tests/<folder>/, every

@@ -180,6 +180,17 @@ EXTRA_COLUMNS = {
     'XTSetField': [('ModuleNo', 'text(50)'), ('FieldName', 'text(50)'), ('FieldValue', 'text')],
     # the till's local numbering table
     'QTBill': [],
+    # costing state of a goods: the last valued movement (so that its reversal
+    # gives back the cost exactly) and the price of the movement under way
+    'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
+                    ('StockBefore', 'qty'), ('CostBefore', 'money'), ('CostAfter', 'money'),
+                    ('PendingQty', 'qty'), ('PendingPrice', 'money')],
+    # cost layers of the first-in-first-out and last-in-first-out methods
+    'CKCostLayer': [('LayerNo', 'identity'), ('GoodsNo', 'text(20)'), ('InQty', 'qty'),
+                    ('Quantity', 'qty'), ('Price', 'money')],
+    # what the issues took from the layers, so that returned goods go back
+    'CKCostUse': [('UseNo', 'identity'), ('GoodsNo', 'text(20)'), ('LayerNo', 'int'),
+                  ('Quantity', 'qty')],
 }
 
 # Text columns compared without regard to case (codes, names, bar codes),
@@ -200,6 +211,9 @@ RATIO_NAME = re.compile(r'(rate|discount|percent)', re.IGNORECASE)
 PRIMARY = {
     'AccountInfo': ['AccountNo'],
     'CKCurrStore': ['GoodsNo', 'StoreNo'],
+    'CKGoodsCost': ['GoodsNo'],
+    'CKCostLayer': ['LayerNo'],
+    'CKCostUse': ['UseNo'],
     'DownLog': ['DownTable'],
     'FZAffiche': ['AfficheNo'],
     'FZMemory': ['FZMemoryNo'],
@@ -352,6 +366,10 @@ FOREIGN += [
     ('CKOtherInOut', 'STInOutTypeNo', 'JBSTInOutType', 'STInOutTypeNo', None),
     ('JBAccountDetail', 'TypeNo', 'JBAccountObj', 'TypeNo', None),
     ('KHSaleChanceDetail', 'SaleChanceNo', 'KHSaleChance', 'SaleChanceNo', 'cascade'),
+    # a goods' costing state goes with the goods
+    ('CKGoodsCost', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
+    ('CKCostLayer', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
+    ('CKCostUse', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
 ]
 for _t in ['KHCompact', 'KHContact', 'KHContactMan', 'KHInterview', 'KHSaleChance',
            'KHServer', 'KHStop', 'KHOPChange']:

@@ -67,11 +67,13 @@ void registerPrintFunctions()
     std::call_once(once, [] { registerReportFunction(QStringLiteral("ChangeToCh"), &ChangeToCh); });
 }
 
-QVariantMap standardReportVariables()
+QVariantMap standardReportVariables(const Session &session)
 {
-    const QString name = session().strUserName;
+    const QString name = session.strUserName;
     return {{QStringLiteral("操作员"), name}, {QStringLiteral("打印员"), name}};
 }
+
+QVariantMap standardReportVariables() { return standardReportVariables(session()); }
 
 std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
                                                     const QVariantMap &variables, QString *error)

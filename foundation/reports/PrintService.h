@@ -31,8 +31,11 @@ void registerPrintFunctions();
 // words (MoneyToChinese); an empty argument counts as 0.
 QVariant ChangeToCh(const QVariantList &args);
 
+struct Session;
+
 // The variables every print gets: "操作员" and "打印员", both the logged-in
-// operator's name.
+// operator's name (of `session`; without it, of the run-time state).
+QVariantMap standardReportVariables(const Session &session);
 QVariantMap standardReportVariables();
 
 // Loads the template `reportNo`, titles it with its ReportName, binds the

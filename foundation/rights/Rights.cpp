@@ -55,12 +55,7 @@ bool HasRight(const QString &userNo, const QString &moduleNo, const QString &rig
 
 bool HasModuleRight(Connection &conn, const QString &moduleNo)
 {
-    const Session &s = session();
-    if (IsAdminUser(conn, s.strUserCode))
-        return true;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM XTOPRight r JOIN %1 m ON m.ModuleId = r.ModuleID "
-                                       "WHERE r.UserNo = :user AND m.ModuleNo = :module").arg(moduleTable());
-    return conn.scalar(sql, {{QStringLiteral("user"), s.strUserNo}, {QStringLiteral("module"), moduleNo}}).toInt() > 0;
+    return OperatorRights(conn, session()).hasModuleRight(moduleNo);
 }
 
 bool HasModuleRight(const QString &moduleNo) { return HasModuleRight(mainConnection(), moduleNo); }
@@ -98,14 +93,17 @@ QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool
     return GetClientRightWhere(mainConnection(), userNo, userCode, embedded);
 }
 
-void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
+namespace {
+
+// Adds the token of `userNo` to a client, or removes it.
+void changeClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
 {
     Transaction tx(conn);
     const QVariant current = conn.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo = :no"),
                                          {{QStringLiteral("no"), clientNo}});
     QString value = current.isNull() ? QString() : current.toString();
     if (remove) {
-        const QString t = token(session().strUserNo);
+        const QString t = token(userNo);
         if (current.isNull() || !value.contains(t))
             return;
         value.remove(t);
@@ -119,6 +117,14 @@ void SetClientOperator(Connection &conn, const QString &clientNo, const QString 
     conn.exec(QStringLiteral("UPDATE JBClient SET OperatorRight = :v WHERE ClientNo = :no"),
               {{QStringLiteral("v"), value.isNull() ? QStringLiteral("") : value}, {QStringLiteral("no"), clientNo}});
     tx.commit();
+}
+
+} // namespace
+
+void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
+{
+    // A removal takes the logged-in operator's token, whoever is named.
+    changeClientOperator(conn, clientNo, remove ? session().strUserNo : userNo, remove);
 }
 
 void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove)
@@ -193,6 +199,44 @@ WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const
                 w.grantedActions.insert(a);
     }
     return w;
+}
+
+// ---------------------------------------------------------------------------
+// OperatorRights
+
+bool OperatorRights::isAdministrator() const
+{
+    return IsAdminUser(m_conn, m_session.strUserCode);
+}
+
+bool OperatorRights::hasRight(const QString &moduleNo, const QString &rightName) const
+{
+    return HasRight(m_conn, m_session.strUserNo, moduleNo, rightName);
+}
+
+bool OperatorRights::hasModuleRight(const QString &moduleNo) const
+{
+    if (isAdministrator())
+        return true;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM XTOPRight r JOIN %1 m ON m.ModuleId = r.ModuleID "
+                                       "WHERE r.UserNo = :user AND m.ModuleNo = :module").arg(moduleTable());
+    return m_conn.scalar(sql, {{QStringLiteral("user"), m_session.strUserNo}, {QStringLiteral("module"), moduleNo}})
+               .toInt() > 0;
+}
+
+WindowRights OperatorRights::windowRights(const QString &moduleNo) const
+{
+    return decideWindowRights(m_conn, moduleNo, m_session.strUserNo, m_session.strUserCode, m_session.strUserName);
+}
+
+QString OperatorRights::clientRightWhere(bool embedded) const
+{
+    return GetClientRightWhere(m_conn, m_session.strUserNo, m_session.strUserCode, embedded);
+}
+
+void OperatorRights::removeFromClient(const QString &clientNo) const
+{
+    changeClientOperator(m_conn, clientNo, m_session.strUserNo, true);
 }
 
 } // namespace tolvex

@@ -8,6 +8,8 @@
 
 namespace tolvex {
 
+struct Session;
+
 // Operators with `SystemFlag` = 1 are administrators.
 bool IsAdminUser(Connection &conn, const QString &userCode);
 bool IsAdminUser(const QString &userCode);
@@ -54,5 +56,31 @@ WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const
                                 const QString &userCode, const QString &userName);
 // The windows that are never restricted.
 bool isUnrestrictedWindow(const QString &moduleNo);
+
+// The rights of the operator a session has logged in, on the account set of a
+// connection. New code holds one of these (or builds it from the connection
+// and session it was given) instead of the forms above that read the run-time
+// state.
+class OperatorRights
+{
+public:
+    OperatorRights(Connection &conn, const Session &session) : m_conn(conn), m_session(session) {}
+
+    bool isAdministrator() const;
+    // A right on a module; administrators hold every right.
+    bool hasRight(const QString &moduleNo, const QString &rightName) const;
+    // Any right on the module (pseudo-modules such as "CostPriceView" included).
+    bool hasModuleRight(const QString &moduleNo) const;
+    // The verdict for a window.
+    WindowRights windowRights(const QString &moduleNo) const;
+    // The operator's client-visibility condition (see GetClientRightWhere).
+    QString clientRightWhere(bool embedded) const;
+    // Takes the operator's token off a client.
+    void removeFromClient(const QString &clientNo) const;
+
+private:
+    Connection &m_conn;
+    const Session &m_session;
+};
 
 } // namespace tolvex

@@ -1,5 +1,7 @@
 #include "foundation/session/Session.h"
 
+#include "database/procedures/StockProcedures.h"
+
 #include <QSqlRecord>
 
 #include <cmath>
@@ -12,6 +14,12 @@ Session &session()
     static Session s;
     return s;
 }
+
+namespace {
+// The stock routines value movements by the open account set's costing method.
+[[maybe_unused]] const bool g_costingMethodFromSession =
+    (SetStorageCountTypeSource([] { return session().intStorageCountType; }), true);
+} // namespace
 
 void Session::reset()
 {

@@ -17,8 +17,9 @@ namespace {
 // the schema definition) so that a table lost or added there shows up.
 const char *const kExpectedAccountTables[] = {
     "AA", "CKAdjustPc", "CKAdjustPcDetail", "CKCheck", "CKCheckDetail", "CKCombine", "CKCombineDetail",
-    "CKCurrStore", "CKDepart", "CKDepartDetail", "CKInitStore", "CKInitStoreDetail", "CKJHCheck",
-    "CKJHCheckDetail", "CKLose", "CKLoseDetail", "CKMove", "CKMoveDetail", "CKOtherInOut", "CKOtherInOutDetail",
+    "CKCostLayer", "CKCostUse", "CKCurrStore", "CKDepart", "CKDepartDetail", "CKGoodsCost", "CKInitStore",
+    "CKInitStoreDetail", "CKJHCheck", "CKJHCheckDetail", "CKLose", "CKLoseDetail", "CKMove", "CKMoveDetail",
+    "CKOtherInOut", "CKOtherInOutDetail",
     "CKSaveCheck", "CKSaveCheckDetail", "CKWholeCheck", "CKWholeCheckDetail", "CKXSCheck", "CKXSCheckDetail",
     "CWBank", "CWBankDetail", "CWExpense", "CWExpenseDetail", "CWInCome", "CWInComeDetail", "FZAffiche",
     "FZMemory", "FZOAInfo", "JBAccountDetail", "JBAccountObj", "JBBank", "JBBill", "JBBrand", "JBClient",

@@ -13,12 +13,10 @@ using namespace tolvex;
 
 namespace {
 
-ConnectParams server() { return test::serverParams(); }
-
 // A server session of the test server, as the account-set dialogs open it.
 void openServerSession(Connection &c)
 {
-    ASSERT_TRUE(ConnectServer(c, test::serverName(), server().user, QString(), server().password)) << c.lastError().toStdString();
+    ASSERT_TRUE(ConnectServer(c, test::serverName(), test::serverParams().user, QString(), test::serverParams().password)) << c.lastError().toStdString();
 }
 
 void writeSqliteFile(const QString &path, const QStringList &statements)
@@ -43,7 +41,7 @@ TEST(ConnectServer, OpensTheNamedDatabaseOfTheNamedServer)
 {
     test::TestHome home;
     test::ScratchDatabase db(QStringLiteral("cs"));
-    const ConnectParams sp = server();
+    const ConnectParams sp = test::serverParams();
     EXPECT_EQ(connectTimeoutSeconds(), 10);
 
     Connection c;
@@ -146,24 +144,24 @@ TEST(DropDataBase, DropsThroughTheServerAndLetsErrorsThrough)
 {
     test::TestHome home;
     const QString name = test::uniqueDatabaseName(QStringLiteral("dd"));
-    test::DropLater later(server(), name);
-    CreateDataBase(server(), name);
-    EXPECT_TRUE(DataBaseExists(server(), name));
-    EXPECT_GE(ListDataBases(server()).indexOf(test::onPostgres() ? name.toLower() : name), 0);
+    test::DropLater later(test::serverParams(), name);
+    CreateDataBase(test::serverParams(), name);
+    EXPECT_TRUE(DataBaseExists(test::serverParams(), name));
+    EXPECT_GE(ListDataBases(test::serverParams()).indexOf(test::onPostgres() ? name.toLower() : name), 0);
 
     // The connection on the database itself: the server refuses.
     {
         Connection on;
-        ASSERT_TRUE(on.open(DatabaseServer::databaseParams(server(), name)));
+        ASSERT_TRUE(on.open(DatabaseServer::databaseParams(test::serverParams(), name)));
         EXPECT_THROW(DropDataBase(on, name), DbError);
-        EXPECT_TRUE(DataBaseExists(server(), name));
+        EXPECT_TRUE(DataBaseExists(test::serverParams(), name));
         // Moved to the server session, it can.
         ASSERT_TRUE(UseDataBase(on, QString()));
         EXPECT_TRUE(DropDataBase(on, name));
     }
-    EXPECT_FALSE(DataBaseExists(server(), name));
-    EXPECT_THROW(DropDataBase(server(), name), DbError);
-    EXPECT_THROW(DropDataBase(server(), QStringLiteral("x;drop")), DbError);
+    EXPECT_FALSE(DataBaseExists(test::serverParams(), name));
+    EXPECT_THROW(DropDataBase(test::serverParams(), name), DbError);
+    EXPECT_THROW(DropDataBase(test::serverParams(), QStringLiteral("x;drop")), DbError);
 }
 
 TEST(KillDataBaseUsers, EndsOtherSessionsAfterAskingOrSaysItCannot)
@@ -222,12 +220,12 @@ TEST(AttachDataBase, AdoptsAnAccountSetFileOnTheEmbeddedServerOnly)
                             QStringLiteral("INSERT INTO XTUpgrade VALUES (5.01)"),
                             QStringLiteral("INSERT INTO JBUser VALUES ('001', '系统管理员')")});
     const QString name = test::uniqueDatabaseName(QStringLiteral("adopted"));
-    test::DropLater later(server(), name);
+    test::DropLater later(test::serverParams(), name);
 
     if (test::onPostgres()) {
         EXPECT_FALSE(AttachDataBase(session, books, name));
         EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("附加数据库失败！原因："))) << messages.lastText().toStdString();
-        EXPECT_FALSE(DataBaseExists(server(), name));
+        EXPECT_FALSE(DataBaseExists(test::serverParams(), name));
         return;
     }
 
@@ -264,6 +262,6 @@ TEST(AttachDataBase, AdoptsAnAccountSetFileOnTheEmbeddedServerOnly)
         EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("附加数据库失败！原因：")));
         EXPECT_TRUE(messages.lastText().contains(c.reason)) << messages.lastText().toStdString();
     }
-    EXPECT_FALSE(DataBaseExists(server(), fresh));
+    EXPECT_FALSE(DataBaseExists(test::serverParams(), fresh));
     EXPECT_EQ(QDir(test::dataFolder()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden).size(), 0);
 }

@@ -127,3 +127,30 @@ TEST_F(Rights, ClientVisibilityTokens)
     EXPECT_EQ(GetClientRightWhere(c, QStringLiteral("1"), QStringLiteral("op1"), true),
               QStringLiteral(" COALESCE(OperatorRight,''%P1P%'') LIKE ''%P1P%'' ESCAPE ''\\'' "));
 }
+
+// Code holding its own session asks about that session's operator, whoever
+// the run-time state has logged in.
+TEST_F(Rights, OperatorRightsFollowTheSessionTheyWereGiven)
+{
+    Connection &c = db.conn();
+    login(QStringLiteral("001"), QStringLiteral("system"));
+    Session viewer;
+    viewer.strUserNo = QStringLiteral("11");
+    viewer.strUserCode = QStringLiteral("op11");
+    viewer.strUserName = QStringLiteral("李四");
+    const OperatorRights rights(c, viewer);
+    EXPECT_FALSE(rights.isAdministrator());
+    EXPECT_FALSE(rights.hasModuleRight(QStringLiteral("CostPriceView")));
+    EXPECT_FALSE(rights.hasRight(QStringLiteral("frmBuyOrder"), QStringLiteral("bAdd")));
+    const WindowRights w = rights.windowRights(QStringLiteral("frmBuyOrder"));
+    EXPECT_FALSE(w.noViewRight);
+    EXPECT_FALSE(w.administrator);
+    EXPECT_TRUE(w.grantedActions.isEmpty());
+    EXPECT_EQ(rights.clientRightWhere(false), GetClientRightWhere(c, QStringLiteral("11"), QStringLiteral("op11"), false));
+
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("11"), false);
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("1"), false);
+    rights.removeFromClient(QStringLiteral("C1"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo='C1'")).toString(),
+              QStringLiteral("P1P"));
+}

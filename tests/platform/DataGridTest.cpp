@@ -1,6 +1,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
 #include "platform/ui/Messages.h"
+#include "tests/platform/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,20 +78,7 @@ QStringList idsInViewOrder(const DataGrid &g)
     return out;
 }
 
-struct MessageRecorder
-{
-    QList<MessageRequest> seen;
-    MessageResult answer = MessageResult::Yes;
-    MessageHandler previous;
-    MessageRecorder()
-    {
-        previous = setMessageHandler([this](const MessageRequest &r) {
-            seen << r;
-            return r.buttons == MessageButtons::Ok ? MessageResult::Ok : answer;
-        });
-    }
-    ~MessageRecorder() { setMessageHandler(previous); }
-};
+using MessageRecorder = test::MessageBoxes;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/grid/ui/ColumnSettingsEditor.h"
 #include "platform/grid/ui/TfrmSetColumns.h"
 #include "platform/ui/Messages.h"
+#include "tests/platform/MessageBoxes.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -49,27 +50,7 @@ QStringList fields(const QList<SqlFieldRow> &rows)
     return out;
 }
 
-struct MessageRecorder
-{
-    QList<MessageRequest> seen;
-    MessageResult answer = MessageResult::Yes;
-    MessageHandler previous;
-    MessageRecorder()
-    {
-        previous = setMessageHandler([this](const MessageRequest &r) {
-            seen << r;
-            return r.buttons == MessageButtons::Ok ? MessageResult::Ok : answer;
-        });
-    }
-    ~MessageRecorder() { setMessageHandler(previous); }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const MessageRequest &r : seen)
-            out << r.text;
-        return out;
-    }
-};
+using MessageRecorder = test::MessageBoxes;
 
 } // namespace
 

@@ -43,26 +43,26 @@ ReportTemplate oneBand()
 }
 
 // Records the message boxes and gives a fixed answer.
-struct MessageRecorder
+struct DesignerMessages
 {
     QStringList texts;
     MessageResult answer = MessageResult::No;
     MessageHandler previous;
-    MessageRecorder()
+    DesignerMessages()
     {
         previous = setMessageHandler([this](const MessageRequest &r) {
             texts << r.text;
             return answer;
         });
     }
-    ~MessageRecorder() { setMessageHandler(previous); }
+    ~DesignerMessages() { setMessageHandler(previous); }
 };
 
 } // namespace
 
 TEST(ReportDesigner, PlaceMoveSaveDeleteAndUndoWithMouseAndKeys)
 {
-    MessageRecorder messages;
+    DesignerMessages messages;
     ListReportDataSource master{{QStringLiteral("GoodsName"), QStringLiteral("Amount")}};
     ReportDesigner d;
     d.setDataSource(QStringLiteral("Master"), &master);
@@ -150,7 +150,7 @@ TEST(ReportDesigner, PlaceMoveSaveDeleteAndUndoWithMouseAndKeys)
 
 TEST(ReportDesigner, BandsKeepLayoutOrderAndOnlyOneMasterBand)
 {
-    MessageRecorder messages;
+    DesignerMessages messages;
     ReportDesigner d;
     d.setFieldNames(QStringLiteral("Master"), {QStringLiteral("TypeName")});
     d.setFieldNames(QStringLiteral("Detail"), {QStringLiteral("GoodsName")});

@@ -1,4 +1,5 @@
 #include "foundation/accounts/ui/TfrmCreateAccount.h"
+#include "foundation/forms/ui/DialogWidgets.h"
 
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
@@ -33,13 +34,7 @@ namespace tolvex {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using dialogs::button;
 
 QCheckBox *checkBox(const QString &text, const char *name, QWidget *parent)
 {

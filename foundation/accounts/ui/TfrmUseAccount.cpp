@@ -1,4 +1,5 @@
 #include "foundation/accounts/ui/TfrmUseAccount.h"
+#include "foundation/forms/ui/DialogWidgets.h"
 
 #include "foundation/session/ConfigServer.h"
 #include "foundation/session/Session.h"
@@ -36,13 +37,7 @@ namespace tolvex {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using dialogs::button;
 
 bool ask(const QString &text, QWidget *parent)
 {

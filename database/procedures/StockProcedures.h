@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/core/Decimal.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tolvex {
+
+class Connection;
+
+// The account-set routines that keep stock, cost and order progress. Each runs
+// its statements on the caller's connection, inside the caller's transaction
+// (joining it; without one, the routine's own statements form one
+// transaction). Values always travel as bound parameters. Failures throw the
+// database's error (DbError) or tolvex::Error; nothing is swallowed.
+//
+// Stock lives in CKCurrStore, one row per goods and store. Cost lives in
+// JBGoods.CostPrice (one cost per goods, copied into the goods' stock rows
+// with their value Amount = Quantity x CostPrice). How a movement changes the
+// cost is the account set's costing method (StorageCountType):
+//
+//   0 weighted average: a movement valued at a price (P_UpdateCostPrice) moves
+//     the average; a stock of zero or below is never divided by, the old cost
+//     stays then. The reversal of the last valued movement of a goods, while
+//     nothing else moved since, gives back the cost it replaced exactly.
+//   1 first in, first out / 2 last in, first out: every valued receipt opens a
+//     cost layer (CKCostLayer) at its price; issues take from the oldest (1)
+//     or newest (2) layers and remember what they took (CKCostUse), so goods
+//     coming back without a price (sales returns, reversed issues) return to
+//     the layers they left; returns to the supplier leave the newest layer of
+//     their price first. The cost price is the price of the layer the next
+//     issue would take; with no stock in any layer the old cost stays.
+//   3 last purchase price: a valued receipt sets the cost to its price; the
+//     reversal of the last one gives back the cost it replaced.
+enum class CostingMethod { WeightedAverage = 0, FirstInFirstOut = 1, LastInFirstOut = 2, LastPurchasePrice = 3 };
+
+// The open account set's costing method (its StorageCountType). The back
+// office hands in where to read it (its run-time state) once; a fixed value
+// set afterwards replaces that source (the till, tests). Unknown values count
+// as the weighted average.
+void SetStorageCountTypeSource(std::function<int()> source);
+void SetStorageCountType(int storageCountType);
+CostingMethod CurrentCostingMethod();
+CostingMethod CostingMethodOf(int storageCountType);
+
+struct InOutCurrStockResult
+{
+    // 1 when the movement was refused because it would leave the stock below
+    // zero while NegInFlag asked for the test; nothing moved then.
+    int ReturnMsg = 0;
+    // The goods' stock in the store: after the movement, or as it stands when
+    // refused (0 when the store holds no row for the goods).
+    Decimal ReturnQty;
+};
+
+// Moves the goods' stock in the store by Quantity: InOutFlag 0 into stock, 1 out
+// of stock (quantities are signed: a red copy's negative lines take back what
+// the original moved). With NegInFlag 1 a movement that lowers the stock is
+// refused, before anything moves, when the resulting stock would be below zero
+// (whatever InOutFlag says); with NegInFlag 0 every movement posts. The test and
+// the movement are one conditional update, so two sessions never both pass it.
+InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, const QString &StoreNo,
+                                      const Decimal &Quantity, int NegInFlag, int InOutFlag);
+
+// Values a movement of BuyQty at BuyPrice (InOutFlag 0 in, 1 out) under the
+// costing method; called before the line's P_InOutCurrStock. A negative
+// storageCountType means the account set's method (SetStorageCountType).
+void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &BuyQty, const Decimal &BuyPrice,
+                       int InOutFlag, int storageCountType = -1);
+
+// Order fulfilment: the order line's progress (InStoreQty of purchase and
+// purchase-return lines, OutStoreQty of sales and sales-return lines) changes
+// by Quantity (AddFlag 0 adds, 1 takes back); the order's FinishFlag becomes 1
+// once every line is fulfilled, else 0. JXFlag: 0 purchase order, 1 purchase
+// return order, 2 sales order, 3 sales return order. An empty OrderNo changes
+// nothing.
+void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
+                            int AddFlag, int JXFlag);
+
+// Manufacturing-order line: its taken quantity (TakeQuantity) changes by
+// Quantity, AddFlag 0 adding and 1 taking back. An empty OrderNo changes nothing.
+void P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
+                         int AddFlag);
+
+} // namespace tolvex

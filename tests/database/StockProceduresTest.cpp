@@ -1,0 +1,324 @@
+#include "database/procedures/StockProcedures.h"
+#include "platform/core/Error.h"
+#include "tests/common/PostingFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+
+namespace {
+
+class StockProcedures : public test::PostingDb
+{
+protected:
+    void SetUp() override
+    {
+        PostingDb::SetUp();
+        SetStorageCountType(0);
+        addStore(QStringLiteral("S1"));
+        addStore(QStringLiteral("S2"));
+        addGoods(QStringLiteral("G1"));
+    }
+    void TearDown() override { SetStorageCountType(0); }
+};
+
+struct MoveCase
+{
+    const char *name;
+    const char *before; // stock row before; nullptr: no row
+    const char *quantity;
+    int inOutFlag;
+    int negInFlag;
+    int returnMsg;
+    const char *returnQty;
+    const char *after; // nullptr: still no row
+};
+
+TEST_F(StockProcedures, StockMovesByTheResultingStockWhateverTheDirection)
+{
+    const MoveCase cases[] = {
+        {"first receipt creates the row", nullptr, "5", 0, 1, 0, "5", "5"},
+        {"issue within stock", "5", "3", 1, 1, 0, "2", "2"},
+        {"issue to exactly zero", "3", "3", 1, 1, 0, "0", "0"},
+        {"issue beyond stock refused", "3", "5", 1, 1, 1, "3", "3"},
+        {"issue beyond stock allowed", "3", "5", 1, 0, 0, "-2", "-2"},
+        {"red receipt (negative in) beyond stock refused", "5", "-6", 0, 1, 1, "5", "5"},
+        {"red issue (negative out) puts back", "2", "-4", 1, 1, 0, "6", "6"},
+        {"issue without a row refused, no row made", nullptr, "1", 1, 1, 1, "0", nullptr},
+        {"receipt into negative stock posts", "-4", "2", 0, 1, 0, "-2", "-2"},
+        {"fractional quantities stay exact", "0.3", "0.1", 1, 1, 0, "0.2", "0.2"},
+    };
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM CKCurrStore"));
+        if (c.before)
+            setStock(QStringLiteral("G1"), QStringLiteral("S1"), c.before);
+        const InOutCurrStockResult r = P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"),
+                                                        dec(c.quantity), c.negInFlag, c.inOutFlag);
+        EXPECT_EQ(r.ReturnMsg, c.returnMsg);
+        EXPECT_EQ(r.ReturnQty, dec(c.returnQty));
+        const QVariant row = stockRow(QStringLiteral("G1"), QStringLiteral("S1"));
+        if (c.after)
+            EXPECT_EQ(row.toString(), dec(c.after).toString());
+        else
+            EXPECT_FALSE(row.isValid());
+    }
+}
+
+TEST_F(StockProcedures, StockRowsCarryTheGoodsCostAndTheirValue)
+{
+    exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2.5 WHERE GoodsNo = 'G1'"));
+    P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S2"), 4, 1, 0);
+    EXPECT_EQ(column(QStringLiteral("CKCurrStore"), QStringLiteral("Amount"), QStringLiteral("StoreNo"),
+                     QStringLiteral("S2")),
+              dec("10"));
+    P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S2"), 1, 1, 1);
+    EXPECT_EQ(column(QStringLiteral("CKCurrStore"), QStringLiteral("Amount"), QStringLiteral("StoreNo"),
+                     QStringLiteral("S2")),
+              dec("7.5"));
+}
+
+TEST_F(StockProcedures, MovementsJoinTheCallersTransaction)
+{
+    conn().begin();
+    P_UpdateCostPrice(conn(), QStringLiteral("G1"), 10, 4, 0);
+    P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 10, 1, 0);
+    conn().rollback();
+    EXPECT_FALSE(stockRow(QStringLiteral("G1"), QStringLiteral("S1")).isValid());
+    EXPECT_EQ(cost(QStringLiteral("G1")), Decimal());
+}
+
+TEST_F(StockProcedures, FlagsOutsideTheirRangeAreRefused)
+{
+    EXPECT_THROW(P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 1, 1, 2), Error);
+    EXPECT_THROW(P_UpdateCostPrice(conn(), QStringLiteral("G1"), 1, 1, 3), Error);
+    EXPECT_THROW(P_UpdateJXOrderFinishi(conn(), QStringLiteral("X"), 1, 1, 0, 4), Error);
+}
+
+// One fixed sequence of receipts, returns and issues, valued under each of
+// the four costing methods. Receipts and the purchase return are valued
+// movements (P_UpdateCostPrice first); issues and the sales return are not.
+struct Step
+{
+    const char *what;
+    int inOutFlag;
+    const char *quantity;
+    const char *price; // nullptr: a movement without a price
+};
+
+const Step kSequence[] = {
+    {"receipt 10 at 4", 0, "10", "4"},
+    {"receipt 10 at 6", 0, "10", "6"},
+    {"issue 5", 1, "5", nullptr},
+    {"purchase return 5 at 6", 1, "5", "6"},
+    {"issue 8", 1, "8", nullptr},
+    {"sales return 3", 0, "3", nullptr},
+    {"receipt 4 at 5", 0, "4", "5"},
+};
+const char *const kStockAfter[] = {"10", "20", "15", "10", "2", "5", "9"};
+
+struct MethodCase
+{
+    int method;
+    const char *costAfter[7];
+};
+
+TEST_F(StockProcedures, FourCostingMethodsOnOneSequence)
+{
+    const MethodCase methods[] = {
+        // moving average: (0+40)/10, (40+60)/20, -, (75-30)/10, -, -, (22.5+20)/9
+        {0, {"4", "5", "5", "4.5", "4.5", "4.5", "4.7222"}},
+        // first in first out: the oldest layer's price; the return leaves the
+        // price-6 layer, the issue of 8 empties the 4-layer and takes 3 of the
+        // 6-layer, the sales return gives those 3 back
+        {1, {"4", "4", "4", "4", "6", "6", "6"}},
+        // last in first out: the newest layer's price
+        {2, {"4", "6", "6", "4", "4", "4", "5"}},
+        // last purchase price: returns and issues leave it
+        {3, {"4", "6", "6", "6", "6", "6", "5"}},
+    };
+    for (const MethodCase &m : methods) {
+        SCOPED_TRACE(m.method);
+        SetUp();
+        SetStorageCountType(m.method);
+        for (int i = 0; i < 7; ++i) {
+            const Step &s = kSequence[i];
+            SCOPED_TRACE(s.what);
+            conn().begin();
+            if (s.price)
+                P_UpdateCostPrice(conn(), QStringLiteral("G1"), dec(s.quantity), dec(s.price), s.inOutFlag);
+            const InOutCurrStockResult r = P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"),
+                                                            dec(s.quantity), 1, s.inOutFlag);
+            conn().commit();
+            EXPECT_EQ(r.ReturnMsg, 0);
+            EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec(kStockAfter[i]));
+            EXPECT_EQ(cost(QStringLiteral("G1")), dec(m.costAfter[i]));
+            // The stock row is valued at the goods' cost.
+            EXPECT_EQ(column(QStringLiteral("CKCurrStore"), QStringLiteral("Amount"), QStringLiteral("GoodsNo"),
+                             QStringLiteral("G1")),
+                      dec(kStockAfter[i]) * dec(m.costAfter[i]));
+        }
+    }
+}
+
+TEST_F(StockProcedures, LayersHoldTheStockTheyValue)
+{
+    SetStorageCountType(1);
+    for (const Step &s : kSequence) {
+        if (s.price)
+            P_UpdateCostPrice(conn(), QStringLiteral("G1"), dec(s.quantity), dec(s.price), s.inOutFlag);
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), dec(s.quantity), 1, s.inOutFlag);
+    }
+    // 5 at 6 and 4 at 5 remain: the stock of 9, worth 50.
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT Quantity, Price FROM CKCostLayer WHERE GoodsNo = 'G1' "
+                                             "AND Quantity <> 0 ORDER BY LayerNo"));
+    QStringList layers;
+    while (q.next())
+        layers << decOf(q.value(0)).toString() + QLatin1Char('@') + decOf(q.value(1)).toString();
+    EXPECT_EQ(layers, (QStringList{QStringLiteral("5@6"), QStringLiteral("4@5")}));
+}
+
+TEST_F(StockProcedures, StockThatPredatesTheLayersBecomesAnOpeningLayer)
+{
+    SetStorageCountType(1);
+    exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 3 WHERE GoodsNo = 'G1'"));
+    setStock(QStringLiteral("G1"), QStringLiteral("S1"), "4");
+    P_UpdateCostPrice(conn(), QStringLiteral("G1"), 2, 7, 0);
+    P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 2, 1, 0);
+    EXPECT_EQ(cost(QStringLiteral("G1")), dec("3"));
+    P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 4, 1, 1);
+    EXPECT_EQ(cost(QStringLiteral("G1")), dec("7"));
+}
+
+TEST_F(StockProcedures, MovingAverageNeverDividesByNoStock)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stockBefore;
+        const char *costBefore;
+        const char *qty;
+        int inOutFlag;
+        const char *price;
+        const char *costAfter;
+    };
+    const Case cases[] = {
+        {"receipt on empty stock takes its price", "0", "3", "10", 0, "4", "4"},
+        {"receipt on negative stock takes its price", "-4", "3", "10", 0, "4", "4"},
+        {"receipt that leaves stock at zero keeps the cost", "-4", "3", "4", 0, "9", "3"},
+        {"return of all stock keeps the cost", "5", "3", "5", 1, "6", "3"},
+        {"return beyond stock keeps the cost", "5", "3", "8", 1, "6", "3"},
+        {"red receipt beyond stock keeps the cost", "5", "3", "-8", 0, "6", "3"},
+        {"return above the average stops at zero", "10", "1", "5", 1, "3", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :c WHERE GoodsNo = 'G1'"), {{"c", dec(c.costBefore).toVariant()}});
+        setStock(QStringLiteral("G1"), QStringLiteral("S1"), c.stockBefore);
+        P_UpdateCostPrice(conn(), QStringLiteral("G1"), dec(c.qty), dec(c.price), c.inOutFlag);
+        EXPECT_EQ(cost(QStringLiteral("G1")), dec(c.costAfter));
+    }
+}
+
+TEST_F(StockProcedures, ReversingTheLastValuedMovementGivesTheCostBackExactly)
+{
+    // 1 at 1, then 2 at 2: (1 + 4) / 3 = 1.6667; the formula alone would
+    // give back 1.0001, and after a receipt on empty stock it would keep 4.
+    struct Case
+    {
+        const char *name;
+        int method;
+        const char *stockBefore;
+        const char *costBefore;
+        const char *qty;
+        const char *price;
+        const char *costBetween;
+        bool redCopy; // reversed by a negative receipt rather than an issue
+    };
+    const Case cases[] = {
+        {"average, un-audit", 0, "1", "1", "2", "2", "1.6667", false},
+        {"average, red copy", 0, "1", "1", "2", "2", "1.6667", true},
+        {"average from empty stock", 0, "0", "3", "10", "4", "4", false},
+        {"last purchase price", 3, "5", "3", "2", "8", "8", false},
+        {"first in first out", 1, "0", "3", "2", "8", "8", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetStorageCountType(c.method);
+        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :c WHERE GoodsNo = 'G1'"), {{"c", dec(c.costBefore).toVariant()}});
+        if (!dec(c.stockBefore).isZero())
+            setStock(QStringLiteral("G1"), QStringLiteral("S1"), c.stockBefore);
+        P_UpdateCostPrice(conn(), QStringLiteral("G1"), dec(c.qty), dec(c.price), 0);
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), dec(c.qty), 0, 0);
+        EXPECT_EQ(cost(QStringLiteral("G1")), dec(c.costBetween));
+        const Decimal back = c.redCopy ? -dec(c.qty) : dec(c.qty);
+        const int flag = c.redCopy ? 0 : 1;
+        P_UpdateCostPrice(conn(), QStringLiteral("G1"), back, dec(c.price), flag);
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), back, 0, flag);
+        EXPECT_EQ(cost(QStringLiteral("G1")), dec(c.costBefore));
+        EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec(c.stockBefore));
+    }
+}
+
+TEST_F(StockProcedures, OrderFulfilmentKeepsProgressAndFinishFlag)
+{
+    struct Case
+    {
+        int jxFlag;
+        const char *master;
+        const char *column;
+    };
+    const Case cases[] = {{0, "JHOrder", "InStoreQty"},
+                          {1, "JHReOrder", "InStoreQty"},
+                          {2, "XSOrder", "OutStoreQty"},
+                          {3, "XSReOrder", "OutStoreQty"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.master);
+        const QString master = QString::fromLatin1(c.master);
+        const QString detail = master + QStringLiteral("Detail");
+        const QString col = QString::fromLatin1(c.column);
+        exec(QStringLiteral("INSERT INTO %1 (OrderNo, FinishFlag) VALUES ('O1', 0)").arg(master));
+        exec(QStringLiteral("INSERT INTO %1 (OrderNo, SerialNo, GoodsNo, Quantity) VALUES ('O1', 1, 'G1', 10), "
+                            "('O1', 2, 'G1', 4)")
+                 .arg(detail));
+        auto progress = [&](int serial) {
+            return decOf(scalar(QStringLiteral("SELECT %1 FROM %2 WHERE OrderNo = 'O1' AND SerialNo = :s").arg(col, detail),
+                                {{"s", serial}}));
+        };
+        auto finished = [&] {
+            return scalar(QStringLiteral("SELECT FinishFlag FROM %1 WHERE OrderNo = 'O1'").arg(master)).toInt();
+        };
+        P_UpdateJXOrderFinishi(conn(), QStringLiteral("O1"), 1, 6, 0, c.jxFlag);
+        EXPECT_EQ(progress(1), dec("6"));
+        EXPECT_EQ(finished(), 0);
+        P_UpdateJXOrderFinishi(conn(), QStringLiteral("O1"), 1, 4, 0, c.jxFlag);
+        P_UpdateJXOrderFinishi(conn(), QStringLiteral("O1"), 2, 4, 0, c.jxFlag);
+        EXPECT_EQ(finished(), 1);
+        P_UpdateJXOrderFinishi(conn(), QStringLiteral("O1"), 2, dec("1.5"), 1, c.jxFlag);
+        EXPECT_EQ(progress(2), dec("2.5"));
+        EXPECT_EQ(finished(), 0);
+        // No order: nothing.
+        P_UpdateJXOrderFinishi(conn(), QString(), 1, 100, 0, c.jxFlag);
+        EXPECT_EQ(progress(1), dec("10"));
+    }
+    // A red order's negated lines are fulfilled by negative quantities.
+    exec(QStringLiteral("INSERT INTO JHOrder (OrderNo) VALUES ('R1')"));
+    exec(QStringLiteral("INSERT INTO JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) VALUES ('R1', 1, 'G1', -3)"));
+    P_UpdateJXOrderFinishi(conn(), QStringLiteral("R1"), 1, -3, 0, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FinishFlag FROM JHOrder WHERE OrderNo = 'R1'")).toInt(), 1);
+}
+
+TEST_F(StockProcedures, ManufacturingProgressAddsAndTakesBack)
+{
+    exec(QStringLiteral("INSERT INTO SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) VALUES ('M1', 1, 'G1', 5)"));
+    P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 3, 0);
+    P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 1, 1);
+    P_UpdateManuFinishi(conn(), QString(), 1, 9, 0);
+    EXPECT_EQ(column(QStringLiteral("SCManuOrderDetail"), QStringLiteral("TakeQuantity"), QStringLiteral("OrderNo"),
+                     QStringLiteral("M1")),
+              dec("2"));
+}
+
+} // namespace
