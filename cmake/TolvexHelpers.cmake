@@ -28,10 +28,14 @@ function(tolvex_collect_sources out_var)
 endfunction()
 
 # A static library of the current folder's sources (see tolvex_collect_sources
-# for EXCLUDE); LINK lists what it links publicly. A folder without .cpp files
-# yet gives an interface library, so the programs can link it already.
+# for EXCLUDE and ONLY); LINK lists what it links publicly; PCH names the
+# target whose precompiled headers it reuses (tolvex_platform_core or
+# tolvex_platform_widgets). A folder without .cpp files yet gives an interface
+# library, so the programs can link it already.
+#
+#   tolvex_add_library(tolvex_bills LINK tolvex_masterdata PCH tolvex_platform_widgets)
 function(tolvex_add_library target)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;ONLY;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "EXCLUDE;ONLY;LINK" ${ARGN})
   set(_collect)
   if(ARG_EXCLUDE)
     list(APPEND _collect EXCLUDE ${ARG_EXCLUDE})
@@ -46,6 +50,9 @@ function(tolvex_add_library target)
     add_library(${target} STATIC ${_srcs})
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
     tolvex_speed_up(${target})
+    if(ARG_PCH)
+      tolvex_reuse_pch(${target} ${ARG_PCH})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${ARG_LINK})
@@ -82,6 +89,12 @@ function(tolvex_speed_up target)
   endforeach()
 endfunction()
 
+# Compiles `target` with the precompiled headers `host` made (its compile
+# definitions may add to the host's, as long as the headers do not read them).
+function(tolvex_reuse_pch target host)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
 # One test executable for the tests of a top folder (tests/<folder>/, every
 # sub-folder included), discovered by CTest. Nothing is made while the folder
 # holds no .cpp file.
@@ -97,6 +110,7 @@ function(tolvex_add_test_folder folder)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} tolvex_testmain tolvex_testsupport GTest::gtest GTest::gmock)
   tolvex_speed_up(${name})
+  tolvex_reuse_pch(${name} tolvex_testmain)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
