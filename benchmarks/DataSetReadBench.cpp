@@ -83,9 +83,9 @@ void BM_NavigateAndRead(benchmark::State &state)
     DataSet ds;
     ds.open(database()->conn(), QStringLiteral("SELECT * FROM BenchRead"));
     for (auto _ : state) {
-        double total = 0;
+        Decimal total;
         for (ds.first(); !ds.eof(); ds.next())
-            total += ds.field(QStringLiteral("Price")).asDouble();
+            total += ds.field(QStringLiteral("Price")).asDecimal();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

@@ -29,10 +29,11 @@ struct Data
     {
         rows.reserve(kRows);
         for (int i = 1; i <= kRows; ++i) {
-            const double price = 1.5 + (i % 97) * 0.25;
+            const Decimal price = Decimal::fromRaw(15000 + (i % 97) * 2500);
             const int qty = 1 + i % 13;
             rows.addRow({QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')),
-                         QStringLiteral("商品名称%1").arg(i, 5, 10, QLatin1Char('0')), qty, price, qty * price});
+                         QStringLiteral("商品名称%1").arg(i, 5, 10, QLatin1Char('0')), qty, price.toVariant(),
+                         (price * qty).toVariant()});
         }
     }
 };
@@ -135,7 +136,6 @@ void barePainter(benchmark::State &state, bool atPoints)
         const QFontMetricsF fm(font);
         const double unit = 720 / 25.4;
         const double top = 10 * unit, left = 10 * unit, bottom = 287 * unit, row = kRowMm * unit;
-        const QLocale c = QLocale::c();
         double y = top + 8 * unit;
         int page = 1;
         const int perPage = int((bottom - y) / row);
@@ -145,7 +145,7 @@ void barePainter(benchmark::State &state, bool atPoints)
                        QStringLiteral("商品清单  第%1页 共%2页").arg(page).arg(totalPages));
         };
         header();
-        double sum = 0;
+        Decimal sum;
         for (int r = 0; r < kRows; ++r) {
             if (y + row > bottom) {
                 writer.newPage();
@@ -153,11 +153,11 @@ void barePainter(benchmark::State &state, bool atPoints)
                 y = top + 8 * unit;
                 header();
             }
-            const double amount = rows.value(r, 4).toDouble();
+            const Decimal amount = rows.value(r, 4).value<Decimal>();
             sum += amount;
             const QString cells[] = {rows.value(r, 0).toString(), rows.value(r, 1).toString(),
                                      QString::number(rows.value(r, 2).toInt()),
-                                     c.toString(rows.value(r, 3).toDouble(), 'f', 2), c.toString(amount, 'f', 2)};
+                                     rows.value(r, 3).value<Decimal>().toString(2), amount.toString(2)};
             for (int i = 0; i < 5; ++i) {
                 if (atPoints) {
                     // Baseline position computed by hand: the cheapest call there is.
@@ -173,7 +173,7 @@ void barePainter(benchmark::State &state, bool atPoints)
             y += row;
         }
         p.drawText(QRectF(left + kColumns[4].x * unit, y, kColumns[4].w * unit, 8 * unit),
-                   Qt::AlignRight | Qt::AlignVCenter, c.toString(sum, 'f', 2));
+                   Qt::AlignRight | Qt::AlignVCenter, sum.toString(2));
         p.end();
         bytes = out.size();
     }

@@ -1,5 +1,7 @@
 #include "foundation/filters/FilterCondition.h"
 
+#include "platform/core/Decimal.h"
+
 #include <QCoreApplication>
 
 namespace tolvex {
@@ -14,6 +16,10 @@ QVariant numberValue(const QString &text)
     const qlonglong i = t.toLongLong(&ok);
     if (ok)
         return i;
+    // An amount binds exactly; a number with more places than amounts
+    // hold compares as a double.
+    if (const auto exact = Decimal::parseExact(t))
+        return exact->toVariant();
     const double d = t.toDouble(&ok);
     return ok ? QVariant(d) : QVariant(t);
 }

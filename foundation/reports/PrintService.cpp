@@ -47,18 +47,14 @@ QVariant ChangeToCh(const QVariantList &args)
     if (args.isEmpty())
         throw ReportError(tr("ChangeToCh需要一个金额参数"));
     const QVariant &v = args.first();
-    double amount = 0;
+    Decimal amount;
     if (!v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) {
         bool ok = false;
-        amount = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok || !std::isfinite(amount))
+        amount = Decimal::fromVariant(v, &ok);
+        if (!ok)
             throw ReportError(tr("ChangeToCh的参数“%1”不是金额").arg(v.toString()));
     }
-    try {
-        return MoneyToChinese(amount);
-    } catch (const std::exception &) {
-        throw ReportError(tr("金额%1太大，无法转为大写").arg(v.toString()));
-    }
+    return MoneyToChinese(amount);
 }
 
 void registerPrintFunctions()

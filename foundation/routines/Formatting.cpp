@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <charconv>
-#include <cmath>
-#include <stdexcept>
 
 namespace tolvex {
 
@@ -79,62 +76,17 @@ struct DecimalText
     QString fraction; // no trailing zeros; empty for none
 };
 
-// x >= 0 as its shortest decimal text with at most 15 significant digits,
-// never in exponent form.
-DecimalText toDecimalText(double x)
+// |x| as its digits: the whole part and the decimals without trailing zeros.
+DecimalText toDecimalText(const Decimal &x)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-    const std::string_view text(buf, size_t(res.ptr - buf)); // d.dddddddddddddde±XX
-    const size_t e = text.find('e');
-    QString digits;
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            digits += QLatin1Char(text[i]);
-    }
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    if (digits == QLatin1String("0"))
-        return {QStringLiteral("0"), QString()};
-
+    const QString text = x.abs().toString(Decimal::Places);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
     DecimalText out;
-    if (exponent >= 0) {
-        const int intLen = exponent + 1;
-        out.integer = digits.left(intLen);
-        while (out.integer.size() < intLen)
-            out.integer += QLatin1Char('0');
-        out.fraction = digits.mid(intLen);
-    } else {
-        out.integer = QStringLiteral("0");
-        out.fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
-    }
+    out.integer = text.left(point);
+    out.fraction = text.mid(point + 1);
+    while (out.fraction.endsWith(QLatin1Char('0')))
+        out.fraction.chop(1);
     return out;
-}
-
-// Rounds to two decimals, half away from zero (the value is not negative).
-void roundToFen(DecimalText &v)
-{
-    if (v.fraction.size() <= 2)
-        return;
-    const bool up = v.fraction.at(2) >= QLatin1Char('5');
-    QString digits = v.integer + v.fraction.left(2);
-    if (up) {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
-            digits[i] = QLatin1Char('0');
-        if (i >= 0)
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-        else
-            digits.prepend(QLatin1Char('1'));
-    }
-    v.integer = digits.left(digits.size() - 2);
-    v.fraction = digits.right(2);
-    while (v.integer.size() > 1 && v.integer.startsWith(QLatin1Char('0')))
-        v.integer.remove(0, 1);
-    while (v.fraction.endsWith(QLatin1Char('0')))
-        v.fraction.chop(1);
 }
 
 // One group of at most four digits (given without leading zeros, not zero).
@@ -214,17 +166,11 @@ QString integerWords(const QString &digitsIn)
 
 } // namespace
 
-QString MoneyToChineseText(int mode, double amount)
+QString MoneyToChineseText(int mode, const Decimal &amount)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15)
-        throw std::out_of_range("amount out of range for Chinese words");
     const bool money = mode == 0;
-    const bool negative = amount < 0;
-    DecimalText v = toDecimalText(std::fabs(amount));
-    if (money)
-        roundToFen(v);
-    if (v.integer.size() > 15)
-        throw std::out_of_range("amount out of range for Chinese words");
+    const bool negative = amount.sign() < 0;
+    const DecimalText v = toDecimalText(money ? amount.round(2) : amount);
 
     const QString intWords = integerWords(v.integer);
     const bool hasFraction = !v.fraction.isEmpty();
@@ -257,7 +203,7 @@ QString MoneyToChineseText(int mode, double amount)
     return sign + intWords + QCoreApplication::translate("ProAndFunc", "元") + fractionWords;
 }
 
-QString MoneyToChinese(double amount)
+QString MoneyToChinese(const Decimal &amount)
 {
     return MoneyToChineseText(0, amount);
 }

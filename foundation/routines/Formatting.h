@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/core/Decimal.h"
+
 namespace tolvex {
 
 // Report-period helpers. n moves by months, weeks or years and may be negative.
@@ -16,10 +18,9 @@ QDateTime GetYearFirstDay(int n, const QDateTime &date);
 QDateTime GetYearLastDay(int n, const QDateTime &date);
 
 // An amount in Chinese capital words, e.g. 12.05 -> "拾贰元零伍分".
-QString MoneyToChinese(double amount);
+QString MoneyToChinese(const Decimal &amount);
 // mode 0: money (rounded half away from zero to fen); mode 1: plain number
-// ("壹拾" style groups, "点" before the decimals). Throws std::out_of_range for
-// magnitudes of 10^15 and above and for values that are not finite numbers.
-QString MoneyToChineseText(int mode, double amount);
+// ("壹拾" style groups, "点" before the decimals).
+QString MoneyToChineseText(int mode, const Decimal &amount);
 
 } // namespace tolvex

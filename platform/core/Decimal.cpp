@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -16,27 +17,27 @@ namespace {
 using i128 = __int128;
 using u128 = unsigned __int128;
 
-constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000};
+constexpr qint64 kDecimalPow10[] = {1, 10, 100, 1000, 10000};
 
-int clampPlaces(int places)
+int clampDecimalPlaces(int places)
 {
     return places < 0 ? 0 : (places > Decimal::Places ? Decimal::Places : places);
 }
 
-[[noreturn]] void throwOverflowText()
+[[noreturn]] void throwDecimalOverflow()
 {
     throw DecimalError(QCoreApplication::translate("Decimal", "数值超出范围！"));
 }
 
-qint64 checked(i128 raw)
+qint64 checkedRaw(i128 raw)
 {
     if (raw > Decimal::MaxRaw || raw < -static_cast<i128>(Decimal::MaxRaw))
-        throwOverflowText();
+        throwDecimalOverflow();
     return static_cast<qint64>(raw);
 }
 
 // n / d rounded half away from zero; d > 0.
-i128 divRound(i128 n, i128 d)
+i128 divRoundHalfAway(i128 n, i128 d)
 {
     const bool neg = n < 0;
     const u128 un = neg ? static_cast<u128>(-n) : static_cast<u128>(n);
@@ -49,49 +50,73 @@ i128 divRound(i128 n, i128 d)
 }
 
 // Divisor that keeps `places` of the four stored decimals.
-qint64 unitOf(int places)
+qint64 decimalUnitOf(int places)
 {
-    return kPow10[Decimal::Places - clampPlaces(places)];
+    return kDecimalPow10[Decimal::Places - clampDecimalPlaces(places)];
 }
 
 } // namespace
 
 void Decimal::throwOverflow()
 {
-    throwOverflowText();
+    throwDecimalOverflow();
 }
 
 Decimal Decimal::fromRaw(qint64 raw)
 {
     Decimal d;
-    d.m_raw = checked(raw);
+    d.m_raw = checkedRaw(raw);
     return d;
 }
 
-std::optional<Decimal> Decimal::parse(QStringView text)
+namespace {
+
+bool isDecimalSpace(char16_t c)
 {
-    text = text.trimmed();
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+// The parser for both kinds of text; Char is char or char16_t.
+template <typename Char>
+std::optional<Decimal> parseDecimalText(const Char *text, qsizetype n, bool exactOnly = false)
+{
     qsizetype i = 0;
-    const qsizetype n = text.size();
+    while (i < n && isDecimalSpace(char16_t(text[i])))
+        ++i;
+    while (n > i && isDecimalSpace(char16_t(text[n - 1])))
+        --n;
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < n && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
         ++i;
     }
-    // The significant digits with leading zeros dropped, and the power of
-    // ten of the last one.
-    QByteArray digits;
+    // The significant digits (leading zeros dropped) and the power of ten of
+    // the last one. Digits past the 22nd cannot change the rounding: either
+    // the value is out of range or they lie beyond the rounding digit.
+    char digits[24];
+    int count = 0;
+    bool droppedNonZero = false; // a digit past the 22nd that is not 0
     qint64 exponent = 0;
     bool anyDigit = false;
     bool point = false;
     for (; i < n; ++i) {
-        const QChar c = text[i];
+        const char16_t c = char16_t(text[i]);
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
-            if (!(digits.isEmpty() && c == u'0'))
-                digits.append(char(c.unicode()));
-            if (point)
-                --exponent;
+            if (count == 0 && c == u'0') {
+                if (point)
+                    --exponent;
+                continue;
+            }
+            if (count < 22) {
+                digits[count++] = char(c - u'0');
+                if (point)
+                    --exponent;
+            } else {
+                droppedNonZero = droppedNonZero || c != u'0';
+                if (!point)
+                    ++exponent;
+            }
         } else if (c == u'.' && !point) {
             point = true;
         } else {
@@ -100,19 +125,19 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!anyDigit)
         return std::nullopt;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool expNegative = false;
-        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-            expNegative = text[i] == u'-';
+        if (i < n && (text[i] == '-' || text[i] == '+')) {
+            expNegative = text[i] == '-';
             ++i;
         }
         qint64 e = 0;
         bool expDigit = false;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
             expDigit = true;
             if (e < 100000)
-                e = e * 10 + (text[i].unicode() - u'0');
+                e = e * 10 + (char16_t(text[i]) - u'0');
         }
         if (!expDigit)
             return std::nullopt;
@@ -120,35 +145,57 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (i != n)
         return std::nullopt;
-    if (digits.isEmpty())
+    if (count == 0)
         return Decimal();
 
     // raw = digits * 10^(exponent + 4), rounded half away from zero.
-    const qint64 shift = exponent + Places;
-    const qsizetype keep = shift >= 0 ? digits.size() : digits.size() + shift;
-    if (keep > 20 || (shift > 0 && digits.size() + shift > 20))
+    const qint64 shift = exponent + Decimal::Places;
+    const qint64 keep = shift >= 0 ? count : count + shift;
+    if (keep + (shift > 0 ? shift : 0) > 20)
         return std::nullopt;
     u128 raw = 0;
-    for (qsizetype k = 0; k < keep; ++k)
-        raw = raw * 10 + u128(digits[k] - '0');
-    if (shift > 0) {
-        for (qint64 k = 0; k < shift; ++k)
-            raw *= 10;
-    } else if (keep >= 0 && keep < digits.size() && digits[keep] >= '5') {
-        ++raw;
+    for (qint64 k = 0; k < keep; ++k)
+        raw = raw * 10 + digits[k];
+    for (qint64 k = 0; k < shift; ++k)
+        raw *= 10;
+    if (exactOnly) {
+        bool lost = droppedNonZero;
+        for (qint64 k = std::max<qint64>(keep, 0); k < count; ++k)
+            lost = lost || digits[k] != 0;
+        if (lost)
+            return std::nullopt;
     }
-    if (raw > u128(MaxRaw))
+    if (keep >= 0 && keep < count && digits[keep] >= 5)
+        ++raw;
+    if (raw > u128(Decimal::MaxRaw))
         return std::nullopt;
-    Decimal d;
-    d.m_raw = negative ? -qint64(raw) : qint64(raw);
-    return d;
+    return Decimal::fromRaw(negative ? -qint64(raw) : qint64(raw));
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
+    return parseDecimalText(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
+}
+
+std::optional<Decimal> Decimal::parseExact(QStringView text)
+{
+    return parseDecimalText(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), true);
+}
+
+std::optional<Decimal> Decimal::parse(QLatin1String text)
+{
+    return parseDecimalText(text.data(), text.size());
 }
 
 std::optional<Decimal> Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    return parse(QString::number(value, 'g', QLocale::FloatingPointShortest));
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value); // shortest round trip
+    return parse(QLatin1String(buf, int(res.ptr - buf)));
 }
 
 Decimal Decimal::fromVariant(const QVariant &value, bool *ok)
@@ -204,17 +251,17 @@ QVariant Decimal::toVariant() const
 
 Decimal Decimal::round(int places) const
 {
-    const qint64 unit = unitOf(places);
+    const qint64 unit = decimalUnitOf(places);
     if (unit == 1)
         return *this;
     Decimal d;
-    d.m_raw = checked(divRound(m_raw, unit) * unit);
+    d.m_raw = checkedRaw(divRoundHalfAway(m_raw, unit) * unit);
     return d;
 }
 
 Decimal Decimal::truncate(int places) const
 {
-    const qint64 unit = unitOf(places);
+    const qint64 unit = decimalUnitOf(places);
     Decimal d;
     d.m_raw = m_raw / unit * unit;
     return d;
@@ -244,8 +291,8 @@ QString Decimal::toString(int places) const
         s += u'-';
     s += QString::number(whole);
     if (p > 0) {
-        const int shown = clampPlaces(p);
-        frac /= kPow10[Places - shown];
+        const int shown = clampDecimalPlaces(p);
+        frac /= kDecimalPow10[Places - shown];
         s += u'.';
         s += QString::number(frac).rightJustified(shown, u'0');
         if (p > shown)
@@ -264,9 +311,9 @@ double Decimal::toDouble() const
 Decimal Decimal::mul(const Decimal &a, const Decimal &b, int places)
 {
     const i128 product = i128(a.m_raw) * i128(b.m_raw);
-    const qint64 unit = unitOf(places);
+    const qint64 unit = decimalUnitOf(places);
     Decimal d;
-    d.m_raw = checked(divRound(product, i128(Scale) * unit) * unit);
+    d.m_raw = checkedRaw(divRoundHalfAway(product, i128(Scale) * unit) * unit);
     return d;
 }
 
@@ -274,7 +321,7 @@ Decimal Decimal::div(const Decimal &a, const Decimal &b, int places)
 {
     if (b.m_raw == 0)
         throw DecimalError(QCoreApplication::translate("Decimal", "除数不能为零！"));
-    const qint64 unit = unitOf(places);
+    const qint64 unit = decimalUnitOf(places);
     // a/b in ten-thousandths = a*Scale/b; keep `places` of them.
     i128 n = i128(a.m_raw) * Scale;
     i128 d = i128(b.m_raw) * unit;
@@ -283,24 +330,24 @@ Decimal Decimal::div(const Decimal &a, const Decimal &b, int places)
         d = -d;
     }
     Decimal r;
-    r.m_raw = checked(divRound(n, d) * unit);
+    r.m_raw = checkedRaw(divRoundHalfAway(n, d) * unit);
     return r;
 }
 
 Decimal operator+(const Decimal &a, const Decimal &b)
 {
-    return Decimal::fromRaw(checked(i128(a.raw()) + i128(b.raw())));
+    return Decimal::fromRaw(checkedRaw(i128(a.raw()) + i128(b.raw())));
 }
 
 Decimal operator-(const Decimal &a, const Decimal &b)
 {
-    return Decimal::fromRaw(checked(i128(a.raw()) - i128(b.raw())));
+    return Decimal::fromRaw(checkedRaw(i128(a.raw()) - i128(b.raw())));
 }
 
 namespace {
 // A conversion into Decimal that can fail (text that is no number).
 template <typename From, typename Fn>
-void registerFallible(Fn fn)
+void registerDecimalConverter(Fn fn)
 {
     QMetaType::registerConverterFunction(
         [fn](const void *from, void *to) {
@@ -322,10 +369,10 @@ void Decimal::registerMetaType()
         QMetaType::registerConverter<Decimal, qlonglong>(&Decimal::toInteger);
         QMetaType::registerConverter<Decimal, int>(
             [](const Decimal &d) { return int(qBound<qint64>(qint64(INT_MIN), d.toInteger(), qint64(INT_MAX))); });
-        registerFallible<QString>([](const QString &s) { return Decimal::parse(s); });
-        registerFallible<double>([](const double &v) { return Decimal::fromDouble(v); });
-        registerFallible<int>([](const int &v) { return std::optional<Decimal>(Decimal(v)); });
-        registerFallible<qlonglong>([](const qlonglong &v) -> std::optional<Decimal> {
+        registerDecimalConverter<QString>([](const QString &s) { return Decimal::parse(s); });
+        registerDecimalConverter<double>([](const double &v) { return Decimal::fromDouble(v); });
+        registerDecimalConverter<int>([](const int &v) { return std::optional<Decimal>(Decimal(v)); });
+        registerDecimalConverter<qlonglong>([](const qlonglong &v) -> std::optional<Decimal> {
             if (v > Decimal::MaxRaw / Decimal::Scale || v < -(Decimal::MaxRaw / Decimal::Scale))
                 return std::nullopt;
             return Decimal(v);
@@ -335,7 +382,7 @@ void Decimal::registerMetaType()
 
 namespace {
 // Converters are in place before any code of the program runs.
-const bool kRegistered = (Decimal::registerMetaType(), true);
+const bool kDecimalRegistered = (Decimal::registerMetaType(), true);
 } // namespace
 
 size_t qHash(const Decimal &d, size_t seed) noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Error.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -19,15 +21,10 @@ namespace tolvex {
 
 // An amount that cannot be represented or computed: a result beyond the
 // type's range, or a division by zero.
-class DecimalError : public std::runtime_error
+class DecimalError : public Error
 {
 public:
-    explicit DecimalError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit DecimalError(const QString &message) : Error(ErrorKind::Data, message) {}
 };
 
 // Money, prices and quantities: an exact fixed-point number with four decimal
@@ -65,7 +62,11 @@ public:
     // half away from zero. No value for anything else or beyond the range.
     static std::optional<Decimal> parse(QStringView text);
     static std::optional<Decimal> parse(const QString &text) { return parse(QStringView(text)); }
-    static std::optional<Decimal> parse(const char *text) { return parse(QString::fromLatin1(text)); }
+    static std::optional<Decimal> parse(QLatin1String text);
+    static std::optional<Decimal> parse(const char *text) { return parse(QLatin1String(text)); }
+    // As parse, but no value when the text has more places than the four
+    // the type holds (a rounding would change it): "1.23450" yes, "1.23456" no.
+    static std::optional<Decimal> parseExact(QStringView text);
 
     // Accepts a Decimal, integers, numeric text and doubles (through their
     // shortest text). A null or unreadable value gives 0 with *ok false.

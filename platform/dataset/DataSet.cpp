@@ -34,6 +34,19 @@ int sizeFromDeclared(const QString &decl)
     return inner.section(QLatin1Char(','), 0, 0).trimmed().toInt();
 }
 
+// Places of a declared NUMERIC(p,s) / DECIMAL(p,s); the type's four when
+// none are given.
+int scaleFromDeclared(const QString &decl)
+{
+    const int open = decl.indexOf(QLatin1Char('('));
+    const int comma = decl.indexOf(QLatin1Char(','), open);
+    if (open < 0 || comma < 0)
+        return Decimal::Places;
+    bool ok = false;
+    const int s = decl.mid(comma + 1, decl.indexOf(QLatin1Char(')'), comma) - comma - 1).trimmed().toInt(&ok);
+    return ok && s >= 0 ? std::min(s, int(Decimal::Places)) : Decimal::Places;
+}
+
 // Field type from a declared column type (the embedded server reports these).
 DataFieldType typeFromDeclared(const QString &decl)
 {
@@ -156,6 +169,14 @@ qint64 DataField::asInt64() const
     if (!datavalue::convert(value(), DataFieldType::LargeInt, out) || out.isNull())
         return 0;
     return out.toLongLong();
+}
+
+Decimal DataField::asDecimal() const
+{
+    QVariant out;
+    if (!datavalue::convert(value(), DataFieldType::Decimal, out) || out.isNull())
+        return Decimal();
+    return *static_cast<const Decimal *>(out.constData());
 }
 
 double DataField::asDouble() const
@@ -352,6 +373,12 @@ void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &para
     }
 
     std::vector<DataFieldDef> defs(static_cast<size_t>(n));
+    // Places of the embedded server's NUMERIC(p,s) columns, which it keeps as
+    // binary numbers: values are rounded back to them when read.
+    std::vector<int> places(static_cast<size_t>(n), -1);
+    // Embedded columns without a declared type (expressions, sums): their
+    // type comes from the values of all rows, not from the first one.
+    std::vector<char> inferred(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const QSqlField f = rec.field(i);
         DataFieldDef &d = defs[size_t(i)];
@@ -364,31 +391,93 @@ void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &para
                 d.type = typeFromDeclared(declared);
                 if (d.type == DataFieldType::String)
                     d.size = sizeFromDeclared(declared);
+                if (d.type == DataFieldType::Decimal)
+                    places[size_t(i)] = scaleFromDeclared(declared);
+            } else {
+                inferred[size_t(i)] = 1;
             }
         } else if (conn.isPostgres()) {
             d.type = typeFromPgOid(f.typeID());
             if (d.type == DataFieldType::String && f.length() > 0)
                 d.size = f.length();
         }
-        if (d.type == DataFieldType::Unknown)
+        if (d.type == DataFieldType::Unknown && !inferred[size_t(i)])
             d.type = typeFromMeta(f.metaType().id());
     }
+    const bool anyInferred = std::find(inferred.begin(), inferred.end(), 1) != inferred.end();
     setupFields(std::move(defs));
     resetRows();
 
     // Values are kept in the stored form of their field's type, so both
     // servers give the same values (ISO date texts of the embedded server
-    // become dates, integers are 64-bit, numbers double).
+    // become dates, integers are 64-bit, amounts Decimal).
     while (q.next()) {
         QVariant *values = m_cells.row(m_cells.appendRow());
         for (int i = 0; i < n; ++i) {
-            const QVariant raw = q.value(i);
+            QVariant raw = q.value(i);
+            if (inferred[size_t(i)]) {
+                values[i] = std::move(raw); // typed below
+                continue;
+            }
             if (!datavalue::convert(raw, m_fields[size_t(i)].type, values[i]))
                 values[i] = raw;
+            else if (places[size_t(i)] >= 0 && places[size_t(i)] < Decimal::Places && !values[i].isNull())
+                values[i] = static_cast<const Decimal *>(values[i].constData())->round(places[size_t(i)]).toVariant();
         }
         m_rows.emplace_back();
     }
+    if (anyInferred)
+        typeInferredColumns(inferred);
     finishOpen();
+}
+
+void DataSet::typeInferredColumns(const std::vector<char> &inferred)
+{
+    const int rows = m_cells.rowCount();
+    for (int f = 0; f < fieldCount(); ++f) {
+        if (!inferred[size_t(f)])
+            continue;
+        // Any binary number makes the column an amount: the embedded server
+        // computes money and quantities in binary, and an integral result
+        // (a sum of whole amounts) reads the same as an amount.
+        bool integer = false, real = false, text = false, other = false;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant &v = m_cells.row(r)[f];
+            if (v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                integer = true;
+                break;
+            case QMetaType::Double:
+                real = true;
+                break;
+            case QMetaType::QString:
+                text = true;
+                break;
+            default:
+                other = true;
+                break;
+            }
+        }
+        DataFieldType type = DataFieldType::Unknown;
+        if (!text && !other)
+            type = real ? DataFieldType::Decimal : (integer ? DataFieldType::LargeInt : DataFieldType::Unknown);
+        else if (text && !integer && !real && !other)
+            type = DataFieldType::String;
+        else if (other && !integer && !real && !text)
+            type = DataFieldType::Blob;
+        m_fields[size_t(f)].type = type;
+        if (type == DataFieldType::Unknown)
+            continue;
+        for (int r = 0; r < rows; ++r) {
+            QVariant &v = m_cells.row(r)[f];
+            QVariant out;
+            if (datavalue::convert(v, type, out))
+                v = std::move(out);
+        }
+    }
 }
 
 void DataSet::addField(const DataFieldDef &def)
@@ -1318,7 +1407,8 @@ SortColumn::Kind sortKind(const QVariant &v)
     case QMetaType::QString:
         return SortColumn::Text;
     default:
-        return SortColumn::Other;
+        // Decimal amounts compare by their count of ten-thousandths.
+        return v.typeId() == qMetaTypeId<Decimal>() ? SortColumn::Number : SortColumn::Other;
     }
 }
 
@@ -1335,6 +1425,8 @@ qint64 sortNumber(const QVariant &v)
     case QMetaType::QTime:
         return v.toTime().msecsSinceStartOfDay();
     default:
+        if (v.typeId() == qMetaTypeId<Decimal>())
+            return static_cast<const Decimal *>(v.constData())->raw();
         return v.toLongLong();
     }
 }
@@ -1471,21 +1563,23 @@ void DataSet::rebuildView(bool keepCurrent)
 
 // ---- aggregates ------------------------------------------------------------------
 
-double DataSet::sum(const QString &field) const
+Decimal DataSet::sum(const QString &field) const
 {
     const int f = fieldIndex(field);
     if (f < 0)
         throw DataSetError(tr("数据集中没有字段“%1”").arg(field));
-    double total = 0.0;
+    __int128 total = 0;
     for (int s : m_view) {
         const QVariant &v = cells(s)[f];
         if (v.isNull())
             continue;
         QVariant d;
-        if (datavalue::convert(v, DataFieldType::Float, d) && !d.isNull())
-            total += d.toDouble();
+        if (datavalue::convert(v, DataFieldType::Decimal, d) && !d.isNull())
+            total += static_cast<const Decimal *>(d.constData())->raw();
     }
-    return total;
+    if (total > Decimal::MaxRaw || total < -__int128(Decimal::MaxRaw))
+        throw DataSetError(tr("字段“%1”的合计超出范围").arg(fieldDef(f).name));
+    return Decimal::fromRaw(qint64(total));
 }
 
 qint64 DataSet::maxInt(const QString &field, qint64 ifNone) const

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/core/Decimal.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/CellStore.h"
 
@@ -40,8 +41,8 @@ enum class DataFieldType {
     String,
     Integer,  // stored as qint64
     LargeInt, // stored as qint64
-    Float,    // stored as double
-    Decimal,  // stored as double (NUMERIC columns: money, quantities)
+    Float,    // stored as double (rates of FLOAT columns)
+    Decimal,  // stored as tolvex::Decimal (NUMERIC columns: money, prices, quantities)
     Boolean,
     Date,     // QDate
     DateTime, // QDateTime
@@ -84,6 +85,9 @@ public:
     QString asString() const;
     int asInt() const;
     qint64 asInt64() const;
+    // 0 for null and for values that are no number.
+    Decimal asDecimal() const;
+    // For geometry and charts only; amounts read asDecimal().
     double asDouble() const;
     QDateTime asDateTime() const;
     QDate asDate() const;
@@ -144,7 +148,7 @@ int compareMixed(const QVariant &a, const QVariant &b);
 // Field look-ups ignore case. Row positions (row(), moveToRow()) count the
 // visible rows from 0; recNo() counts them from 1. A missing value is an
 // invalid QVariant; every stored value has the type of its field (texts
-// QString, integers qint64, numbers double, dates QDate/QDateTime), so both
+// QString, integers qint64, amounts Decimal, rates double, dates QDate/QDateTime), so both
 // servers give the same values. Filter text, sort, event handlers and field
 // change handlers (by field name) stay when the set is opened again.
 class DataSet : public QObject
@@ -365,7 +369,9 @@ public:
     void refreshView();
 
     // ---- aggregates over the visible rows ---------------------------------
-    double sum(const QString &field) const;
+    // Exact total of the numeric values (null and non-numbers count as
+    // nothing); throws DataSetError when it leaves the Decimal range.
+    Decimal sum(const QString &field) const;
     // Largest integer value of the field; `ifNone` when no row has a value.
     qint64 maxInt(const QString &field, qint64 ifNone = 0) const;
 
@@ -446,6 +452,7 @@ private:
     void setupFields(std::vector<DataFieldDef> defs);
     void resetRows();
     void finishOpen();
+    void typeInferredColumns(const std::vector<char> &inferred);
     void rebuildView(bool keepCurrent);
     bool rowVisible(int storageRow) const;
     bool hasViewFilter() const;

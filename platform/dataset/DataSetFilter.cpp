@@ -388,8 +388,13 @@ void bindNode(FilterExpression::Node *n, const DataSet &set)
             out = d;
         }
     } else if (def.isNumeric()) {
-        // Numbers compare by value: "Quantity>2.5" is not rounded to the field's kind.
-        if (!datavalue::convert(n->literal, DataFieldType::Float, out) || out.isNull())
+        // Numbers compare by value: "Quantity>2.5" is not rounded to the
+        // field's kind. A literal with at most four decimals is an exact
+        // amount; a longer one compares as a double.
+        const auto exact = Decimal::parseExact(n->literal.toString());
+        if (exact)
+            out = exact->toVariant();
+        else if (!datavalue::convert(n->literal, DataFieldType::Float, out) || out.isNull())
             throw DataSetError(trFilter("过滤条件中的值“%1”不能与字段“%2”比较")
                                    .arg(n->literal.toString(), def.name));
     } else if (def.type == DataFieldType::Date) {

@@ -64,6 +64,16 @@ bool isFloating(int typeId)
     return typeId == QMetaType::Double || typeId == QMetaType::Float;
 }
 
+bool isDecimal(int typeId)
+{
+    return typeId == qMetaTypeId<Decimal>();
+}
+
+const Decimal &decimalOf(const QVariant &v)
+{
+    return *static_cast<const Decimal *>(v.constData());
+}
+
 bool isNullValue(const QVariant &v)
 {
     if (v.isNull())
@@ -190,9 +200,13 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
         }
         if (isFloating(id)) {
             const double d = in.toDouble();
-            if (!std::isfinite(d))
+            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
                 return false;
             out = qint64(std::llround(d));
+            return true;
+        }
+        if (isDecimal(id)) {
+            out = decimalOf(in).toInteger();
             return true;
         }
         if (id == QMetaType::QString || id == QMetaType::QByteArray) {
@@ -206,17 +220,45 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
             qint64 i;
             if (!parseNumberText(t, d, integral, i))
                 return false;
-            out = integral ? i : qint64(std::llround(d));
+            if (!integral) {
+                const auto exact = Decimal::parse(t);
+                if (!exact)
+                    return false;
+                i = exact->toInteger();
+            }
+            out = i;
             return true;
         }
         return false;
+    case DataFieldType::Decimal: {
+        // Amounts: exact from Decimal, integers and text; a double through
+        // its shortest text. Always rounded half away from zero to the four
+        // places the type holds.
+        if (isDecimal(id)) {
+            out = in;
+            return true;
+        }
+        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool
+            || id == QMetaType::QString || id == QMetaType::QByteArray) {
+            if ((id == QMetaType::QString || id == QMetaType::QByteArray) && in.toString().trimmed().isEmpty()) {
+                out = QVariant();
+                return true;
+            }
+            bool ok = false;
+            const Decimal d = Decimal::fromVariant(in, &ok);
+            if (!ok)
+                return false;
+            out = d.toVariant();
+            return true;
+        }
+        return false;
+    }
     case DataFieldType::Float:
-    case DataFieldType::Decimal:
         if (id == QMetaType::Double) {
             out = in;
             return true;
         }
-        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool) {
+        if (isIntegral(id) || isFloating(id) || id == QMetaType::Bool || isDecimal(id)) {
             out = in.toDouble();
             return true;
         }
@@ -242,6 +284,10 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
         }
         if (isIntegral(id) || isFloating(id)) {
             out = in.toDouble() != 0.0;
+            return true;
+        }
+        if (isDecimal(id)) {
+            out = !decimalOf(in).isZero();
             return true;
         }
         if (id == QMetaType::QString) {
@@ -389,6 +435,8 @@ QString toText(const QVariant &v)
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default:
+        if (isDecimal(v.typeId()))
+            return decimalOf(v).toString();
         return v.toString();
     }
 }
@@ -432,6 +480,8 @@ int compare(const QVariant &a, const QVariant &b)
             break;
         }
         default:
+            if (isDecimal(ta))
+                return order(decimalOf(a), decimalOf(b));
             break;
         }
     }
@@ -449,7 +499,16 @@ int compareMixed(const QVariant &a, const QVariant &b)
         const qint64 x = a.toLongLong(), y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if ((ia || isFloating(ta)) && (ib || isFloating(tb))) {
+    const bool ea = ia || isDecimal(ta), eb = ib || isDecimal(tb);
+    if (ea && eb) {
+        // Exact: integers and amounts in ten-thousandths.
+        const auto scaled = [](const QVariant &v) {
+            return isDecimal(v.typeId()) ? __int128(decimalOf(v).raw()) : __int128(v.toLongLong()) * Decimal::Scale;
+        };
+        const __int128 x = scaled(a), y = scaled(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((ea || isFloating(ta)) && (eb || isFloating(tb))) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }

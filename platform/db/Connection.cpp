@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ExactFunctions.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -60,8 +62,9 @@ bool Connection::open(const ConnectParams &params)
             // the data folder for the administration routines and no tables.
             m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             m_db.setDatabaseName(QStringLiteral(":memory:"));
-            if (!m_db.open()) {
-                m_lastError = errorText(m_db.lastError());
+            if (!m_db.open() || !registerEmbeddedFunctions()) {
+                if (m_lastError.isEmpty())
+                    m_lastError = errorText(m_db.lastError());
                 close();
                 return false;
             }
@@ -96,6 +99,8 @@ bool Connection::open(const ConnectParams &params)
                                  : serverDatabaseName(addr.kind, params.database));
         m_db.setConnectOptions(QStringLiteral("connect_timeout=%1")
                                    .arg(qMax(1, params.connectTimeoutSec)));
+        // NUMERIC values arrive as their exact text, never as a double.
+        m_db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
 
     if (!m_db.open()) {
@@ -108,6 +113,8 @@ bool Connection::open(const ConnectParams &params)
 
     try {
         if (addr.isEmbedded()) {
+            if (!registerEmbeddedFunctions())
+                throw DbError(m_lastError);
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
         } else {
@@ -116,6 +123,18 @@ bool Connection::open(const ConnectParams &params)
     } catch (const DbError &e) {
         m_lastError = e.reason();
         close();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::registerEmbeddedFunctions()
+{
+    const QVariant handle = m_db.driver()->handle();
+    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                     ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    if (!registerExactFunctions(h)) {
+        m_lastError = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QObject::tr("数据库连接未打开");
         return false;
     }
     return true;

@@ -100,6 +100,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString &reason, const QString &sql);
+    // Exact sum/total/avg/round on an embedded connection.
+    bool registerEmbeddedFunctions();
     void bindAll(QSqlQuery &q, const QVariantMap &params);
 
     QSqlDatabase m_db;

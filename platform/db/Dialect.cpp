@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "platform/core/Decimal.h"
+
 namespace tolvex {
 
 QString Dialect::now() const
@@ -118,6 +120,18 @@ QVariant Dialect::toBindValue(const QVariant &v) const
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     default:
+        if (v.typeId() == qMetaTypeId<Decimal>()) {
+            const Decimal d = *static_cast<const Decimal *>(v.constData());
+            // PostgreSQL takes the exact text as a numeric constant. The
+            // embedded server keeps NUMERIC as a binary number: bind the
+            // nearest one (a whole amount as an integer), which reads back
+            // as the same decimal.
+            if (isPostgres())
+                return v;
+            if (d.raw() % Decimal::Scale == 0)
+                return qlonglong(d.raw() / Decimal::Scale);
+            return d.toDouble();
+        }
         return v;
     }
 }

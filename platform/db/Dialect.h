@@ -49,7 +49,9 @@ public:
     // that cannot take a parameter (CREATE DATABASE and the like).
     static QString quoteLiteral(const QString &value);
 
-    // Values bound to statements: dates travel as ISO text on both servers.
+    // Values bound to statements: dates travel as ISO text on both servers;
+    // a Decimal binds exactly (PostgreSQL) or as the nearest binary number,
+    // which reads back as the same decimal (embedded server).
     QVariant toBindValue(const QVariant &v) const;
 
 private:

@@ -974,12 +974,12 @@ QVariant DataGrid::footerValue(const QString &field) const
     case FooterKind::Text:
         return m_columns.at(e).footerText;
     case FooterKind::Sum:
-        return m_aggregator->sum(c);
+        return m_aggregator->sum(c).toVariant();
     case FooterKind::Count:
         return qlonglong(m_aggregator->count(c));
     case FooterKind::Avg: {
         const auto avg = m_aggregator->average(c);
-        return avg ? QVariant(*avg) : QVariant();
+        return avg ? avg->toVariant() : QVariant();
     }
     }
     return QVariant();

@@ -103,7 +103,7 @@ public:
 
     // --- footer
     bool hasFooter() const;
-    // The value for business use (unmasked): Sum and Avg as double, Count as
+    // The value for business use (unmasked): Sum and Avg as Decimal, Count as
     // qlonglong, Text as text; null without a footer or without values.
     QVariant footerValue(const QString &field) const;
     // The footer text as shown (masked where the column is).

@@ -4,12 +4,10 @@
 
 #include <QAbstractItemModel>
 
-#include <cmath>
 
 namespace tolvex {
 
 namespace {
-constexpr double kScale = 10000.0;
 constexpr int kLargeChange = 4096; // rows; beyond this a full pass is cheaper
 constexpr quint8 kNumeric = 1;
 constexpr quint8 kNonEmpty = 2;
@@ -88,9 +86,9 @@ void FooterAggregator::read(int row, int column, qint64 *value, quint8 *flags) c
     if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
         return;
     *flags = kNonEmpty;
-    double d = 0;
-    if (numericValue(v, &d) && std::fabs(d) < 9.0e14) {
-        *value = std::llround(d * kScale);
+    Decimal d;
+    if (decimalValue(v, &d)) {
+        *value = d.raw();
         *flags |= kNumeric;
     }
 }
@@ -218,10 +216,21 @@ const FooterAggregator::Column *FooterAggregator::column(int c) const
     return it == m_data.cend() ? nullptr : &it.value();
 }
 
-double FooterAggregator::sum(int c) const
+namespace {
+Decimal capped(__int128 raw)
+{
+    if (raw > Decimal::MaxRaw)
+        raw = Decimal::MaxRaw;
+    if (raw < -Decimal::MaxRaw)
+        raw = -Decimal::MaxRaw;
+    return Decimal::fromRaw(qint64(raw));
+}
+} // namespace
+
+Decimal FooterAggregator::sum(int c) const
 {
     const Column *col = column(c);
-    return col ? double(col->sum) / kScale : 0.0;
+    return col ? capped(col->sum) : Decimal();
 }
 
 qint64 FooterAggregator::count(int c) const
@@ -230,12 +239,19 @@ qint64 FooterAggregator::count(int c) const
     return col ? col->nonEmpty : 0;
 }
 
-std::optional<double> FooterAggregator::average(int c) const
+std::optional<Decimal> FooterAggregator::average(int c) const
 {
     const Column *col = column(c);
     if (!col || col->numeric == 0)
         return std::nullopt;
-    return double(col->sum) / kScale / double(col->numeric);
+    // The quotient of the exact total, rounded half away from zero.
+    const __int128 n = col->numeric;
+    const bool negative = col->sum < 0;
+    const __int128 magnitude = negative ? -col->sum : col->sum;
+    __int128 q = magnitude / n;
+    if ((magnitude % n) * 2 >= n)
+        ++q;
+    return capped(negative ? -q : q);
 }
 
 } // namespace tolvex

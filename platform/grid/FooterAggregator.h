@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/core/Decimal.h"
+
 #include <optional>
 #include <vector>
 
@@ -28,11 +30,13 @@ public:
     void setColumns(const QList<int> &columns);
     QList<int> columns() const { return m_columnList; }
 
-    double sum(int column) const;
+    // Exact; a total beyond the Decimal range is capped at its limit.
+    Decimal sum(int column) const;
     // Rows whose value is not empty.
     qint64 count(int column) const;
-    // Average of the numeric values; none when there are none.
-    std::optional<double> average(int column) const;
+    // Average of the numeric values (rounded half away from zero to four
+    // places); none when there are none.
+    std::optional<Decimal> average(int column) const;
 
     // Recomputes everything now.
     void refresh();

@@ -70,8 +70,8 @@ QVariant GridDisplayModel::data(const QModelIndex &index, int role) const
         if (own.isValid())
             return own;
         const QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
-        double d = 0;
-        const bool numeric = isNumericType(v) || (info && !info->displayFormat.isEmpty() && numericValue(v, &d));
+        Decimal d;
+        const bool numeric = isNumericType(v) || (info && !info->displayFormat.isEmpty() && decimalValue(v, &d));
         return int(numeric ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
     }
     default:

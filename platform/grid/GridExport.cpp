@@ -44,8 +44,8 @@ QString csvValue(const QVariant &v, const GridTable::Column &c)
     if (!v.isValid() || v.isNull())
         return QString();
     // Numbers without thousands separators, so spreadsheets read them back.
-    double d = 0;
-    if (isNumericType(v) || (!c.displayFormat.isEmpty() && numericValue(v, &d))) {
+    Decimal d;
+    if (isNumericType(v) || (!c.displayFormat.isEmpty() && decimalValue(v, &d))) {
         QString pattern = c.displayFormat;
         pattern.remove(u',');
         return formatValue(v, pattern);

@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <QLocale>
 #include <QSet>
+
+#include <cmath>
 
 #include <limits>
 
@@ -144,10 +147,13 @@ MultiSortProxyModel::Prepared MultiSortProxyModel::prepare(const QVariant &v, bo
     if (isNumericType(v)) {
         p.cls = Class::Number;
         p.number = v.toDouble();
-        if (t != QMetaType::Double && t != QMetaType::Float
-            && !(t == QMetaType::ULongLong && v.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))) {
-            p.isInteger = true;
-            p.integer = v.toLongLong();
+        if (t == qMetaTypeId<Decimal>()) {
+            p.isExact = true;
+            p.exact = v.value<Decimal>().raw();
+        } else if (t != QMetaType::Double && t != QMetaType::Float
+                   && !(t == QMetaType::ULongLong && v.toULongLong() > qulonglong(std::numeric_limits<qint64>::max()))) {
+            p.isExact = true;
+            p.exact = __int128(v.toLongLong()) * Decimal::Scale;
         }
         return p;
     }
@@ -165,7 +171,17 @@ MultiSortProxyModel::Prepared MultiSortProxyModel::prepare(const QVariant &v, bo
         if (s.isEmpty())
             return p; // empty text counts as null
         p.cls = Class::Text;
-        p.textIsNumber = numericValue(v, &p.number);
+        Decimal d;
+        p.textIsNumber = decimalValue(v, &d);
+        if (p.textIsNumber) {
+            p.isExact = true;
+            p.exact = d.raw();
+            p.number = d.toDouble();
+        } else {
+            bool ok = false;
+            p.number = QLocale::c().toDouble(s.trimmed(), &ok);
+            p.textIsNumber = ok && std::isfinite(p.number);
+        }
         // Case is folded here rather than by the collator, whose sort keys
         // would keep it.
         if (withKey)
@@ -183,8 +199,8 @@ int MultiSortProxyModel::comparePrepared(const Prepared &a, const Prepared &b, C
         return na == nb ? 0 : (na ? -1 : 1);
     if (kind != CompareKind::Text) {
         if (a.cls == Class::Number && b.cls == Class::Number) {
-            if (a.isInteger && b.isInteger)
-                return threeWay(a.integer, b.integer);
+            if (a.isExact && b.isExact)
+                return threeWay(a.exact, b.exact);
             return threeWay(a.number, b.number);
         }
         if (a.cls == Class::Temporal && b.cls == Class::Temporal)
@@ -193,7 +209,7 @@ int MultiSortProxyModel::comparePrepared(const Prepared &a, const Prepared &b, C
             const bool okA = a.cls == Class::Number || a.textIsNumber;
             const bool okB = b.cls == Class::Number || b.textIsNumber;
             if (okA && okB)
-                return threeWay(a.number, b.number);
+                return a.isExact && b.isExact ? threeWay(a.exact, b.exact) : threeWay(a.number, b.number);
             // Numbers sort before text that is not a number.
             if (okA != okB)
                 return okA ? -1 : 1;

@@ -59,9 +59,10 @@ private:
     {
         QVariant value;
         Class cls = Class::Null;
-        bool isInteger = false;
+        bool isExact = false;      // exact holds the value (integers, Decimal, numeric text)
         bool textIsNumber = false;
-        qint64 integer = 0;
+        qint64 integer = 0;        // booleans
+        __int128 exact = 0;        // ten-thousandths
         double number = 0;
         std::optional<QCollatorSortKey> key;
     };

@@ -1,5 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
+#include "platform/core/NumberFormat.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMutex>
@@ -48,24 +50,10 @@ void unregisterReportFunction(const QString &name)
 
 namespace {
 
+// Booleans count as numbers in expressions (true = 1).
 bool isNumberType(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return v.typeId() == QMetaType::Bool || isNumericType(v);
 }
 
 bool isTextType(const QVariant &v)
@@ -78,36 +66,45 @@ bool isDateType(const QVariant &v)
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime;
 }
 
-// Number of a value; null reads as 0, text must parse.
-bool toNumber(const QVariant &v, double *out)
+// Number of a value as an exact amount; null and empty text read as 0,
+// other text must parse. A double (a rate column) counts with the four
+// places of its shortest text.
+bool toNumber(const QVariant &v, Decimal *out)
 {
     if (v.isNull()) {
-        *out = 0;
+        *out = Decimal();
         return true;
     }
-    if (isNumberType(v)) {
-        *out = v.toDouble();
-        return true;
-    }
-    if (isTextType(v)) {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) {
-            *out = 0;
+    if (isNumberType(v) || isTextType(v)) {
+        if (isTextType(v) && v.toString().trimmed().isEmpty()) {
+            *out = Decimal();
             return true;
         }
         bool ok = false;
-        *out = s.toDouble(&ok);
-        return ok && std::isfinite(*out);
+        *out = Decimal::fromVariant(v, &ok);
+        return ok;
     }
     return false;
 }
 
-double number(const QVariant &v)
+Decimal number(const QVariant &v)
 {
-    double d = 0;
+    Decimal d;
     if (!toNumber(v, &d))
         throw ReportError(tr("无法把“%1”当作数值").arg(reportValueText(v).left(60)));
     return d;
+}
+
+// Runs decimal arithmetic, turning an overflow or a division by zero into a
+// report error.
+template <typename Fn>
+QVariant arithmetic(Fn fn)
+{
+    try {
+        return fn().toVariant();
+    } catch (const DecimalError &e) {
+        throw ReportError(e.message());
+    }
 }
 
 QDateTime toDateTime(const QVariant &v)
@@ -140,7 +137,7 @@ bool truth(const QVariant &v)
     if (v.isNull())
         return false;
     if (isNumberType(v))
-        return v.toDouble() != 0;
+        return v.typeId() == qMetaTypeId<Decimal>() ? !v.value<Decimal>().isZero() : v.toDouble() != 0;
     return v.toBool();
 }
 
@@ -150,7 +147,7 @@ int compareValues(const QVariant &a, const QVariant &b)
         return 0;
     const bool numA = isNumberType(a), numB = isNumberType(b);
     if (numA || numB) {
-        double x = 0, y = 0;
+        Decimal x, y;
         if (toNumber(a, &x) && toNumber(b, &y))
             return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -175,11 +172,11 @@ QVariant addValues(const QVariant &a, const QVariant &b)
         return a;
     const bool numA = isNumberType(a), numB = isNumberType(b);
     if (numA && numB)
-        return a.toDouble() + b.toDouble();
+        return arithmetic([&] { return number(a) + number(b); });
     if (numA != numB) {
-        double x = 0, y = 0;
+        Decimal x, y;
         if (toNumber(a, &x) && toNumber(b, &y))
-            return x + y;
+            return arithmetic([&] { return x + y; });
     }
     return QVariant(reportValueText(a) + reportValueText(b));
 }
@@ -218,6 +215,8 @@ QString reportValueText(const QVariant &v)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
+        if (v.typeId() == qMetaTypeId<Decimal>())
+            return v.value<Decimal>().toString();
         return v.toString();
     }
 }
@@ -225,137 +224,9 @@ QString reportValueText(const QVariant &v)
 // ---------------------------------------------------------------------------
 // Formats
 
-QString reportFormatFloat(const QString &format, double value)
+QString reportFormatFloat(const QString &format, const Decimal &value)
 {
-    if (!std::isfinite(value))
-        throw ReportError(tr("数值无效"));
-    // Split into sections, honouring quotes.
-    QStringList sections;
-    {
-        QString cur;
-        QChar quote;
-        for (QChar c : format) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-                cur += c;
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                quote = c;
-                cur += c;
-            } else if (c == QLatin1Char(';')) {
-                sections << cur;
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        sections << cur;
-    }
-    QString section = sections.value(0);
-    bool minus = value < 0;
-    if (minus && sections.size() > 1 && !sections[1].isEmpty()) {
-        section = sections[1];
-        minus = false; // the section writes its own sign
-    }
-    double magnitude = std::abs(value);
-
-    // Parse the section: prefix literal, digit pattern, suffix literal.
-    QString prefix, suffix;
-    int intZeros = 0, decZeros = 0, decPlaces = 0;
-    bool thousands = false, seenDigit = false, seenPoint = false, afterPattern = false;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            if (seenDigit)
-                afterPattern = true;
-            continue;
-        }
-        const bool patternChar = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.')
-                                 || (c == QLatin1Char(',') && seenDigit && !seenPoint);
-        if (patternChar && !afterPattern) {
-            if (c == QLatin1Char('.')) {
-                if (seenPoint) {
-                    afterPattern = true;
-                    suffix += c;
-                    continue;
-                }
-                seenPoint = true;
-                seenDigit = true;
-            } else if (c == QLatin1Char(',')) {
-                thousands = true;
-            } else {
-                seenDigit = true;
-                if (seenPoint) {
-                    ++decPlaces;
-                    if (c == QLatin1Char('0'))
-                        decZeros = decPlaces;
-                } else if (c == QLatin1Char('0')) {
-                    ++intZeros;
-                }
-            }
-        } else {
-            if (seenDigit) {
-                afterPattern = true;
-                suffix += c;
-            } else {
-                prefix += c;
-            }
-        }
-    }
-    if (!seenDigit)
-        return prefix + suffix; // a format without digits prints as it stands
-
-    // Round half away from zero; the nudge absorbs binary representation
-    // error such as 2.675 being stored as 2.67499999...
-    const double scale = std::pow(10.0, decPlaces);
-    double scaled = magnitude * scale;
-    scaled = std::floor(scaled + 0.5 + scaled * 1e-13);
-    QString digits;
-    if (scaled < 9e15) {
-        digits = QString::number(qint64(scaled));
-    } else {
-        digits = QString::number(scaled, 'f', 0);
-    }
-    while (digits.size() < decPlaces + 1)
-        digits.prepend(QLatin1Char('0'));
-    QString intPart = digits.left(digits.size() - decPlaces);
-    QString decPart = digits.right(decPlaces);
-    const bool isZero = scaled == 0;
-    if (isZero && sections.size() > 2 && !sections[2].isEmpty() && section != sections[2])
-        return reportFormatFloat(sections[2], 0);
-    while (decPart.size() > decZeros && decPart.endsWith(QLatin1Char('0')))
-        decPart.chop(1);
-    // Leading zeros of the integer part down to the required count.
-    while (intPart.size() > intZeros && intPart.startsWith(QLatin1Char('0')))
-        intPart.remove(0, 1);
-    while (intPart.size() < intZeros)
-        intPart.prepend(QLatin1Char('0'));
-    if (thousands && intPart.size() > 3) {
-        QString grouped;
-        const int n = int(intPart.size());
-        for (int i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped += QLatin1Char(',');
-            grouped += intPart[i];
-        }
-        intPart = grouped;
-    }
-    QString out = intPart;
-    if (!decPart.isEmpty())
-        out += QLatin1Char('.') + decPart;
-    if (out.isEmpty())
-        out = QStringLiteral("0");
-    if (minus && !isZero)
-        out.prepend(QLatin1Char('-'));
-    return prefix + out + suffix;
+    return formatNumber(value, format);
 }
 
 QString reportFormatDateTime(const QString &format, const QDateTime &dt)
@@ -454,7 +325,11 @@ void AggregateSlot::add(const QVariant &value)
     switch (kind) {
     case AggregateKind::Sum:
     case AggregateKind::Avg:
-        sum += number(value);
+        try {
+            sum += number(value);
+        } catch (const DecimalError &e) {
+            throw ReportError(e.message());
+        }
         ++count;
         break;
     case AggregateKind::Count:
@@ -476,9 +351,9 @@ void AggregateSlot::add(const QVariant &value)
 QVariant AggregateSlot::result() const
 {
     switch (kind) {
-    case AggregateKind::Sum: return sum;
-    case AggregateKind::Count: return double(count);
-    case AggregateKind::Avg: return count ? QVariant(sum / double(count)) : QVariant(0.0);
+    case AggregateKind::Sum: return sum.toVariant();
+    case AggregateKind::Count: return qlonglong(count);
+    case AggregateKind::Avg: return count ? (sum / Decimal(count)).toVariant() : Decimal().toVariant();
     case AggregateKind::Min:
     case AggregateKind::Max: return extreme;
     }
@@ -593,7 +468,7 @@ struct Token
 {
     Tok type = Tok::End;
     QString text;
-    double number = 0;
+    Decimal number;
     int pos = 0;
 };
 
@@ -646,10 +521,10 @@ std::vector<Token> tokenize(const QString &s)
             }
             t.type = Tok::Number;
             t.text = s.mid(i, j - i);
-            bool ok = false;
-            t.number = t.text.toDouble(&ok);
-            if (!ok || !std::isfinite(t.number))
+            const auto value = Decimal::parse(t.text);
+            if (!value)
                 throw ParseError{tr("数值“%1”无效").arg(t.text)};
+            t.number = *value;
             i = j;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             QString text;
@@ -912,7 +787,7 @@ private:
         const Token t = take();
         switch (t.type) {
         case Tok::Number:
-            return constant(t.number);
+            return constant(t.number.toVariant());
         case Tok::String:
             return constant(t.text);
         case Tok::LParen: {
@@ -1225,22 +1100,22 @@ QVariant CompiledExpression::evaluateNode(const Node *n, const ExpressionEnviron
     case Op::Const: return n->value;
     case Op::Field: return env.fieldValue(n->a, n->b);
     case Op::Variable: return env.variable(n->a);
-    case Op::Page: return double(env.pageNumber);
-    case Op::TotalPages: return double(env.totalPages);
-    case Op::Line: return double(env.lineNumber);
+    case Op::Page: return qlonglong(env.pageNumber);
+    case Op::TotalPages: return qlonglong(env.totalPages);
+    case Op::Line: return qlonglong(env.lineNumber);
     case Op::Date: return env.now.date();
     case Op::Time: return env.now.time();
-    case Op::Neg: return -number(kid(0));
+    case Op::Neg: return (-number(kid(0))).toVariant();
     case Op::Not: return !truth(kid(0));
     case Op::Add: return addValues(kid(0), kid(1));
-    case Op::Sub: return number(kid(0)) - number(kid(1));
-    case Op::Mul: return number(kid(0)) * number(kid(1));
+    case Op::Sub: return arithmetic([&] { return number(kid(0)) - number(kid(1)); });
+    case Op::Mul: return arithmetic([&] { return number(kid(0)) * number(kid(1)); });
     case Op::Div: {
-        const double x = number(kid(0));
-        const double y = number(kid(1));
-        if (y == 0)
+        const Decimal x = number(kid(0));
+        const Decimal y = number(kid(1));
+        if (y.isZero())
             throw ReportError(tr("除数为零"));
-        return x / y;
+        return arithmetic([&] { return x / y; });
     }
     case Op::Eq: return compareValues(kid(0), kid(1)) == 0;
     case Op::Ne: return compareValues(kid(0), kid(1)) != 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Decimal.h"
 #include "platform/core/Error.h"
 #include "platform/report/ReportDataSource.h"
 
@@ -61,7 +62,7 @@ struct AggregateSlot
     const exprdetail::Node *argument = nullptr; // null for COUNT()
     QString bandName;                          // explicit band, else empty
     int ownerBand = -1;                        // band of the object using it
-    double sum = 0;
+    Decimal sum;
     qint64 count = 0;
     QVariant extreme;
 
@@ -196,9 +197,10 @@ QList<TextPart> splitReportText(const QString &text);
 
 // How a value prints: numbers without trailing zeros, dates ISO.
 QString reportValueText(const QVariant &value);
-// Delphi-style number format: '0', '#', '.', ',', quoted literals and up to
-// three sections "positive;negative;zero". Rounds half away from zero.
-QString reportFormatFloat(const QString &format, double value);
+// FormatFloat: the suite's number pattern ('0', '#', '.', ',', quoted
+// literals, up to three sections "positive;negative;zero"), rounding half
+// away from zero; see formatNumber.
+QString reportFormatFloat(const QString &format, const Decimal &value);
 // Delphi-style date format: yyyy yy mmmm mmm mm m dddd ddd dd d hh h nn n
 // ss s zzz am/pm, quoted literals; m after h means minutes.
 QString reportFormatDateTime(const QString &format, const QDateTime &value);

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/XlsxWriter.h"
 
+#include "platform/core/Decimal.h"
+
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
@@ -113,6 +115,12 @@ bool XlsxWriter::write(const QString &file, const QStringList &titles, int rowCo
         }
         case QMetaType::Bool:
             return writeText(r, c, v.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        default:
+            if (v.typeId() == qMetaTypeId<Decimal>()) // a spreadsheet's numbers are doubles
+                return worksheet_write_number(ws, r, c, v.value<Decimal>().toDouble(), nullptr);
+            break;
+        }
+        switch (v.typeId()) {
         case QMetaType::QDate: {
             const QDate d = v.toDate();
             if (!dateInRange(d))

@@ -12,86 +12,77 @@ namespace {
 
 TEST(MoneyToChineseTest, AmountsInCapitalWords)
 {
-    struct Case { double amount; const char *words; };
+    struct Case { const char *amount; const char *words; };
     const Case cases[] = {
-        {0, "零元整"},
-        {0.5, "伍角"},
-        {0.05, "伍分"},
-        {12.05, "拾贰元零伍分"},
-        {12.5, "拾贰元伍角"},
-        {1005, "壹仟零伍元整"},
-        {1050, "壹仟零伍拾元整"},
-        {1500, "壹仟伍佰元整"},
-        {100012, "拾万零拾贰元整"},
-        {110000000, "壹亿壹仟万元整"},
-        {100001000, "壹亿零壹仟元整"},
-        {100000500, "壹亿零伍佰元整"},
-        {-3, "负叁元整"},
-        {2.999, "叁元整"},
+        {"0", "零元整"},
+        {"0.5", "伍角"},
+        {"0.05", "伍分"},
+        {"12.05", "拾贰元零伍分"},
+        {"12.5", "拾贰元伍角"},
+        {"1005", "壹仟零伍元整"},
+        {"1050", "壹仟零伍拾元整"},
+        {"1500", "壹仟伍佰元整"},
+        {"100012", "拾万零拾贰元整"},
+        {"110000000", "壹亿壹仟万元整"},
+        {"100001000", "壹亿零壹仟元整"},
+        {"100000500", "壹亿零伍佰元整"},
+        {"-3", "负叁元整"},
+        {"2.999", "叁元整"},
         // rounding half away from zero to fen
-        {0.125, "壹角叁分"},
-        {-0.125, "负壹角叁分"},
-        {1.005, "壹元零壹分"},
-        {9.995, "拾元整"},
-        {0.004, "零元整"},
-        {-0.004, "零元整"}, // rounds to nothing: no sign
+        {"0.125", "壹角叁分"},
+        {"-0.125", "负壹角叁分"},
+        {"1.005", "壹元零壹分"},
+        {"9.995", "拾元整"},
+        {"0.004", "零元整"},
+        {"-0.004", "零元整"}, // rounds to nothing: no sign
         // groups and zeros around wan and yi
-        {10, "拾元整"},
-        {1000, "壹仟元整"},
-        {10000, "壹万元整"},
-        {10001, "壹万零壹元整"},
-        {10010, "壹万零拾元整"},
-        {10100, "壹万零壹佰元整"},
-        {11000, "壹万壹仟元整"},
-        {20.3, "贰拾元叁角"},
-        {101.01, "壹佰零壹元零壹分"},
-        {1000000, "壹佰万元整"},
-        {12345678, "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元整"},
-        {100000000, "壹亿元整"},
-        {100000001, "壹亿零壹元整"},
-        {100100000, "壹亿零拾万元整"},
-        {101000000, "壹亿零壹佰万元整"},
-        {1000000000, "拾亿元整"},
-        {1200003400.5, "拾贰亿零叁仟肆佰元伍角"},
-        {1000010000, "拾亿零壹万元整"},
-        {100000000000000, "壹佰万亿元整"},
-        {999999999999999, "玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元整"},
+        {"10", "拾元整"},
+        {"1000", "壹仟元整"},
+        {"10000", "壹万元整"},
+        {"10001", "壹万零壹元整"},
+        {"10010", "壹万零拾元整"},
+        {"10100", "壹万零壹佰元整"},
+        {"11000", "壹万壹仟元整"},
+        {"20.3", "贰拾元叁角"},
+        {"101.01", "壹佰零壹元零壹分"},
+        {"1000000", "壹佰万元整"},
+        {"12345678", "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元整"},
+        {"100000000", "壹亿元整"},
+        {"100000001", "壹亿零壹元整"},
+        {"100100000", "壹亿零拾万元整"},
+        {"101000000", "壹亿零壹佰万元整"},
+        {"1000000000", "拾亿元整"},
+        {"1200003400.5", "拾贰亿零叁仟肆佰元伍角"},
+        {"1000010000", "拾亿零壹万元整"},
+        {"100000000000000", "壹佰万亿元整"},
+        {"922337203685477.5807", "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分"}, // the largest amount
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(MoneyToChinese(c.amount).toStdString(), c.words);
-        EXPECT_EQ(MoneyToChineseText(0, c.amount).toStdString(), c.words);
+        const Decimal amount = *Decimal::parse(c.amount);
+        EXPECT_EQ(MoneyToChinese(amount).toStdString(), c.words);
+        EXPECT_EQ(MoneyToChineseText(0, amount).toStdString(), c.words);
     }
 }
 
 TEST(MoneyToChineseTest, PlainNumbers)
 {
-    struct Case { double value; const char *words; };
+    struct Case { const char *value; const char *words; };
     const Case cases[] = {
-        {0, "零"},
-        {12, "拾贰"},
-        {100012, "拾万零拾贰"},
-        {3.14159, "叁点壹肆壹伍玖"},
-        {-0.25, "负零点贰伍"},
-        {0.001, "零点零零壹"},
-        {2.999, "贰点玖玖玖"},
-        {1e-7, "零点零零零零零零壹"},
+        {"0", "零"},
+        {"12", "拾贰"},
+        {"100012", "拾万零拾贰"},
+        {"3.1416", "叁点壹肆壹陆"},
+        {"-0.25", "负零点贰伍"},
+        {"0.001", "零点零零壹"},
+        {"2.999", "贰点玖玖玖"},
+        {"0.0001", "零点零零零壹"},
+        {"-922337203685477.5807", "负玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒点伍捌零柒"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(MoneyToChineseText(1, c.value).toStdString(), c.words);
+        EXPECT_EQ(MoneyToChineseText(1, *Decimal::parse(c.value)).toStdString(), c.words);
     }
-}
-
-TEST(MoneyToChineseTest, RaisesFromTenToTheFifteen)
-{
-    for (double bad : {1e15, -1e15, 1e16, 999999999999999.9, std::numeric_limits<double>::infinity(),
-                       std::numeric_limits<double>::quiet_NaN()}) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW(MoneyToChinese(bad), std::out_of_range);
-        EXPECT_THROW(MoneyToChineseText(1, bad), std::out_of_range);
-    }
-    EXPECT_NO_THROW(MoneyToChinese(-999999999999999.0));
 }
 
 QDateTime at(int y, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi)); }

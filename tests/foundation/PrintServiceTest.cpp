@@ -20,15 +20,16 @@ struct Bill
                                  QStringLiteral("Remark")}};
     ListReportDataSource lines{{QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("Quantity"),
                                 QStringLiteral("Amount")}};
-    double total = 0;
+    Decimal total;
 
     explicit Bill(int count)
     {
         master.addRow({QStringLiteral("CG20240501-0007"), QDate(2024, 5, 1), QStringLiteral("华东供货商"),
                        QStringLiteral("月初补货")});
         for (int i = 1; i <= count; ++i) {
-            const double amount = 10.5 * i;
-            lines.addRow({QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("商品%1号").arg(i), i, amount});
+            const Decimal amount = *Decimal::parse("10.5") * i;
+            lines.addRow({QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("商品%1号").arg(i), i,
+                          amount.toVariant()});
             total += amount;
         }
     }
@@ -252,8 +253,10 @@ TEST_F(PrintService, PreviewShowsThePagesAndPrintsNothing)
 
 TEST_F(PrintService, ChangeToChTurnsAmountsIntoCapitalWords)
 {
-    EXPECT_EQ(ChangeToCh({12.05}).toString(), MoneyToChinese(12.05));
-    EXPECT_EQ(ChangeToCh({QStringLiteral(" 12.05 ")}).toString(), MoneyToChinese(12.05));
+    const Decimal amount = *Decimal::parse("12.05");
+    EXPECT_EQ(ChangeToCh({12.05}).toString(), MoneyToChinese(amount));
+    EXPECT_EQ(ChangeToCh({QStringLiteral(" 12.05 ")}).toString(), MoneyToChinese(amount));
+    EXPECT_EQ(ChangeToCh({amount.toVariant()}).toString(), QStringLiteral("拾贰元零伍分"));
     EXPECT_EQ(ChangeToCh({QVariant()}).toString(), MoneyToChinese(0));
     EXPECT_EQ(ChangeToCh({QString()}).toString(), MoneyToChinese(0));
     const QVariantList refused[] = {{}, {QStringLiteral("abc")}, {1e20}};

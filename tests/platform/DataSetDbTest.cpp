@@ -88,7 +88,7 @@ TEST_F(DataSetDb, OpensRowsWithTheSameTypedValuesOnBothServers)
     ds.first();
     EXPECT_EQ(ds.value(QStringLiteral("GoodsName")), QVariant(QStringLiteral("苹果")));
     EXPECT_EQ(ds.value(QStringLiteral("Qty")), QVariant(qint64(5)));
-    EXPECT_EQ(ds.value(QStringLiteral("Price")), QVariant(12.5));
+    EXPECT_EQ(ds.value(QStringLiteral("Price")), Decimal::parse("12.5")->toVariant());
     EXPECT_EQ(ds.value(QStringLiteral("BuyDate")), QVariant(QDate(2024, 1, 31)));
     EXPECT_EQ(ds.value(QStringLiteral("StampTime")), QVariant(kStamp));
     EXPECT_EQ(ds.field(QStringLiteral("BuyDate")).asDateTime(), QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
@@ -99,8 +99,8 @@ TEST_F(DataSetDb, OpensRowsWithTheSameTypedValuesOnBothServers)
     EXPECT_TRUE(ds.isNull(QStringLiteral("StampTime")));
     EXPECT_EQ(ds.field(QStringLiteral("StopFlag")).asInt(), 0);
     ds.next();
-    EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("Price")).asDouble(), 1234567.8912);
-    EXPECT_DOUBLE_EQ(ds.sum(QStringLiteral("price")), 12.5 + 0.1 + 1234567.8912);
+    EXPECT_EQ(ds.field(QStringLiteral("Price")).asDecimal(), *Decimal::parse("1234567.8912"));
+    EXPECT_EQ(ds.sum(QStringLiteral("price")), *Decimal::parse("1234580.4912"));
 
     // Parameters reach the query; an empty result still has its fields.
     ds.open(conn(), QStringLiteral("SELECT * FROM DsGoods WHERE GoodsCode = :c"), {{"c", QStringLiteral("b01")}});

@@ -117,7 +117,15 @@ TEST(DataSet, ValuesTakeTheTypeOfTheirField)
     EXPECT_EQ(ds.value(QStringLiteral("Quantity")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(ds.value(QStringLiteral("Quantity")).toLongLong(), 42);
     ds.setValue(QStringLiteral("Price"), QStringLiteral("3.25"));
-    EXPECT_EQ(ds.value(QStringLiteral("Price")).typeId(), QMetaType::Double);
+    EXPECT_EQ(ds.value(QStringLiteral("Price")).typeId(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(ds.field(QStringLiteral("Price")).asDecimal(), *Decimal::parse("3.25"));
+    // Amounts are exact whatever they arrive as; extra places round half away from zero.
+    ds.setValue(QStringLiteral("Price"), 12.34 * 3);
+    EXPECT_EQ(ds.field(QStringLiteral("Price")).asString(), QStringLiteral("37.02"));
+    ds.setValue(QStringLiteral("Price"), QStringLiteral("-2.67505"));
+    EXPECT_EQ(ds.field(QStringLiteral("Price")).asDecimal(), *Decimal::parse("-2.6751"));
+    ds.setValue(QStringLiteral("Price"), Decimal::parse("0.1")->toVariant());
+    EXPECT_EQ(ds.field(QStringLiteral("Price")).asDecimal() + *Decimal::parse("0.2"), *Decimal::parse("0.3"));
     ds.setValue(QStringLiteral("OrderDate"), QStringLiteral("2023-12-31 08:00:00"));
     EXPECT_EQ(ds.value(QStringLiteral("OrderDate")), QVariant(QDate(2023, 12, 31)));
     ds.setValue(QStringLiteral("GoodsCode"), 1001);
@@ -494,7 +502,7 @@ TEST(DataSet, FilteredRowsAreHiddenButKept)
     EXPECT_EQ(ds.recordCount(), 4); // not on yet
     ds.setFiltered(true);
     EXPECT_EQ(codes(ds), split("A,B"));
-    EXPECT_DOUBLE_EQ(ds.sum(QStringLiteral("Price")), 5.0);
+    EXPECT_EQ(ds.sum(QStringLiteral("Price")), Decimal(5));
     EXPECT_FALSE(ds.locate(QStringLiteral("GoodsCode"), QVariant()));
     // A posted row that no longer matches leaves the view.
     ds.first();
@@ -546,8 +554,8 @@ TEST(DataSet, SumAndMaxInt)
     addLine(ds, "A", "x", 1, 1.25, -4);
     addLine(ds, "B", "x", 2, QVariant(), QVariant());
     addLine(ds, "C", "x", 3, 2.5, -2);
-    EXPECT_DOUBLE_EQ(ds.sum(QStringLiteral("price")), 3.75);
-    EXPECT_DOUBLE_EQ(ds.sum(QStringLiteral("Quantity")), 6.0);
+    EXPECT_EQ(ds.sum(QStringLiteral("price")), *Decimal::parse("3.75"));
+    EXPECT_EQ(ds.sum(QStringLiteral("Quantity")), Decimal(6));
     EXPECT_EQ(ds.maxInt(QStringLiteral("SerialNo")), -2);
     EXPECT_THROW(ds.sum(QStringLiteral("Nope")), DataSetError);
 }

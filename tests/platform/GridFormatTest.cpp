@@ -30,7 +30,8 @@ TEST(GridFormat, FormatsNumbersByPattern)
         {7, "000", "007"},
         {1234.5, "¥#,##0.00元", "¥1,234.50元"},
         {3.14159, "\"约\"0.0", "约3.1"},
-        {1234.5, "#,##0.00;(#,##0.00)", "1,234.50"}, // first section only
+        {1234.5, "#,##0.00;(#,##0.00)", "1,234.50"}, // positive: the first section
+        {-1234.5, "#,##0.00;(#,##0.00)", "(1,234.50)"}, // negative: the second, without sign
         {12.5, "******", "******"},             // no digit places: the text itself
         {0.1 + 0.2, "", "0.3"},
         {1e15, "", "1000000000000000"},
@@ -40,6 +41,30 @@ TEST(GridFormat, FormatsNumbersByPattern)
     for (const Case &c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
             << c.value << " " << c.pattern;
+}
+
+TEST(GridFormat, FormatsAmountsExactly)
+{
+    // The grid, its footer and report FormatFloat share this formatter.
+    struct Case { const char *value; const char *pattern; const char *expected; };
+    const Case cases[] = {
+        {"2.675", "0.00", "2.68"},
+        {"-2.675", "0.00", "-2.68"},
+        {"2.665", "0.00", "2.67"},                 // half away from zero, not to even
+        {"922337203685477.5807", "#,##0.00", "922,337,203,685,477.58"},
+        {"-922337203685477.5807", "", "-922337203685477.5807"},
+        {"0.0001", "", "0.0001"},
+        {"-0.5", "", "-0.5"},
+        {"0.004", "0.00;-0.00;零", "零"},          // shows as zero: the zero section
+        {"-0.004", "0.00;(0.00)", "0.00"},
+        {"1234.5", "¥#,##0.00元", "¥1,234.50元"},
+        {"99.995", "#,##0.00", "100.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatNumber(*Decimal::parse(c.value), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.pattern;
+    EXPECT_EQ(formatValue(Decimal::parse("37.02")->toVariant(), QString()), QStringLiteral("37.02"));
+    EXPECT_EQ(formatValue(Decimal::parse("37.02")->toVariant(), QStringLiteral("0.000")), QStringLiteral("37.020"));
 }
 
 TEST(GridFormat, FormatsCellValues)
@@ -55,12 +80,12 @@ TEST(GridFormat, FormatsCellValues)
     // Text that is not a number stays as it is, with or without a pattern.
     EXPECT_EQ(formatValue(QStringLiteral("0012"), QString()), QStringLiteral("0012"));
     EXPECT_EQ(formatValue(QStringLiteral("abc"), QStringLiteral("0.00")), QStringLiteral("abc"));
-    double d = 0;
-    EXPECT_TRUE(numericValue(QStringLiteral(" -3.25 "), &d));
-    EXPECT_EQ(d, -3.25);
-    EXPECT_FALSE(numericValue(QStringLiteral("3,25"), &d));
-    EXPECT_FALSE(numericValue(QStringLiteral("nan"), &d));
-    EXPECT_FALSE(numericValue(QString(), &d));
+    Decimal d;
+    EXPECT_TRUE(decimalValue(QStringLiteral(" -3.25 "), &d));
+    EXPECT_EQ(d, *Decimal::parse("-3.25"));
+    EXPECT_FALSE(decimalValue(QStringLiteral("3,25"), &d));
+    EXPECT_FALSE(decimalValue(QStringLiteral("nan"), &d));
+    EXPECT_FALSE(decimalValue(QString(), &d));
 }
 
 TEST(MultiSortProxyModel, ComparesValuesByKind)

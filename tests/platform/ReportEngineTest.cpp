@@ -211,7 +211,7 @@ TEST(ReportEngine, GroupsPrintHeadersSubtotalsAndRestartTheirSums)
         QStringLiteral("行6 c1 100 累计145"),
         QStringLiteral("小计C：100 笔数：1"),
         QStringLiteral("区域小计South：100"),
-        QStringLiteral("总计：145 平均：24.1666666667 最大：100"),
+        QStringLiteral("总计：145 平均：24.1667 最大：100"),
     });
     EXPECT_EQ(all.count(QStringLiteral("类别：")), 3);
     EXPECT_EQ(all.count(QStringLiteral("区域：")), 2);

@@ -55,6 +55,12 @@ TEST(ReportExpression, EvaluatesTheTableOfCases)
         {false, "-3 + 1", "-2", false},
         {false, "1.5e3", "1500", false},
         {false, "0.1 + 0.2", "0.3", false},
+        {false, "1.005 * 3", "3.015", false},        // exact, not 3.0149999...
+        {false, "12.34 * 3 - 37.02", "0", false},
+        {false, "2 / 3", "0.6667", false},           // quotients keep four places
+        {false, "-2 / 3", "-0.6667", false},
+        {false, "FormatFloat('0.00', 1.005 * 3)", "3.02", false},
+        {false, "900000000000000 * 10", "数值超出范围", true},
         {false, "7 / 0", "除数为零", true},
         {false, "[Qty] / ([Qty] - 5)", "除数为零", true},
         // text and mixed operands
@@ -92,7 +98,7 @@ TEST(ReportExpression, EvaluatesTheTableOfCases)
         {false, "SUM([Qty] * [Price])", "23", false},
         {false, "COUNT()", "3", false},
         {false, "COUNT([Note])", "2", false}, // nulls are not counted
-        {false, "AVG([Qty])", "2.6666666667", false},
+        {false, "AVG([Qty])", "2.6667", false}, // four places, half away from zero
         {false, "MIN([Price])", "1.2", false},
         {false, "MAX([GoodsName])", "香蕉", false},
         // formats

@@ -7,6 +7,7 @@
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/TfrmProgressForm.h"
+#include "platform/core/Decimal.h"
 #include "platform/ui/Messages.h"
 
 #include <QButtonGroup>
@@ -53,6 +54,12 @@ double decimalValue(const QVariantMap &row, const char *column, double fallback)
 {
     const QVariant v = row.value(QString::fromLatin1(column).toLower());
     return v.isNull() ? fallback : v.toDouble();
+}
+
+// The factor a spin box shows (four places), as the exact amount it stands for.
+QVariant amountOf(const QDoubleSpinBox *box)
+{
+    return Decimal::fromDouble(box->value()).value_or(Decimal()).toVariant();
 }
 
 void selectItem(QComboBox *combo, int index)
@@ -463,9 +470,9 @@ void TfrmCreateAccount::suibtSaveClick()
         {QStringLiteral("PosFlag"), flag(m_posFlag)},
         {QStringLiteral("AlarmBeforeDay"), m_birthDays->value()},
         {QStringLiteral("SGetPriceType"), qMax(0, m_saleType->checkedId())},
-        {QStringLiteral("CPriceY"), m_cPriceY->value()},
+        {QStringLiteral("CPriceY"), amountOf(m_cPriceY)},
         {QStringLiteral("BuyPriceType"), qMax(0, m_buyType->checkedId())},
-        {QStringLiteral("CPriceX"), m_cPriceX->value()},
+        {QStringLiteral("CPriceX"), amountOf(m_cPriceX)},
     };
     try {
         SaveAccountOptions(catalogue(), m_accountNo, options);

@@ -118,6 +118,25 @@ TEST(Decimal, ParsesCLocaleTextAndRefusesTheRest)
     }
 }
 
+TEST(Decimal, ParseExactRefusesWhatWouldBeRounded)
+{
+    struct Case { const char *text; std::optional<qint64> raw; };
+    const Case cases[] = {
+        {"1.2345", 12345}, {"1.23450000", 12345}, {"-0.0001", -1}, {"1e-4", 1}, {"12", 120000},
+        {"1.23456", std::nullopt}, {"0.00005", std::nullopt}, {"1e-5", std::nullopt},
+        {"1.0000000000000000000000001", std::nullopt}, // the lost digit lies past the 22nd
+        {"abc", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = Decimal::parseExact(QString::fromLatin1(c.text));
+        ASSERT_EQ(v.has_value(), c.raw.has_value());
+        if (v) {
+            EXPECT_EQ(v->raw(), *c.raw);
+        }
+    }
+}
+
 TEST(Decimal, FormatsShortestAndFixedAndRoundTrips)
 {
     EXPECT_EQ(d("37.02").toString(), "37.02");
