@@ -2,21 +2,19 @@
 // the same rows. The server is chosen by TOLVEX_TEST_SERVER (embedded or
 // postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/WindowBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/forms/ui/TfrmRootBaseInfo.h"
-#include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
 #include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -155,15 +153,7 @@ BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
+    bench::WindowBenchApp app(argc, argv);
     prepareDatabase();
 
     // Five repetitions; each case's best time is the one least disturbed by

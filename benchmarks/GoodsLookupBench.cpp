@@ -2,21 +2,18 @@
 // codes against one bare indexed SELECT of the same goods row. The server is
 // chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/WindowBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "masterdata/SelectBaseNOrder.h"
-#include "platform/AppPaths.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -130,15 +127,7 @@ BENCHMARK(BM_BareIndexedSelect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
+    bench::WindowBenchApp app(argc, argv);
     prepareDatabase();
 
     bench::Recorder recorder;

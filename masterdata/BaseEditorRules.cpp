@@ -22,17 +22,29 @@ BalanceRule balanceRuleOf(const QString &table)
     return {};
 }
 
+RowBeforeSave::RowBeforeSave(DataSet &ds)
+    : m_ds(ds), m_before(ds.clone()), m_row(ds.row()), m_wasEditing(ds.isEditing())
+{
+}
+
+RowBeforeSave::~RowBeforeSave() = default;
+
+void RowBeforeSave::restore()
+{
+    m_ds.copyFrom(*m_before);
+    if (m_row >= 0)
+        m_ds.moveToRow(m_row);
+    if (m_wasEditing && !m_ds.isEmpty() && !m_ds.isEditing())
+        m_ds.edit();
+}
+
 RecordSaveResult SaveEditorRecord(Connection &conn, DataSet &ds, const QString &table, const QString &keyColumn,
                                   RecordMode mode, const BalanceRule &balance,
                                   const std::function<void(const QString &key)> &more)
 {
     checkedIdentifier(table);
     checkedIdentifier(keyColumn);
-    // The row as it stands, to be put back when any step fails after the
-    // row itself was written.
-    const std::unique_ptr<DataSet> before = ds.clone();
-    const bool wasEditing = ds.isEditing();
-    const int row = ds.row();
+    RowBeforeSave before(ds);
     try {
         Transaction tx(conn);
         Decimal delta;
@@ -64,11 +76,7 @@ RecordSaveResult SaveEditorRecord(Connection &conn, DataSet &ds, const QString &
         r.key = key;
         return r;
     } catch (...) {
-        ds.copyFrom(*before);
-        if (row >= 0)
-            ds.moveToRow(row);
-        if (wasEditing && !ds.isEmpty() && !ds.isEditing())
-            ds.edit();
+        before.restore();
         throw;
     }
 }

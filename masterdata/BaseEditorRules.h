@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tolvex {
 
@@ -26,6 +27,23 @@ struct BalanceRule
 // The balance rules of a table (client, supplier, settlement account);
 // empty fields for other tables.
 BalanceRule balanceRuleOf(const QString &table);
+
+// An editor's row as it stood before a save, to be put back when a step of
+// the save fails after the row itself was written: the row is then still to
+// be saved, in the edit state it had.
+class RowBeforeSave
+{
+public:
+    explicit RowBeforeSave(DataSet &ds);
+    ~RowBeforeSave();
+    void restore();
+
+private:
+    DataSet &m_ds;
+    std::unique_ptr<DataSet> m_before;
+    int m_row;
+    bool m_wasEditing;
+};
 
 // Saves the editor's row in one transaction: the base save (change stamp,
 // new key, write), then the balance moved by the change of its opening amount

@@ -2,6 +2,7 @@
 
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/DataSetRoutines.h"
+#include "masterdata/BaseEditorRules.h"
 #include "platform/AppPaths.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -161,9 +162,7 @@ QString SaveGoods(Connection &conn, DataSet &ds, const GoodsSaveInput &input)
 {
     if (!ds.isActive() || ds.isEmpty())
         throw DataSetError(tr("没有要保存的商品"));
-    const std::unique_ptr<DataSet> before = ds.clone();
-    const int row = ds.row();
-    const bool wasEditing = ds.isEditing();
+    RowBeforeSave before(ds);
     try {
         Transaction tx(conn);
         // Bar codes and components of all goods are checked and written in one section.
@@ -219,11 +218,7 @@ QString SaveGoods(Connection &conn, DataSet &ds, const GoodsSaveInput &input)
         tx.commit();
         return key;
     } catch (...) {
-        ds.copyFrom(*before);
-        if (row >= 0)
-            ds.moveToRow(row);
-        if (wasEditing && !ds.isEmpty() && !ds.isEditing())
-            ds.edit();
+        before.restore();
         throw;
     }
 }

@@ -46,6 +46,19 @@ bool codeInUse(Connection &conn, const TypeTreeSpec &spec, const QString &code, 
     return v.isValid() && !v.isNull();
 }
 
+// Refuses a type without code or name: the message and the field to focus.
+bool refuseEmpty(const TypeRecord &rec, TypeSaveResult &r)
+{
+    if (rec.code.isEmpty()) {
+        r.message = tr("编号不能为空！");
+        r.focus = QStringLiteral("code");
+    } else if (rec.name.isEmpty()) {
+        r.message = tr("名称不能为空！");
+        r.focus = QStringLiteral("name");
+    }
+    return !r.message.isEmpty();
+}
+
 } // namespace
 
 const TypeTreeSpec &typeTreeSpec(TypeTreeKind kind)
@@ -99,16 +112,8 @@ TypeSaveResult SaveNewType(Connection &conn, const TypeTreeSpec &spec, const QSt
     Transaction tx(conn);
     if (rec.code.isEmpty())
         rec.code = GetNextCode(conn, S(spec.table), S(spec.codeField), 3);
-    if (rec.code.isEmpty()) {
-        r.message = tr("编号不能为空！");
-        r.focus = QStringLiteral("code");
+    if (refuseEmpty(rec, r))
         return r;
-    }
-    if (rec.name.isEmpty()) {
-        r.message = tr("名称不能为空！");
-        r.focus = QStringLiteral("name");
-        return r;
-    }
     // The code test and the key are taken in the numbering section, so two
     // operators adding at once cannot both pass the test.
     conn.lockSection(QStringLiteral("GetNewTableNo:") + S(spec.table).toLower());
@@ -157,16 +162,8 @@ TypeSaveResult SaveTypeChange(Connection &conn, const TypeTreeSpec &spec, const 
     TypeSaveResult r;
     rec.code = rec.code.trimmed();
     rec.name = rec.name.trimmed();
-    if (rec.code.isEmpty()) {
-        r.message = tr("编号不能为空！");
-        r.focus = QStringLiteral("code");
+    if (refuseEmpty(rec, r))
         return r;
-    }
-    if (rec.name.isEmpty()) {
-        r.message = tr("名称不能为空！");
-        r.focus = QStringLiteral("name");
-        return r;
-    }
     Transaction tx(conn);
     if (IsSystemType(conn, spec, key)) {
         r.message = tr("该科目系统默认,不能修改!");

@@ -45,6 +45,22 @@ QWidget *addPage(QTabWidget *tabs, const QString &title)
     return page;
 }
 
+// The contact fields clients and suppliers share; the delivery address is
+// labelled by the caller.
+void addPartnerContacts(MasterEditor &e, FormBuilder &f, const QString &sendAddressLabel)
+{
+    e.addText(f, MasterEditor::tr("电    话"), QStringLiteral("TelePhone"));
+    e.addText(f, MasterEditor::tr("法    人"), QStringLiteral("LegMan"));
+    e.addText(f, MasterEditor::tr("传    真"), QStringLiteral("Fax"));
+    e.addText(f, MasterEditor::tr("邮    编"), QStringLiteral("PostNo"));
+    e.addText(f, MasterEditor::tr("Email"), QStringLiteral("Email"));
+    e.addText(f, MasterEditor::tr("联 系 人"), QStringLiteral("LinkMan"));
+    e.addText(f, MasterEditor::tr("手    机"), QStringLiteral("MobilePhone"));
+    e.addText(f, MasterEditor::tr("网    址"), QStringLiteral("Url"));
+    e.addText(f, MasterEditor::tr("通讯地址"), QStringLiteral("Address"), 2);
+    e.addText(f, sendAddressLabel, QStringLiteral("SendAddress"), 2);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -87,6 +103,7 @@ TfrmEmployeeEdit::TfrmEmployeeEdit(QWidget *parent)
     setAutoCode(QStringLiteral("EmployeeCode"), 3);
     setRequired({{QStringLiteral("EmployeeName"), tr("员工姓名不能为空")},
                  {QStringLiteral("EmployeeCode"), tr("员工编号不能为空")}});
+    setEmptiedOnContinue({QStringLiteral("DepartmentNo"), QStringLiteral("DepartmentName")});
     connect(m_guide, &QCheckBox::toggled, this, [this](bool on) {
         m_shopBox->setVisible(on);
         DataSet *ds = dtsBaseInfo();
@@ -161,12 +178,6 @@ bool TfrmEmployeeEdit::ValidateRecord()
 
 void TfrmEmployeeEdit::AfterAddData()
 {
-    DataSet *ds = dtsBaseInfo();
-    if (ds->isActive() && !ds->isEmpty()) {
-        ds->setValue(QStringLiteral("DepartmentNo"), QVariant());
-        if (ds->hasField(QStringLiteral("DepartmentName")))
-            ds->setValue(QStringLiteral("DepartmentName"), QVariant());
-    }
     m_loadedShop.clear();
     loadShops();
     MasterEditor::AfterAddData();
@@ -185,16 +196,7 @@ TfrmClientEdit::TfrmClientEdit(QWidget *parent)
     addTypePicker(f, tr("客户类别"), QStringLiteral("TypeNo"), QStringLiteral("TypeName"), TypeTreeKind::ClientType);
     addEmployeePicker(f, tr("业 务 员"), QStringLiteral("EmployeeNo"), QStringLiteral("EmployeeName"),
                       QStringLiteral("CountermanFlag=1"));
-    addText(f, tr("电    话"), QStringLiteral("TelePhone"));
-    addText(f, tr("法    人"), QStringLiteral("LegMan"));
-    addText(f, tr("传    真"), QStringLiteral("Fax"));
-    addText(f, tr("邮    编"), QStringLiteral("PostNo"));
-    addText(f, tr("Email"), QStringLiteral("Email"));
-    addText(f, tr("联 系 人"), QStringLiteral("LinkMan"));
-    addText(f, tr("手    机"), QStringLiteral("MobilePhone"));
-    addText(f, tr("网    址"), QStringLiteral("Url"));
-    addText(f, tr("通讯地址"), QStringLiteral("Address"), 2);
-    addText(f, tr("送货地址"), QStringLiteral("SendAddress"), 2);
+    addPartnerContacts(*this, f, tr("送货地址"));
     QComboBox *level = addKeyList(f, tr("客户等级"), QStringLiteral("ClientLevelNo"));
     addIndexList(f, tr("售价级别"), QStringLiteral("PriceLevel"),
                  {tr("无"), tr("销价级别1"), tr("销价级别2"), tr("销价级别3"), tr("销价级别4")});
@@ -232,6 +234,8 @@ TfrmClientEdit::TfrmClientEdit(QWidget *parent)
     setAutoCode(QStringLiteral("ClientCode"), 4);
     setRequired({{QStringLiteral("ClientName"), tr("客户名称不能为空")},
                  {QStringLiteral("ClientCode"), tr("客户编号不能为空")}});
+    setEmptiedOnContinue({QStringLiteral("TypeNo"), QStringLiteral("TypeName"), QStringLiteral("EmployeeNo"),
+                          QStringLiteral("EmployeeName")});
 }
 
 void TfrmClientEdit::IniForm()
@@ -256,17 +260,6 @@ void TfrmClientEdit::moreSaveSteps(const QString &key)
         SetClientOperator(connection(), key, session().strUserNo, false);
 }
 
-void TfrmClientEdit::AfterAddData()
-{
-    DataSet *ds = dtsBaseInfo();
-    for (const char *f : {"TypeNo", "TypeName", "EmployeeNo", "EmployeeName"}) {
-        const QString field = QString::fromLatin1(f);
-        if (ds->hasField(field) && !ds->isNull(field))
-            ds->setValue(field, QVariant());
-    }
-    MasterEditor::AfterAddData();
-}
-
 TfrmSupplierEdit::TfrmSupplierEdit(QWidget *parent)
     : MasterEditor(parent, QStringLiteral("frmSupplierEdit"), tr("供应商资料编辑"))
 {
@@ -277,16 +270,7 @@ TfrmSupplierEdit::TfrmSupplierEdit(QWidget *parent)
                   TypeTreeKind::SupplierType);
     addEmployeePicker(f, tr("业 务 员"), QStringLiteral("EmployeeNo"), QStringLiteral("EmployeeName"),
                       QStringLiteral("CountermanFlag=1"));
-    addText(f, tr("电    话"), QStringLiteral("TelePhone"));
-    addText(f, tr("法    人"), QStringLiteral("LegMan"));
-    addText(f, tr("传    真"), QStringLiteral("Fax"));
-    addText(f, tr("邮    编"), QStringLiteral("PostNo"));
-    addText(f, tr("Email"), QStringLiteral("Email"));
-    addText(f, tr("联 系 人"), QStringLiteral("LinkMan"));
-    addText(f, tr("手    机"), QStringLiteral("MobilePhone"));
-    addText(f, tr("网    址"), QStringLiteral("Url"));
-    addText(f, tr("通讯地址"), QStringLiteral("Address"), 2);
-    addText(f, tr("收货地址"), QStringLiteral("SendAddress"), 2);
+    addPartnerContacts(*this, f, tr("收货地址"));
     addIndexList(f, tr("进价级别"), QStringLiteral("PriceLevel"),
                  {tr("无"), tr("进价级别1"), tr("进价级别2"), tr("进价级别3"), tr("进价级别4")});
     addIndexList(f, tr("结帐类型"), QStringLiteral("AccounType"), {tr("收货"), tr("月结")});
@@ -303,17 +287,8 @@ TfrmSupplierEdit::TfrmSupplierEdit(QWidget *parent)
     setAutoCode(QStringLiteral("SupplierCode"), 4);
     setRequired({{QStringLiteral("SupplierName"), tr("供应商名称不能为空")},
                  {QStringLiteral("SupplierCode"), tr("供应商编号不能为空")}});
-}
-
-void TfrmSupplierEdit::AfterAddData()
-{
-    DataSet *ds = dtsBaseInfo();
-    for (const char *f : {"SupplierTypeNo", "SupplierTypeName", "EmployeeNo", "EmployeeName"}) {
-        const QString field = QString::fromLatin1(f);
-        if (ds->hasField(field) && !ds->isNull(field))
-            ds->setValue(field, QVariant());
-    }
-    MasterEditor::AfterAddData();
+    setEmptiedOnContinue({QStringLiteral("SupplierTypeNo"), QStringLiteral("SupplierTypeName"),
+                          QStringLiteral("EmployeeNo"), QStringLiteral("EmployeeName")});
 }
 
 // ---------------------------------------------------------------------------

@@ -47,7 +47,6 @@ public:
 protected:
     void beforeSave(DataSet &ds) override;
     void moreSaveSteps(const QString &key) override;
-    void AfterAddData() override;
 
 private:
     QList<QPair<QComboBox *, QString>> m_lists; // keyed lists and their statements
@@ -59,9 +58,6 @@ class TfrmSupplierEdit : public MasterEditor
     Q_OBJECT
 public:
     explicit TfrmSupplierEdit(QWidget *parent = nullptr);
-
-protected:
-    void AfterAddData() override;
 };
 
 class TfrmStoreEdit : public MasterEditor

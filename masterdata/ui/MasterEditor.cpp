@@ -480,6 +480,10 @@ bool MasterEditor::FormKeyDown(QKeyEvent *event)
 void MasterEditor::AfterAddData()
 {
     DataSet *ds = dtsBaseInfo();
+    if (ds->isActive() && !ds->isEmpty())
+        for (const QString &field : std::as_const(m_emptiedOnContinue))
+            if (ds->hasField(field) && !ds->isNull(field))
+                ds->setValue(field, QVariant());
     m_loading = true;
     ResetCopiedFields(*ds);
     m_loading = false;

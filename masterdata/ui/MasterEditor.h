@@ -127,6 +127,8 @@ protected:
     void focusField(const QString &field);
     // The fields kept as null rather than empty text.
     void setNullWhenEmpty(const QStringList &fields) { m_nullWhenEmpty = fields; }
+    // The fields a continued entry empties on the copy of the saved row.
+    void setEmptiedOnContinue(const QStringList &fields) { m_emptiedOnContinue = fields; }
 
 private:
     struct Picker
@@ -155,6 +157,7 @@ private:
     QList<IndexList> m_indexLists;
     QList<QCheckBox *> m_flags;
     QStringList m_nullWhenEmpty;
+    QStringList m_emptiedOnContinue;
     bool m_untouched = false;
     bool m_ownSave = false;
     bool m_ownSaveSuccess = false;

@@ -58,13 +58,7 @@ void TfrmGoodsInfo::deleteGoods()
         ShowErrorMsg(tr("系统默认，不能删除"), this);
         return;
     }
-    MessageRequest ask;
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    ask.title = tr("询问");
-    ask.text = tr("确实要删除该资料吗？");
-    ask.parent = this;
-    if (showMessage(ask) != MessageResult::Yes)
+    if (!AskYesNo(tr("确实要删除该资料吗？"), this))
         return;
     WriteUserLog(tr("删除") + ModuleCName() + goodsNo);
     QString reason;
@@ -101,13 +95,7 @@ void TfrmGoodsInfo::exportGoods()
     const QString folder = QFileInfo(m_lastExportName).absolutePath();
     const QString file = QDir(folder).filePath(tr("辅助条码") + QStringLiteral(".xlsx"));
     if (QFileInfo::exists(file)) {
-        MessageRequest ask;
-        ask.icon = MessageIcon::Question;
-        ask.buttons = MessageButtons::YesNo;
-        ask.title = tr("询问");
-        ask.text = tr("文件“%1”已存在，是否替换？").arg(file);
-        ask.parent = this;
-        if (showMessage(ask) != MessageResult::Yes)
+        if (!AskYesNo(tr("文件“%1”已存在，是否替换？").arg(file), this))
             return;
     }
     QString error;

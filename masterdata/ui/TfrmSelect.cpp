@@ -11,7 +11,6 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/ui/TfrmSetColumns.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -234,12 +233,7 @@ bool TfrmSelect::openList(const QueryCondition &condition)
     try {
         m_data->open(connection(), m_selectSql + condition.sql, condition.params);
     } catch (const DbError &e) {
-        MessageRequest r;
-        r.icon = MessageIcon::Critical;
-        r.title = tr("错误");
-        r.text = tr("打开数据失败！原因：") + e.reason();
-        r.parent = this;
-        showMessage(r);
+        showMessage(MessageIcon::Critical, tr("错误"), tr("打开数据失败！原因：") + e.reason(), this);
         return false;
     }
     m_condition = condition;
@@ -336,19 +330,24 @@ void TfrmSelect::openEditor(int mode)
     execDialog(*e);
 }
 
-void TfrmSelect::bAddExecute()
+bool TfrmSelect::mayUse(const QString &right)
 {
     bool allowed = false;
     try {
-        allowed = HasRight(connection(), session().strUserNo, RightModuleNo, QStringLiteral("bAdd"));
+        allowed = HasRight(connection(), session().strUserNo, RightModuleNo, right);
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-        return;
+        return false;
     }
-    if (!allowed) {
+    if (!allowed)
         ShowHintMsg(tr("对不起，你没有权限使用该功能！"), this);
+    return allowed;
+}
+
+void TfrmSelect::bAddExecute()
+{
+    if (!mayUse(QStringLiteral("bAdd")))
         return;
-    }
     if (session().strOrgDptNo.isEmpty()) {
         ShowHintMsg(tr("请在本单位信息中设置机构标志号！"), this);
         return;
@@ -365,17 +364,8 @@ void TfrmSelect::bAddExecute()
 
 void TfrmSelect::bEditExecute()
 {
-    bool allowed = false;
-    try {
-        allowed = HasRight(connection(), session().strUserNo, RightModuleNo, QStringLiteral("bEdit"));
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+    if (!mayUse(QStringLiteral("bEdit")))
         return;
-    }
-    if (!allowed) {
-        ShowHintMsg(tr("对不起，你没有权限使用该功能！"), this);
-        return;
-    }
     if (!RootSetForm() || !m_data->isActive() || m_data->isEmpty() || TableKey.isEmpty()
         || m_data->isNull(TableKey))
         return;
@@ -406,22 +396,7 @@ void TfrmSelect::saveLayoutClick() { SaveGridColumns(m_grid, MDataSQL()); }
 
 void TfrmSelect::editColumnsClick()
 {
-    QList<SqlDataKey> keys;
-    try {
-        if (!IsAdminUser(connection(), session().strUserCode)) {
-            ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), this);
-            return;
-        }
-        keys = ReadSqlDataKeys(connection());
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-        return;
-    }
-    TfrmSetColumns dialog(keys, moduleColumnStore(connection()), this);
-    dialog.setIniDataNo(MDataSQL());
-    execDialog(dialog);
-    if (dialog.isSaved())
-        ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
+    EditGridColumns(MDataSQL());
 }
 
 bool TfrmSelect::FormKeyDown(QKeyEvent *event)

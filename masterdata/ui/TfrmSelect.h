@@ -115,6 +115,8 @@ protected:
 private:
     void sortMarkingChanged();
     void openEditor(int mode);
+    // Whether the operator holds `right` on the dialog's module (told when not).
+    bool mayUse(const QString &right);
 
     QString m_selectSql;
     QueryCondition m_condition;

@@ -50,12 +50,7 @@ void addNodes(QTreeWidgetItem *parent, const QList<TNodeData> &nodes)
 
 void hint(const QString &text, QWidget *parent, const QString &title)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Information;
-    r.title = title;
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
+    showMessage(MessageIcon::Information, title, text, parent);
 }
 
 TypePickStep &pickStep()
@@ -357,13 +352,7 @@ void TfrmTypeBase::bDeleteOrderExecute()
         hint(tr("该结点包含下级子结点,不能删除！ "), this, tr("提示"));
         return;
     }
-    MessageRequest ask;
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    ask.title = tr("询问");
-    ask.text = tr("确实要删除该节点吗？");
-    ask.parent = this;
-    if (showMessage(ask) != MessageResult::Yes)
+    if (!AskYesNo(tr("确实要删除该节点吗？"), this))
         return;
     QString reason;
     TypeDeleteResult r;

@@ -144,6 +144,24 @@ QString attribute(const QXmlStreamReader &x, const char *name)
     return x.attributes().value(QLatin1String(name)).toString();
 }
 
+// The bytes of a file no larger than the reader takes.
+bool readWholeFile(const QString &file, QByteArray &bytes, QString *error)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("无法打开文件 %1：%2").arg(file, f.errorString());
+        return false;
+    }
+    if (f.size() > kMaxFileBytes) {
+        if (error)
+            *error = tr("文件 %1 太大").arg(file);
+        return false;
+    }
+    bytes = f.readAll();
+    return true;
+}
+
 bool fillTable(QList<QStringList> &grid, SheetTable &out)
 {
     if (grid.isEmpty()) {
@@ -165,19 +183,11 @@ bool fillTable(QList<QStringList> &grid, SheetTable &out)
 
 bool readXlsx(const QString &file, SheetTable &out, QString *error)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = tr("无法打开文件 %1：%2").arg(file, f.errorString());
+    QByteArray bytes;
+    if (!readWholeFile(file, bytes, error))
         return false;
-    }
-    if (f.size() > kMaxFileBytes) {
-        if (error)
-            *error = tr("文件 %1 太大").arg(file);
-        return false;
-    }
     ZipArchive zip;
-    if (!zip.open(f.readAll(), error))
+    if (!zip.open(bytes, error))
         return false;
 
     // The first sheet of the workbook and where it lives.
@@ -360,18 +370,9 @@ bool readXls(const QString &file, SheetTable &out, QString *error)
 
 bool readCsv(const QString &file, SheetTable &out, QString *error)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = tr("无法打开文件 %1：%2").arg(file, f.errorString());
+    QByteArray bytes;
+    if (!readWholeFile(file, bytes, error))
         return false;
-    }
-    if (f.size() > kMaxFileBytes) {
-        if (error)
-            *error = tr("文件 %1 太大").arg(file);
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {

@@ -14,7 +14,6 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
-#include "platform/grid/ui/TfrmSetColumns.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"
 
@@ -445,13 +444,7 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         ShowErrorMsg(tr("系统默认，不能删除"), this);
         return;
     }
-    MessageRequest ask;
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    ask.title = tr("询问");
-    ask.text = tr("确实要删除该资料吗？");
-    ask.parent = this;
-    if (showMessage(ask) != MessageResult::Yes)
+    if (!AskYesNo(tr("确实要删除该资料吗？"), this))
         return;
     bool deleted = false;
     try {
@@ -529,22 +522,7 @@ void TfrmRootBaseInfo::NEdtColumnClick()
 {
     if (MDataSQL().isEmpty())
         return;
-    QList<SqlDataKey> keys;
-    try {
-        if (!IsAdminUser(connection(), session().strUserCode)) {
-            ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), this);
-            return;
-        }
-        keys = ReadSqlDataKeys(connection());
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-        return;
-    }
-    TfrmSetColumns dialog(keys, moduleColumnStore(connection()), this);
-    dialog.setIniDataNo(MDataSQL());
-    execDialog(dialog);
-    if (dialog.isSaved())
-        ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
+    EditGridColumns(MDataSQL());
 }
 
 } // namespace tolvex
