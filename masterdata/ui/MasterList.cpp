@@ -26,8 +26,6 @@
 namespace tolvex {
 
 namespace {
-constexpr int SonIdRole = Qt::UserRole + 1;
-
 TfrmMain *mainWindow()
 {
     const auto tops = QApplication::topLevelWidgets();

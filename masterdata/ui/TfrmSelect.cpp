@@ -7,6 +7,7 @@
 #include "foundation/admin/AdminRoutines.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/TypeTreeItems.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
@@ -28,22 +29,6 @@
 #include <QVBoxLayout>
 
 namespace tolvex {
-
-namespace {
-constexpr int AutoValueRole = Qt::UserRole + 3;
-constexpr int SonIdRole = Qt::UserRole + 1;
-
-void addNodes(QTreeWidgetItem *parent, const QList<TNodeData> &nodes)
-{
-    for (const TNodeData &n : nodes) {
-        auto *item = new QTreeWidgetItem(parent);
-        item->setText(0, n.Soncaption);
-        item->setData(0, SonIdRole, n.SonID);
-        item->setData(0, AutoValueRole, n.AutoValue);
-        addNodes(item, n.children);
-    }
-}
-} // namespace
 
 TfrmSelect::TfrmSelect(QWidget *parent) : TfrmRootDialog(parent)
 {
@@ -263,7 +248,7 @@ void TfrmSelect::loadTypeTree()
     if (TypeTableName.isEmpty())
         return;
     try {
-        addNodes(m_rootItem, ReadTypeTree(connection(), TypeTableName, TypeKeyField, TypeNameField, TypeParentField,
+        addTypeTreeItems(m_rootItem, ReadTypeTree(connection(), TypeTableName, TypeKeyField, TypeNameField, TypeParentField,
                                           QStringLiteral("0")));
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);

@@ -6,6 +6,7 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/routines/DataSetRoutines.h"
 #include "foundation/routines/Messages.h"
+#include "foundation/forms/ui/TypeTreeItems.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -30,23 +31,7 @@ namespace tolvex {
 
 namespace {
 
-constexpr int SonIdRole = Qt::UserRole + 1;
-constexpr int ParentIdRole = Qt::UserRole + 2;
-constexpr int AutoValueRole = Qt::UserRole + 3;
-
 QString trTree(const char *text) { return QCoreApplication::translate("TypeTree", text); }
-
-void addNodes(QTreeWidgetItem *parent, const QList<TNodeData> &nodes)
-{
-    for (const TNodeData &n : nodes) {
-        auto *item = new QTreeWidgetItem(parent);
-        item->setText(0, n.Soncaption);
-        item->setData(0, SonIdRole, n.SonID);
-        item->setData(0, ParentIdRole, n.ParentID);
-        item->setData(0, AutoValueRole, n.AutoValue);
-        addNodes(item, n.children);
-    }
-}
 
 void hint(const QString &text, QWidget *parent, const QString &title)
 {
@@ -256,7 +241,7 @@ void TfrmTypeBase::LoadTypeTree()
     m_root = new QTreeWidgetItem(m_tree);
     m_root->setText(0, trTree(m_spec.caption));
     try {
-        addNodes(m_root, ::tolvex::LoadTypeTree(connection(), m_spec));
+        addTypeTreeItems(m_root, ::tolvex::LoadTypeTree(connection(), m_spec));
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
     }

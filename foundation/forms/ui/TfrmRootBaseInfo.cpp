@@ -9,6 +9,7 @@
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/TfrmRootSet.h"
+#include "foundation/forms/ui/TypeTreeItems.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
@@ -29,10 +30,6 @@
 namespace tolvex {
 
 namespace {
-
-constexpr int SonIdRole = Qt::UserRole + 1;
-constexpr int ParentIdRole = Qt::UserRole + 2;
-constexpr int AutoValueRole = Qt::UserRole + 3;
 
 // Grid exports through the spreadsheet writer of the platform.
 void ensureSpreadsheetWriter()
@@ -330,31 +327,15 @@ void TfrmRootBaseInfo::LoadBaseTypeTree()
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
         return;
     }
-    addTreeItems(nullptr, m_nodes);
+    addTypeTreeItems(m_tree, m_nodes);
     m_tree->expandAll();
-}
-
-void TfrmRootBaseInfo::addTreeItems(QTreeWidgetItem *parent, const QList<TNodeData> &nodes)
-{
-    for (const TNodeData &n : nodes) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, n.Soncaption);
-        item->setData(0, SonIdRole, n.SonID);
-        item->setData(0, ParentIdRole, n.ParentID);
-        item->setData(0, AutoValueRole, n.AutoValue);
-        addTreeItems(item, n.children);
-    }
 }
 
 void TfrmRootBaseInfo::onTreeItemClicked(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    TNodeData n;
-    n.SonID = item->data(0, SonIdRole).toString();
-    n.ParentID = item->data(0, ParentIdRole).toString();
-    n.AutoValue = item->data(0, AutoValueRole).toString();
-    n.Soncaption = item->text(0);
+    const TNodeData n = typeNodeOf(item);
     strBTypeNoValue = n.SonID;
     strBTypeNameValue = n.Soncaption;
     TypeTreeClicked(n);

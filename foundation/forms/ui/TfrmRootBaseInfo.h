@@ -126,7 +126,6 @@ private:
     void openEditor(int mode);
     QVariant currentKey() const;
     bool returnToKey(const QVariant &key);
-    void addTreeItems(QTreeWidgetItem *parent, const QList<TNodeData> &nodes);
     void onTreeItemClicked(QTreeWidgetItem *item);
     void syncGridToData();
 
