@@ -38,3 +38,18 @@ BEGIN
 END
 \$\$;
 SQL
+
+# Databases of test processes that have ended: tests name them
+# <prefix>_<process id>_<n> and drop them without waiting, so a drop the
+# server refused leaves one behind. Those of running processes are kept.
+export PGPASSWORD="$PGPASS_TEST"
+psql -qAt -h "$PGHOST_TEST" -p "$PGPORT_TEST" -U "$PGUSER_TEST" -d postgres -c \
+  "SELECT d.datname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba
+   WHERE r.rolname = current_user AND d.datname ~ '^[A-Za-z]+_[0-9]+_[0-9]+$'" |
+while read -r db; do
+  pid=$(echo "$db" | sed -E 's/^[A-Za-z]+_([0-9]+)_[0-9]+$/\1/')
+  if ! kill -0 "$pid" 2>/dev/null; then
+    psql -q -h "$PGHOST_TEST" -p "$PGPORT_TEST" -U "$PGUSER_TEST" -d postgres \
+      -c "DROP DATABASE IF EXISTS \"$db\" WITH (FORCE)" >/dev/null 2>&1 || true
+  fi
+done

@@ -274,6 +274,22 @@ QString formatNumber(double value, const QString &pattern)
     return formatWithPattern(formatDigitsOf(value), pattern);
 }
 
+QString plainNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    QString s = QString::number(value, 'f', 10);
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1) == u'0')
+        --end;
+    if (end > 0 && s.at(end - 1) == u'.')
+        --end;
+    s.truncate(end);
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
 bool isNumericType(const QVariant &value)
 {
     switch (value.typeId()) {

@@ -24,6 +24,11 @@ namespace tolvex {
 QString formatNumber(const Decimal &value, const QString &pattern);
 QString formatNumber(double value, const QString &pattern);
 
+// Plain text of a floating-point value as shown and stored as text: fixed
+// notation with up to ten decimals, trailing zeros dropped ("0.125", "3",
+// never "-0"); infinities and NaN as Qt writes them.
+QString plainNumberText(double value);
+
 // A number read from a value: Decimal, integers, floating point and text that
 // reads completely as a C-locale number (as some drivers hand NUMERIC
 // columns over). Floating point arrives through its shortest text rounded to

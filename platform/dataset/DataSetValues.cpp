@@ -1,4 +1,5 @@
 #include "platform/dataset/DataSet.h"
+#include "platform/core/NumberFormat.h"
 
 #include <QLocale>
 #include <QTime>
@@ -415,21 +416,8 @@ QString toText(const QVariant &v)
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return QString::number(d);
-        QString s = QString::number(d, 'f', 10);
-        int end = s.size();
-        while (end > 0 && s.at(end - 1) == QLatin1Char('0'))
-            --end;
-        if (end > 0 && s.at(end - 1) == QLatin1Char('.'))
-            --end;
-        s.truncate(end);
-        if (s == QLatin1String("-0"))
-            s = QStringLiteral("0");
-        return s;
-    }
+    case QMetaType::Float:
+        return plainNumberText(v.toDouble());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::QByteArray:

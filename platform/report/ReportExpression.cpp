@@ -191,21 +191,8 @@ QString reportValueText(const QVariant &v)
     case QMetaType::QString:
         return v.toString();
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            return QString::number(d);
-        if (d == std::trunc(d) && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
-        QString s = QString::number(d, 'f', 10);
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-        if (s == QLatin1String("-0"))
-            s = QStringLiteral("0");
-        return s;
-    }
+    case QMetaType::Float:
+        return plainNumberText(v.toDouble());
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
 namespace tolvex::test {
 
 namespace {
@@ -109,6 +111,40 @@ void dropDatabaseIfExists(const QString &name)
     }
 }
 
+void dropDatabaseLater(const QString &name)
+{
+    if (!onPostgres()) {
+        dropDatabaseIfExists(name);
+        return;
+    }
+    const ConnectParams p = serverParams();
+    const QByteArray host = p.server.section(QLatin1Char(':'), 0, 0).toUtf8();
+    const QByteArray port = p.server.section(QLatin1Char(':'), 1, 1).toUtf8();
+    const QByteArray user = p.user.toUtf8();
+    const QByteArray password = p.password.toUtf8();
+    const char *keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char *values[] = {host.constData(), port.isEmpty() ? "5432" : port.constData(), user.constData(),
+                            password.constData(), "postgres", nullptr};
+    PGconn *conn = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        PQfinish(conn);
+        dropDatabaseIfExists(name);
+        return;
+    }
+    // No notice may reach the closed connection while the drop runs: a
+    // failed send would end the server's session before the drop commits.
+    PQclear(PQexec(conn, "SET client_min_messages = error"));
+    const QByteArray sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name).toUtf8();
+    if (!PQsendQuery(conn, sql.constData())) {
+        PQfinish(conn);
+        dropDatabaseIfExists(name);
+        return;
+    }
+    // The statement and the end of the session are both on their way; the
+    // server runs the statement before it reads the end.
+    PQfinish(conn);
+}
+
 void createEmptyDatabase(const QString &name)
 {
     if (onPostgres()) {
@@ -143,7 +179,7 @@ ScratchDatabase::~ScratchDatabase()
 {
     m_conn.close();
     try {
-        dropDatabaseIfExists(m_name);
+        dropDatabaseLater(m_name);
     } catch (const DbError &e) {
         ADD_FAILURE() << "cannot drop " << m_name.toStdString() << ": " << e.reason().toStdString();
     }

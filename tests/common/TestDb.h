@@ -41,6 +41,14 @@ private:
 QString uniqueDatabaseName(const QString &prefix);
 // Drops a database of the test server if it exists (closing other sessions).
 void dropDatabaseIfExists(const QString &name);
+// Drops a database the test is done with, without waiting for it on
+// PostgreSQL: there every drop makes the server write a checkpoint, seconds on
+// a busy server. The statement goes out on a connection of its own, which is
+// closed at once; the server finishes the drop by itself (sessions still on
+// the database are ended). A drop the server refuses leaves the database to
+// the sweep of scripts/start-postgres.sh. On the embedded server the files go
+// at once.
+void dropDatabaseLater(const QString &name);
 void createEmptyDatabase(const QString &name);
 // Closes the shared administration connection before the application ends.
 void shutdown();

@@ -16,21 +16,14 @@
 
 namespace tolvex::test {
 
-// Drops a database the test made. A session of the shared server that is
-// not ours may hold it for a moment; the drop is tried again then.
+// Drops a database the test made, without waiting for the server.
 inline void dropAfterwards(const QString &name)
 {
-    QString reason;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        try {
-            dropDatabaseIfExists(name);
-            return;
-        } catch (const DbError &e) {
-            reason = e.reason();
-        }
-        QThread::msleep(300);
+    try {
+        dropDatabaseLater(name);
+    } catch (const DbError &e) {
+        ADD_FAILURE() << "cannot drop " << name.toStdString() << ": " << e.reason().toStdString();
     }
-    ADD_FAILURE() << "cannot drop " << name.toStdString() << ": " << reason.toStdString();
 }
 
 // A server with a catalogue of its own: the catalogue and the default

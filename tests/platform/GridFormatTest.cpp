@@ -113,3 +113,19 @@ TEST(MultiSortProxyModel, ComparesValuesByKind)
         EXPECT_EQ(p.compareValues(c.b, c.a, c.kind), -c.expected) << c.what << " (reversed)";
     }
 }
+
+TEST(NumberFormat, PlainTextOfFloatingPoint)
+{
+    struct Case { double value; const char *expected; };
+    const Case cases[] = {
+        {0.125, "0.125"},
+        {3.0, "3"},
+        {-2.5, "-2.5"},
+        {0.1 + 0.2, "0.3"},           // ten places at most
+        {-1e-11, "0"},                // never "-0"
+        {-0.0, "0"},
+        {1e15, "1000000000000000"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plainNumberText(c.value), QString::fromUtf8(c.expected)) << c.value;
+}
