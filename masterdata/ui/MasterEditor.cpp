@@ -382,7 +382,12 @@ bool MasterEditor::ValidateRecord()
     };
     if (!m_codeField.isEmpty() && m_codeWidth > 0 && text(m_codeField).isEmpty()) {
         try {
-            ds->setValue(m_codeField, GetNextCode(connection(), strTableName, m_codeField, m_codeWidth));
+            // The proposal is read in the numbering section; a row saved
+            // meanwhile with the same code makes this save fail as a duplicate.
+            Transaction tx(connection());
+            const QString code = GetNextCode(connection(), strTableName, m_codeField, m_codeWidth);
+            tx.commit();
+            ds->setValue(m_codeField, code);
         } catch (const DbError &e) {
             ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
             return false;
