@@ -202,6 +202,9 @@ EXTRA_COLUMNS = {
 # unless they take part in a key.
 CI_NAME = re.compile(r'(code|name)$', re.IGNORECASE)
 CI_EXCLUDE = {'AutoCode'}
+# Key columns that still compare without regard to case: no other table refers
+# to them (an auxiliary bar code is unique whatever its letter case).
+CI_KEYS = {('JBGoodsBarCode', 'BarCode')}
 
 # Floating columns that are ratios rather than quantities.
 RATIO_NAME = re.compile(r'(rate|discount|percent)', re.IGNORECASE)
@@ -367,6 +370,7 @@ FOREIGN += [
     ('JBClient', 'IndustryNo', 'KHBIndustry', 'IndustryNo', None),
     ('KHSaleChance', 'ChanceLevelNo', 'KHBChanceLevel', 'ChanceLevelNo', None),
     ('CKOtherInOut', 'STInOutTypeNo', 'JBSTInOutType', 'STInOutTypeNo', None),
+    ('JBAccountDetail', 'TypeNo', 'JBAccountObj', 'TypeNo', None),
     ('KHSaleChanceDetail', 'SaleChanceNo', 'KHSaleChance', 'SaleChanceNo', 'cascade'),
     # a goods' costing state goes with the goods
     ('CKGoodsCost', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
@@ -412,6 +416,8 @@ INDEXES = [
     ('XTReport', ['ModuleNo']),
     ('QTSaleOrder', ['TotalFlag']),
     ('JBGoods', ['DownLogNo']),
+    # scans find goods by bar code; the unique index covers non-empty codes only
+    ('JBGoods', ['BarCode']),
 ]
 for _d in BILL_LINES + ['QTSaleOrderDetail', 'QTLayByDetail1']:
     INDEXES.append((_d, ['GoodsNo']))
@@ -632,7 +638,7 @@ def key_columns(name):
 
 def final_type(table, column, ctype):
     if ctype.startswith('text') and column not in CI_EXCLUDE and CI_NAME.search(column) \
-            and column.lower() not in key_columns(table):
+            and (column.lower() not in key_columns(table) or (table, column) in CI_KEYS):
         return 'ci' + ctype[4:]
     return ctype
 

@@ -108,6 +108,9 @@ protected:
 
     // Opens the rows on a condition; false after the box of a failure.
     bool openRows(const QueryCondition &condition);
+    // Opens the rows on a condition that later refreshes keep (a type of the
+    // tree, a quick query); false after the box of a failure.
+    bool showRows(const QueryCondition &condition);
     // The fixed condition: BWhere and, on the client lists, the visibility.
     QueryCondition fixedCondition() const;
 
@@ -127,7 +130,6 @@ private:
     void openEditor(int mode);
     QVariant currentKey() const;
     bool returnToKey(const QVariant &key);
-    void addTreeItems(QTreeWidgetItem *parent, const QList<TNodeData> &nodes);
     void onTreeItemClicked(QTreeWidgetItem *item);
     void syncGridToData();
 
