@@ -32,7 +32,7 @@ struct TypeTreeSpec
 };
 
 const TypeTreeSpec &typeTreeSpec(TypeTreeKind kind);
-// The spec of a tree dialog class or a type table (names compared ignoring case).
+// What a tree dialog class or a type table is made of (names compared ignoring case).
 const TypeTreeSpec *typeTreeSpecOfClass(const QString &className);
 const TypeTreeSpec *typeTreeSpecOfTable(const QString &table);
 QList<TypeTreeKind> allTypeTrees();
