@@ -175,7 +175,7 @@ TEST_F(TillDevice, HandOverTextReachesASerialPrinterByteForByteInGB18030)
     pollfd p{master, POLLIN, 0};
     while (poll(&p, 1, 500) > 0) {
         char buf[4096];
-        const ssize_t n = read(master, buf, sizeof buf);
+        const ssize_t n = ::read(master, buf, sizeof buf);
         if (n <= 0)
             break;
         received.append(buf, n);
