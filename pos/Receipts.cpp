@@ -322,6 +322,15 @@ QStringList receiptLineFields()
             QStringLiteral("Amount")};
 }
 
+void fillReceiptLines(ListReportDataSource &source, const ReceiptSale &sale)
+{
+    source.setFields(receiptLineFields());
+    source.clear();
+    for (const ReceiptLine &l : sale.lines)
+        source.addRow({l.goodsCode, l.barCode, l.goodsName, l.quantity.toVariant(), l.price.toVariant(),
+                       l.discount.toVariant(), l.amount.toVariant()});
+}
+
 QList<QPair<QString, QVariant>> receiptVariables(const ReceiptOptions &o, const ReceiptPeople &p, bool english)
 {
     static const char *const chinese[] = {"报表标题",   "附属说明",   "报表脚注",   "脚注说明",
@@ -378,20 +387,29 @@ ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind)
     header.type = BandType::ColumnHeader;
     header.name = QStringLiteral("ColumnHeader1");
     header.heightMm = 5;
-    const double cName = w * 0.46, cQty = w * 0.14, cPrice = w * 0.18, cAmount = w - cName - cQty - cPrice;
-    text(header, QRectF(0, 0, cName, 5), tr("商品名称"));
-    text(header, QRectF(cName, 0, cQty, 5), tr("数量"), HAlign::Right);
-    text(header, QRectF(cName + cQty, 0, cPrice, 5), tr("单价"), HAlign::Right);
-    text(header, QRectF(cName + cQty + cPrice, 0, cAmount, 5), tr("金额"), HAlign::Right);
     ReportBand data;
     data.type = BandType::MasterData;
     data.name = QStringLiteral("MasterData1");
     data.dataSource = QStringLiteral("Detail");
     data.heightMm = 4.5;
-    text(data, QRectF(0, 0, cName, 4.5), QStringLiteral("[Detail.GoodsName]"));
-    text(data, QRectF(cName, 0, cQty, 4.5), QStringLiteral("[Detail.Quantity]"), HAlign::Right);
-    text(data, QRectF(cName + cQty, 0, cPrice, 4.5), QStringLiteral("[Detail.Price]"), HAlign::Right);
-    text(data, QRectF(cName + cQty + cPrice, 0, cAmount, 4.5), QStringLiteral("[Detail.Amount]"), HAlign::Right);
+    // Name, quantity, price, amount: a caption above each line's field.
+    const struct
+    {
+        const char *caption;
+        const char *field;
+        double share;
+        HAlign align;
+    } columns[] = {{QT_TRANSLATE_NOOP("Receipts", "商品名称"), "GoodsName", 0.46, HAlign::Left},
+                   {QT_TRANSLATE_NOOP("Receipts", "数量"), "Quantity", 0.14, HAlign::Right},
+                   {QT_TRANSLATE_NOOP("Receipts", "单价"), "Price", 0.18, HAlign::Right},
+                   {QT_TRANSLATE_NOOP("Receipts", "金额"), "Amount", 0.22, HAlign::Right}};
+    double x = 0;
+    for (const auto &c : columns) {
+        const double cw = w * c.share;
+        text(header, QRectF(x, 0, cw, 5), tr(c.caption), c.align);
+        text(data, QRectF(x, 0, cw, 4.5), QStringLiteral("[Detail.%1]").arg(QLatin1String(c.field)), c.align);
+        x += cw;
+    }
     ReportBand summary;
     summary.type = BandType::ReportSummary;
     summary.name = QStringLiteral("ReportSummary1");
@@ -427,10 +445,8 @@ std::shared_ptr<PreparedReport> prepareReceiptReport(const QString &templateFile
     QString error;
     if (!loadReportFile(templateFile, &t, &error))
         raiseTillError(tr("不能读取打印模板：") + templateFile, error, ErrorKind::Report);
-    ListReportDataSource lines(receiptLineFields());
-    for (const ReceiptLine &l : sale.lines)
-        lines.addRow({l.goodsCode, l.barCode, l.goodsName, l.quantity.toVariant(), l.price.toVariant(),
-                      l.discount.toVariant(), l.amount.toVariant()});
+    ListReportDataSource lines;
+    fillReceiptLines(lines, sale);
     ReportEngine engine;
     engine.setTemplate(t);
     engine.setDataSource(QStringLiteral("Detail"), &lines);
@@ -451,8 +467,13 @@ void setReceiptReportSink(ReceiptReportSink sink)
 
 void PrintReceiptTemplate(const ReceiptOptions &options, const ReceiptSale &sale)
 {
+    printReceiptTemplateOf(ReceiptTemplateKind::Sale, options, sale);
+}
+
+void printReceiptTemplateOf(ReceiptTemplateKind kind, const ReceiptOptions &options, const ReceiptSale &sale)
+{
     const std::shared_ptr<PreparedReport> report =
-        prepareReceiptReport(receiptTemplatePath(ReceiptTemplateKind::Sale), options, sale, englishEdition());
+        prepareReceiptReport(receiptTemplatePath(kind), options, sale, englishEdition());
     if (reportSink()) {
         reportSink()(*report);
         return;

@@ -14,6 +14,7 @@
 
 namespace tolvex {
 class Connection;
+class ListReportDataSource;
 class PreparedReport;
 struct ReportTemplate;
 } // namespace tolvex
@@ -132,6 +133,8 @@ QList<QPair<QString, QVariant>> receiptVariables(const ReceiptOptions &options, 
                                                  bool english);
 // The field names of the lines' data source "Detail".
 QStringList receiptLineFields();
+// Puts the sale's lines into a data source with those fields.
+void fillReceiptLines(ListReportDataSource &source, const ReceiptSale &sale);
 // Loads a template file and lays it out over the sale. Raises the load or
 // layout error.
 std::shared_ptr<PreparedReport> prepareReceiptReport(const QString &templateFile, const ReceiptOptions &options,
@@ -142,6 +145,8 @@ std::shared_ptr<PreparedReport> prepareReceiptReport(const QString &templateFile
 using ReceiptReportSink = std::function<void(const PreparedReport &)>;
 void setReceiptReportSink(ReceiptReportSink sink);
 void PrintReceiptTemplate(const ReceiptOptions &options, const ReceiptSale &sale);
+// The same with another of the till's templates (the reprint, the lay-by).
+void printReceiptTemplateOf(ReceiptTemplateKind kind, const ReceiptOptions &options, const ReceiptSale &sale);
 
 // ---- the payment window's print step --------------------------------------------
 // Nothing unless HavePrinter is "Y"; PrintModel "0" text, "1" template,

@@ -24,11 +24,9 @@ class ReceiptSampleSource : public QObject, public ListReportDataSource
 {
 public:
     ReceiptSampleSource(QObject *owner, const ReceiptSale &sale)
-        : QObject(owner), ListReportDataSource(receiptLineFields())
+        : QObject(owner)
     {
-        for (const ReceiptLine &l : sale.lines)
-            addRow({l.goodsCode, l.barCode, l.goodsName, l.quantity.toVariant(), l.price.toVariant(),
-                    l.discount.toVariant(), l.amount.toVariant()});
+        fillReceiptLines(*this, sale);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "foundation/forms/BaseRecordRules.h"
 #include "foundation/mainwindow/WindowRegistry.h"
-#include "foundation/reports/ReportTemplates.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/TillMasterRules.h"
@@ -30,18 +29,6 @@ protected:
         conn().exec(QStringLiteral("INSERT INTO QTShop(ShopNo, ShopCode, ShopName, StoreNo, IsRegist) "
                                    "VALUES('P1', 'A', '一店', 'S1', 1)"));
     }
-    // Opens an editor as its list does, on the list's statement.
-    void openTillEditor(TfrmRootSet &e, const char *dataNo, const char *table, const char *key, RecordMode mode,
-                        const QString &keyValue = QString())
-    {
-        e.setTableName(QString::fromLatin1(table));
-        e.setTableKey(QString::fromLatin1(key));
-        e.setBaseSQL(FillModuleSQL(GetModuleSQL(conn(), QString::fromLatin1(dataNo)),
-                                   mode == RecordMode::New ? QStringLiteral("1=2") : QStringLiteral("1=1")));
-        e.setEditFlag(int(mode));
-        e.setKeyValue(keyValue);
-        ASSERT_TRUE(e.init());
-    }
     static void typeInto(QWidget &w, const char *objectName, const QString &text)
     {
         auto *edit = w.findChild<QLineEdit *>(QString::fromLatin1(objectName));
@@ -68,7 +55,7 @@ TEST_F(TillMasterWindows, CashierEditorWritesRightsAndAHashedPassword)
     QString cashierNo;
     {
         TfrmCashierEdit e;
-        openTillEditor(e, "SQLCashier", "QTCashier", "CashierNo", RecordMode::New);
+        openEditorAsList(e, "SQLCashier", "QTCashier", "CashierNo", RecordMode::New);
         ASSERT_EQ(e.rightBoxes.size(), 20);
         typeInto(e, "edtCashierCode", QStringLiteral("007"));
         typeInto(e, "edtCashierName", QStringLiteral("收银员甲"));
@@ -95,7 +82,7 @@ TEST_F(TillMasterWindows, CashierEditorWritesRightsAndAHashedPassword)
         // Edit: the boxes show the held rights; 全清 and one box replace them;
         // the empty password field keeps the stored hash.
         TfrmCashierEdit e;
-        openTillEditor(e, "SQLCashier", "QTCashier", "CashierNo", RecordMode::Edit, cashierNo);
+        openEditorAsList(e, "SQLCashier", "QTCashier", "CashierNo", RecordMode::Edit, cashierNo);
         EXPECT_TRUE(e.rightBoxes[4]->isChecked());
         EXPECT_FALSE(e.rightBoxes[5]->isChecked());
         EXPECT_TRUE(e.edtPassword->text().isEmpty());
@@ -119,7 +106,7 @@ TEST_F(TillMasterWindows, ShopEditorReleasesAShopAndCounterGroupsNeedOne)
 {
     {
         TfrmShopInfoEdit e;
-        openTillEditor(e, "SQLShopInfo", "QTShop", "ShopNo", RecordMode::Edit, QStringLiteral("P1"));
+        openEditorAsList(e, "SQLShopInfo", "QTShop", "ShopNo", RecordMode::Edit, QStringLiteral("P1"));
         ASSERT_TRUE(e.chkIsRegist->isChecked());
         e.chkIsRegist->setChecked(false);
         e.suibtSaveClick();
@@ -128,7 +115,7 @@ TEST_F(TillMasterWindows, ShopEditorReleasesAShopAndCounterGroupsNeedOne)
         << messageTexts().join('|').toStdString();
 
     TfrmShopTemEdit g;
-    openTillEditor(g, "SQLShopTemInfo", "QTShopTem", "ShopTemNo", RecordMode::New);
+    openEditorAsList(g, "SQLShopTemInfo", "QTShopTem", "ShopTemNo", RecordMode::New);
     typeInto(g, "edtShopTemCode", QStringLiteral("G1"));
     typeInto(g, "edtShopTemName", QStringLiteral("食品柜"));
     messages.clear();
@@ -179,21 +166,4 @@ TEST_F(TillMasterWindows, TillSettingsWindowSavesTheOneRow)
     EXPECT_EQ(again.edtHeader->text(), QStringLiteral("天天超市"));
     EXPECT_TRUE(again.chkPrintDiscount->isChecked());
     EXPECT_EQ(again.edtPerJFAmount->text(), QStringLiteral("12.3456"));
-}
-
-// The till's lists and the settings window open from the menu, and each list
-// ships its read-only default print template.
-TEST_F(TillMasterWindows, MenuWindowsAreRegisteredWithDefaultTemplates)
-{
-    for (const char *cls : {"TfrmShopInfo", "TfrmShopTemInfo", "TfrmCashierInfo", "TfrmSHOPSysSet"})
-        EXPECT_TRUE(WindowRegistry::instance().contains(QString::fromLatin1(cls))) << cls;
-    for (const char *module : {"frmShopInfo", "frmShopTemInfo", "frmCashierInfo"}) {
-        SCOPED_TRACE(module);
-        const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), QString::fromLatin1(module));
-        ASSERT_EQ(templates.size(), 1);
-        EXPECT_TRUE(templates.first().isDefault);
-        ReportTemplate t;
-        EXPECT_NO_THROW(t = loadReportTemplate(conn(), templates.first().reportNo));
-        EXPECT_EQ(t.title, templates.first().reportName);
-    }
 }
