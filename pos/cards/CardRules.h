@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/routines/CardRoutines.h"
 #include "platform/core/Decimal.h"
 
 #include <QDate>
@@ -13,15 +14,6 @@ class Connection;
 
 namespace tolvex::pos {
 
-// The stored texts of card kinds and modes (data values, compared as stored).
-namespace cardtext {
-inline const QString MemberCard = QStringLiteral("普通会员卡");
-inline const QString StoredValueCard = QStringLiteral("储值卡");
-inline const QString MemberPrice = QStringLiteral("会员价消费");
-inline const QString PointsDiscount = QStringLiteral("累计积分折扣");
-inline const QString FixedDiscount = QStringLiteral("固定折扣");
-inline const QString PointsForGifts = QStringLiteral("积分兑换礼品");
-} // namespace cardtext
 
 // One QTCards row as the till reads it (nulls of amounts read as 0).
 struct CardRow
@@ -159,17 +151,6 @@ struct NewCard
     QString idCardNo;
     QString memo;
 };
-// The field a refusal focuses, by column name.
-struct CardCheck
-{
-    QString message;
-    QString field;
-    bool box = false; // a message box titled "提示" rather than a hint
-    bool ok() const { return message.isEmpty(); }
-};
-// The checks of a card's save, in order.
-CardCheck checkCard(const QString &cardsCode, const QString &cardType, const QString &salesType,
-                    const QDate &sendDate, const QDate &beginDate, const QString &discount);
 // Inserts a new card on `conn` with balance 0 (its own transaction when the
 // caller has none): the checks, then CardNo and DownLogNo. A refusal comes
 // back as the check; a database failure raises its error.
