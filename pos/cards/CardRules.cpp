@@ -125,17 +125,6 @@ bool CheckCardPassword(Connection &conn, const QString &cardsCode, const QString
     return PasswordHash::verify(password, stored);
 }
 
-CardState &cardState()
-{
-    static CardState state;
-    return state;
-}
-
-void clearCardState()
-{
-    cardState() = CardState{};
-}
-
 CardLookup lookUpCard(const QString &text, const QDate &today)
 {
     CardLookup r;
@@ -183,10 +172,10 @@ CardModeResult cardMode(Connection &conn, const CardRow &card)
     return m;
 }
 
-void acceptCard(const CardRow &card)
+CardState acceptCard(const CardRow &card)
 {
     const CardModeResult m = cardMode(dm().current(), card);
-    CardState &s = cardState();
+    CardState s;
     s.strCardCode = card.cardsCode;
     s.strCardHolder = card.holderName;
     s.fltCardPoints = card.pointTotal;
@@ -195,6 +184,7 @@ void acceptCard(const CardRow &card)
     s.strCardMode = card.salesType;
     s.intDiscountKind = m.intDiscountKind;
     s.fltCardDiscount = m.fltCardDiscount;
+    return s;
 }
 
 bool canChangeCard(int right, const QString &cardsCode)
@@ -222,8 +212,6 @@ void addCardPoints(const QString &cardsCode, const Decimal &points)
     if (dm().conServer.execUpdate(sql, params) != 1)
         raiseTillError(tr("你输入的会员卡号不存在！"), {}, ErrorKind::Refused);
     dm().conClient.execUpdate(sql, params);
-    if (cardState().strCardCode == cardsCode)
-        cardState().fltCardPoints = cardState().fltCardPoints + points;
 }
 
 TopUpResult topUpCard(const QString &cardsCode, const Decimal &amount, const QDate &today)
@@ -275,8 +263,6 @@ TopUpResult topUpCard(const QString &cardsCode, const Decimal &amount, const QDa
         serverTx.commit();
         localTx.commit();
     }
-    if (cardState().strCardCode == cardsCode)
-        cardState().fltCardBalance = r.balanceAfter;
     return r;
 }
 

@@ -50,9 +50,9 @@ bool cardExpired(const CardRow &card, const QDate &today);
 // True when the clear password matches the card's stored password (on conn).
 bool CheckCardPassword(Connection &conn, const QString &cardsCode, const QString &password);
 
-// The card of the sale in progress: set by the card choice, cleared by the
-// sale screen for every new sale, read by pricing, payment, saving and the
-// receipt.
+// What the card choice gives the sale in progress (the sale screen copies it
+// into its own state of the bill, which pricing, payment, saving and the
+// receipt read).
 struct CardState
 {
     QString strCardCode;
@@ -65,8 +65,6 @@ struct CardState
     Decimal fltCardBalance; // the stored-value balance after the last save
     bool hasCard() const { return !strCardCode.isEmpty(); }
 };
-CardState &cardState();
-void clearCardState();
 
 // ---- the card choice window's rules --------------------------------------
 
@@ -92,8 +90,9 @@ struct CardModeResult
     bool showPointsButton = false; // "冲减积分[F4]"
 };
 CardModeResult cardMode(Connection &conn, const CardRow &card);
-// Sets the card state from the card (mode and rate as cardMode).
-void acceptCard(const CardRow &card);
+// The card state of an accepted card (mode and rate as cardMode, on the
+// connection of the current mode).
+CardState acceptCard(const CardRow &card);
 
 // The rule before points, top-up and password change: the cashier's right
 // (its refusal shown), a card, online. False with the hint shown.

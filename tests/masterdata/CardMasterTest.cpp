@@ -137,8 +137,9 @@ TEST_F(CardMaster, TopUpsAddToTheBalanceSoItEqualsTheHistory)
     EXPECT_EQ(fix.balanceBefore, Decimal(100));
     EXPECT_EQ(cardAmount(QStringLiteral("V1")), Decimal(80));
     EXPECT_EQ(history(QStringLiteral("V1")), cardAmount(QStringLiteral("V1")));
-    EXPECT_EQ(value(QStringLiteral("SELECT EndAmount FROM QTAddCardAmount WHERE AddCardNo = :n"), {{"n", fix.addCardNo}}),
-              QStringLiteral("100"));
+    EXPECT_EQ(Decimal::fromVariant(conn().scalar(QStringLiteral("SELECT EndAmount FROM QTAddCardAmount WHERE AddCardNo = :n"),
+                                                 {{QStringLiteral("n"), fix.addCardNo}})),
+              Decimal(100));
     // Stamped for the tills.
     EXPECT_GT(count(QStringLiteral("SELECT DownLogNo FROM QTCards WHERE CardsCode = 'V1'")), 5);
     EXPECT_TRUE(first.addCardNo.startsWith(QLatin1String("1111")));

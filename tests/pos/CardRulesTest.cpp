@@ -5,10 +5,12 @@
 #include "pos/cards/CardRules.h"
 #include "pos/cards/CardSaleSteps.h"
 #include "pos/cards/PaymentDialogRules.h"
+#include "pos/ui/cards/CardWindows.h"
 
 #include "platform/security/PasswordHash.h"
 
 #include <QSqlQuery>
+#include <QTest>
 
 namespace tolvex::pos::test {
 
@@ -74,7 +76,6 @@ protected:
     {
         TillTest::SetUp();
         server().exec(QStringLiteral("DELETE FROM QTAddCardAmount"));
-        clearCardState();
         addShop(local(), QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
         addCashier(local(), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("x"),
                    {RightCardPoints, RightTopUpCard, RightCardPassword});
@@ -170,8 +171,7 @@ TEST_F(TillCards, ModesGiveKindAndRate)
         SCOPED_TRACE(c.card.code);
         insertCard(server(), c.card);
         const CardRow row = *FindCard(QString::fromUtf8(c.card.code));
-        acceptCard(row);
-        const CardState &s = cardState();
+        const CardState s = acceptCard(row);
         EXPECT_EQ(s.intCardType, c.type);
         EXPECT_EQ(s.intDiscountKind, c.kind);
         EXPECT_EQ(s.fltCardDiscount, dec(c.rate));
@@ -179,9 +179,7 @@ TEST_F(TillCards, ModesGiveKindAndRate)
         EXPECT_EQ(s.strCardMode, QString::fromUtf8(c.card.mode));
         EXPECT_EQ(cardMode(server(), row).showPointsButton, c.pointsButton);
     }
-    clearCardState();
-    EXPECT_FALSE(cardState().hasCard());
-    EXPECT_EQ(cardState().fltCardDiscount, Decimal(100));
+    EXPECT_FALSE(CardState{}.hasCard());
 }
 
 TEST_F(TillCards, PointsTopUpAndPasswordNeedRightCardAndConnection)
@@ -204,11 +202,9 @@ TEST_F(TillCards, PointsTopUpAndPasswordNeedRightCardAndConnection)
     EXPECT_TRUE(canChangeCard(RightCardPoints, QStringLiteral("V1")));
 
     // Points -200 on 500: 300 on the server and in the local store.
-    acceptCard(*FindCard(QStringLiteral("V1")));
     addCardPoints(QStringLiteral("V1"), -200);
     EXPECT_EQ(cardValue(server(), "V1", "PointTotal"), Decimal(300));
     EXPECT_EQ(cardValue(local(), "V1", "PointTotal"), Decimal(300));
-    EXPECT_EQ(cardState().fltCardPoints, Decimal(300));
 }
 
 TEST_F(TillCards, TopUpWritesHistoryRaisesBothCopiesAndPutsTheCashInTheShift)
@@ -494,6 +490,44 @@ TEST_F(TillCards, SaleTotalsDebitOnlyWhatTheCardHolds)
         SCOPED_TRACE(p.real);
         EXPECT_EQ(computeCardPoints(dec(p.real), dec(p.excluded), dec(p.per)), dec(p.points));
     }
+}
+
+} // namespace tolvex::pos::test
+
+namespace tolvex::pos::test {
+
+// The stored-value card dialog by keyboard: letters are swallowed, a card
+// part above the balance is refused on Enter and again on OK, the opening
+// split is accepted.
+TEST_F(TillCards, CardDialogByKeyboardNeverOverdraws)
+{
+    addCard({.code = "V1", .amount = "30"});
+    TfrmCardPay dialog;
+    dialog.fltRealAmount = 50;
+    dialog.strCardCode = QStringLiteral("V1");
+    dialog.show();
+    EXPECT_EQ(dialog.edtCard->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(dialog.edtCash->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(dialog.lblTotal->text(), QStringLiteral("50.00"));
+
+    dialog.edtCard->clear();
+    QTest::keyClicks(dialog.edtCard, QStringLiteral("4x0"));
+    EXPECT_EQ(dialog.edtCard->text(), QStringLiteral("40"));
+    QTest::keyClick(dialog.edtCard, Qt::Key_Return);
+    EXPECT_TRUE(shown->saw(QStringLiteral("卡内余额不够！")));
+    shown->shown.clear();
+    dialog.btnOk->click();
+    EXPECT_TRUE(shown->saw(QStringLiteral("卡内余额不够！")));
+    EXPECT_FALSE(dialog.blnOK);
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.edtCard->setText(QStringLiteral("30"));
+    QTest::keyClick(dialog.edtCard, Qt::Key_Return);
+    EXPECT_EQ(dialog.edtCash->text(), QStringLiteral("20.00"));
+    dialog.btnOk->click();
+    EXPECT_TRUE(dialog.blnOK);
+    EXPECT_EQ(dialog.fltCardAmount, Decimal(30));
+    EXPECT_EQ(dialog.fltCashAmount, Decimal(20));
 }
 
 } // namespace tolvex::pos::test

@@ -143,18 +143,17 @@ void TfrmCardPay::showEvent(QShowEvent *e)
     blnOK = false;
     fltCardAmount = Decimal();
     fltCashAmount = Decimal();
-    const CardState &s = cardState();
     Decimal balance;
     try {
-        if (const std::optional<CardRow> card = FindCard(s.strCardCode))
+        if (const std::optional<CardRow> card = FindCard(strCardCode))
             balance = card->amount;
     } catch (const std::exception &ex) {
         QTShowErrorMsg(errorText(ex));
     }
     m_rules = std::make_unique<CardPayRules>(fltRealAmount, balance);
     m_due->setText(payText(fltRealAmount));
-    m_code->setText(s.strCardCode);
-    m_discount->setText(s.fltCardDiscount.toString());
+    m_code->setText(strCardCode);
+    m_discount->setText(fltCardDiscount.toString());
     lblBalance->setText(balance.toString());
     edtCard->setText(m_rules->openingCardText());
     edtCash->setText(m_rules->openingCashText());
@@ -599,7 +598,7 @@ void TfrmSelectCards::clearPanel()
 
 void TfrmSelectCards::showCard(const CardRow &card)
 {
-    const CardState &s = cardState();
+    const CardState &s = this->card;
     const auto date = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); };
     const QStringList values{card.cardType,
                              card.salesType,
@@ -642,7 +641,7 @@ void TfrmSelectCards::enterCard()
         return;
     }
     try {
-        acceptCard(*r.card);
+        this->card = acceptCard(*r.card);
     } catch (const std::exception &e) {
         QTShowErrorMsg(errorText(e));
         return;
@@ -654,7 +653,7 @@ void TfrmSelectCards::enterCard()
 
 void TfrmSelectCards::confirm()
 {
-    if (cardState().strCardCode.isEmpty() || !blnSave) {
+    if (card.strCardCode.isEmpty() || !blnSave) {
         enterCard();
         return;
     }
@@ -663,7 +662,7 @@ void TfrmSelectCards::confirm()
 
 void TfrmSelectCards::points()
 {
-    const QString code = cardState().strCardCode;
+    const QString code = card.strCardCode;
     try {
         if (!canChangeCard(RightCardPoints, code)) {
             if (code.isEmpty())
@@ -680,6 +679,7 @@ void TfrmSelectCards::points()
     try {
         const Decimal shown = Decimal::parse(lblPoints->text()).value_or(Decimal());
         addCardPoints(code, *v);
+        card.fltCardPoints = card.fltCardPoints + *v;
         lblPoints->setText((shown + *v).toString());
     } catch (const std::exception &e) {
         showError(tr("冲减积分失败！原因："), e);
@@ -688,7 +688,7 @@ void TfrmSelectCards::points()
 
 void TfrmSelectCards::topUp()
 {
-    const QString code = cardState().strCardCode;
+    const QString code = card.strCardCode;
     try {
         if (!canChangeCard(RightTopUpCard, code)) {
             if (code.isEmpty())
@@ -704,6 +704,7 @@ void TfrmSelectCards::topUp()
         return;
     try {
         const TopUpResult r = topUpCard(code, *v);
+        card.fltCardBalance = r.balanceAfter;
         lblBalance->setText(r.balanceAfter.toString());
     } catch (const std::exception &e) {
         prompts().message(errorText(e), QString(), TillPrompts::Icon::Error);
@@ -712,7 +713,7 @@ void TfrmSelectCards::topUp()
 
 void TfrmSelectCards::changePassword()
 {
-    const QString code = cardState().strCardCode;
+    const QString code = card.strCardCode;
     try {
         if (!canChangeCard(RightCardPassword, code))
             return;

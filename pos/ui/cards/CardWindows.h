@@ -14,15 +14,18 @@ class QDateEdit;
 
 namespace tolvex::pos {
 
-// The stored-value card part of a payment. Set fltRealAmount, exec(), then
-// read blnOK, fltCardAmount and fltCashAmount. The card is the sale's
-// (cardState().strCardCode); its balance is read when the dialog opens.
+// The stored-value card part of a payment. Set fltRealAmount and the sale's
+// card (strCardCode, fltCardDiscount shown), exec(), then read blnOK,
+// fltCardAmount and fltCashAmount. The card's balance is read when the
+// dialog opens.
 class TfrmCardPay : public TfrmRootDialog
 {
     Q_OBJECT
 public:
     explicit TfrmCardPay(QWidget *parent = nullptr);
     Decimal fltRealAmount;
+    QString strCardCode;
+    Decimal fltCardDiscount = Decimal(100);
     bool blnOK = false;
     Decimal fltCardAmount;
     Decimal fltCashAmount;
@@ -103,13 +106,15 @@ public:
 };
 
 // The card choice of the sale screen (F4): exec(), then blnSave tells that
-// a card was accepted and cardState() holds it.
+// a card was accepted and `card` holds it (points and balance as changed
+// here). Accepting happens on Enter: cancelling afterwards keeps the card.
 class TfrmSelectCards : public TfrmRootDialog
 {
     Q_OBJECT
 public:
     explicit TfrmSelectCards(QWidget *parent = nullptr);
     bool blnSave = false;
+    CardState card;
 
     QLineEdit *edtCardCode = nullptr;
     QPushButton *btnOk = nullptr;
