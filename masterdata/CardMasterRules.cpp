@@ -16,27 +16,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CardMasterRules", text);
 }
 
-Decimal storedAmount(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    return Decimal::fromVariant(v).round(4);
-}
-
-// The next change stamp of a table the tills download by stamp.
-qint64 nextStamp(Connection &conn, const QString &table)
-{
-    conn.lockSection(QStringLiteral("DownLogNo:") + table.toLower());
-    return GetMaxFieldValue(conn, table, QStringLiteral("DownLogNo")) + 1;
-}
-
-[[noreturn]] void refuse(const QString &message)
-{
-    throw Error(ErrorKind::Refused, message);
-}
-
-constexpr int kMaxVoucherCode = 19;
-
 } // namespace
 
 std::optional<TopUpCard> findStoredValueCard(Connection &conn, const QString &cardsCode)
@@ -46,7 +25,7 @@ std::optional<TopUpCard> findStoredValueCard(Connection &conn, const QString &ca
                              {QStringLiteral("svc"), cardtext::StoredValueCard}});
     if (!q.next())
         return std::nullopt;
-    return TopUpCard{q.value(0).toString(), storedAmount(q.value(1))};
+    return TopUpCard{q.value(0).toString(), Decimal::fromVariant(q.value(1))};
 }
 
 CardCheck checkTopUp(const QString &cardsCode, const QString &amount)

@@ -1,6 +1,7 @@
 #include "foundation/routines/CardRoutines.h"
 
 #include "platform/core/Decimal.h"
+#include "platform/dataset/DataSet.h"
 
 #include <QCoreApplication>
 
@@ -52,6 +53,17 @@ CodeNumber SplitCodeNumber(const QString &code)
     r.number = code.mid(start).toLongLong();
     r.hasNumber = true;
     return r;
+}
+
+QDate storedDate(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return datavalue::parseDateTime(value.toString()).date();
 }
 
 } // namespace tolvex

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace tolvex {
 
@@ -43,5 +44,8 @@ struct CodeNumber
     bool hasNumber = false;
 };
 CodeNumber SplitCodeNumber(const QString &code);
+
+// The day of a stored date or date-time value (invalid for null).
+QDate storedDate(const QVariant &value);
 
 } // namespace tolvex

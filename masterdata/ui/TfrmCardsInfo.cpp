@@ -44,14 +44,7 @@ void showWithLabel(QWidget *control, bool visible)
 
 QDate dateValue(const DataSet &ds, const QString &field)
 {
-    const QVariant v = ds.value(field);
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return datavalue::parseDate(v.toString());
+    return storedDate(ds.value(field));
 }
 
 QString textValue(const DataSet &ds, const QString &field)

@@ -8,7 +8,6 @@
 #include "pos/TillPrompts.h"
 #include "pos/TillState.h"
 
-#include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/security/PasswordHash.h"
 
@@ -28,24 +27,6 @@ const QString kCardColumns = QStringLiteral(
     "CardNo, CardsCode, HolderNAme, CardType, SalesType, SendOperator, Telephone, Password, Discount, Amount, "
     "PointTotal, TotalSaleAmount, TotalSaleCount, StopFlag, SendDate, BeginDate");
 
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return datavalue::parseDateTime(v.toString()).date();
-}
-
-Decimal amountOf(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    return Decimal::fromVariant(v).round(4);
-}
-
 CardRow readCard(const QSqlQuery &q)
 {
     CardRow c;
@@ -58,14 +39,14 @@ CardRow readCard(const QSqlQuery &q)
     c.telephone = q.value(6).toString();
     c.hasPassword = !q.value(7).toString().isEmpty();
     if (!q.value(8).isNull())
-        c.discount = amountOf(q.value(8));
-    c.amount = amountOf(q.value(9));
-    c.pointTotal = amountOf(q.value(10));
-    c.totalSaleAmount = amountOf(q.value(11));
+        c.discount = Decimal::fromVariant(q.value(8));
+    c.amount = Decimal::fromVariant(q.value(9));
+    c.pointTotal = Decimal::fromVariant(q.value(10));
+    c.totalSaleAmount = Decimal::fromVariant(q.value(11));
     c.totalSaleCount = q.value(12).toInt();
     c.stopped = q.value(13).toInt() == 1;
-    c.sendDate = dateOf(q.value(14));
-    c.beginDate = dateOf(q.value(15));
+    c.sendDate = storedDate(q.value(14));
+    c.beginDate = storedDate(q.value(15));
     return c;
 }
 
@@ -99,7 +80,7 @@ Decimal GetCardDiscountRate(Connection &conn, const Decimal &amount)
                                            "UpAmount >= :a ORDER BY DownAmount, IntegralNo"),
                             {{QStringLiteral("a"), amount.toVariant()}});
     if (q.next() && !q.value(0).isNull())
-        return amountOf(q.value(0));
+        return Decimal::fromVariant(q.value(0));
     return Decimal(100);
 }
 
@@ -228,7 +209,7 @@ TopUpResult topUpCard(const QString &cardsCode, const Decimal &amount, const QDa
         raiseTillError(tr("你输入的会员卡号不存在！"), {}, ErrorKind::Refused);
     if (q.value(1).toString() != cardtext::StoredValueCard)
         raiseTillError(tr("该卡不是储值卡，不能冲值！"), {}, ErrorKind::Refused);
-    r.balanceBefore = amountOf(q.value(0));
+    r.balanceBefore = Decimal::fromVariant(q.value(0));
     r.balanceAfter = r.balanceBefore + amount;
     if (amount.isZero())
         return r;

@@ -17,13 +17,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("CardSaleSteps", text);
 }
 
-Decimal storedAmount(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    return Decimal::fromVariant(v).round(4);
-}
-
 } // namespace
 
 Decimal computeCardPoints(const Decimal &realAmount, const Decimal &noDiscountAmount, const Decimal &perPointAmount)
@@ -73,8 +66,8 @@ CardTotalsResult UpdateCardTotals(Connection &conn, const CardSaleBasis &basis, 
     QSqlQuery q = conn.exec(QStringLiteral("SELECT Amount, PointTotal FROM QTCards WHERE CardsCode = :code"),
                             {{QStringLiteral("code"), basis.cardsCode}});
     if (q.next()) {
-        r.balance = storedAmount(q.value(0));
-        r.pointTotal = storedAmount(q.value(1));
+        r.balance = Decimal::fromVariant(q.value(0));
+        r.pointTotal = Decimal::fromVariant(q.value(1));
     }
     return r;
 }
@@ -92,7 +85,7 @@ void MarkVoucherUsed(Connection &conn, const QString &voucherCode)
 
 Decimal readCardBalance(Connection &conn, const QString &cardsCode)
 {
-    return storedAmount(conn.scalar(QStringLiteral("SELECT Amount FROM QTCards WHERE CardsCode = :code"),
+    return Decimal::fromVariant(conn.scalar(QStringLiteral("SELECT Amount FROM QTCards WHERE CardsCode = :code"),
                                     {{QStringLiteral("code"), cardsCode}}));
 }
 

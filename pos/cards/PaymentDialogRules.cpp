@@ -3,7 +3,7 @@
 #include "pos/QTProAndFunc.h"
 #include "pos/TDMFM.h"
 
-#include "platform/dataset/DataSet.h"
+#include "foundation/routines/CardRoutines.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
@@ -30,19 +30,8 @@ QString negativeRefused()
     return tr("支付金额不能为负数！");
 }
 
-QDate voucherDate(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return datavalue::parseDateTime(v.toString()).date();
-}
-
-// Reads the boxes named in `boxes`; the first one that is no number or is
-// negative (when `positive`) gives the refusal.
+// Reads one box: a text that is no number, or a negative amount where
+// `refuseNegative`, gives the refusal.
 struct Parsed
 {
     Decimal value;
@@ -232,11 +221,11 @@ VoucherFound findVoucher(Connection &conn, const QString &code, const QDate &tod
                                            "WHERE VoucherCode = :code AND COALESCE(IsBack,0) = 0"),
                             {{QStringLiteral("code"), text}});
     while (q.next()) {
-        const QDate begin = voucherDate(q.value(2));
-        const QDate end = voucherDate(q.value(3));
+        const QDate begin = storedDate(q.value(2));
+        const QDate end = storedDate(q.value(3));
         if (begin.isValid() && end.isValid() && begin <= today && today <= end) {
             r.strVoucherCode = q.value(0).toString();
-            r.fltVoucherAmount = q.value(1).isNull() ? Decimal() : Decimal::fromVariant(q.value(1)).round(4);
+            r.fltVoucherAmount = Decimal::fromVariant(q.value(1));
             return r;
         }
     }

@@ -47,7 +47,7 @@ bool amountKeyAllowed(const QKeyEvent *k)
     return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-');
 }
 
-bool isEnter(const QKeyEvent *k)
+bool isEnterKey(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
@@ -163,7 +163,7 @@ void TfrmCardPay::showEvent(QShowEvent *e)
 void TfrmCardPay::keyPressEvent(QKeyEvent *e)
 {
     // No keys of its own: only the buttons end it (Esc does not close it).
-    if (isEnter(e) && btnOk->hasFocus()) {
+    if (isEnterKey(e) && btnOk->hasFocus()) {
         confirm();
         return;
     }
@@ -177,7 +177,7 @@ bool TfrmCardPay::eventFilter(QObject *o, QEvent *e)
     auto *k = static_cast<QKeyEvent *>(e);
     if (!amountKeyAllowed(k))
         return true;
-    if (!isEnter(k) || !m_rules)
+    if (!isEnterKey(k) || !m_rules)
         return false;
     auto *box = static_cast<QLineEdit *>(o);
     zeroWhenEmpty(box);
@@ -291,7 +291,7 @@ void TfrmBankCardPay::keyPressEvent(QKeyEvent *e)
         cancel();
         return;
     }
-    if (isEnter(e) && btnOk->hasFocus()) {
+    if (isEnterKey(e) && btnOk->hasFocus()) {
         confirm();
         return;
     }
@@ -307,7 +307,7 @@ bool TfrmBankCardPay::eventFilter(QObject *o, QEvent *e)
         return false;
     if (!amountKeyAllowed(k))
         return true;
-    if (!isEnter(k) || !m_rules)
+    if (!isEnterKey(k) || !m_rules)
         return false;
     for (QLineEdit *box : {edtVoucher, edtBank, edtCash})
         zeroWhenEmpty(box);
@@ -749,7 +749,7 @@ void TfrmSelectCards::keyPressEvent(QKeyEvent *e)
     default:
         break;
     }
-    if (isEnter(e) && btnOk->hasFocus()) {
+    if (isEnterKey(e) && btnOk->hasFocus()) {
         confirm();
         return;
     }
@@ -765,7 +765,7 @@ bool TfrmSelectCards::eventFilter(QObject *o, QEvent *e)
             && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)) {
             edtCardCode->clear();
             clearPanel();
-        } else if (e->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(e))) {
+        } else if (e->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent *>(e))) {
             enterCard();
             return true;
         }
