@@ -16,6 +16,20 @@ QString tr(const char *text)
     return QCoreApplication::translate("CardMasterRules", text);
 }
 
+// The next change stamp of a table the tills download by stamp.
+qint64 nextStamp(Connection &conn, const QString &table)
+{
+    conn.lockSection(QStringLiteral("DownLogNo:") + table.toLower());
+    return GetMaxFieldValue(conn, table, QStringLiteral("DownLogNo")) + 1;
+}
+
+[[noreturn]] void refuse(const QString &message)
+{
+    throw Error(ErrorKind::Refused, message);
+}
+
+constexpr int kMaxVoucherCode = 19;
+
 } // namespace
 
 std::optional<TopUpCard> findStoredValueCard(Connection &conn, const QString &cardsCode)

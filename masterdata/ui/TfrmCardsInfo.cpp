@@ -1,5 +1,6 @@
 #include "masterdata/ui/TfrmCardsInfo.h"
 
+#include "foundation/forms/ui/DataBinder.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>

@@ -204,12 +204,14 @@ TopUpResult topUpCard(const QString &cardsCode, const Decimal &amount, const QDa
     Connection &local = dm().conClient;
     const QVariantMap code{{QStringLiteral("code"), cardsCode}};
     Transaction serverTx(server);
-    QSqlQuery q = server.exec(QStringLiteral("SELECT Amount, CardType FROM QTCards WHERE CardsCode = :code"), code);
-    if (!q.next())
-        raiseTillError(tr("你输入的会员卡号不存在！"), {}, ErrorKind::Refused);
-    if (q.value(1).toString() != cardtext::StoredValueCard)
-        raiseTillError(tr("该卡不是储值卡，不能冲值！"), {}, ErrorKind::Refused);
-    r.balanceBefore = Decimal::fromVariant(q.value(0));
+    {
+        QSqlQuery q = server.exec(QStringLiteral("SELECT Amount, CardType FROM QTCards WHERE CardsCode = :code"), code);
+        if (!q.next())
+            raiseTillError(tr("你输入的会员卡号不存在！"), {}, ErrorKind::Refused);
+        if (q.value(1).toString() != cardtext::StoredValueCard)
+            raiseTillError(tr("该卡不是储值卡，不能冲值！"), {}, ErrorKind::Refused);
+        r.balanceBefore = Decimal::fromVariant(q.value(0));
+    }
     r.balanceAfter = r.balanceBefore + amount;
     if (amount.isZero())
         return r;

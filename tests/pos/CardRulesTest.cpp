@@ -9,8 +9,14 @@
 
 #include "platform/security/PasswordHash.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+
+// Card rows are written with designated initializers naming only what a case needs.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace tolvex::pos::test {
 
@@ -219,15 +225,18 @@ TEST_F(TillCards, TopUpWritesHistoryRaisesBothCopiesAndPutsTheCashInTheShift)
     const TopUpResult r = topUpCard(QStringLiteral("V1"), 100, QDate(2024, 6, 1));
     EXPECT_EQ(r.balanceBefore, Decimal(50));
     EXPECT_EQ(r.balanceAfter, Decimal(150));
-    QSqlQuery q = server().exec(
-        QStringLiteral("SELECT CardsCode, EndAmount, Amount, Operator, AddDate FROM QTAddCardAmount WHERE AddCardNo = :n"),
-        {{QStringLiteral("n"), r.addCardNo}});
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("V1"));
-    EXPECT_EQ(Decimal::fromVariant(q.value(1)), Decimal(50));
-    EXPECT_EQ(Decimal::fromVariant(q.value(2)), Decimal(100));
-    EXPECT_EQ(q.value(3).toString(), QStringLiteral("收银员001"));
-    EXPECT_TRUE(q.value(4).toString().startsWith(QLatin1String("2024-06-01")));
+    {
+        // (A query left open would keep its snapshot of the embedded server.)
+        QSqlQuery q = server().exec(
+            QStringLiteral("SELECT CardsCode, EndAmount, Amount, Operator, AddDate FROM QTAddCardAmount WHERE AddCardNo = :n"),
+            {{QStringLiteral("n"), r.addCardNo}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("V1"));
+        EXPECT_EQ(Decimal::fromVariant(q.value(1)), Decimal(50));
+        EXPECT_EQ(Decimal::fromVariant(q.value(2)), Decimal(100));
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("收银员001"));
+        EXPECT_TRUE(q.value(4).toString().startsWith(QLatin1String("2024-06-01")));
+    }
     EXPECT_EQ(cardValue(server(), "V1", "Amount"), Decimal(150));
     EXPECT_EQ(cardValue(local(), "V1", "Amount"), Decimal(150));
     // Stamped so that other tills fetch the new balance.
