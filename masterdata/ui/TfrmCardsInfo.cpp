@@ -76,10 +76,33 @@ void showCheck(const CardCheck &check, QWidget *parent)
 
 } // namespace
 
+// ---- editor base ----------------------------------------------------------------
+
+bool CardEditor::ValidateRecord()
+{
+    DataSet *ds = dtsBaseInfo();
+    if (!ds->isActive())
+        return false;
+    if (ds->isEmpty())
+        ds->append();
+    const CardCheck check = checkRow(*ds);
+    if (!check.ok()) {
+        showCheck(check, this);
+        focusField(check.field);
+        return false;
+    }
+    return MasterEditor::ValidateRecord();
+}
+
+QString CardEditor::saveFailureText() const
+{
+    return tr("保存失败，已存在相同编号");
+}
+
 // ---- cards ----------------------------------------------------------------------
 
 TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
-    : MasterEditor(parent, QStringLiteral("frmCardsInfoEdit"), tr("会员卡/储值卡编辑"))
+    : CardEditor(parent, QStringLiteral("frmCardsInfoEdit"), tr("会员卡/储值卡编辑"))
 {
     FormBuilder f(pnlBody());
     addText(f, tr("卡编号"), QStringLiteral("CardsCode"));
@@ -116,7 +139,7 @@ TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
 
 void TfrmCardsInfoEdit::IniForm()
 {
-    MasterEditor::IniForm();
+    CardEditor::IniForm();
     m_password->clear();
     m_password->setEnabled(!isViewMode());
 }
@@ -131,7 +154,7 @@ void TfrmCardsInfoEdit::modeChosen()
 
 void TfrmCardsInfoEdit::refreshOwnControls()
 {
-    MasterEditor::refreshOwnControls();
+    CardEditor::refreshOwnControls();
     const DataSet *ds = dtsBaseInfo();
     if (!ds->isActive() || ds->isEmpty())
         return;
@@ -141,7 +164,7 @@ void TfrmCardsInfoEdit::refreshOwnControls()
 
 void TfrmCardsInfoEdit::initNewRow(DataSet &ds)
 {
-    MasterEditor::initNewRow(ds);
+    CardEditor::initNewRow(ds);
     ds.setValue(QStringLiteral("SendDate"), QDate::currentDate());
     ds.setValue(QStringLiteral("Amount"), Decimal().toVariant());
     ds.setValue(QStringLiteral("SendOperator"), session().strUserName);
@@ -150,39 +173,22 @@ void TfrmCardsInfoEdit::initNewRow(DataSet &ds)
     m_password->clear();
 }
 
-bool TfrmCardsInfoEdit::ValidateRecord()
+CardCheck TfrmCardsInfoEdit::checkRow(const DataSet &ds) const
 {
-    DataSet *ds = dtsBaseInfo();
-    if (!ds->isActive())
-        return false;
-    if (ds->isEmpty())
-        ds->append();
-    const CardCheck check =
-        checkCard(textValue(*ds, QStringLiteral("CardsCode")), textValue(*ds, QStringLiteral("CardType")),
-                  textValue(*ds, QStringLiteral("SalesType")), dateValue(*ds, QStringLiteral("SendDate")),
-                  dateValue(*ds, QStringLiteral("BeginDate")), textValue(*ds, QStringLiteral("Discount")));
-    if (!check.ok()) {
-        showCheck(check, this);
-        focusField(check.field);
-        return false;
-    }
-    return MasterEditor::ValidateRecord();
+    return checkCard(textValue(ds, QStringLiteral("CardsCode")), textValue(ds, QStringLiteral("CardType")),
+                     textValue(ds, QStringLiteral("SalesType")), dateValue(ds, QStringLiteral("SendDate")),
+                     dateValue(ds, QStringLiteral("BeginDate")), textValue(ds, QStringLiteral("Discount")));
 }
 
 void TfrmCardsInfoEdit::beforeSave(DataSet &ds)
 {
-    MasterEditor::beforeSave(ds);
+    CardEditor::beforeSave(ds);
     // A new card holds nothing until its first top-up; a password typed
     // here is stored as a salted hash, an empty box keeps the stored one.
     if (mode() == RecordMode::New)
         ds.setValue(QStringLiteral("Amount"), Decimal().toVariant());
     if (!m_password->text().isEmpty())
         ds.setValue(QStringLiteral("Password"), PasswordHash::hash(m_password->text()));
-}
-
-QString TfrmCardsInfoEdit::saveFailureText() const
-{
-    return tr("保存失败，已存在相同编号");
 }
 
 TfrmCardsInfo::TfrmCardsInfo(QWidget *parent)
@@ -208,7 +214,7 @@ void TfrmCardsInfo::IniForm()
 // ---- point-discount scale -----------------------------------------------------------
 
 TfrmCardDiscountEdit::TfrmCardDiscountEdit(QWidget *parent)
-    : MasterEditor(parent, QStringLiteral("frmCardDiscountEdit"), tr("累计积分折扣编辑"))
+    : CardEditor(parent, QStringLiteral("frmCardDiscountEdit"), tr("累计积分折扣编辑"))
 {
     FormBuilder f(pnlBody(), 1);
     addNumber(f, tr("积分下限"), QStringLiteral("DownAmount"));
@@ -217,27 +223,10 @@ TfrmCardDiscountEdit::TfrmCardDiscountEdit(QWidget *parent)
     f.addStretch();
 }
 
-bool TfrmCardDiscountEdit::ValidateRecord()
+CardCheck TfrmCardDiscountEdit::checkRow(const DataSet &ds) const
 {
-    DataSet *ds = dtsBaseInfo();
-    if (!ds->isActive())
-        return false;
-    if (ds->isEmpty())
-        ds->append();
-    const CardCheck check = checkCardDiscount(textValue(*ds, QStringLiteral("DownAmount")),
-                                              textValue(*ds, QStringLiteral("UpAmount")),
-                                              textValue(*ds, QStringLiteral("Discount")));
-    if (!check.ok()) {
-        showCheck(check, this);
-        focusField(check.field);
-        return false;
-    }
-    return MasterEditor::ValidateRecord();
-}
-
-QString TfrmCardDiscountEdit::saveFailureText() const
-{
-    return tr("保存失败，已存在相同编号");
+    return checkCardDiscount(textValue(ds, QStringLiteral("DownAmount")), textValue(ds, QStringLiteral("UpAmount")),
+                             textValue(ds, QStringLiteral("Discount")));
 }
 
 TfrmCardDiscount::TfrmCardDiscount(QWidget *parent)
@@ -393,7 +382,7 @@ void TfrmAddCardAmount::DeleteRecord(const QVariant &key)
 // ---- vouchers --------------------------------------------------------------------------
 
 TfrmVoucherEdit::TfrmVoucherEdit(QWidget *parent)
-    : MasterEditor(parent, QStringLiteral("frmVoucherEdit"), tr("购物卷/礼卷 资料编辑"))
+    : CardEditor(parent, QStringLiteral("frmVoucherEdit"), tr("购物卷/礼卷 资料编辑"))
 {
     FormBuilder f(pnlBody(), 1);
     addText(f, tr("礼卷编号"), QStringLiteral("VoucherCode"));
@@ -407,7 +396,7 @@ TfrmVoucherEdit::TfrmVoucherEdit(QWidget *parent)
 
 void TfrmVoucherEdit::initNewRow(DataSet &ds)
 {
-    MasterEditor::initNewRow(ds);
+    CardEditor::initNewRow(ds);
     QDate today = QDate::currentDate();
     try {
         today = GetServerTime(connection()).date();
@@ -418,27 +407,10 @@ void TfrmVoucherEdit::initNewRow(DataSet &ds)
     ds.setValue(QStringLiteral("IsBack"), 0);
 }
 
-bool TfrmVoucherEdit::ValidateRecord()
+CardCheck TfrmVoucherEdit::checkRow(const DataSet &ds) const
 {
-    DataSet *ds = dtsBaseInfo();
-    if (!ds->isActive())
-        return false;
-    if (ds->isEmpty())
-        ds->append();
-    const CardCheck check =
-        checkVoucher(textValue(*ds, QStringLiteral("VoucherCode")), textValue(*ds, QStringLiteral("Amount")),
-                     dateValue(*ds, QStringLiteral("BeginDate")), dateValue(*ds, QStringLiteral("EndDate")));
-    if (!check.ok()) {
-        showCheck(check, this);
-        focusField(check.field);
-        return false;
-    }
-    return MasterEditor::ValidateRecord();
-}
-
-QString TfrmVoucherEdit::saveFailureText() const
-{
-    return tr("保存失败，已存在相同编号");
+    return checkVoucher(textValue(ds, QStringLiteral("VoucherCode")), textValue(ds, QStringLiteral("Amount")),
+                        dateValue(ds, QStringLiteral("BeginDate")), dateValue(ds, QStringLiteral("EndDate")));
 }
 
 TfrmAllAddVoucher::TfrmAllAddVoucher(QWidget *parent)

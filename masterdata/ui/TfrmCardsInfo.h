@@ -14,7 +14,23 @@ namespace tolvex {
 
 // Cards, the point-discount scale, top-ups and vouchers of the till menu.
 
-class TfrmCardsInfoEdit : public MasterEditor
+// The base of their editors: the window's checks of the row, shown as each
+// check asks, before the record editor's own; "保存失败，已存在相同编号" above
+// the database's reason when a save fails.
+class CardEditor : public MasterEditor
+{
+    Q_OBJECT
+public:
+    using MasterEditor::MasterEditor;
+
+protected:
+    bool ValidateRecord() override;
+    QString saveFailureText() const override;
+    // The window's checks of the row (empty: passed).
+    virtual CardCheck checkRow(const DataSet &ds) const = 0;
+};
+
+class TfrmCardsInfoEdit : public CardEditor
 {
     Q_OBJECT
 public:
@@ -27,11 +43,10 @@ public:
     QLineEdit *edtPassword() const { return m_password; }
 
 protected:
-    bool ValidateRecord() override;
+    CardCheck checkRow(const DataSet &ds) const override;
     void initNewRow(DataSet &ds) override;
     void beforeSave(DataSet &ds) override;
     void refreshOwnControls() override;
-    QString saveFailureText() const override;
 
 private:
     void modeChosen();
@@ -50,15 +65,14 @@ public:
     void IniForm() override;
 };
 
-class TfrmCardDiscountEdit : public MasterEditor
+class TfrmCardDiscountEdit : public CardEditor
 {
     Q_OBJECT
 public:
     explicit TfrmCardDiscountEdit(QWidget *parent = nullptr);
 
 protected:
-    bool ValidateRecord() override;
-    QString saveFailureText() const override;
+    CardCheck checkRow(const DataSet &ds) const override;
 };
 
 class TfrmCardDiscount : public MasterList
@@ -103,16 +117,15 @@ protected:
     void DeleteRecord(const QVariant &key) override;
 };
 
-class TfrmVoucherEdit : public MasterEditor
+class TfrmVoucherEdit : public CardEditor
 {
     Q_OBJECT
 public:
     explicit TfrmVoucherEdit(QWidget *parent = nullptr);
 
 protected:
-    bool ValidateRecord() override;
+    CardCheck checkRow(const DataSet &ds) const override;
     void initNewRow(DataSet &ds) override;
-    QString saveFailureText() const override;
 };
 
 // "批量生成礼卷".

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
+#include <array>
+
 namespace tolvex::pos {
 
 namespace {
@@ -94,46 +96,63 @@ PayStep CardPayRules::enterCard(const QString &cardText) const
     const Parsed card = parseBox(cardText, PayBox::Card, true);
     if (!card.refusal.ok())
         return card.refusal;
-    if (card.value > m_balance)
-        return {tr("卡内余额不够！"), PayBox::Card, {}};
-    if (card.value > m_due)
-        return {tr("卡支付金额不能大于应收金额！"), PayBox::Card, {}};
+    if (const PayStep refusal = cardPartRefusal(card.value); !refusal.ok())
+        return refusal;
     return {{}, PayBox::Cash, payText(m_due - card.value)};
 }
 
 PayStep CardPayRules::enterCash(const QString &cardText, const QString &cashText) const
 {
-    const Parsed card = parseBox(cardText, PayBox::Card, true);
-    if (!card.refusal.ok())
-        return card.refusal;
-    const Parsed cash = parseBox(cashText, PayBox::Cash, false);
-    if (!cash.refusal.ok())
-        return cash.refusal;
-    if (m_due - (card.value + cash.value) >= kTolerance)
-        return {tr("输入金额太小！应收金额减客付总金额不能大于100"), PayBox::Cash, {}};
+    const CardCash parts = readCardCash(cardText, cashText);
+    if (!parts.refusal.ok())
+        return parts.refusal;
+    if (const PayStep refusal = shortfallRefusal(parts); !refusal.ok())
+        return refusal;
     return {{}, PayBox::Ok, {}};
 }
 
 PayStep CardPayRules::confirm(const QString &cardText, const QString &cashText)
 {
     blnOK = false;
-    const Parsed card = parseBox(cardText, PayBox::Card, true);
-    if (!card.refusal.ok())
-        return card.refusal;
-    const Parsed cash = parseBox(cashText, PayBox::Cash, false);
-    if (!cash.refusal.ok())
-        return cash.refusal;
+    const CardCash parts = readCardCash(cardText, cashText);
+    if (!parts.refusal.ok())
+        return parts.refusal;
     // The card part is tested again here: OK without Enter never overdraws
     // the card nor pays more than is due from it.
-    if (card.value > m_balance)
-        return {tr("卡内余额不够！"), PayBox::Card, {}};
-    if (card.value > m_due)
-        return {tr("卡支付金额不能大于应收金额！"), PayBox::Card, {}};
-    if (m_due - (card.value + cash.value) >= kTolerance)
-        return {tr("输入金额太小！应收金额减客付总金额不能大于100"), PayBox::Cash, {}};
-    fltCardAmount = card.value;
-    fltCashAmount = cash.value;
+    if (const PayStep refusal = cardPartRefusal(parts.card); !refusal.ok())
+        return refusal;
+    if (const PayStep refusal = shortfallRefusal(parts); !refusal.ok())
+        return refusal;
+    fltCardAmount = parts.card;
+    fltCashAmount = parts.cash;
     blnOK = true;
+    return {};
+}
+
+CardPayRules::CardCash CardPayRules::readCardCash(const QString &cardText, const QString &cashText)
+{
+    CardCash parts;
+    const Parsed card = parseBox(cardText, PayBox::Card, true);
+    const Parsed cash = parseBox(cashText, PayBox::Cash, false);
+    parts.refusal = !card.refusal.ok() ? card.refusal : cash.refusal;
+    parts.card = card.value;
+    parts.cash = cash.value;
+    return parts;
+}
+
+PayStep CardPayRules::cardPartRefusal(const Decimal &card) const
+{
+    if (card > m_balance)
+        return {tr("卡内余额不够！"), PayBox::Card, {}};
+    if (card > m_due)
+        return {tr("卡支付金额不能大于应收金额！"), PayBox::Card, {}};
+    return {};
+}
+
+PayStep CardPayRules::shortfallRefusal(const CardCash &parts) const
+{
+    if (m_due - (parts.card + parts.cash) >= kTolerance)
+        return {tr("输入金额太小！应收金额减客付总金额不能大于100"), PayBox::Cash, {}};
     return {};
 }
 
@@ -141,26 +160,25 @@ PayStep CardPayRules::confirm(const QString &cardText, const QString &cashText)
 
 PayStep BankCardPayRules::enterVoucher(const QString &voucherText, const QString &bankText) const
 {
-    const Parsed voucher = parseBox(voucherText, PayBox::Voucher, true);
-    if (!voucher.refusal.ok())
-        return voucher.refusal;
-    const Parsed bank = parseBox(bankText, PayBox::Bank, true);
-    if (!bank.refusal.ok())
-        return bank.refusal;
-    if (voucher.value > m_due)
-        return {tr("现金卷支付金额不能大于应收金额！"), PayBox::Voucher, {}};
-    return {{}, PayBox::Cash, payText(m_due - voucher.value - bank.value)};
+    return enterPart(voucherText, bankText, PayBox::Voucher);
 }
 
 PayStep BankCardPayRules::enterBank(const QString &voucherText, const QString &bankText) const
 {
-    const Parsed bank = parseBox(bankText, PayBox::Bank, true);
-    if (!bank.refusal.ok())
-        return bank.refusal;
+    return enterPart(voucherText, bankText, PayBox::Bank);
+}
+
+PayStep BankCardPayRules::enterPart(const QString &voucherText, const QString &bankText, PayBox box) const
+{
     const Parsed voucher = parseBox(voucherText, PayBox::Voucher, true);
-    if (!voucher.refusal.ok())
-        return voucher.refusal;
-    if (bank.value > m_due)
+    const Parsed bank = parseBox(bankText, PayBox::Bank, true);
+    // The box Enter was pressed in is read first.
+    for (const Parsed *p : box == PayBox::Voucher ? std::array{&voucher, &bank} : std::array{&bank, &voucher})
+        if (!p->refusal.ok())
+            return p->refusal;
+    if (box == PayBox::Voucher && voucher.value > m_due)
+        return {tr("现金卷支付金额不能大于应收金额！"), PayBox::Voucher, {}};
+    if (box == PayBox::Bank && bank.value > m_due)
         return {tr("卡支付金额不能大于应收金额！"), PayBox::Bank, {}};
     return {{}, PayBox::Cash, payText(m_due - voucher.value - bank.value)};
 }

@@ -59,6 +59,15 @@ public:
     bool blnOK = false;
 
 private:
+    struct CardCash
+    {
+        Decimal card;
+        Decimal cash;
+        PayStep refusal;
+    };
+    static CardCash readCardCash(const QString &cardText, const QString &cashText);
+    PayStep cardPartRefusal(const Decimal &card) const;
+    PayStep shortfallRefusal(const CardCash &parts) const;
     Decimal m_due;
     Decimal m_balance;
 };
@@ -87,6 +96,7 @@ public:
     bool blnOK = false;
 
 private:
+    PayStep enterPart(const QString &voucherText, const QString &bankText, PayBox box) const;
     Decimal m_due;
     bool m_vouchersOn;
 };

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace tolvex::pos {
 
 namespace {
@@ -71,6 +74,24 @@ void zeroWhenEmpty(QLineEdit *box)
 {
     if (box->text().trimmed().isEmpty())
         box->setText(QStringLiteral("0"));
+}
+
+// Shows a step of an amount dialog: the cash box's new text, the refusal,
+// then the box selected (or the button focused) that the step names.
+void showPayStep(const PayStep &step, QLineEdit *cash, std::initializer_list<std::pair<PayBox, QWidget *>> boxes)
+{
+    if (!step.cashText.isEmpty())
+        cash->setText(step.cashText);
+    if (!step.ok())
+        QTShowHintMsg(step.hint);
+    QWidget *w = nullptr;
+    for (const auto &[box, widget] : boxes)
+        if (box == step.focus)
+            w = widget;
+    if (auto *box = qobject_cast<QLineEdit *>(w))
+        selectBox(box);
+    else if (w)
+        w->setFocus();
 }
 
 void showError(const QString &prefix, const std::exception &e)
@@ -188,23 +209,7 @@ bool TfrmCardPay::eventFilter(QObject *o, QEvent *e)
 
 void TfrmCardPay::applyStep(const PayStep &step)
 {
-    if (!step.cashText.isEmpty())
-        edtCash->setText(step.cashText);
-    if (!step.ok())
-        QTShowHintMsg(step.hint);
-    switch (step.focus) {
-    case PayBox::Card:
-        selectBox(edtCard);
-        break;
-    case PayBox::Cash:
-        selectBox(edtCash);
-        break;
-    case PayBox::Ok:
-        btnOk->setFocus();
-        break;
-    default:
-        break;
-    }
+    showPayStep(step, edtCash, {{PayBox::Card, edtCard}, {PayBox::Cash, edtCash}, {PayBox::Ok, btnOk}});
 }
 
 void TfrmCardPay::confirm()
@@ -322,29 +327,10 @@ bool TfrmBankCardPay::eventFilter(QObject *o, QEvent *e)
 
 void TfrmBankCardPay::applyStep(const PayStep &step)
 {
-    if (!step.cashText.isEmpty())
-        edtCash->setText(step.cashText);
-    if (!step.ok())
-        QTShowHintMsg(step.hint);
-    switch (step.focus) {
-    case PayBox::Voucher:
-        if (edtVoucher->isEnabled())
-            selectBox(edtVoucher);
-        else
-            btnVoucherNo->setFocus();
-        break;
-    case PayBox::Bank:
-        selectBox(edtBank);
-        break;
-    case PayBox::Cash:
-        selectBox(edtCash);
-        break;
-    case PayBox::Ok:
-        btnOk->setFocus();
-        break;
-    default:
-        break;
-    }
+    // With vouchers on the voucher box is closed: the number button stands for it.
+    QWidget *voucher = edtVoucher->isEnabled() ? static_cast<QWidget *>(edtVoucher) : btnVoucherNo;
+    showPayStep(step, edtCash,
+                {{PayBox::Voucher, voucher}, {PayBox::Bank, edtBank}, {PayBox::Cash, edtCash}, {PayBox::Ok, btnOk}});
 }
 
 void TfrmBankCardPay::confirm()
@@ -660,19 +646,24 @@ void TfrmSelectCards::confirm()
     accept();
 }
 
+bool TfrmSelectCards::mayChangeCard(int right)
+{
+    try {
+        if (canChangeCard(right, card.strCardCode))
+            return true;
+        if (card.strCardCode.isEmpty())
+            edtCardCode->setFocus();
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+    }
+    return false;
+}
+
 void TfrmSelectCards::points()
 {
     const QString code = card.strCardCode;
-    try {
-        if (!canChangeCard(RightCardPoints, code)) {
-            if (code.isEmpty())
-                edtCardCode->setFocus();
-            return;
-        }
-    } catch (const std::exception &e) {
-        QTShowErrorMsg(errorText(e));
+    if (!mayChangeCard(RightCardPoints))
         return;
-    }
     const std::optional<Decimal> v = askNumber(this, tr("冲减积分"), tr("积分"));
     if (!v || v->isZero())
         return;
@@ -689,16 +680,8 @@ void TfrmSelectCards::points()
 void TfrmSelectCards::topUp()
 {
     const QString code = card.strCardCode;
-    try {
-        if (!canChangeCard(RightTopUpCard, code)) {
-            if (code.isEmpty())
-                edtCardCode->setFocus();
-            return;
-        }
-    } catch (const std::exception &e) {
-        QTShowErrorMsg(errorText(e));
+    if (!mayChangeCard(RightTopUpCard))
         return;
-    }
     const std::optional<Decimal> v = askNumber(this, tr("储值卡冲值"), tr("冲值金额"));
     if (!v || v->isZero())
         return;
@@ -713,15 +696,9 @@ void TfrmSelectCards::topUp()
 
 void TfrmSelectCards::changePassword()
 {
-    const QString code = card.strCardCode;
-    try {
-        if (!canChangeCard(RightCardPassword, code))
-            return;
-    } catch (const std::exception &e) {
-        QTShowErrorMsg(errorText(e));
+    if (!mayChangeCard(RightCardPassword))
         return;
-    }
-    TfrmChangeCardPSW w(this, code);
+    TfrmChangeCardPSW w(this, card.strCardCode);
     w.exec();
 }
 

@@ -137,6 +137,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // The right, a card and the connection for points, top-up and password.
+    bool mayChangeCard(int right);
     void clearPanel();
     void showCard(const CardRow &card);
     QList<QLabel *> m_panel;
