@@ -9,6 +9,7 @@
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "masterdata/ui/TfrmGoodsInfo.h"
 #include "masterdata/ui/TfrmOrgan.h"
+#include "masterdata/ui/TillMasterWindows.h"
 #include "masterdata/ui/TypeTrees.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void registerMasterDataWindows()
     WindowRegistry::instance().registerWindow<TfrmGoodsEdit>(QStringLiteral("TfrmGoodsEdit"));
     WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
     WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
+    registerTillMasterWindows();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

@@ -184,11 +184,7 @@ TEST_F(CardMaster, CardEditorSavesANewCardAtZeroWithAHashedPassword)
 {
     registerMasterDataWindows();
     TfrmCardsInfoEdit e;
-    e.setTableName(QStringLiteral("QTCards"));
-    e.setTableKey(QStringLiteral("CardNo"));
-    e.setBaseSQL(FillModuleSQL(GetModuleSQL(conn(), QStringLiteral("SQLCards")), QStringLiteral("1=2")));
-    e.setEditFlag(int(RecordMode::New));
-    ASSERT_TRUE(e.init());
+    openEditorAsList(e, "SQLCards", "QTCards", "CardNo", RecordMode::New);
     DataSet *ds = e.dtsBaseInfo();
     ds->setValue(QStringLiteral("CardsCode"), QStringLiteral("N1"));
     ds->setValue(QStringLiteral("CardType"), cardtext::StoredValueCard);
@@ -211,11 +207,7 @@ TEST_F(CardMaster, CardEditorSavesANewCardAtZeroWithAHashedPassword)
 
     // A valid date on the issue date is refused.
     TfrmCardsInfoEdit again;
-    again.setTableName(QStringLiteral("QTCards"));
-    again.setTableKey(QStringLiteral("CardNo"));
-    again.setBaseSQL(FillModuleSQL(GetModuleSQL(conn(), QStringLiteral("SQLCards")), QStringLiteral("1=2")));
-    again.setEditFlag(int(RecordMode::New));
-    ASSERT_TRUE(again.init());
+    openEditorAsList(again, "SQLCards", "QTCards", "CardNo", RecordMode::New);
     DataSet *d2 = again.dtsBaseInfo();
     d2->setValue(QStringLiteral("CardsCode"), QStringLiteral("N2"));
     d2->setValue(QStringLiteral("CardType"), cardtext::MemberCard);

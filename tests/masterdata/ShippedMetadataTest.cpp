@@ -93,7 +93,8 @@ TEST_F(ShippedMetadata, MenuWindowsOfTheMasterDataAreRegistered)
     for (const char *cls : {"TfrmSupplierInfo", "TfrmClientInfo", "TfrmStoreInfo", "TfrmGoodsType", "TfrmBrandInfo",
                             "TfrmSupplierType", "TfrmClientTpye", "TfrmClientLevelInfo", "TfrmEmployeeInfo",
                             "TfrmDepartMent", "TfrmAccountObj", "TfrmBalanceType", "TfrmRePayTypeInfo",
-                            "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo", "TfrmCardsInfo",
+                            "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo", "TfrmShopInfo",
+                            "TfrmShopTemInfo", "TfrmCashierInfo", "TfrmSHOPSysSet", "TfrmCardsInfo",
                             "TfrmCardDiscount", "TfrmAddCardAmount", "TfrmVoucherInfo"})
         EXPECT_TRUE(WindowRegistry::instance().contains(QString::fromLatin1(cls))) << cls;
 }
@@ -102,8 +103,9 @@ TEST_F(ShippedMetadata, EveryListShipsOneReadOnlyDefaultTemplate)
 {
     for (const char *module : {"frmEmployeeInfo", "frmClientInfo", "frmSupplierInfo", "frmStoreInfo", "frmRePayTypeInfo",
                                "frmExpenseInfo", "frmBrandInfo", "frmClientLevelInfo", "frmBalanceType",
-                               "frmInOutTypeInFo", "frmGoodsInfo", "frmCardsInfo", "frmCardDiscount",
-                               "frmAddCardAmount", "frmVoucherInfo"}) {
+                               "frmInOutTypeInFo", "frmGoodsInfo", "frmShopInfo", "frmShopTemInfo",
+                               "frmCashierInfo", "frmCardsInfo", "frmCardDiscount", "frmAddCardAmount",
+                               "frmVoucherInfo"}) {
         SCOPED_TRACE(module);
         const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), QString::fromLatin1(module));
         ASSERT_EQ(templates.size(), 1);
