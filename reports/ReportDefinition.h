@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tolvex {
+
+// One control of a report's simple filter panel: the column it compares
+// (`hint`), its caption in the explanation, the operator code (`tag`, 11..16
+// numbers, 21..26 texts, 4 type codes, 31/32 period start/end) and its picker.
+struct PanelField
+{
+    QString hint;
+    QString caption;
+    int tag = 21;
+    int picker = 0;
+    bool isDate() const { return tag == 31 || tag == 32; }
+};
+
+// One equality a summary row hands to its detail report: `column` of the
+// detail's statement equals the summary row's `rowField`.
+struct DrillKey
+{
+    QString column;
+    QString rowField;
+    bool nullAsEmpty = false;
+};
+
+// A report window is one of these: the report window reads everything it
+// does from its definition.
+struct ReportDefinition
+{
+    QString className;        // e.g. "TfrmQryJHOrderDetail"; the form name drops the "T"
+    QString caption;
+    QString sqlKey;           // XTSqlData key of the statement
+    QString periodField = QStringLiteral("OrderDate"); // empty: no default period
+    QString fixedCondition;   // program text, no user values
+    QStringList sumFields;    // first: label column "合计"; then summed columns
+    int viewType = 0;         // 1 summary, 2 detail, 0 none
+    QString drillTarget;      // detail report class (view 1) or bill class (view 2)
+    QList<DrillKey> drillKeys;     // view 1
+    QStringList copiedFields;      // panel hints copied into the detail (dates always)
+    QString kindColumn;       // rows of many bill kinds: column naming the kind
+    QString orderNoColumn = QStringLiteral("OrderNo");
+    QList<PanelField> panel;  // period dates first when periodField is set
+    QStringList costColumns;  // withheld from operators without "CostPriceView"
+    bool runningBalance = false; // rows ordered by the statement; re-sorting off
+
+    QString formName() const { return className.mid(1); }
+};
+
+// Every report window of the back office.
+const QList<ReportDefinition> &reportDefinitions();
+const ReportDefinition *findReportDefinition(const QString &className);
+
+// The two period date fields every dated panel starts with.
+QList<PanelField> periodPanel(const QString &field);
+
+} // namespace tolvex

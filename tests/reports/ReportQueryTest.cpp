@@ -1,0 +1,232 @@
+#include "reports/ReportQuery.h"
+
+#include "platform/db/Dialect.h"
+#include "tests/common/TestDb.h"
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+
+namespace {
+
+PanelField field(const char *hint, const char *caption, int tag, int picker = 0)
+{
+    return PanelField{QString::fromUtf8(hint), QString::fromUtf8(caption), tag, picker};
+}
+
+ReportDefinition definitionWithFixed(const char *fixed)
+{
+    ReportDefinition d;
+    d.className = QStringLiteral("TfrmQryTest");
+    d.fixedCondition = QString::fromUtf8(fixed);
+    return d;
+}
+
+} // namespace
+
+// Fixed, panel, advanced and drill parts become one text with every value
+// bound in order; quotes and "%" stay values, never SQL.
+TEST(ReportCondition, AssemblyTable)
+{
+    const Dialect dialect(test::serverKind());
+    const QString likeOn = dialect.like(QStringLiteral("OrderNo"), QStringLiteral(":uc0"));
+    struct Case
+    {
+        const char *name;
+        const char *fixed;
+        QList<PanelValue> panel;
+        bool drill;
+        QString sql;
+        QVariantList values;
+    };
+    const PanelField supplier = field("SupplierName", "供应商名称", 21);
+    const PanelField orderNo = field("OrderNo", "单据编号", 23);
+    const QList<Case> cases{
+        {"nothing", "", {}, false, QStringLiteral("1=1"), {}},
+        {"fixed only", "CheckFlag=1", {}, false, QStringLiteral("(CheckFlag=1)"), {}},
+        {"quote in a value", "CheckFlag=1", {{supplier, QStringLiteral("O'Brien")}}, false,
+         QStringLiteral("(CheckFlag=1) AND ((SupplierName = :uc0))"), {QStringLiteral("O'Brien")}},
+        {"percent in a contains value", "", {{orderNo, QStringLiteral("50%_x")}}, false,
+         QStringLiteral("((%1))").arg(likeOn), {QStringLiteral("%50\\%\\_x%")}},
+        {"or in a value cannot escape", "CheckFlag=1", {{supplier, QStringLiteral("x' OR 1=1 --")}}, false,
+         QStringLiteral("(CheckFlag=1) AND ((SupplierName = :uc0))"), {QStringLiteral("x' OR 1=1 --")}},
+        {"drill replaces the panel, keeps the fixed part", "CheckFlag=1", {{supplier, QStringLiteral("ignored")}}, true,
+         QStringLiteral("(CheckFlag=1) AND (((SupplierName = :uc0)) AND OrderNo = :dk0)"),
+         {QStringLiteral("A'1"), QStringLiteral("Bob's")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.drill) {
+            // The summary's own user condition, with the row key added.
+            QueryCondition summaryUser;
+            summaryUser.sql = QStringLiteral("(SupplierName = :uc0)");
+            summaryUser.params.insert(QStringLiteral("uc0"), QStringLiteral("Bob's"));
+            setPendingDrill(drillCondition(summaryUser, {DrillKey{QStringLiteral("OrderNo"), QStringLiteral("OrderNo")}},
+                                           {{QStringLiteral("OrderNo"), QStringLiteral("A'1")}}),
+                            QStringLiteral("【供应商】"));
+        }
+        ReportQuery q(definitionWithFixed(c.fixed));
+        ASSERT_TRUE(q.applyPanel(dialect, BuildSimpleFilter(c.panel)));
+        EXPECT_EQ(q.current().sql, c.sql);
+        QVariantList values;
+        for (auto it = q.current().params.cbegin(); it != q.current().params.cend(); ++it)
+            values << it.value();
+        EXPECT_EQ(values, c.values);
+        if (c.drill)
+            EXPECT_EQ(q.explain(), QStringLiteral("【供应商】"));
+        EXPECT_FALSE(takePendingDrill().pending) << "the hand-over is taken by the query";
+    }
+}
+
+TEST(ReportCondition, AdvancedFilterAndPeriodShortcutKeepEachOther)
+{
+    const Dialect dialect(test::serverKind());
+    ReportQuery q(definitionWithFixed("CheckFlag=1"));
+    QueryCondition advanced;
+    advanced.sql = QStringLiteral("(SupplierName = :fc0) Or (SupplierName = :fc1)");
+    advanced.params = {{QStringLiteral("fc0"), QStringLiteral("a")}, {QStringLiteral("fc1"), QStringLiteral("b")}};
+    advanced.explain = QStringLiteral("【高级】");
+    q.applyAdvanced(advanced);
+    EXPECT_EQ(q.current().sql, QStringLiteral("(CheckFlag=1) AND ((SupplierName = :fc0) Or (SupplierName = :fc1))"));
+
+    const PeriodRange range = periodRange(PeriodShortcut::ThisMonth, QDate(2026, 2, 10));
+    ASSERT_TRUE(q.applyPeriod(dialect, {QStringLiteral("OrderDate")}, range));
+    EXPECT_TRUE(q.current().sql.startsWith(
+        QStringLiteral("(CheckFlag=1) AND ((SupplierName = :fc0) Or (SupplierName = :fc1)) AND (")));
+    EXPECT_EQ(q.current().params.size(), 4);
+    EXPECT_EQ(q.explain(), QStringLiteral("【时间段：本月】"));
+    // The user condition itself is not changed by a shortcut.
+    EXPECT_EQ(q.user().sql, advanced.sql);
+    // A module without a date field ignores the shortcut.
+    const QString before = q.current().sql;
+    EXPECT_FALSE(q.applyPeriod(dialect, {}, range));
+    EXPECT_EQ(q.current().sql, before);
+}
+
+TEST(ReportCondition, NumberFieldWithTextIsRefusedAndHandOverStillTaken)
+{
+    const Dialect dialect(test::serverKind());
+    setPendingDrill(QueryCondition{QStringLiteral("OrderNo = :dk0"), {{QStringLiteral("dk0"), QStringLiteral("X")}}, {}},
+                    QStringLiteral("x"));
+    ReportQuery q(definitionWithFixed(""));
+    QString error;
+    EXPECT_FALSE(q.applyPanel(dialect, BuildSimpleFilter({{field("Quantity", "数量", 13), QStringLiteral("12a")}}),
+                              &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("数量"))) << error.toStdString();
+    EXPECT_FALSE(takePendingDrill().pending);
+    // A real number passes and binds exactly.
+    EXPECT_TRUE(q.applyPanel(dialect, BuildSimpleFilter({{field("Quantity", "数量", 13), QStringLiteral("12.5")}})));
+}
+
+TEST(ReportFilterPanel, RowsTable)
+{
+    struct Case
+    {
+        const char *name;
+        QList<PanelValue> values;
+        QHash<int, QString> typeCodes;
+        // FieldsName|DataType|Operator|CValue1|CValue2|CValue per row
+        QStringList rows;
+    };
+    const QList<Case> cases{
+        {"start and end of one column make one period row",
+         {{field("OrderDate", "开始日期", 31), QStringLiteral("2026-05-01")},
+          {field("GoodsName", "商品名称", 21), QStringLiteral("螺丝")},
+          {field("OrderDate", "结束日期", 32), QStringLiteral("2026-05-31")}},
+         {},
+         {QStringLiteral("OrderDate|3|属于|2026-05-01|2026-05-31|2026-05-01至2026-05-31"),
+          QStringLiteral("GoodsName|1|等于|螺丝||螺丝")}},
+        {"a date edit holding no date adds nothing",
+         {{field("OrderDate", "开始日期", 31), QStringLiteral("2026-13-01")}}, {}, {}},
+        {"empty values, empty fields and unknown codes add nothing",
+         {{field("GoodsName", "商品名称", 21), QString()},
+          {field("", "空", 21), QStringLiteral("x")},
+          {field("GoodsName", "商品名称", 0), QStringLiteral("x")},
+          {field("GoodsName", "商品名称", 7), QStringLiteral("x")}},
+         {}, {}},
+        {"a goods-type edit filters by the picked code whatever its tag",
+         {{field("g.AutoCode", "商品类别", 21, 10), QStringLiteral("五金")}},
+         {{10, QStringLiteral("0001")}},
+         {QStringLiteral("g.AutoCode|4|右包含|0001||0001")}},
+        {"a typed type name without a pick gives no condition",
+         {{field("g.AutoCode", "商品类别", 21, 10), QStringLiteral("五金")}}, {}, {}},
+        {"number codes",
+         {{field("Quantity", "数量", 15), QStringLiteral("3")}}, {},
+         {QStringLiteral("Quantity|2|大于等于|3||3")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList got;
+        for (const FilterRow &r : BuildSimpleFilter(c.values, c.typeCodes))
+            got << QStringList{r.FieldsName, QString::number(r.DataType), r.Operator, r.CValue1, r.CValue2, r.CValue}
+                       .join(QLatin1Char('|'));
+        EXPECT_EQ(got, c.rows);
+    }
+}
+
+TEST(ReportFilterPanel, PeriodShortcutsTable)
+{
+    struct Case
+    {
+        PeriodShortcut shortcut;
+        QDate today;
+        QDate first;
+        QDate last;
+    };
+    const QList<Case> cases{
+        {PeriodShortcut::Today, QDate(2026, 3, 31), QDate(2026, 3, 31), QDate(2026, 3, 31)},
+        // Weeks run Sunday to Saturday.
+        {PeriodShortcut::ThisWeek, QDate(2026, 3, 1) /* Sunday */, QDate(2026, 3, 1), QDate(2026, 3, 7)},
+        {PeriodShortcut::ThisWeek, QDate(2026, 3, 7) /* Saturday */, QDate(2026, 3, 1), QDate(2026, 3, 7)},
+        {PeriodShortcut::LastWeek, QDate(2026, 1, 3), QDate(2025, 12, 21), QDate(2025, 12, 27)},
+        {PeriodShortcut::ThisMonth, QDate(2026, 2, 14), QDate(2026, 2, 1), QDate(2026, 2, 28)},
+        {PeriodShortcut::LastMonth, QDate(2026, 3, 31), QDate(2026, 2, 1), QDate(2026, 2, 28)},
+        {PeriodShortcut::LastMonth, QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {PeriodShortcut::LastMonth, QDate(2026, 1, 15), QDate(2025, 12, 1), QDate(2025, 12, 31)},
+        {PeriodShortcut::ThisYear, QDate(2026, 2, 3), QDate(2026, 1, 1), QDate(2026, 12, 31)},
+        {PeriodShortcut::LastYear, QDate(2026, 1, 1), QDate(2025, 1, 1), QDate(2025, 12, 31)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString() + " " + periodMenuText(c.shortcut).toStdString());
+        const PeriodRange r = periodRange(c.shortcut, c.today);
+        EXPECT_EQ(r.first, c.first);
+        EXPECT_EQ(r.last, c.last);
+        EXPECT_TRUE(r.explain.startsWith(QStringLiteral("【时间段：")));
+    }
+}
+
+TEST(ReportRules, TemplateSortKeepsOnlyResultColumns)
+{
+    const QStringList columns{QStringLiteral("OrderNo"), QStringLiteral("Amount")};
+    EXPECT_EQ(templateSortText(QStringLiteral("amount desc, OrderNo"), columns), QStringLiteral("Amount DESC,OrderNo ASC"));
+    EXPECT_EQ(templateSortText(QStringLiteral("Amount; DROP TABLE x, (select 1) desc, Nope ASC, OrderNo sideways"),
+                               columns),
+              QString());
+}
+
+TEST(ReportRules, BillKindsRouteByExactName)
+{
+    EXPECT_EQ(billKindNames().size(), 29);
+    EXPECT_EQ(billClassOfKind(QStringLiteral("进货订单")), QStringLiteral("TfrmBuyOrder"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("采购退货出库单")), QStringLiteral("TfrmCKJHOrder"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("销售退货入库单")), QStringLiteral("TfrmCKXSOrder"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("盘点单(方法二)")), QStringLiteral("TfrmCKAllCheck"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("生产验收入库单")), QStringLiteral("TfrmSCInStoreOrder"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("进货")), QString());
+}
+
+TEST(ReportRules, EveryDefinitionIsWellFormed)
+{
+    for (const ReportDefinition &d : reportDefinitions()) {
+        SCOPED_TRACE(d.className.toStdString());
+        EXPECT_TRUE(d.className.startsWith(QLatin1String("Tfrm")));
+        EXPECT_FALSE(d.sqlKey.isEmpty());
+        if (d.viewType == 1) {
+            const ReportDefinition *detail = findReportDefinition(d.drillTarget);
+            ASSERT_NE(detail, nullptr) << "a summary drills into a defined detail";
+            EXPECT_FALSE(d.drillKeys.isEmpty());
+        }
+        if (d.viewType == 2)
+            EXPECT_FALSE(d.drillTarget.isEmpty());
+    }
+}

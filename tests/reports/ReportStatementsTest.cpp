@@ -1,0 +1,174 @@
+#include "reports/ReportQuery.h"
+
+#include "platform/dataset/DataSet.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "tests/reports/ReportsFixture.h"
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+// March 2026: two orders of two suppliers (one named with a quote and a
+// percent sign), one order of February, one return, one expense bill.
+class ReportStatements : public ReportsDb
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDb::SetUp();
+        addSupplier(QStringLiteral("S1"), QStringLiteral("S01"), QStringLiteral("Bob's 50%"));
+        addSupplier(QStringLiteral("S2"), QStringLiteral("S02"), QStringLiteral("Plain"));
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A1"), QStringLiteral("2026-03-05 10:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Bob's 50%"), QStringLiteral("主仓"),
+                {{QStringLiteral("G1"), QStringLiteral("2")}, {QStringLiteral("G2"), QStringLiteral("3.25")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A2"), QStringLiteral("2026-03-31 23:59:00"),
+                QStringLiteral("S2"), QStringLiteral("Plain"), QStringLiteral("分仓"), {{QStringLiteral("G1"), QStringLiteral("7")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A0"), QStringLiteral("2026-02-28 23:00:00"),
+                QStringLiteral("S2"), QStringLiteral("Plain"), QStringLiteral("分仓"), {{QStringLiteral("G1"), QStringLiteral("1")}});
+        addBill("JHReOrder", "JHReOrderDetail", QStringLiteral("R1"), QStringLiteral("2026-03-06 09:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Bob's 50%"), QStringLiteral("主仓"), {{QStringLiteral("G1"), QStringLiteral("1")}});
+        exec(QStringLiteral("INSERT INTO JHExpense (OrderNo, OrderDate, SupplierNo, SupplierName, ExpenseType) "
+                            "VALUES ('E1', '2026-03-08 08:00:00', 'S2', 'Plain', '运费')"));
+        for (int i = 1; i <= 2; ++i)
+            exec(QStringLiteral("INSERT INTO JHExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
+                                "VALUES ('E1', :s, :c, :n, :a)"),
+                 {{"s", i}, {"c", QStringLiteral("X%1").arg(i)}, {"n", QStringLiteral("搬运%1").arg(i)}, {"a", 10 * i}});
+    }
+
+    // Opens a window's statement with its default condition of March 2026,
+    // plus `panel` when given.
+    void run(DataSet &rows, const ReportDefinition &def, const QList<PanelValue> &panel = {})
+    {
+        ReportQuery q(def);
+        q.setSql(GetModuleSQL(conn(), def.sqlKey));
+        ASSERT_FALSE(q.sql().isEmpty()) << def.sqlKey.toStdString();
+        q.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
+        if (panel.isEmpty()) {
+            q.openingCondition();
+        } else {
+            QList<PanelValue> values = panel;
+            values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
+            values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            ASSERT_TRUE(q.applyPanel(conn().dialect(), BuildSimpleFilter(values)));
+        }
+        rows.open(conn(), q.statement(), q.current().params);
+    }
+};
+
+} // namespace
+
+// Every statement runs with its default condition; the rows and footer sums
+// match the fixture; every column the definition names is there.
+TEST_F(ReportStatements, EveryStatementOnFixtureRows)
+{
+    struct Expect
+    {
+        const char *className;
+        int rows;
+        const char *amount;
+    };
+    const QList<Expect> expected{
+        {"TfrmQryJHOrderDetail", 3, "12.25"},       {"TfrmQryJHOrderTotal", 2, "12.25"},
+        {"TfrmQryJHReturnOrderDetail", 1, "1"},     {"TfrmQryJHReOederTatol", 1, "1"},
+        {"TfrmQryJHExpenseDetail", 2, "30"},        {"TfrmQryJHExpenseTotal", 1, "30"},
+    };
+    for (const ReportDefinition &def : reportDefinitions()) {
+        SCOPED_TRACE(def.className.toStdString());
+        DataSet rows;
+        run(rows, def);
+        for (const QString &f : def.sumFields)
+            EXPECT_TRUE(rows.hasField(f)) << f.toStdString();
+        for (const DrillKey &k : def.drillKeys)
+            EXPECT_TRUE(rows.hasField(k.rowField)) << k.rowField.toStdString();
+        if (def.viewType == 2)
+            EXPECT_TRUE(rows.hasField(def.orderNoColumn));
+        for (const PanelField &p : def.panel)
+            EXPECT_NO_THROW(run(rows, def, {{p, QStringLiteral("1")}})) << p.hint.toStdString();
+        const auto it = std::find_if(expected.begin(), expected.end(),
+                                     [&](const Expect &e) { return def.className == QLatin1String(e.className); });
+        if (it == expected.end())
+            continue;
+        run(rows, def);
+        EXPECT_EQ(rows.recordCount(), it->rows);
+        EXPECT_EQ(rows.sum(QStringLiteral("Amount")), *Decimal::parse(QString::fromLatin1(it->amount)));
+    }
+}
+
+TEST_F(ReportStatements, QuotesAndPercentSignsAreValues)
+{
+    const ReportDefinition *total = findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal"));
+    ASSERT_NE(total, nullptr);
+    DataSet rows;
+    run(rows, *total, {{PanelField{QStringLiteral("SupplierName"), QStringLiteral("供应商名称"), 21, 1},
+                        QStringLiteral("Bob's 50%")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(QStringLiteral("OrderNo")).toString(), QStringLiteral("A1"));
+    // "%" in a contains-value matches itself only.
+    run(rows, *total, {{PanelField{QStringLiteral("SupplierName"), QStringLiteral("供应商名称"), 23, 0},
+                        QStringLiteral("50%")}});
+    EXPECT_EQ(rows.recordCount(), 1);
+    run(rows, *total, {{PanelField{QStringLiteral("SupplierName"), QStringLiteral("供应商名称"), 23, 0},
+                        QStringLiteral("5%s")}});
+    EXPECT_EQ(rows.recordCount(), 0);
+}
+
+// The drill hand-over of a summary row lists exactly that row's lines, also
+// after the summary was filtered.
+TEST_F(ReportStatements, DrillConditionListsTheRowsBehindASummaryRow)
+{
+    const ReportDefinition *detail = findReportDefinition(QStringLiteral("TfrmQryJHOrderDetail"));
+    ASSERT_NE(detail, nullptr);
+    ReportQuery summary(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    summary.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
+    setPendingDrill(drillCondition(summary.user(), {DrillKey{QStringLiteral("OrderNo"), QStringLiteral("OrderNo")}},
+                                   {{QStringLiteral("OrderNo"), QStringLiteral("A1")}}),
+                    summary.explain());
+    ReportQuery q(*detail);
+    q.setSql(GetModuleSQL(conn(), detail->sqlKey));
+    ASSERT_TRUE(q.applyPanel(conn().dialect(), {}));
+    DataSet rows;
+    rows.open(conn(), q.statement(), q.current().params);
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(q.explain(), QStringLiteral("【 时间段:本月 】"));
+    // Two keys, the second a null value taken as empty.
+    setPendingDrill(drillCondition({}, {DrillKey{QStringLiteral("ExpenseType"), QStringLiteral("ExpenseType")},
+                                        DrillKey{QStringLiteral("EmployeeName"), QStringLiteral("EmployeeName"), true}},
+                                   {{QStringLiteral("ExpenseType"), QStringLiteral("运费")}}),
+                    QString());
+    ReportQuery e(*findReportDefinition(QStringLiteral("TfrmQryJHExpenseDetail")));
+    e.setSql(GetModuleSQL(conn(), e.definition().sqlKey));
+    ASSERT_TRUE(e.applyPanel(conn().dialect(), {}));
+    rows.open(conn(), e.statement(), e.current().params);
+    EXPECT_EQ(rows.recordCount(), 2);
+}
+
+// Cost columns are emptied in the rows themselves for operators without the
+// right, so no footer, print or export can show them.
+TEST_F(ReportStatements, CostWithholdingTable)
+{
+    struct Case
+    {
+        const char *who;
+        int login; // 0 administrator, 1 operator without, 2 operator with the right
+        bool sees;
+    };
+    for (const Case &c : {Case{"administrator", 0, true}, Case{"operator", 1, false}, Case{"operator with right", 2, true}}) {
+        SCOPED_TRACE(c.who);
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        if (c.login > 0)
+            loginOperator(c.login == 2);
+        EXPECT_EQ(canViewCost(conn()), c.sees);
+        DataSet rows;
+        rows.open(conn(), QStringLiteral("SELECT OrderNo, BuyAmount, Amount FROM JHOrderDetail ORDER BY OrderNo, SerialNo"));
+        if (!canViewCost(conn()))
+            withholdCostColumns(rows, {QStringLiteral("BuyAmount")});
+        EXPECT_EQ(rows.recordCount(), 4);
+        EXPECT_EQ(rows.sum(QStringLiteral("BuyAmount")).isZero(), !c.sees);
+        EXPECT_FALSE(rows.sum(QStringLiteral("Amount")).isZero());
+        EXPECT_FALSE(rows.hasUpdates());
+        session().strUserNo = QStringLiteral("001");
+        session().strUserCode = QStringLiteral("system");
+    }
+}

@@ -1,0 +1,163 @@
+#include "reports/ReportWindows.h"
+#include "reports/ui/TfrmRootReport.h"
+
+#include "foundation/forms/ui/TfrmRootMDI.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "tests/reports/ReportsFixture.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+// Stands in for a bill window: takes the bill number handed over.
+class FakeBillWindow : public TfrmRootMDI
+{
+public:
+    explicit FakeBillWindow(QWidget *parent) : TfrmRootMDI(parent) { shownOrderNo = session().takeDrillOrderNo(); }
+    QString shownOrderNo;
+};
+
+QList<QWidget *> openNamed(const QString &name)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name && qobject_cast<TfrmRoot *>(w) && !w->testAttribute(Qt::WA_WState_Hidden))
+            out << w;
+    return out;
+}
+
+class ReportWindow : public ReportsDb
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDb::SetUp();
+        registerReportWindows();
+        WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmBuyOrder"));
+        addSupplier(QStringLiteral("S1"), QStringLiteral("S01"), QStringLiteral("Alpha"));
+        addSupplier(QStringLiteral("S2"), QStringLiteral("S02"), QStringLiteral("Beta"));
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A1"), QStringLiteral("2026-03-05 10:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Alpha"), QStringLiteral("主仓"),
+                {{QStringLiteral("G1"), QStringLiteral("2")}, {QStringLiteral("G2"), QStringLiteral("3")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A2"), QStringLiteral("2026-03-06 10:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Alpha"), QStringLiteral("主仓"), {{QStringLiteral("G1"), QStringLiteral("9")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A3"), QStringLiteral("2026-03-07 10:00:00"),
+                QStringLiteral("S2"), QStringLiteral("Beta"), QStringLiteral("分仓"), {{QStringLiteral("G1"), QStringLiteral("1")}});
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRoot *>(w))
+                w->deleteLater();
+        WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmBuyOrder"));
+        ReportsDb::TearDown();
+    }
+};
+
+} // namespace
+
+// A summary filtered by its panel and sorted on two columns, drilled to its
+// detail and from there to a bill.
+TEST_F(ReportWindow, SummaryFilterSortDrillToDetailAndBill)
+{
+    auto *summary = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    summary->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(summary->init());
+    EXPECT_EQ(summary->objectName(), QStringLiteral("frmQryJHOrderTotal"));
+    EXPECT_EQ(summary->panelEdit(QStringLiteral("OrderDate"), 31)->text(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(summary->explainText(), QStringLiteral("【 时间段:本月 】"));
+    DataSet *rows = summary->dtsReport();
+    EXPECT_EQ(rows->recordCount(), 3);
+    EXPECT_TRUE(summary->dbgReport()->hasFooter());
+
+    summary->panelEdit(QStringLiteral("SupplierName"))->setText(QStringLiteral("Alpha"));
+    summary->suiBtQueryClick();
+    EXPECT_EQ(rows->recordCount(), 2);
+    EXPECT_TRUE(summary->explainText().contains(QStringLiteral("Alpha")));
+
+    // Sorting works on the rows in hand: supplier up, amount down.
+    summary->panelEdit(QStringLiteral("SupplierName"))->clear();
+    summary->suiBtQueryClick();
+    summary->dbgReport()->setSortKeys({{QStringLiteral("SupplierName"), Qt::AscendingOrder},
+                                       {QStringLiteral("Amount"), Qt::DescendingOrder}});
+    QStringList order;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        order << rows->valueAt(r, rows->fieldIndex(QStringLiteral("OrderNo"))).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("A3")}));
+
+    // Drill from A1's row: its two lines, with the summary's explanation.
+    ASSERT_TRUE(rows->locate(QStringLiteral("OrderNo"), QStringLiteral("A1")));
+    summary->ShowDrillDown(1);
+    QList<QWidget *> details = openNamed(QStringLiteral("frmQryJHOrderDetail"));
+    ASSERT_EQ(details.size(), 1);
+    auto *detail = qobject_cast<TfrmRootReport *>(details.first());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->dtsReport()->recordCount(), 2);
+    EXPECT_EQ(detail->explainText(), summary->explainText());
+    EXPECT_TRUE(session().strDrillQuery.isEmpty());
+    // Drilling again replaces the detail window.
+    summary->ShowDrillDown(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openNamed(QStringLiteral("frmQryJHOrderDetail")).size(), 1);
+    detail = qobject_cast<TfrmRootReport *>(openNamed(QStringLiteral("frmQryJHOrderDetail")).first());
+    // Querying again uses the detail's own panel: the row key is gone.
+    detail->suiBtQueryClick();
+    EXPECT_EQ(detail->dtsReport()->recordCount(), 4);
+
+    // The bill window is not there yet: refused with a message.
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A2")));
+    messages.clear();
+    detail->ShowDrillDown(2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().text.contains(QStringLiteral("A2")));
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+
+    // Once it is registered, the row's bill opens; one window per bill class.
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmBuyOrder"),
+                                              [](QWidget *owner) -> QWidget * { return new FakeBillWindow(owner); });
+    detail->ShowDrillDown(2);
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A3")));
+    detail->ShowDrillDown(2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget *> bills = openNamed(QStringLiteral("frmBuyOrder"));
+    ASSERT_EQ(bills.size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(bills.first())->shownOrderNo, QStringLiteral("A3"));
+    delete summary;
+}
+
+TEST_F(ReportWindow, OpenBillByKindRefusesUnknownAndMissingKinds)
+{
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderDetail")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    session().strDrillOrderNo = QStringLiteral("A1");
+    EXPECT_FALSE(w->OpenBillByKind(QStringLiteral("没有这种单据")));
+    EXPECT_TRUE(messages.isEmpty());
+    session().strDrillOrderNo = QStringLiteral("A1");
+    EXPECT_FALSE(w->OpenBillByKind(QStringLiteral("调拨单")));
+    EXPECT_EQ(messages.size(), 1);
+    delete w;
+}
+
+TEST_F(ReportWindow, ExportAppendsExtensionOnlyWhenMissing)
+{
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path();
+    w->exportTo(dir + QStringLiteral("/a"));
+    w->exportTo(dir + QStringLiteral("/b.xlsx"));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/a.xlsx")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/b.xlsx")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/b.xlsx.xlsx")));
+    delete w;
+}
