@@ -16,7 +16,6 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
-#include "platform/spreadsheet/XlsxWriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,18 +33,6 @@
 
 namespace tolvex {
 
-namespace {
-void ensureReportSpreadsheetWriter()
-{
-    if (spreadsheetWriter())
-        return;
-    setSpreadsheetWriter([](const GridTable &table, const QString &file, QString *error) {
-        return XlsxWriter::write(
-            file, table.titles(), int(table.rows.size()), int(table.columns.size()),
-            [&table](int row, int column) { return table.rows.at(row).value(column); }, error);
-    });
-}
-} // namespace
 
 TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *parent)
     : TfrmRootMDI(parent), m_query(definition)
@@ -365,7 +352,6 @@ void TfrmRootReport::sortMarkingChanged()
 
 void TfrmRootReport::exportTo(const QString &fileName)
 {
-    ensureReportSpreadsheetWriter();
     QString file = fileName;
     if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         file += QStringLiteral(".xlsx");

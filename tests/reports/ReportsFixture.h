@@ -1,86 +1,46 @@
 #pragma once
 
-#include "database/Schema.h"
-#include "database/Seed.h"
-#include "foundation/session/Session.h"
-#include "foundation/session/TDMFM.h"
-#include "platform/ui/Messages.h"
-#include "tests/common/TestDb.h"
+#include "tests/foundation/RootFormsFixture.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace tolvex::test {
 
-// One account set with its shipped rows (the report statements among them),
-// shared by a suite; each test starts with no bills and the administrator
-// logged in. The windows work on the main connection, a second connection to
-// the same database.
-class ReportsDb : public ::testing::Test
+// The root-forms account set with the report statements shipped again (the
+// root-forms tests empty the named-SQL tables) and no bills.
+class ReportsDb : public RootFormsDb
 {
-public:
-    static void SetUpTestSuite()
-    {
-        s_db = std::make_unique<ScratchDatabase>(QStringLiteral("reports"));
-        database::createAccountSchema(s_db->conn());
-        database::seedSystemRows(s_db->conn());
-        auto conn = std::make_unique<Connection>();
-        ASSERT_TRUE(conn->open(s_db->params())) << conn->lastError().toStdString();
-        TDMFM::instance().adoptAccountConnection(std::move(conn));
-    }
-    static void TearDownTestSuite()
-    {
-        TDMFM::instance().adoptAccountConnection(nullptr);
-        s_db.reset();
-    }
-
 protected:
     void SetUp() override
     {
+        RootFormsDb::SetUp();
+        for (const QString &file : database::seedFiles())
+            if (file.contains(QLatin1String(".reports-")))
+                database::loadSeedFile(conn(), file);
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
-                                  "JHExpense", "JBSupplier", "XTOPRight", "XTUserLog", "XTReport"})
+                                  "JHExpense"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
-        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
-        session() = Session{};
-        session().strUserNo = QStringLiteral("001");
-        session().strUserCode = QStringLiteral("system");
-        session().strUserName = QStringLiteral("系统管理员");
-        m_previous = setMessageHandler([this](const MessageRequest &r) {
-            messages << r;
-            return r.buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setMessageHandler(m_previous);
-        session() = Session{};
     }
 
-    static Connection &conn() { return s_db->conn(); }
+    void TearDown() override
+    {
+        RootFormsDb::TearDown();
+        // Bills go before the suppliers they refer to are emptied.
+        for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
+                                  "JHExpense"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    }
+
     void exec(const QString &sql, const QVariantMap &params = {}) { conn().exec(sql, params); }
 
     // An ordinary operator, with the cost right when asked.
     void loginOperator(bool costRight)
     {
-        exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, SystemFlag, StopFlag) "
-                            "VALUES ('002', 'op2', '张三', 0, 0)"));
-        if (costRight) {
-            if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTModule WHERE ModuleNo = 'CostPriceView'")).toInt() == 0)
-                exec(QStringLiteral("INSERT INTO XTModule (ModuleId, ModuleNo, ModuleName, IsMain, AutoCode) "
-                                    "VALUES (9901, 'CostPriceView', '成本价查看', 0, '9999')"));
-            exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) SELECT '002', 1, ModuleId "
-                                "FROM XTModule WHERE ModuleNo = 'CostPriceView'"));
-        }
-        session().strUserNo = QStringLiteral("002");
-        session().strUserCode = QStringLiteral("op2");
-        session().strUserName = QStringLiteral("张三");
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTModule WHERE ModuleNo = 'CostPriceView'")).toInt() == 0)
+            exec(QStringLiteral("INSERT INTO XTModule (ModuleId, ModuleNo, ModuleName, IsMain, AutoCode) "
+                                "VALUES (9901, 'CostPriceView', '成本价查看', 0, '9999')"));
+        RootFormsDb::loginOperator(QStringLiteral("CostPriceView"),
+                                   costRight ? QStringList{QStringLiteral("bView")} : QStringList{});
     }
 
     void addSupplier(const QString &no, const QString &code, const QString &name)
@@ -88,7 +48,8 @@ protected:
         exec(QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName) VALUES (:n, :c, :m)"),
              {{"n", no}, {"c", code}, {"m", name}});
     }
-    // A purchase-side bill (order, return order) with lines of quantity and amount.
+    // A purchase-side bill (order, return order) with lines of goods code and
+    // quantity; each line's amounts equal its quantity.
     void addBill(const char *master, const char *detail, const QString &no, const QString &date,
                  const QString &supplierNo, const QString &supplierName, const QString &store,
                  const QList<QPair<QString, QString>> &lines)
@@ -104,12 +65,6 @@ protected:
                  {{"n", no}, {"s", serial++}, {"g", l.first}, {"gn", l.first + QStringLiteral("名")},
                   {"q", l.second}, {"a", l.second}});
     }
-
-    QList<MessageRequest> messages;
-
-private:
-    MessageHandler m_previous;
-    static inline std::unique_ptr<ScratchDatabase> s_db;
 };
 
 } // namespace tolvex::test
