@@ -40,12 +40,11 @@ ReportDefinition toBill(ReportDefinition d, const char *billClass)
     return d;
 }
 
-ReportDefinition toDetail(ReportDefinition d, const char *detailClass, QList<DrillKey> keys,
-                          std::initializer_list<const char *> copied)
+ReportDefinition toDetail(ReportDefinition d, const char *detailClass, QList<DrillKey> keys, const QStringList &copied)
 {
     d.drillTarget = QString::fromLatin1(detailClass);
     d.drillKeys = keys;
-    d.copiedFields = names(copied);
+    d.copiedFields = copied;
     return d;
 }
 
@@ -90,6 +89,157 @@ QList<ReportDefinition> purchaseReports()
     };
 }
 
+
+ReportDefinition withCost(ReportDefinition d, std::initializer_list<const char *> columns)
+{
+    d.costColumns = names(columns);
+    return d;
+}
+
+// Detail and summary windows over the lines of one kind of stock bill.
+QList<ReportDefinition> stockLineReports(bool sales)
+{
+    const PanelField partner = sales ? pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2)
+                                     : pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1);
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "仓库名称"), "StoreName", 21, 3);
+    const PanelField goods = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7);
+    const PanelField goodsCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23);
+    const PanelField salesman = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "业务员名称"), "EmployeeName", 21, 6);
+    const PanelField orderNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 23);
+    const PanelField goodsType = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别名称"), "GoodstypeAutoCode", 21, 10);
+    const char *amount = sales ? "SaleAmount" : "BuyAmount";
+    const char *bill = sales ? "TfrmCKXSOrder" : "TfrmCKJHOrder";
+    QList<ReportDefinition> out;
+    if (sales) {
+        const PanelField client = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户称"), "ClientName", 21, 2);
+        const PanelField outStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "出货仓库名称"), "StoreName", 21, 3);
+        out << toBill(dated("TfrmQryCKXSCheckDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售出库明细表"),
+                            "SQLQryCKXSCheckDetail", 2, {"OrderNo", "Quantity", "SAleAmount", "CKAmount", "TaxAmount", "Amount"},
+                            {orderNo, client, outStore}),
+                      bill)
+            << toDetail(dated("TfrmQryCKXSCheckTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "销售出库汇总表"),
+                              "SQLQryCKXSCheckTotal", 1, {"OrderNo", "Quantity", "SaleAmount", "CKAmount", "TaxAmount", "Amount"},
+                              {orderNo, client, outStore}),
+                        "TfrmQryCKXSCheckDetail", {key("OrderNo")}, {"ClientName"});
+    } else {
+        const PanelField inStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "进货仓库名称"), "StoreName", 21, 3);
+        out << toBill(dated("TfrmQryCKJHCheckDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "采购入库明细表"),
+                            "SQLQryCKJHCheckDetail", 2, {"OrderNo", "Quantity", "BuyAmount", "TaxAmount", "Amount"},
+                            {orderNo, partner, inStore, goodsCode}),
+                      bill)
+            << toDetail(dated("TfrmQryCKJHCheckTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "采购入库汇总表"),
+                              "SQLQryCKJHCheckTotal", 1, {"OrderNo", "Quantity", "BuyAmount", "TaxAmount", "Amount"},
+                              {partner, orderNo, inStore}),
+                        "TfrmQryCKJHCheckDetail", {key("OrderNo")}, {"SupplierName"});
+    }
+    struct Group
+    {
+        const char *detailClass, *detailCaption, *detailKey, *totalClass, *totalCaption, *totalKey, *label;
+        const char *detailLabel;
+        const char *keyField;
+        bool nullAsEmpty;
+        QList<PanelField> panel;
+        QStringList copied;
+    };
+    const QList<Group> groups = sales ? QList<Group>{
+        {"TfrmQryCKXSClientDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售明细表"), "SQLQryCKXSClientDetail",
+         "TfrmQryCKXSClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售汇总表"), "SQLQryCKXSClientTotal",
+         "ClientCode", "ClientCode", "ClientName", true, {partner, store, goods}, {"ClientName", "GoodsName", "StoreName"}},
+        {"TfrmQryCKXSGoodsDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品销售明细表"), "SQLQryCKXSGoodsDetail",
+         "TfrmQryCKXSGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品销售汇总表"), "SQLQryCKXSGoodsTotal",
+         "GoodsCode", "GoodsCode", "GoodsName", true, {goods, store, partner, goodsCode}, {"ClientName", "GoodsName", "StoreName"}},
+        {"TfrmQryCKXSEmployeeDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "业务员销售明细表"), "SQLQryCKXSEmployeeDetail",
+         "TfrmQryCKXSEmployeeTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "业务员销售汇总表"), "SQLQryCKXSEmployeeTotal",
+         "EmployeeCode", "GoodsCode", "EmployeeName", true, {salesman, store, goods}, {"EmployeeName", "StoreName", "GoodsName"}},
+    } : QList<Group>{
+        {"TfrmQryCKSupplierDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "供应商供货明细表"), "SQLQryCKSupplierDetail",
+         "TfrmQryCKSupplierTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "供应商供货汇总表"), "SQLQryCKSupplierTotal",
+         "SupplierCode", "SupplierCode", "SupplierName", false, {goods, store, partner}, {"SupplierName", "StoreName", "GoodsName"}},
+        {"TfrmQryCKGoodsDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品采购明细表"), "SQLQryCKGoodsDetail",
+         "TfrmQryCKGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品采购汇总表"), "SQLQryCKGoodsTotal",
+         "GoodsCode", "GoodsCode", "GoodsName", false, {goods, store, partner, goodsCode}, {"SupplierName", "StoreName", "GoodsName"}},
+        {"TfrmQryCKEmployeeDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "业务员采购明细表"), "SQLQryCKEmployeeDetail",
+         "TfrmQryCKEmployeeTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "业务员采购汇总表"), "SQLQryCKEmployeeTotal",
+         "EmployeeCode", "EmployeeCode", "EmployeeName", true, {salesman, goods, store}, {"EmployeeName", "StoreName", "GoodsName"}},
+    };
+    for (const Group &g : groups) {
+        out << toBill(dated(g.detailClass, g.detailCaption, g.detailKey, 2,
+                            {g.detailLabel, "Quantity", amount, "TaxAmount", "Amount"}, g.panel),
+                      bill);
+        out << toDetail(dated(g.totalClass, g.totalCaption, g.totalKey, 1, {g.label, amount, "Quantity", "TaxAmount", "Amount"},
+                              g.panel),
+                        g.detailClass, {key(g.keyField, g.keyField, g.nullAsEmpty)}, g.copied);
+    }
+    out << dated(sales ? "TfrmQryCKXSGoodsTypeTotal" : "TfrmQryCKGoodsTypeTotal",
+                 sales ? QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别销售汇总表")
+                       : QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别汇总表"),
+                 sales ? "SQLQryCKXSGoodsType" : "SQLQryCKGoodsTypeTotal", 0,
+                 {"GoodsTypeCode", amount, "Quantity", "TaxAmount", "Amount"}, {goodsType, store});
+    out << dated(sales ? "TfrmQryCKXSStoreTotal" : "TfrmQryCKJHStoreTotal",
+                 sales ? QT_TRANSLATE_NOOP("ReportDefinitions", "仓库销售汇总表")
+                       : QT_TRANSLATE_NOOP("ReportDefinitions", "仓库采购汇总表"),
+                 sales ? "SQLQryCKXSStoreTotal" : "SQLQryCKJHStoreTotal", 0,
+                 {"StoreCode", amount, "Quantity", "TaxAmount", "Amount"},
+                 sales ? QList<PanelField>{store, goods, partner} : QList<PanelField>{goods, store, partner});
+    // Cost price and cost amount are withheld wherever the rows carry them.
+    for (ReportDefinition &d : out)
+        d = withCost(d, {"CKPrice", "CKAmount"});
+    return out;
+}
+
+QList<ReportDefinition> salesOrderReports()
+{
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "订货仓库"), "StoreName", 21, 3);
+    const PanelField clientSpaced = pf(QT_TRANSLATE_NOOP("ReportDefinitions", " 客户名称"), "ClientName", 21, 2);
+    const PanelField client = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
+    const PanelField orderNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 23);
+    const PanelField expense = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "费用项目"), "ExpenseName", 23, 11);
+    return {
+        toBill(dated("TfrmQryXSOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售订单明细表"), "SQLQryXSOrderDetail", 2,
+                     {"OrderNo", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"}, {store, clientSpaced, orderNo}),
+               "TfrmSaleOrder"),
+        toDetail(dated("TfrmQryXSOrderTatol", QT_TRANSLATE_NOOP("ReportDefinitions", "销售订单汇总"), "SQLXSOrderTotal", 1,
+                       {"ClientCode", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"}, {store, client}),
+                 "TfrmQryXSOrderDetail", {key("OrderNo")}, {"ClientName", "StoreName"}),
+        toBill(dated("TfrmQryXSReOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售退回明细表"), "SQLQryXSReOrderDetail", 2,
+                     {"OrderNo", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"}, {store, clientSpaced, orderNo}),
+               "TfrmSaleReturnOrder"),
+        toDetail(dated("TfrmQryXSReOrderTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "销售退回汇总表"), "SQLQryXSReOrderTotal", 1,
+                       {"ClientCode", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"}, {store, client}),
+                 "TfrmQryXSReOrderDetail", {key("OrderNo")}, {"ClientName", "StoreName"}),
+        toBill(dated("TfrmQryXSExpenseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售费用明细表"), "SQLQryXSExpenseDetail", 2,
+                     {"OrderNo", "Amount"}, {client, expense, orderNo}),
+               "TfrmXSExpense"),
+        toDetail(dated("TfrmQryXSExpenseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "销售费用汇总表"), "SQLQryXSExpenseTotal", 1,
+                       {"ClientCode", "Amount"}, {client, orderNo, expense}),
+                 "TfrmQryXSExpenseDetail", {key("OrderNo")}, {"ClientName"}),
+    };
+}
+
+// Expense items over the three expense bills, and other income. The detail
+// rows name their bill kind, which chooses the bill window.
+QList<ReportDefinition> expenseReports()
+{
+    const PanelField item = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "费用项目"), "ExpenseName", 23, 11);
+    const PanelField salesman = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "业务员名称"), "EmployeeName", 21, 6);
+    const PanelField department = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门名称"), "DepartmentName", 21, 5);
+    ReportDefinition expenseDetail = dated("TfrmQryExpenseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "费用明细"),
+                                           "SQLExpenseDetail", 2, {"OrderNo", "Amount"}, {department, item, salesman});
+    expenseDetail.kindColumn = QStringLiteral("BillKind");
+    ReportDefinition incomeDetail = toBill(dated("TfrmQryInComeDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入单明细"),
+                                                 "SQLIncomeDetail", 2, {"OrderNo", "Amount"}, {department, item, salesman}),
+                                           "TfrmCWIncome");
+    return {
+        toDetail(dated("TfrmQryExpenseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "费用汇总表"), "SQLExpenseTotal", 1,
+                       {"ExpenseCode", "Amount"}, {item, salesman, department}),
+                 "TfrmQryExpenseDetail", {key("ExpenseCode", nullptr, true)}, {"DepartmentName", "EmployeeName"}),
+        expenseDetail,
+        toDetail(dated("TfrmQryInComeTotal", "/", "SQLCWIncomeTotal", 1, {"ExpenseCode", "Amount"},
+                       {salesman, department, item}),
+                 "TfrmQryInComeDetail", {key("ExpenseCode", nullptr, true)}, {"DepartmentName", "EmployeeName"}),
+        incomeDetail,
+    };
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -104,6 +254,10 @@ const QList<ReportDefinition> &reportDefinitions()
     static const QList<ReportDefinition> all = [] {
         QList<ReportDefinition> out;
         out += purchaseReports();
+        out += stockLineReports(false);
+        out += salesOrderReports();
+        out += stockLineReports(true);
+        out += expenseReports();
         return out;
     }();
     return all;

@@ -169,6 +169,9 @@ void TfrmRootReport::buildPanel()
         if (f.isDate())
             edit->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
         label->setBuddy(edit);
+        // A type is only picked: typing over the name drops the picked code.
+        if (f.picker == 8 || f.picker == 9 || f.picker == 10)
+            connect(edit, &QLineEdit::textEdited, this, [this, picker = f.picker] { m_typeCodes.remove(picker); });
         grid->addWidget(label, col / 4, (col % 4) * 2);
         grid->addWidget(edit, col / 4, (col % 4) * 2 + 1);
         m_edits.append({f, edit});

@@ -227,6 +227,6 @@ TEST(ReportRules, EveryDefinitionIsWellFormed)
             EXPECT_FALSE(d.drillKeys.isEmpty());
         }
         if (d.viewType == 2)
-            EXPECT_FALSE(d.drillTarget.isEmpty());
+            EXPECT_TRUE(!d.drillTarget.isEmpty() || !d.kindColumn.isEmpty());
     }
 }

@@ -34,6 +34,36 @@ protected:
             exec(QStringLiteral("INSERT INTO JHExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
                                 "VALUES ('E1', :s, :c, :n, :a)"),
                  {{"s", i}, {"c", QStringLiteral("X%1").arg(i)}, {"n", QStringLiteral("搬运%1").arg(i)}, {"a", 10 * i}});
+        // The sales side mirrors it: client C1 with a quote, C2 plain.
+        addClient(QStringLiteral("C1"), QStringLiteral("K01"), QStringLiteral("Ann's"));
+        addClient(QStringLiteral("C2"), QStringLiteral("K02"), QStringLiteral("Plain"));
+        exec(QStringLiteral("INSERT INTO XSOrder (OrderNo, OrderDate, ClientNo, ClientName, StoreName) VALUES "
+                            "('X1', '2026-03-02 10:00:00', 'C1', 'Ann''s', '主仓'), ('X0', '2026-04-01 00:00:00', 'C2', 'Plain', '主仓')"));
+        exec(QStringLiteral("INSERT INTO XSOrderDetail (OrderNo, SerialNo, GoodsCode, Quantity, OutStoreQty, SaleAmount, "
+                            "TaxAmount, Amount) VALUES ('X1', 1, 'G1', 4, 0, 8, 0, 8), ('X0', 1, 'G1', 1, 0, 1, 0, 1)"));
+        exec(QStringLiteral("INSERT INTO XSExpense (OrderNo, OrderDate, ClientNo, ClientName, ExpenseType) "
+                            "VALUES ('XE1', '2026-03-09 08:00:00', 'C1', 'Ann''s', '运费')"));
+        exec(QStringLiteral("INSERT INTO XSExpenseDetail (OrderNo, SerialNo, ExpenseName, Amount) VALUES ('XE1', 1, '搬运', 6)"));
+        exec(QStringLiteral("INSERT INTO CWExpense (OrderNo, OrderDate) VALUES ('FY1', '2026-03-15 10:00:00')"));
+        exec(QStringLiteral("INSERT INTO CWExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
+                            "VALUES ('FY1', 1, 'X1', '搬运1', 5)"));
+        exec(QStringLiteral("INSERT INTO CWInCome (OrderNo, OrderDate) VALUES ('SR1', '2026-03-16 10:00:00')"));
+        exec(QStringLiteral("INSERT INTO CWInComeDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
+                            "VALUES ('SR1', 1, 'I1', '租金', 7)"));
+        // Receipts and deliveries: two salesmen, one bill without one.
+        addStockBill(false, QStringLiteral("J1"), QStringLiteral("2026-03-03 10:00:00"), QStringLiteral("S1"),
+                     QStringLiteral("Bob's 50%"), QStringLiteral("王五"),
+                     {{QStringLiteral("G1"), QStringLiteral("5"), QStringLiteral("4")},
+                      {QStringLiteral("G2"), QStringLiteral("1.5"), QStringLiteral("1")}});
+        addStockBill(false, QStringLiteral("J2"), QStringLiteral("2026-03-04 10:00:00"), QStringLiteral("S2"),
+                     QStringLiteral("Plain"), QString(), {{QStringLiteral("G1"), QStringLiteral("2"), QStringLiteral("2")}});
+        addStockBill(true, QStringLiteral("D1"), QStringLiteral("2026-03-11 10:00:00"), QStringLiteral("C1"),
+                     QStringLiteral("Ann's"), QStringLiteral("王五"),
+                     {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("2.4")}});
+        addStockBill(true, QStringLiteral("D2"), QStringLiteral("2026-03-12 10:00:00"), QStringLiteral("C2"),
+                     QStringLiteral("Plain"), QString(),
+                     {{QStringLiteral("G1"), QStringLiteral("1"), QStringLiteral("0.8")},
+                      {QStringLiteral("G2"), QStringLiteral("2"), QStringLiteral("1")}});
     }
 
     // Opens a window's statement with its default condition of March 2026,
@@ -72,6 +102,22 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQryJHOrderDetail", 3, "12.25"},       {"TfrmQryJHOrderTotal", 2, "12.25"},
         {"TfrmQryJHReturnOrderDetail", 1, "1"},     {"TfrmQryJHReOederTatol", 1, "1"},
         {"TfrmQryJHExpenseDetail", 2, "30"},        {"TfrmQryJHExpenseTotal", 1, "30"},
+        {"TfrmQryXSOrderDetail", 1, "8"},           {"TfrmQryXSOrderTatol", 1, "8"},
+        {"TfrmQryXSReOrderDetail", 0, "0"},         {"TfrmQryXSReOrderTotal", 0, "0"},
+        {"TfrmQryXSExpenseDetail", 1, "6"},         {"TfrmQryXSExpenseTotal", 1, "6"},
+        {"TfrmQryCKJHCheckDetail", 3, "8.5"},       {"TfrmQryCKJHCheckTotal", 2, "8.5"},
+        {"TfrmQryCKSupplierDetail", 3, "8.5"},      {"TfrmQryCKSupplierTotal", 2, "8.5"},
+        {"TfrmQryCKGoodsDetail", 3, "8.5"},         {"TfrmQryCKGoodsTotal", 2, "8.5"},
+        {"TfrmQryCKEmployeeDetail", 3, "8.5"},      {"TfrmQryCKEmployeeTotal", 2, "8.5"},
+        {"TfrmQryCKGoodsTypeTotal", 1, "8.5"},      {"TfrmQryCKJHStoreTotal", 1, "8.5"},
+        {"TfrmQryCKXSCheckDetail", 3, "6"},         {"TfrmQryCKXSCheckTotal", 2, "6"},
+        {"TfrmQryCKXSClientDetail", 3, "6"},        {"TfrmQryCKXSClientTotal", 2, "6"},
+        {"TfrmQryCKXSGoodsDetail", 3, "6"},         {"TfrmQryCKXSGoodsTotal", 2, "6"},
+        {"TfrmQryCKXSEmployeeDetail", 3, "6"},      {"TfrmQryCKXSEmployeeTotal", 2, "6"},
+        {"TfrmQryCKXSGoodsTypeTotal", 1, "6"},      {"TfrmQryCKXSStoreTotal", 1, "6"},
+        // Expense items: purchase 10 + 20, sales 6, other 5 (three items); income 7.
+        {"TfrmQryExpenseDetail", 4, "41"},          {"TfrmQryExpenseTotal", 3, "41"},
+        {"TfrmQryInComeDetail", 1, "7"},            {"TfrmQryInComeTotal", 1, "7"},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());
@@ -87,6 +133,7 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
             EXPECT_NO_THROW(run(rows, def, {{p, QStringLiteral("1")}})) << p.hint.toStdString();
         const auto it = std::find_if(expected.begin(), expected.end(),
                                      [&](const Expect &e) { return def.className == QLatin1String(e.className); });
+        EXPECT_NE(it, expected.end()) << "every window has its expected rows here";
         if (it == expected.end())
             continue;
         run(rows, def);
@@ -170,5 +217,36 @@ TEST_F(ReportStatements, CostWithholdingTable)
         EXPECT_FALSE(rows.hasUpdates());
         session().strUserNo = QStringLiteral("001");
         session().strUserCode = QStringLiteral("system");
+    }
+}
+
+// For every summary window, drilling from each row lists detail rows whose
+// amounts add up to that row's amount (null keys included).
+TEST_F(ReportStatements, EverySummaryRowDrillsToItsOwnLines)
+{
+    for (const ReportDefinition &def : reportDefinitions()) {
+        if (def.viewType != 1)
+            continue;
+        SCOPED_TRACE(def.className.toStdString());
+        const ReportDefinition *detail = findReportDefinition(def.drillTarget);
+        ASSERT_NE(detail, nullptr);
+        DataSet summary;
+        run(summary, def);
+        ReportQuery summaryQuery(def);
+        summaryQuery.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
+        for (int r = 0; r < summary.recordCount(); ++r) {
+            summary.moveToRow(r);
+            QVariantMap row;
+            for (const DrillKey &k : def.drillKeys)
+                row.insert(k.rowField, summary.value(k.rowField));
+            setPendingDrill(drillCondition(summaryQuery.user(), def.drillKeys, row), summaryQuery.explain());
+            ReportQuery q(*detail);
+            q.setSql(GetModuleSQL(conn(), detail->sqlKey));
+            ASSERT_TRUE(q.applyPanel(conn().dialect(), {}));
+            DataSet lines;
+            lines.open(conn(), q.statement(), q.current().params);
+            EXPECT_GT(lines.recordCount(), 0);
+            EXPECT_EQ(lines.sum(QStringLiteral("Amount")), summary.field(QStringLiteral("Amount")).asDecimal());
+        }
     }
 }

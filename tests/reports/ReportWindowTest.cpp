@@ -161,3 +161,55 @@ TEST_F(ReportWindow, ExportAppendsExtensionOnlyWhenMissing)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/b.xlsx.xlsx")));
     delete w;
 }
+
+// An operator without the cost right gets the delivery lines with their cost
+// columns empty (rows, footer, print, export); the sales amounts stay.
+TEST_F(ReportWindow, CostColumnsWithheldFromOperatorWithoutTheRight)
+{
+    addClient(QStringLiteral("C1"), QStringLiteral("K01"), QStringLiteral("Ann"));
+    addStockBill(true, QStringLiteral("D1"), QStringLiteral("2026-03-11 10:00:00"), QStringLiteral("C1"),
+                 QStringLiteral("Ann"), QString(), {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("2.4")}});
+    loginOperator(false); // creates the cost pseudo-module
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the right" : "without the right");
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        RootFormsDb::loginOperator(QStringLiteral("frmQryCKXSCheckDetail"), {QStringLiteral("bView")});
+        if (right)
+            exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) SELECT '002', 1, ModuleId "
+                                "FROM XTModule WHERE ModuleNo = 'CostPriceView'"));
+        auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKXSCheckDetail")));
+        w->setToday(QDate(2026, 3, 10));
+        ASSERT_TRUE(w->init());
+        ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKPrice")), !right);
+        EXPECT_FALSE(w->dtsReport()->isNull(QStringLiteral("SaleAmount")));
+        w->refresh();
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
+        delete w;
+    }
+}
+
+// Rows of many bill kinds open the window of the kind the statement names,
+// not one guessed from the bill number.
+TEST_F(ReportWindow, MixedRowsOpenTheBillWindowOfTheirKind)
+{
+    exec(QStringLiteral("INSERT INTO CWExpense (OrderNo, OrderDate) VALUES ('XF-looking', '2026-03-15 10:00:00')"));
+    exec(QStringLiteral("INSERT INTO CWExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
+                        "VALUES ('XF-looking', 1, 'X1', '搬运', 5)"));
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmCWExpense"),
+                                              [](QWidget *owner) -> QWidget * { return new FakeBillWindow(owner); });
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmXSExpense"));
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryExpenseDetail")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+    w->ShowDrillDown(2);
+    const QList<QWidget *> bills = openNamed(QStringLiteral("frmCWExpense"));
+    ASSERT_EQ(bills.size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(bills.first())->shownOrderNo, QStringLiteral("XF-looking"));
+    EXPECT_TRUE(messages.isEmpty());
+    delete w;
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmCWExpense"));
+}

@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <tuple>
+
 namespace tolvex::test {
 
 // The root-forms account set with the report statements shipped again (the
@@ -18,7 +20,9 @@ protected:
             if (file.contains(QLatin1String(".reports-")))
                 database::loadSeedFile(conn(), file);
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
-                                  "JHExpense"})
+                                  "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
+                                  "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
+                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     }
 
@@ -27,7 +31,9 @@ protected:
         RootFormsDb::TearDown();
         // Bills go before the suppliers they refer to are emptied.
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
-                                  "JHExpense"})
+                                  "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
+                                  "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
+                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     }
 
@@ -47,6 +53,31 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName) VALUES (:n, :c, :m)"),
              {{"n", no}, {"c", code}, {"m", name}});
+    }
+    void addClient(const QString &no, const QString &code, const QString &name)
+    {
+        exec(QStringLiteral("INSERT INTO JBClient (ClientNo, ClientCode, ClientName) VALUES (:n, :c, :m)"),
+             {{"n", no}, {"c", code}, {"m", name}});
+    }
+    // A stock bill (receipt CKJHCheck or delivery CKXSCheck) with a salesman
+    // name (empty: none) and lines of goods code, quantity and cost amount;
+    // each line's amounts equal its quantity.
+    void addStockBill(bool sales, const QString &no, const QString &date, const QString &partnerNo,
+                      const QString &partnerName, const QString &employee,
+                      const QList<std::tuple<QString, QString, QString>> &lines)
+    {
+        const QString side = sales ? QStringLiteral("Client") : QStringLiteral("Supplier");
+        const QString master = sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck");
+        exec(QStringLiteral("INSERT INTO %1 (OrderNo, OrderDate, %2No, %2Name, StoreName, EmployeeName) "
+                            "VALUES (:n, :d, :p, :pn, '主仓', :e)").arg(master, side),
+             {{"n", no}, {"d", date}, {"p", partnerNo}, {"pn", partnerName},
+              {"e", employee.isEmpty() ? QVariant() : QVariant(employee)}});
+        int serial = 1;
+        for (const auto &[goods, qty, cost] : lines)
+            exec(QStringLiteral("INSERT INTO %1Detail (OrderNo, SerialNo, GoodsCode, GoodsName, Quantity, %2, "
+                                "TaxAmount, Amount, CKPrice, CKAmount) VALUES (:n, :s, :g, :gn, :q, :q, 0, :q, :c, :c)")
+                     .arg(master, sales ? QStringLiteral("SaleAmount") : QStringLiteral("BuyAmount")),
+                 {{"n", no}, {"s", serial++}, {"g", goods}, {"gn", goods + QStringLiteral("名")}, {"q", qty}, {"c", cost}});
     }
     // A purchase-side bill (order, return order) with lines of goods code and
     // quantity; each line's amounts equal its quantity.

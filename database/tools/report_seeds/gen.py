@@ -23,3 +23,38 @@ def write(family, reports):
         with open(f'database/seed/{table}.reports-{family}.tsv', 'w') as fh:
             fh.write('# The statements, columns and filter fields of the report windows; written by\n# database/tools/report_seeds/ (run from the repository root).\n')
             fh.write('\n'.join(rows) + '\n')
+
+CAPS.update({'ClientCode':'客户编号','ClientName':'客户名称','OutStoreQty':'已出库数量','SaleAmount':'金额',
+ 'StoreCode':'仓库编号','EmployeeCode':'业务员编号','GoodsTypeCode':'类别编号','GoodsTypeName':'类别名称',
+ 'GoodstypeAutoCode':'类别编码','CKPrice':'成本价','CKAmount':'成本金额'})
+
+def order_lines(master, detail, side, qty2, amount):
+    """Lines of an order-type bill: master a, lines b, partner p."""
+    p = 'JBSupplier' if side == 'Supplier' else 'JBClient'
+    return f"""SELECT a.OrderNo, a.OrderDate, p.{side}Code, a.{side}Name, a.StoreName, a.EmployeeName,
+      b.SerialNo, b.GoodsCode, b.GoodsName, b.BaseUnit AS Unit, b.Price, b.Quantity, b.{qty2},
+      b.{amount}, b.TaxAmount, b.Amount
+    FROM {master} a JOIN {detail} b ON b.OrderNo = a.OrderNo
+    LEFT JOIN {p} p ON p.{side}No = a.{side}No"""
+
+def stock_lines(master, detail, side, amount):
+    """Lines of a stock bill with the partner, store, salesman and goods type."""
+    p = 'JBSupplier' if side == 'Supplier' else 'JBClient'
+    return f"""SELECT a.OrderNo, a.OrderDate, p.{side}Code, a.{side}Name, st.StoreCode, a.StoreName,
+      e.EmployeeCode, a.EmployeeName, b.SerialNo, b.GoodsCode, b.GoodsName, t.GoodsTypeCode, t.GoodsTypeName,
+      t.AutoCode AS GoodstypeAutoCode, b.BaseUnit AS Unit, b.Price, b.Quantity, b.{amount}, b.TaxAmount, b.Amount,
+      b.CKPrice, b.CKAmount
+    FROM {master} a JOIN {detail} b ON b.OrderNo = a.OrderNo
+    LEFT JOIN {p} p ON p.{side}No = a.{side}No
+    LEFT JOIN JBStore st ON st.StoreNo = a.StoreNo
+    LEFT JOIN JBEmployee e ON e.EmployeeNo = a.EmployeeNo
+    LEFT JOIN JBGoods g ON g.GoodsNo = b.GoodsNo
+    LEFT JOIN JBGoodsType t ON t.GoodsTypeNo = g.GoodsTypeNo"""
+
+def detail_sql(lines):
+    return f"SELECT * FROM ({lines}) q WHERE %s ORDER BY OrderDate, OrderNo, SerialNo"
+
+def total_sql(lines, keys, sums, order=None):
+    k = ', '.join(keys)
+    s = ', '.join(f'SUM({c}) AS {c}' for c in sums)
+    return f"SELECT {k}, {s} FROM ({lines}) q WHERE %s GROUP BY {k} ORDER BY {order or k}"

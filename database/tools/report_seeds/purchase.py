@@ -1,10 +1,5 @@
-import sys; sys.path.insert(0, 'database/tools/report_seeds'); from gen import write
-def lines(master, detail):
-    return f"""SELECT a.OrderNo, a.OrderDate, s.SupplierCode, a.SupplierName, a.StoreName, a.EmployeeName,
-      b.SerialNo, b.GoodsCode, b.GoodsName, b.BaseUnit AS Unit, b.Price, b.Quantity, b.InStoreQty,
-      b.BuyAmount, b.TaxAmount, b.Amount
-    FROM {master} a JOIN {detail} b ON b.OrderNo = a.OrderNo
-    LEFT JOIN JBSupplier s ON s.SupplierNo = a.SupplierNo"""
+import sys; sys.path.insert(0, 'database/tools/report_seeds'); from gen import write, order_lines
+def lines(master, detail): return order_lines(master, detail, 'Supplier', 'InStoreQty', 'BuyAmount')
 def detail(master, det):
     return f"SELECT * FROM ({lines(master, det)}) q WHERE %s ORDER BY OrderDate, OrderNo, SerialNo"
 def total(master, det):
@@ -13,10 +8,10 @@ def total(master, det):
       SUM(TaxAmount) AS TaxAmount, SUM(Amount) AS Amount
     FROM ({lines(master, det)}) q WHERE %s
     GROUP BY OrderNo, OrderDate, SupplierCode, SupplierName, StoreName, EmployeeName ORDER BY OrderDate, OrderNo"""
-exp_lines = """SELECT a.OrderNo, a.OrderDate, s.SupplierCode, a.SupplierName, a.ExpenseType, a.EmployeeName,
+exp_lines = """SELECT a.OrderNo, a.OrderDate, p.SupplierCode, a.SupplierName, a.ExpenseType, a.EmployeeName,
       b.SerialNo, b.ExpenseCode, b.ExpenseName, b.Amount
     FROM JHExpense a JOIN JHExpenseDetail b ON b.OrderNo = a.OrderNo
-    LEFT JOIN JBSupplier s ON s.SupplierNo = a.SupplierNo"""
+    LEFT JOIN JBSupplier p ON p.SupplierNo = a.SupplierNo"""
 DCOLS = ['OrderNo','OrderDate','SupplierCode','SupplierName','StoreName','EmployeeName','GoodsCode','GoodsName','Unit','Price','Quantity','InStoreQty','BuyAmount','TaxAmount','Amount']
 TCOLS = ['OrderNo','OrderDate','SupplierCode','SupplierName','StoreName','EmployeeName','Quantity','InStoreQty','BuyAmount','TaxAmount','Amount']
 F = [('OrderDate',3),('OrderNo',1),('SupplierName',1),('StoreName',1)]
