@@ -240,6 +240,41 @@ QList<ReportDefinition> expenseReports()
         incomeDetail,
     };
 }
+
+// Payments, receipts, other expense and other income bills: detail and summary.
+QList<ReportDefinition> moneyBillReports()
+{
+    const PanelField orderNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 23);
+    const PanelField account = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "帐户名称"), "AccSubjectName", 21, 4);
+    const PanelField settlement = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "结算帐户名称"), "AccSubjectName", 21, 4);
+    const PanelField supplier = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1);
+    const PanelField client = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
+    auto pair = [&](const char *detailClass, const char *detailCaption, const char *detailKey, const char *bill,
+                    const char *totalClass, const char *totalCaption, const char *totalKey, const char *totalLabel,
+                    bool payments, QList<PanelField> detailPanel, QList<PanelField> totalPanel, const QStringList &copied) {
+        QList<ReportDefinition> out;
+        out << toBill(payments ? dated(detailClass, detailCaption, detailKey, 2, {"OrderNo", "Amount", "Adjust", "NowCollated"},
+                                       detailPanel)
+                               : dated(detailClass, detailCaption, detailKey, 2, {"OrderNo", "Amount"}, detailPanel),
+                      bill);
+        out << toDetail(dated(totalClass, totalCaption, totalKey, 1, {totalLabel, "Amount"}, totalPanel), detailClass,
+                        {key("OrderNo")}, copied);
+        return out;
+    };
+    return pair("TfrmQryJHPayDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "采购付款明细表"), "SQLQryJHPayDetail", "TfrmJHPay",
+                "TfrmQryJHPayTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "采购付款汇总表"), "SQLQryJHPayTotal", "SupplierCode",
+                true, {orderNo, supplier, account}, {supplier, orderNo, account}, {QStringLiteral("SupplierName")})
+         + pair("TfrmQryXSReceiveDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售收款明细表"), "SQLQryXSReceiveDetail",
+                "TfrmXSPay", "TfrmQryXSReceiveTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "销售收款汇总表"),
+                "SQLQryXSReceiveTotal", "OrderNo", true, {orderNo, client, account}, {client, orderNo, account},
+                {QStringLiteral("ClientName")})
+         + pair("TfrmQryCWExpenseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "其他费用明细表"), "SQLQryCWExpenseDetail",
+                "TfrmCWExpense", "TfrmQryCWExpenseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "其他费用汇总表"),
+                "SQLQryCWExpenseTotal", "OrderNo", false, {orderNo, settlement}, {orderNo, settlement}, {})
+         + pair("TfrmQryCWInComeDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入明细表"), "SQLQryCWInComeDetail",
+                "TfrmCWIncome", "TfrmQryCWInComeTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入单汇总表"),
+                "SQLQryCWInComeTotal", "OrderNo", false, {settlement, orderNo}, {settlement, orderNo}, {});
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -258,6 +293,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += salesOrderReports();
         out += stockLineReports(true);
         out += expenseReports();
+        out += moneyBillReports();
         return out;
     }();
     return all;

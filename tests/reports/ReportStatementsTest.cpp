@@ -50,6 +50,14 @@ protected:
         exec(QStringLiteral("INSERT INTO CWInCome (OrderNo, OrderDate) VALUES ('SR1', '2026-03-16 10:00:00')"));
         exec(QStringLiteral("INSERT INTO CWInComeDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
                             "VALUES ('SR1', 1, 'I1', '租金', 7)"));
+        exec(QStringLiteral("INSERT INTO JHPay (OrderNo, OrderDate, SupplierNo, SupplierName, Amount) VALUES "
+                            "('P1', '2026-03-20 10:00:00', 'S1', 'Bob''s 50%', 30), ('P2', '2026-03-21 10:00:00', 'S2', 'Plain', 15)"));
+        exec(QStringLiteral("INSERT INTO JHPayDetail (OrderNo, SerialNo, PayOrderNo, Amount, Adjust, NowCollated) VALUES "
+                            "('P1', 1, 'J1', 20, 0, 20), ('P1', 2, 'A1', 10, 1, 9)"));
+        exec(QStringLiteral("INSERT INTO XSReceive (OrderNo, OrderDate, ClientNo, ClientName, Amount) VALUES "
+                            "('K1', '2026-03-22 10:00:00', 'C1', 'Ann''s', 9)"));
+        exec(QStringLiteral("INSERT INTO XSReceiveDetail (OrderNo, SerialNo, PayOrderNo, Amount, Adjust, NowCollated) VALUES "
+                            "('K1', 1, 'D1', 9, 0, 9)"));
         // Receipts and deliveries: two salesmen, one bill without one.
         addStockBill(false, QStringLiteral("J1"), QStringLiteral("2026-03-03 10:00:00"), QStringLiteral("S1"),
                      QStringLiteral("Bob's 50%"), QStringLiteral("王五"),
@@ -118,6 +126,11 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         // Expense items: purchase 10 + 20, sales 6, other 5 (three items); income 7.
         {"TfrmQryExpenseDetail", 4, "41"},          {"TfrmQryExpenseTotal", 3, "41"},
         {"TfrmQryInComeDetail", 1, "7"},            {"TfrmQryInComeTotal", 1, "7"},
+        // A payment settling two bills and one without lines; one receipt.
+        {"TfrmQryJHPayDetail", 3, "45"},            {"TfrmQryJHPayTotal", 2, "45"},
+        {"TfrmQryXSReceiveDetail", 1, "9"},         {"TfrmQryXSReceiveTotal", 1, "9"},
+        {"TfrmQryCWExpenseDetail", 1, "5"},         {"TfrmQryCWExpenseTotal", 1, "5"},
+        {"TfrmQryCWInComeDetail", 1, "7"},          {"TfrmQryCWInComeTotal", 1, "7"},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());

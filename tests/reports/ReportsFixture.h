@@ -22,7 +22,8 @@ protected:
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
-                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JBClient"})
+                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
+                                  "XSReceive", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     }
 
@@ -33,7 +34,8 @@ protected:
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
-                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JBClient"})
+                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
+                                  "XSReceive", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     }
 
