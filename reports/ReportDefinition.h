@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,31 @@ struct DrillKey
     bool nullAsEmpty = false;
 };
 
+// A named parameter of a statement and where its value comes from: the panel
+// edit of `hint` (and `tag` for dates), or a fixed value.
+struct NamedParam
+{
+    enum class From { Date, DateNextDay, Text, TrimmedText, Empty, TypeCode };
+    QString name;
+    From from = From::Text;
+    QString hint;
+    int tag = 0;
+};
+
+// A balance carried from row to row within groups of rows: a group's first
+// row and its opening rows keep the balance the statement delivered; any
+// other row's balance is the previous one plus `plus` minus `minus`.
+struct RunningBalance
+{
+    QString groupField;
+    QString typeField;
+    QString openingType;
+    QString balanceField;
+    QStringList plus;
+    QStringList minus;
+    bool isSet() const { return !balanceField.isEmpty(); }
+};
+
 // A report window is one of these: the report window reads everything it
 // does from its definition.
 struct ReportDefinition
@@ -45,7 +71,17 @@ struct ReportDefinition
     QString orderNoColumn = QStringLiteral("OrderNo");
     QList<PanelField> panel;  // period dates first when periodField is set
     QStringList costColumns;  // withheld from operators without "CostPriceView"
-    bool runningBalance = false; // rows ordered by the statement; re-sorting off
+    RunningBalance balance;   // rows ordered by the statement; re-sorting off
+    // Statements with named parameters instead of the "%s" condition: they run
+    // only from the query button, once the period check passes.
+    QList<NamedParam> params;
+    bool checksBothDates = false;
+    // Bill window by the row's kind (`kindColumn`), where the kinds are the
+    // window's own (ledger movement kinds); empty: the bill-kind names.
+    QList<QPair<QString, QString>> kindBills;
+    // Summary row fields copied into the detail's panel edit of the same
+    // meaning: (row field, detail edit hint).
+    QList<QPair<QString, QString>> copiedRowFields;
 
     QString formName() const { return className.mid(1); }
 };

@@ -275,6 +275,41 @@ QList<ReportDefinition> moneyBillReports()
                 "TfrmCWIncome", "TfrmQryCWInComeTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入单汇总表"),
                 "SQLQryCWInComeTotal", "OrderNo", false, {settlement, orderNo}, {settlement, orderNo}, {});
 }
+
+// The cash and bank ledger and its summary: statements with named parameters
+// over a chosen period, the ledger with a running balance per account.
+QList<ReportDefinition> accountReports()
+{
+    const PanelField name = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "帐户名称"), "AccSubjectName", 21, 4);
+    const PanelField code = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "帐户编号"), "AccountCode", 23);
+    auto parameterised = [&](ReportDefinition d) {
+        using From = NamedParam::From;
+        d.checksBothDates = true;
+        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
+                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
+                    {QStringLiteral("AccSubjectCode"), From::TrimmedText, QStringLiteral("AccountCode"), 0},
+                    {QStringLiteral("AccSubjectName"), From::TrimmedText, QStringLiteral("AccSubjectName"), 0}};
+        return d;
+    };
+    ReportDefinition ledger = parameterised(dated("TfrmQryAccountDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "现金银行明细表"),
+                                                  "SqlQryAccountDetail", 2, {"OrderNo", "NowInAmount", "NowOutAmount"},
+                                                  {name, code}));
+    ledger.balance = RunningBalance{QStringLiteral("AccSubjectNo"), QStringLiteral("Type"), defTr("期初结存"),
+                                    QStringLiteral("EndAmount"), {QStringLiteral("NowInAmount")},
+                                    {QStringLiteral("NowOutAmount")}};
+    ledger.kindColumn = QStringLiteral("Type");
+    for (const auto &[kind, bill] : {std::pair{"采购付款", "TfrmJHPay"}, std::pair{"销售收款", "TfrmXSPay"},
+                                     std::pair{"其他费用", "TfrmCWExpense"}, std::pair{"其他收入", "TfrmCWIncome"},
+                                     std::pair{"转帐支出", "TfrmCWBank"}, std::pair{"转帐收入", "TfrmCWBank"}})
+        ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
+    ReportDefinition total = parameterised(toDetail(
+        dated("TfrmQryAccountTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "现金银行汇总表"), "SqlQryAccountTotal", 1,
+              {"AccSubjectCode", "BeginAmount", "NowInAmount", "NowOutAmount", "EndAmount"}, {code, name}),
+        "TfrmQryAccountDetail", {key("AccSubjectCode")}, {}));
+    total.copiedRowFields = {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccountCode")},
+                             {QStringLiteral("AccSubjectName"), QStringLiteral("AccSubjectName")}};
+    return {ledger, total};
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -294,6 +329,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += stockLineReports(true);
         out += expenseReports();
         out += moneyBillReports();
+        out += accountReports();
         return out;
     }();
     return all;

@@ -263,6 +263,80 @@ void withholdCostColumns(DataSet &rows, const QStringList &columns)
         rows.first();
 }
 
+QString namedParameters(const ReportDefinition &definition, const QList<PanelValue> &values,
+                        const QHash<int, QString> &typeCodes, QVariantMap &params)
+{
+    auto textOf = [&](const NamedParam &p) -> const PanelValue * {
+        for (const PanelValue &v : values)
+            if (v.field.hint.compare(p.hint, Qt::CaseInsensitive) == 0 && (p.tag == 0 || v.field.tag == p.tag))
+                return &v;
+        return nullptr;
+    };
+    if (definition.checksBothDates) {
+        int dates = 0;
+        for (const PanelValue &v : values)
+            if (v.field.isDate() && parseDateText(v.text).isValid())
+                ++dates;
+        if (dates < 2)
+            return reportQueryTr("请选择开始日期和结束日期！");
+    }
+    params.clear();
+    for (const NamedParam &p : definition.params) {
+        const PanelValue *v = textOf(p);
+        const QString text = v ? v->text : QString();
+        QVariant value;
+        switch (p.from) {
+        case NamedParam::From::Date:
+        case NamedParam::From::DateNextDay: {
+            const QDate d = parseDateText(text);
+            // An empty date edit gives a null date; a period-checked window
+            // never gets here without both.
+            value = !d.isValid() ? QVariant(QMetaType::fromType<QDate>())
+                                 : QVariant(p.from == NamedParam::From::Date ? d : d.addDays(1));
+            break;
+        }
+        case NamedParam::From::Text: value = text.isNull() ? QStringLiteral("") : text; break;
+        case NamedParam::From::TrimmedText: value = text.trimmed().isNull() ? QStringLiteral("") : text.trimmed(); break;
+        case NamedParam::From::Empty: value = QStringLiteral(""); break;
+        case NamedParam::From::TypeCode:
+            value = text.isEmpty() || !v ? QStringLiteral("") : typeCodes.value(v->field.picker, QStringLiteral(""));
+            break;
+        }
+        params.insert(p.name, value);
+    }
+    return {};
+}
+
+void applyRunningBalance(DataSet &rows, const RunningBalance &b)
+{
+    if (!b.isSet() || !rows.isActive() || rows.isEmpty())
+        return;
+    DataSet::ChangeHandlerSuspender quiet(rows);
+    // The first row continues from a balance of 0 unless it is an opening
+    // row; every later group starts from the balance its first row delivers.
+    rows.first();
+    QVariant previousKey = rows.value(b.groupField);
+    Decimal balance;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        rows.moveToRow(r);
+        const QVariant key = rows.value(b.groupField);
+        const bool opening = rows.value(b.typeField).toString().trimmed() == b.openingType;
+        if (key != previousKey || opening) {
+            balance = Decimal::fromVariant(rows.value(b.balanceField));
+        } else {
+            for (const QString &f : b.plus)
+                balance = balance + Decimal::fromVariant(rows.value(f));
+            for (const QString &f : b.minus)
+                balance = balance - Decimal::fromVariant(rows.value(f));
+            rows.setValue(b.balanceField, balance.toVariant());
+            rows.post();
+        }
+        previousKey = key;
+    }
+    rows.acceptUpdates();
+    rows.first();
+}
+
 const QStringList &billKindNames()
 {
     static const QStringList names{
@@ -297,10 +371,18 @@ QString billClassOfKind(const QString &kindName)
 
 QString reportStatement(const QString &sql, const QueryCondition &condition)
 {
+    // A statement with named parameters has no placeholder: it runs as it is.
     return FillModuleSQL(sql, condition.sql.trimmed().isEmpty() ? QStringLiteral("1=1") : condition.sql);
 }
 
 // ---------------------------------------------------------------------------
+
+void ReportQuery::applyNamedParameters(const QVariantMap &params, const QString &explain)
+{
+    m_current = QueryCondition{};
+    m_current.params = params;
+    m_explain = explain;
+}
 
 void ReportQuery::setDefaultPeriod(const Dialect &dialect, const QDate &today)
 {

@@ -82,6 +82,16 @@ bool canViewCost(Connection &conn);
 // so that neither the grid, its footer, printing nor export can show them.
 void withholdCostColumns(DataSet &rows, const QStringList &columns);
 
+// The values of a window's named parameters from its panel. Returns the
+// message to show instead ("请选择开始日期和结束日期！") when the window checks
+// its period and a date is missing.
+QString namedParameters(const ReportDefinition &definition, const QList<PanelValue> &values,
+                        const QHash<int, QString> &typeCodes, QVariantMap &params);
+
+// Recomputes a running balance over the rows of an open set in their order;
+// nothing is written to the database and the set has no pending change.
+void applyRunningBalance(DataSet &rows, const RunningBalance &balance);
+
 // The bill window class of a bill-kind name; empty for an unknown kind.
 QString billClassOfKind(const QString &kindName);
 const QStringList &billKindNames();
@@ -118,6 +128,8 @@ public:
     // A period shortcut in advanced mode: the user condition stays in force,
     // the period over each date field is added. False when there is no field.
     bool applyPeriod(const Dialect &dialect, const QStringList &dateFields, const PeriodRange &range);
+    // A statement with named parameters: the values and the explanation.
+    void applyNamedParameters(const QVariantMap &params, const QString &explain);
 
     // The statement for the current condition.
     QString statement() const { return reportStatement(m_sql, m_current); }

@@ -50,7 +50,7 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
     m_grid->setModel(m_model);
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
-    m_grid->setSortMarkingEnabled(!definition.runningBalance);
+    m_grid->setSortMarkingEnabled(!definition.balance.isSet());
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *toolbar = new QToolBar(this);
@@ -212,8 +212,12 @@ void TfrmRootReport::IniForm()
     const ReportDefinition &def = definition();
     m_detailButton->setVisible(def.viewType == 1);
     m_billButton->setVisible(def.viewType == 2);
-    m_query.setDefaultPeriod(connection().dialect(), today());
-    if (!def.periodField.isEmpty()) {
+    const bool parameterised = !def.params.isEmpty();
+    // Windows with named parameters start with empty dates and no advanced filter.
+    m_modeButton->setVisible(!parameterised);
+    if (!parameterised)
+        m_query.setDefaultPeriod(connection().dialect(), today());
+    if (!def.periodField.isEmpty() && !parameterised) {
         const PeriodRange month = periodRange(PeriodShortcut::ThisMonth, today());
         if (QLineEdit *e = panelEdit(def.periodField, 31))
             e->setText(month.first.toString(QStringLiteral("yyyy-MM-dd")));
@@ -229,8 +233,11 @@ void TfrmRootReport::IniForm()
     } catch (const DbError &) {
         m_costVisible = false;
     }
-    m_query.openingCondition();
-    runQuery();
+    // A statement with named parameters waits for its first query.
+    if (!parameterised) {
+        m_query.openingCondition();
+        runQuery();
+    }
     initDbGrid(m_grid, MDataSQL());
     m_grid->setCostColumns(def.costColumns);
     m_grid->setCostVisible(m_costVisible);
@@ -260,6 +267,7 @@ bool TfrmRootReport::runQuery()
     }
     if (!m_costVisible)
         withholdCostColumns(*m_data, definition().costColumns);
+    applyRunningBalance(*m_data, definition().balance);
     if (m_grid->isSortMarkingEnabled() && !m_grid->sortKeys().isEmpty())
         sortMarkingChanged();
     if (!m_data->isEmpty())
@@ -281,6 +289,20 @@ void TfrmRootReport::suiBtQueryClick()
     for (const auto &e : std::as_const(m_edits))
         values.append(PanelValue{e.first, e.second->text()});
     QString error;
+    if (!definition().params.isEmpty()) {
+        // The summary that drilled here handed its values over in the panel.
+        takePendingDrill();
+        QVariantMap params;
+        error = namedParameters(definition(), values, m_typeCodes, params);
+        if (!error.isEmpty()) {
+            ShowHintMsg(error, this);
+            return;
+        }
+        m_query.applyNamedParameters(
+            params, GetConditionSQL(BuildSimpleFilter(values, m_typeCodes), connection().dialect()).explain);
+        runQuery();
+        return;
+    }
     if (!m_query.applyPanel(connection().dialect(), BuildSimpleFilter(values, m_typeCodes), &error)) {
         ShowHintMsg(error, this);
         return;
@@ -341,7 +363,7 @@ void TfrmRootReport::refresh()
 
 void TfrmRootReport::sortMarkingChanged()
 {
-    if (definition().runningBalance)
+    if (definition().balance.isSet())
         return;
     QList<SortMark> marks;
     for (const DataGrid::SortKey &k : m_grid->sortKeys())
@@ -438,6 +460,11 @@ void TfrmRootReport::ShowDrillDown(int viewType)
             if (QLineEdit *target = detail->panelEdit(e.first.hint, e.first.tag))
                 target->setText(e.second->text());
         }
+        for (const auto &[field, hint] : def.copiedRowFields)
+            if (QLineEdit *target = detail->panelEdit(hint))
+                target->setText(m_data->isActive() && m_data->row() >= 0 && m_data->hasField(field)
+                                    ? m_data->value(field).toString()
+                                    : QString());
         detail->suiBtQueryClick();
         detail->raise();
         return;
@@ -449,7 +476,18 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         if (orderNo.isEmpty())
             return;
         session().strDrillOrderNo = orderNo;
-        if (!def.kindColumn.isEmpty() && m_data->hasField(def.kindColumn))
+        if (!def.kindColumn.isEmpty() && !def.kindBills.isEmpty()) {
+            // The window's own movement kinds; kinds without a bill open nothing.
+            const QString kind = m_data->value(def.kindColumn).toString().trimmed();
+            QString billClass;
+            for (const auto &[name, cls] : def.kindBills)
+                if (name == kind)
+                    billClass = cls;
+            if (billClass.isEmpty())
+                session().strDrillOrderNo.clear();
+            else
+                openBillWindow(billClass, orderNo);
+        } else if (!def.kindColumn.isEmpty() && m_data->hasField(def.kindColumn))
             OpenBillByKind(m_data->value(def.kindColumn).toString());
         else
             openBillWindow(def.drillTarget, orderNo);

@@ -1,5 +1,6 @@
 #include "reports/ReportQuery.h"
 
+#include "platform/dataset/DataSet.h"
 #include "platform/db/Dialect.h"
 #include "tests/common/TestDb.h"
 
@@ -229,4 +230,67 @@ TEST(ReportRules, EveryDefinitionIsWellFormed)
         if (d.viewType == 2)
             EXPECT_TRUE(!d.drillTarget.isEmpty() || !d.kindColumn.isEmpty());
     }
+}
+
+// The payable ledger's running balance on the rows of two suppliers.
+TEST(ReportRules, RunningBalanceByGroup)
+{
+    DataSet rows;
+    rows.addField(QStringLiteral("SupplierNo"), DataFieldType::String);
+    rows.addField(QStringLiteral("Type"), DataFieldType::String);
+    for (const char *f : {"HKAmount", "FYAmount", "FKAmount", "YFAmount", "AdjustAmount", "EnAmount"})
+        rows.addField(QString::fromLatin1(f), DataFieldType::Decimal);
+    rows.createDataSet();
+    // supplier, kind, goods, expenses, payment, prepayment, adjustment, delivered balance
+    const QList<QStringList> input{
+        {"S0", "应付款", "40", "0", "10", "0", "0", "999"},   // first row, not an opening: from 0
+        {"S1", "期初应付", "0", "0", "0", "0", "0", "100"},
+        {"S1", "进货收货", "50", "5", "20", "0", "5", "0"},
+        {"S2", "期初应付", "0", "0", "0", "0", "0", "100"},  // a new group keeps its delivered balance
+        {"S2", "直接付款", "0", "0", "30", "10", "0", "0"},
+        {"S2", " 期初应付 ", "0", "0", "0", "0", "0", "7"},   // a later opening row restarts
+    };
+    for (const QStringList &r : input) {
+        rows.append();
+        rows.setValue(QStringLiteral("SupplierNo"), r[0]);
+        rows.setValue(QStringLiteral("Type"), r[1]);
+        int i = 2;
+        for (const char *f : {"HKAmount", "FYAmount", "FKAmount", "YFAmount", "AdjustAmount", "EnAmount"})
+            rows.setValue(QString::fromLatin1(f), Decimal::parse(r[i++])->toVariant());
+        rows.post();
+    }
+    rows.acceptUpdates();
+    applyRunningBalance(rows, RunningBalance{QStringLiteral("SupplierNo"), QStringLiteral("Type"), QStringLiteral("期初应付"),
+                                             QStringLiteral("EnAmount"), {QStringLiteral("HKAmount"), QStringLiteral("FYAmount")},
+                                             {QStringLiteral("FKAmount"), QStringLiteral("YFAmount"), QStringLiteral("AdjustAmount")}});
+    QStringList balances;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        rows.moveToRow(r);
+        balances << rows.field(QStringLiteral("EnAmount")).asDecimal().toString();
+    }
+    EXPECT_EQ(balances, (QStringList{"30", "100", "130", "100", "60", "7"}));
+    EXPECT_FALSE(rows.hasUpdates());
+}
+
+TEST(ReportRules, NamedParametersNeedBothDates)
+{
+    const ReportDefinition *ledger = findReportDefinition(QStringLiteral("TfrmQryAccountDetail"));
+    ASSERT_NE(ledger, nullptr);
+    const PanelField start = ledger->panel.at(0), end = ledger->panel.at(1);
+    const PanelField code{QStringLiteral("AccountCode"), QStringLiteral("帐户编号"), 23, 0};
+    QVariantMap params;
+    EXPECT_EQ(namedParameters(*ledger, {{start, QStringLiteral("2026-03-01")}, {end, QString()}}, {}, params),
+              QStringLiteral("请选择开始日期和结束日期！"));
+    EXPECT_TRUE(params.isEmpty());
+    ASSERT_EQ(namedParameters(*ledger,
+                              {{start, QStringLiteral("2026-03-01")}, {end, QStringLiteral("2026-03-31")},
+                               {code, QStringLiteral("  001 ")}},
+                              {}, params),
+              QString());
+    EXPECT_EQ(params.value(QStringLiteral("BeginDate")).toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(params.value(QStringLiteral("EndDateNext")).toDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(params.value(QStringLiteral("AccSubjectCode")).toString(), QStringLiteral("001"));
+    // An empty edit passes the empty text, never null.
+    EXPECT_FALSE(params.value(QStringLiteral("AccSubjectName")).isNull());
+    EXPECT_EQ(params.value(QStringLiteral("AccSubjectName")).toString(), QString());
 }

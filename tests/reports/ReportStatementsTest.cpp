@@ -81,6 +81,16 @@ protected:
         ReportQuery q(def);
         q.setSql(GetModuleSQL(conn(), def.sqlKey));
         ASSERT_FALSE(q.sql().isEmpty()) << def.sqlKey.toStdString();
+        if (!def.params.isEmpty()) {
+            // Named parameters: the chosen period is March 2026.
+            QList<PanelValue> values = panel;
+            values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
+            values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            QVariantMap params;
+            ASSERT_EQ(namedParameters(def, values, {}, params), QString());
+            rows.open(conn(), q.sql(), params);
+            return;
+        }
         q.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
         if (panel.isEmpty()) {
             q.openingCondition();
@@ -146,6 +156,9 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
             EXPECT_NO_THROW(run(rows, def, {{p, QStringLiteral("1")}})) << p.hint.toStdString();
         const auto it = std::find_if(expected.begin(), expected.end(),
                                      [&](const Expect &e) { return def.className == QLatin1String(e.className); });
+        // The account windows list every account; they have a test of their own.
+        if (!def.params.isEmpty())
+            continue;
         EXPECT_NE(it, expected.end()) << "every window has its expected rows here";
         if (it == expected.end())
             continue;
@@ -238,7 +251,7 @@ TEST_F(ReportStatements, CostWithholdingTable)
 TEST_F(ReportStatements, EverySummaryRowDrillsToItsOwnLines)
 {
     for (const ReportDefinition &def : reportDefinitions()) {
-        if (def.viewType != 1)
+        if (def.viewType != 1 || !def.params.isEmpty())
             continue;
         SCOPED_TRACE(def.className.toStdString());
         const ReportDefinition *detail = findReportDefinition(def.drillTarget);
@@ -262,4 +275,44 @@ TEST_F(ReportStatements, EverySummaryRowDrillsToItsOwnLines)
             EXPECT_EQ(lines.sum(QStringLiteral("Amount")), summary.field(QStringLiteral("Amount")).asDecimal());
         }
     }
+}
+
+// The cash and bank ledger of one account: the opening balance carries the
+// audited movements before the period; the running balance follows each
+// movement of the period in date order; the summary agrees.
+TEST_F(ReportStatements, AccountLedgerAndSummary)
+{
+    exec(QStringLiteral("INSERT INTO JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo, BeginAmount) "
+                        "VALUES ('T01', 'T01', '测试现金', '21120015', 100)"));
+    exec(QStringLiteral("INSERT INTO XSReceive (OrderNo, OrderDate, ClientNo, Amount, RePayType, CheckFlag) VALUES "
+                        "('K2', '2026-02-20 10:00:00', 'C1', 30, 'T01', 1)"));
+    exec(QStringLiteral("INSERT INTO JHPay (OrderNo, OrderDate, SupplierNo, Amount, RePayType, CheckFlag) VALUES "
+                        "('P3', '2026-03-05 10:00:00', 'S1', 20, 'T01', 1), ('P4', '2026-03-06 10:00:00', 'S1', 99, 'T01', 0)"));
+    exec(QStringLiteral("INSERT INTO CWInCome (OrderNo, OrderDate, Amount, RePayType, CheckFlag) VALUES "
+                        "('I3', '2026-03-31 23:00:00', 7, 'T01', 1)"));
+    exec(QStringLiteral("INSERT INTO CWBank (OrderNo, OrderDate, CheckFlag) VALUES ('B1', '2026-03-10 10:00:00', 1)"));
+    exec(QStringLiteral("INSERT INTO CWBankDetail (OrderNo, SerialNo, Amount, OutRePayType, InRePayType) "
+                        "VALUES ('B1', 1, 10, 'T01', '001')"));
+    const PanelField code{QStringLiteral("AccountCode"), QStringLiteral("帐户编号"), 23, 0};
+
+    DataSet rows;
+    const ReportDefinition *ledger = findReportDefinition(QStringLiteral("TfrmQryAccountDetail"));
+    run(rows, *ledger, {{code, QStringLiteral(" T01 ")}});
+    applyRunningBalance(rows, ledger->balance);
+    QStringList got;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        rows.moveToRow(r);
+        got << rows.value(QStringLiteral("Type")).toString() + QLatin1Char(' ') +
+                   rows.field(QStringLiteral("EndAmount")).asDecimal().toString();
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("期初结存 130"), QStringLiteral("采购付款 110"), QStringLiteral("转帐支出 100"),
+                                QStringLiteral("其他收入 107")}));
+    EXPECT_FALSE(rows.hasUpdates());
+
+    run(rows, *findReportDefinition(QStringLiteral("TfrmQryAccountTotal")), {{code, QStringLiteral("T01")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.field(QStringLiteral("BeginAmount")).asDecimal(), Decimal(130));
+    EXPECT_EQ(rows.field(QStringLiteral("NowInAmount")).asDecimal(), Decimal(7));
+    EXPECT_EQ(rows.field(QStringLiteral("NowOutAmount")).asDecimal(), Decimal(30));
+    EXPECT_EQ(rows.field(QStringLiteral("EndAmount")).asDecimal(), Decimal(107));
 }

@@ -213,3 +213,39 @@ TEST_F(ReportWindow, MixedRowsOpenTheBillWindowOfTheirKind)
     delete w;
     WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmCWExpense"));
 }
+
+// A window with named parameters runs only once both dates are chosen; its
+// summary drills to the ledger of the row's account with the balance carried.
+TEST_F(ReportWindow, LedgerRunsWithBothDatesAndFromItsSummary)
+{
+    exec(QStringLiteral("INSERT INTO JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo, BeginAmount) "
+                        "VALUES ('T01', 'T01', '测试现金', '21120015', 50)"));
+    exec(QStringLiteral("INSERT INTO JHPay (OrderNo, OrderDate, SupplierNo, Amount, RePayType, CheckFlag) VALUES "
+                        "('P3', '2026-03-05 10:00:00', 'S1', 20, 'T01', 1)"));
+    auto *total = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryAccountTotal")));
+    ASSERT_TRUE(total->init());
+    EXPECT_FALSE(total->dtsReport()->isActive()) << "no opening with unset parameters";
+    total->panelEdit(QStringLiteral("OrderDate"), 31)->setText(QStringLiteral("2026-03-01"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first().text, QStringLiteral("请选择开始日期和结束日期！"));
+    EXPECT_FALSE(total->dtsReport()->isActive());
+    total->panelEdit(QStringLiteral("OrderDate"), 32)->setText(QStringLiteral("2026-03-31"));
+    total->panelEdit(QStringLiteral("AccountCode"))->setText(QStringLiteral("T01"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(total->dtsReport()->recordCount(), 1);
+
+    total->ShowDrillDown(1);
+    const QList<QWidget *> ledgers = openNamed(QStringLiteral("frmQryAccountDetail"));
+    ASSERT_EQ(ledgers.size(), 1);
+    auto *ledger = qobject_cast<TfrmRootReport *>(ledgers.first());
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("AccountCode"))->text(), QStringLiteral("T01"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("AccSubjectName"))->text(), QStringLiteral("测试现金"));
+    DataSet *rows = ledger->dtsReport();
+    ASSERT_EQ(rows->recordCount(), 2);
+    rows->moveToRow(1);
+    EXPECT_EQ(rows->field(QStringLiteral("EndAmount")).asDecimal(), Decimal(30));
+    EXPECT_FALSE(ledger->dbgReport()->isSortMarkingEnabled());
+    EXPECT_TRUE(session().strDrillQuery.isEmpty());
+    delete total;
+}

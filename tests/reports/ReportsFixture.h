@@ -23,8 +23,9 @@ protected:
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
                                   "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
-                                  "XSReceive", "JBClient"})
+                                  "XSReceive", "CWBankDetail", "CWBank", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        exec(QStringLiteral("DELETE FROM JBAccountDetail WHERE AccSubjectNo LIKE 'T%'"));
     }
 
     void TearDown() override
@@ -35,8 +36,9 @@ protected:
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
                                   "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
-                                  "XSReceive", "JBClient"})
+                                  "XSReceive", "CWBankDetail", "CWBank", "JBClient"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        exec(QStringLiteral("DELETE FROM JBAccountDetail WHERE AccSubjectNo LIKE 'T%'"));
     }
 
     void exec(const QString &sql, const QVariantMap &params = {}) { conn().exec(sql, params); }
