@@ -16,8 +16,13 @@ struct PanelField
     QString caption;
     int tag = 21;
     int picker = 0;
+    QStringList choices; // offered in a drop-down list
     bool isDate() const { return tag == 31 || tag == 32; }
 };
+
+// The panel field that stands for a bill's age in whole days, from OrderDate
+// to the server's date.
+inline constexpr const char *kOrderAgeDaysField = "OrderAgeDays";
 
 // One equality a summary row hands to its detail report: `column` of the
 // detail's statement equals the summary row's `rowField`.

@@ -1,4 +1,5 @@
 #include "reports/ReportDefinition.h"
+#include "reports/ReportQuery.h"
 
 #include <QCoreApplication>
 
@@ -310,6 +311,51 @@ QList<ReportDefinition> accountReports()
                              {QStringLiteral("AccSubjectName"), QStringLiteral("AccSubjectName")}};
     return {ledger, total};
 }
+
+// Order fulfilment, arrears and the summary of every bill kind.
+QList<ReportDefinition> followUpReports()
+{
+    const PanelField supplier = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1);
+    const PanelField client = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
+    const PanelField goods = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7);
+    const PanelField goodsCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 21);
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "仓库名称"), "StoreName", 21, 3);
+    const PanelField salesman = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "业务员名称"), "EmployeeName", 21, 6);
+    const PanelField age = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "欠款天数"), kOrderAgeDaysField, 15);
+    PanelField kind = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据类型"), "OrderType", 23);
+    for (const QString &k : billKindNames())
+        kind.choices << defTr(k.toUtf8().constData());
+    ReportDefinition clients = dated("TfrmQryClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户催款统计表"),
+                                     "SqlQryClientQKTotal", 2, {"OrderNO", "Amount", "PayAmount", "QKAmount", "AdjustAmount"},
+                                     {client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21), salesman, age});
+    ReportDefinition suppliers = dated("TfrmQrySupplierTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "供应商欠款统计"),
+                                       "SqlQrySupplierTotal", 2, {"OrderNO", "Amount", "PayAmount", "FKAmount", "AdjustAmount"},
+                                       {salesman, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商编号"), "SupplierCode", 21),
+                                        supplier, age});
+    ReportDefinition all = dated("TfrmQryAllOrderMsg", QT_TRANSLATE_NOOP("ReportDefinitions", "单据汇总信息"), "SQLQryAllOrderMsg",
+                                 2, {}, {kind});
+    for (ReportDefinition *d : {&clients, &suppliers, &all})
+        d->kindColumn = QStringLiteral("OrderType");
+    return {
+        toBill(dated("TfrmQryJHOrderFinish", QT_TRANSLATE_NOOP("ReportDefinitions", "采购订单完成情况表"), "SQLQryJHOrderFinish", 2,
+                     {"GoodsCode", "Quantity", "InStoreQty", "NotInQty"}, {supplier, goods, store, goodsCode}),
+               "TfrmBuyOrder"),
+        toBill(dated("TfrmQryJHReOrderFinish", QT_TRANSLATE_NOOP("ReportDefinitions", "采购退货订单完成情况"),
+                     "SqyQryJHReOrderFinish", 2, {"GoodsCode", "Quantity", "InStoreQty", "NotInQty"},
+                     {goodsCode, goods, store, supplier}),
+               "TfrmBuyReturnOrder"),
+        toBill(dated("TfrmQryXSOrderFinish", QT_TRANSLATE_NOOP("ReportDefinitions", "销售订单完成情况表"), "SQLQryXSOrderFinish", 2,
+                     {"GoodsCode", "Quantity", "OutStoreQty", "NotOutQty"}, {goodsCode, goods, client, store}),
+               "TfrmSaleOrder"),
+        toBill(dated("TfrmQryXSReOrderFinish", QT_TRANSLATE_NOOP("ReportDefinitions", "销售退回订单完成情况"),
+                     "SQLQryXSReOrderFinish", 2, {"GoodsCode", "Quantity", "OutStoreQty", "NotOutQty"},
+                     {goodsCode, goods, client, store}),
+               "TfrmSaleReturnOrder"),
+        clients,
+        suppliers,
+        all,
+    };
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -330,6 +376,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += expenseReports();
         out += moneyBillReports();
         out += accountReports();
+        out += followUpReports();
         return out;
     }();
     return all;

@@ -410,7 +410,12 @@ bool ReportQuery::applyPanel(const Dialect &dialect, const QList<FilterRow> &row
             *error = bad;
         return false;
     }
-    QueryCondition user = stripLeadingJoiner(GetConditionSQL(rows, dialect, QStringLiteral("uc")));
+    // A bill's age is computed by the server's own date arithmetic.
+    QList<FilterRow> resolved = rows;
+    for (FilterRow &r : resolved)
+        if (r.FieldsName == QLatin1String(kOrderAgeDaysField))
+            r.FieldsName = dialect.dayDiff(QStringLiteral("OrderDate"), dialect.today());
+    QueryCondition user = stripLeadingJoiner(GetConditionSQL(resolved, dialect, QStringLiteral("uc")));
     m_user = user;
     m_explain = user.explain;
     if (drill.pending) {

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -163,17 +164,31 @@ void TfrmRootReport::buildPanel()
     int col = 0;
     for (const PanelField &f : definition().panel) {
         auto *label = new QLabel(f.caption, m_panel);
-        auto *edit = new QLineEdit(m_panel);
+        QLineEdit *edit = nullptr;
+        QWidget *control = nullptr;
+        if (!f.choices.isEmpty()) {
+            // A drop-down list of the offered values; its text is the value.
+            auto *combo = new QComboBox(m_panel);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItem(QString());
+            combo->addItems(f.choices);
+            edit = combo->lineEdit();
+            control = combo;
+        } else {
+            edit = new QLineEdit(m_panel);
+            control = edit;
+        }
         edit->setObjectName(QStringLiteral("edt%1_%2").arg(f.hint, QString::number(f.tag)));
         edit->setToolTip(f.hint);
         if (f.isDate())
             edit->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
-        label->setBuddy(edit);
+        label->setBuddy(control);
         // A type is only picked: typing over the name drops the picked code.
         if (f.picker == 8 || f.picker == 9 || f.picker == 10)
             connect(edit, &QLineEdit::textEdited, this, [this, picker = f.picker] { m_typeCodes.remove(picker); });
         grid->addWidget(label, col / 4, (col % 4) * 2);
-        grid->addWidget(edit, col / 4, (col % 4) * 2 + 1);
+        grid->addWidget(control, col / 4, (col % 4) * 2 + 1);
         m_edits.append({f, edit});
         ++col;
     }

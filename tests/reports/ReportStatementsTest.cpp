@@ -72,6 +72,9 @@ protected:
                      QStringLiteral("Plain"), QString(),
                      {{QStringLiteral("G1"), QStringLiteral("1"), QStringLiteral("0.8")},
                       {QStringLiteral("G2"), QStringLiteral("2"), QStringLiteral("1")}});
+        exec(QStringLiteral("UPDATE CKXSCheck SET CheckFlag = 1, Amount = 3, PayAmount = 1 WHERE OrderNo = 'D1'"));
+        exec(QStringLiteral("UPDATE CKXSCheck SET CheckFlag = 1, Amount = 3, PayAmount = 3 WHERE OrderNo = 'D2'"));
+        exec(QStringLiteral("UPDATE CKJHCheck SET CheckFlag = 1, Amount = 6.5 WHERE OrderNo = 'J1'"));
     }
 
     // Opens a window's statement with its default condition of March 2026,
@@ -114,7 +117,8 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
     {
         const char *className;
         int rows;
-        const char *amount;
+        const char *amount;             // sum of `field`; nullptr: not summed
+        const char *field = "Amount";
     };
     const QList<Expect> expected{
         {"TfrmQryJHOrderDetail", 3, "12.25"},       {"TfrmQryJHOrderTotal", 2, "12.25"},
@@ -141,6 +145,11 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQryXSReceiveDetail", 1, "9"},         {"TfrmQryXSReceiveTotal", 1, "9"},
         {"TfrmQryCWExpenseDetail", 1, "5"},         {"TfrmQryCWExpenseTotal", 1, "5"},
         {"TfrmQryCWInComeDetail", 1, "7"},          {"TfrmQryCWInComeTotal", 1, "7"},
+        {"TfrmQryJHOrderFinish", 3, "12.25", "Quantity"},  {"TfrmQryJHReOrderFinish", 1, "1", "Quantity"},
+        {"TfrmQryXSOrderFinish", 1, "4", "NotOutQty"},     {"TfrmQryXSReOrderFinish", 0, "0", "Quantity"},
+        // Audited bills still owed: delivery D1 (3 less 1 paid), receipt J1 (6.5).
+        {"TfrmQryClientTotal", 1, "2", "QKAmount"},        {"TfrmQrySupplierTotal", 1, "6.5", "FKAmount"},
+        {"TfrmQryAllOrderMsg", 15, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());
@@ -164,7 +173,8 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
             continue;
         run(rows, def);
         EXPECT_EQ(rows.recordCount(), it->rows);
-        EXPECT_EQ(rows.sum(QStringLiteral("Amount")), *Decimal::parse(QString::fromLatin1(it->amount)));
+        if (it->amount)
+            EXPECT_EQ(rows.sum(QString::fromLatin1(it->field)), *Decimal::parse(QString::fromLatin1(it->amount)));
     }
 }
 
@@ -315,4 +325,27 @@ TEST_F(ReportStatements, AccountLedgerAndSummary)
     EXPECT_EQ(rows.field(QStringLiteral("NowInAmount")).asDecimal(), Decimal(7));
     EXPECT_EQ(rows.field(QStringLiteral("NowOutAmount")).asDecimal(), Decimal(30));
     EXPECT_EQ(rows.field(QStringLiteral("EndAmount")).asDecimal(), Decimal(107));
+}
+
+// "欠款天数" keeps the bills at least that many whole days old by the
+// server's date; the kind column opens the bill window.
+TEST_F(ReportStatements, ArrearsByAgeInDays)
+{
+    const ReportDefinition *clients = findReportDefinition(QStringLiteral("TfrmQryClientTotal"));
+    ASSERT_NE(clients, nullptr);
+    const PanelField age = clients->panel.last();
+    ASSERT_EQ(age.hint, QLatin1String(kOrderAgeDaysField));
+    const int days = int(QDate(2026, 3, 11).daysTo(GetServerTime(conn()).date()));
+    struct Case
+    {
+        int minimum;
+        int rows;
+    };
+    for (const Case &c : {Case{days, 1}, Case{days + 1, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(c.minimum);
+        DataSet rows;
+        run(rows, *clients, {{age, QString::number(c.minimum)}});
+        EXPECT_EQ(rows.recordCount(), c.rows);
+    }
+    EXPECT_EQ(billClassOfKind(QStringLiteral("销售发货出库单")), QStringLiteral("TfrmCKXSOrder"));
 }
