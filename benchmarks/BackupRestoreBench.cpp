@@ -29,6 +29,16 @@ ConnectParams embedded()
     return p;
 }
 
+// The goods-like table, on either server (a backup loads into tables the
+// database has).
+void createGoodsTable(Connection &c)
+{
+    c.execBatch(QStringLiteral("CREATE TABLE JBGoods (GoodsNo %1 PRIMARY KEY, GoodsName TEXT, Price NUMERIC(18,4), "
+                               "LastBuyDate TIMESTAMP, StopFlag INTEGER, Photo %2)")
+                    .arg(c.dialect().caseInsensitiveText(20),
+                         c.isPostgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+}
+
 // An embedded database with `rows` rows of a goods-like table.
 QString makeSource(int rows)
 {
@@ -36,8 +46,7 @@ QString makeSource(int rows)
     DatabaseServer::create(embedded(), name);
     Connection c;
     c.open(DatabaseServer::databaseParams(embedded(), name));
-    c.execBatch(QStringLiteral("CREATE TABLE JBGoods (GoodsNo VARCHAR(20) COLLATE NOCASE PRIMARY KEY, "
-                               "GoodsName TEXT, Price NUMERIC(18,4), LastBuyDate TIMESTAMP, StopFlag INTEGER, Photo BLOB)"));
+    createGoodsTable(c);
     Transaction tx(c);
     QSqlQuery q = c.prepare(QStringLiteral("INSERT INTO JBGoods VALUES (?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < rows; ++i) {
@@ -88,6 +97,7 @@ void BM_LoadBackup(benchmark::State &state)
         {
             Connection c;
             c.open(DatabaseServer::databaseParams(server, target));
+            createGoodsTable(c);
             state.ResumeTiming();
             BackupFile::load(file, c);
             state.PauseTiming();

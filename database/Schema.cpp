@@ -343,7 +343,7 @@ QString columnSqlType(const SchemaColumn &c, const Dialect &dialect)
     case ColumnType::Text:
         return QStringLiteral("TEXT");
     case ColumnType::CiText:
-        return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+        return pg ? QStringLiteral("CITEXT") : QStringLiteral("TEXT COLLATE UNOCASE");
     case ColumnType::Integer:
     case ColumnType::Flag:
     case ColumnType::Identity:

@@ -364,25 +364,34 @@ void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &
         return;
     const bool atCostPrice = ctx.moduleNo.compare(QStringLiteral("frmInitStoreGoods"), Qt::CaseInsensitive) == 0;
     const int negInFlag = ctx.minusStorage ? 0 : 1;
+    const int goodsField = detail.fieldIndex(QStringLiteral("GoodsNo"));
+    const int qtyField = detail.fieldIndex(QStringLiteral("Quantity"));
+    const int priceField = detail.fieldIndex(atCostPrice ? QStringLiteral("CKPrice") : QStringLiteral("Price"));
+    if (goodsField < 0)
+        return;
+    QList<StockMovement> moves;
+    moves.reserve(detail.recordCount());
+    for (int r = 0; r < detail.recordCount(); ++r) {
+        StockMovement m;
+        m.goodsNo = detail.valueAt(r, goodsField).toString();
+        if (m.goodsNo.isEmpty())
+            continue;
+        m.storeNo = storeNo;
+        m.quantity = qtyField < 0 ? Decimal() : Decimal::fromVariant(detail.valueAt(r, qtyField));
+        m.inOutFlag = inOutFlag;
+        if (costFlag == 1)
+            m.price = priceField < 0 ? Decimal() : Decimal::fromVariant(detail.valueAt(r, priceField));
+        moves.append(m);
+    }
     // One section: a refused line dooms the whole transaction, so nothing of
     // the lines before it remains either.
     Transaction tx(ctx.conn);
-    for (int r = 0; r < detail.recordCount(); ++r) {
-        const QString goodsNo = text(detail, r, QStringLiteral("GoodsNo"));
-        if (goodsNo.isEmpty())
-            continue;
-        const Decimal qty = number(detail, r, QStringLiteral("Quantity"));
-        if (costFlag == 1)
-            UpdateCostPrice(ctx, goodsNo, inOutFlag,
-                            number(detail, r, atCostPrice ? QStringLiteral("CKPrice") : QStringLiteral("Price")), qty);
-        const InOutCurrStockResult res = InOutCurrStock(ctx, goodsNo, storeNo, qty, negInFlag, inOutFlag);
-        if (res.ReturnMsg == 1 && negInFlag == 1)
-            throw Error(ErrorKind::Refused,
-                        NegativeStockMessage(LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"),
-                                                              QStringLiteral("GoodsNo"), QStringLiteral("GoodsName"),
-                                                              goodsNo),
-                                             res.ReturnQty));
-    }
+    const StockPostingResult res = PostStockMovements(ctx.conn, moves, negInFlag);
+    if (res.refused >= 0 && negInFlag == 1)
+        throw Error(ErrorKind::Refused,
+                    NegativeStockMessage(LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"),
+                                                          QStringLiteral("GoodsName"), moves.at(res.refused).goodsNo),
+                                         res.stock));
     tx.commit();
 }
 

@@ -4,7 +4,9 @@
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -40,39 +42,14 @@ Decimal dec(const QVariant &v)
     return Decimal::fromVariant(v);
 }
 
-// PostgreSQL takes a row lock on the goods so that two sessions never compute
-// the same goods' cost from the same starting point; the embedded server's
-// write transaction already excludes other writers.
-QString goodsLockSql(const Connection &conn)
-{
-    return conn.isPostgres() ? QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g FOR NO KEY UPDATE")
-                             : QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g");
-}
-
-// Locks and reads the goods' cost; no value when there is no such goods.
-std::optional<Decimal> lockGoodsCost(Connection &conn, const QString &goodsNo)
-{
-    QSqlQuery q = conn.exec(goodsLockSql(conn), {{QStringLiteral("g"), goodsNo}});
-    if (!q.next())
-        return std::nullopt;
-    return dec(q.value(0));
-}
-
-Decimal goodsStock(Connection &conn, const QString &goodsNo)
-{
-    return dec(conn.scalar(QStringLiteral("SELECT SUM(Quantity) FROM CKCurrStore WHERE GoodsNo = :g"),
-                           {{QStringLiteral("g"), goodsNo}}));
-}
-
 // Writes a new cost to the goods and its stock rows (with their value).
 void setGoodsCost(Connection &conn, const QString &goodsNo, const Decimal &cost)
 {
-    conn.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :c WHERE GoodsNo = :g"),
-              {{QStringLiteral("c"), cost.toVariant()}, {QStringLiteral("g"), goodsNo}});
-    conn.exec(QStringLiteral("UPDATE CKCurrStore SET CostPrice = :c, "
-                             "Amount = ROUND(COALESCE(Quantity, 0) * :c2, 4) WHERE GoodsNo = :g"),
-              {{QStringLiteral("c"), cost.toVariant()}, {QStringLiteral("c2"), cost.toVariant()},
-               {QStringLiteral("g"), goodsNo}});
+    const QVariant c = cost.toVariant();
+    conn.execCachedPositional(QStringLiteral("UPDATE JBGoods SET CostPrice = ? WHERE GoodsNo = ?"), {c, goodsNo});
+    conn.execCachedPositional(QStringLiteral("UPDATE CKCurrStore SET CostPrice = ?, "
+                                             "Amount = ROUND(COALESCE(Quantity, 0) * ?, 4) WHERE GoodsNo = ?"),
+                              {c, c, goodsNo});
 }
 
 // (stock x cost + qty x price) / (stock + qty), computed from the exact
@@ -105,37 +82,95 @@ struct CostSlot
     Decimal costAfter;
 };
 
-CostSlot readSlot(Connection &conn, const QString &goodsNo)
+// Everything the costing of one goods starts from, read in one statement.
+// PostgreSQL takes a row lock on the goods so that two sessions never compute
+// the same goods' cost from the same starting point; the embedded server's
+// write transaction already excludes other writers.
+struct GoodsCostState
 {
-    CostSlot s;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT LastQty, LastPrice, StockBefore, CostBefore, CostAfter "
-                                           "FROM CKGoodsCost WHERE GoodsNo = :g"),
-                            {{QStringLiteral("g"), goodsNo}});
-    if (q.next() && !q.value(0).isNull()) {
-        s.present = true;
-        s.lastQty = dec(q.value(0));
-        s.lastPrice = dec(q.value(1));
-        s.stockBefore = dec(q.value(2));
-        s.costBefore = dec(q.value(3));
-        s.costAfter = dec(q.value(4));
+    bool exists = false;
+    Decimal cost;
+    Decimal stock; // over every store
+    CostSlot slot;
+    std::optional<Decimal> pendingQty;
+    Decimal pendingPrice;
+};
+
+GoodsCostState readCostState(Connection &conn, const QString &goodsNo)
+{
+    static const QString base = QStringLiteral(
+        "SELECT g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo), "
+        "c.LastQty, c.LastPrice, c.StockBefore, c.CostBefore, c.CostAfter, c.PendingQty, c.PendingPrice "
+        "FROM JBGoods g LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo WHERE g.GoodsNo = :g");
+    static const QString locking = base + QStringLiteral(" FOR NO KEY UPDATE OF g");
+    QSqlQuery &q = conn.execCached(conn.isPostgres() ? locking : base, {{QStringLiteral("g"), goodsNo}});
+    GoodsCostState st;
+    if (q.next()) {
+        st.exists = true;
+        st.cost = dec(q.value(0));
+        st.stock = dec(q.value(1));
+        if (!q.value(2).isNull()) {
+            st.slot.present = true;
+            st.slot.lastQty = dec(q.value(2));
+            st.slot.lastPrice = dec(q.value(3));
+            st.slot.stockBefore = dec(q.value(4));
+            st.slot.costBefore = dec(q.value(5));
+            st.slot.costAfter = dec(q.value(6));
+        }
+        if (!q.value(7).isNull()) {
+            st.pendingQty = dec(q.value(7));
+            st.pendingPrice = dec(q.value(8));
+        }
     }
-    return s;
+    q.finish();
+    return st;
+}
+
+// The costing states of several goods (one statement per hundred), locked in
+// the order of their numbers.
+QHash<QString, GoodsCostState> readCostStates(Connection &conn, const QStringList &goods)
+{
+    QHash<QString, GoodsCostState> out;
+    constexpr int kChunk = 100;
+    for (int from = 0; from < goods.size(); from += kChunk) {
+        QStringList holders;
+        QVariantMap params;
+        for (int i = from; i < qMin(from + kChunk, int(goods.size())); ++i) {
+            holders << QStringLiteral(":g%1").arg(i - from);
+            params.insert(QStringLiteral("g%1").arg(i - from), goods.at(i));
+        }
+        QString sql = QStringLiteral(
+            "SELECT g.GoodsNo, g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo), "
+            "c.LastQty, c.LastPrice, c.StockBefore, c.CostBefore, c.CostAfter "
+            "FROM JBGoods g LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo WHERE g.GoodsNo IN (%1) "
+            "ORDER BY g.GoodsNo").arg(holders.join(QStringLiteral(", ")));
+        if (conn.isPostgres())
+            sql += QStringLiteral(" FOR NO KEY UPDATE OF g");
+        QSqlQuery q = conn.exec(sql, params);
+        while (q.next()) {
+            GoodsCostState st;
+            st.exists = true;
+            st.cost = dec(q.value(1));
+            st.stock = dec(q.value(2));
+            if (!q.value(3).isNull())
+                st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)), dec(q.value(7))};
+            out.insert(q.value(0).toString(), st);
+        }
+    }
+    return out;
 }
 
 void writeSlot(Connection &conn, const QString &goodsNo, const CostSlot &s)
 {
     const QVariant none;
-    conn.exec(QStringLiteral(
-                  "INSERT INTO CKGoodsCost (GoodsNo, LastQty, LastPrice, StockBefore, CostBefore, CostAfter) "
-                  "VALUES (:g, :q, :p, :s, :b, :a) ON CONFLICT (GoodsNo) DO UPDATE SET "
-                  "LastQty = excluded.LastQty, LastPrice = excluded.LastPrice, StockBefore = excluded.StockBefore, "
-                  "CostBefore = excluded.CostBefore, CostAfter = excluded.CostAfter"),
-              {{QStringLiteral("g"), goodsNo},
-               {QStringLiteral("q"), s.present ? s.lastQty.toVariant() : none},
-               {QStringLiteral("p"), s.present ? s.lastPrice.toVariant() : none},
-               {QStringLiteral("s"), s.present ? s.stockBefore.toVariant() : none},
-               {QStringLiteral("b"), s.present ? s.costBefore.toVariant() : none},
-               {QStringLiteral("a"), s.present ? s.costAfter.toVariant() : none}});
+    conn.execCachedPositional(
+        QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, LastQty, LastPrice, StockBefore, CostBefore, CostAfter) "
+                       "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (GoodsNo) DO UPDATE SET "
+                       "LastQty = excluded.LastQty, LastPrice = excluded.LastPrice, StockBefore = excluded.StockBefore, "
+                       "CostBefore = excluded.CostBefore, CostAfter = excluded.CostAfter"),
+        {goodsNo, s.present ? s.lastQty.toVariant() : none, s.present ? s.lastPrice.toVariant() : none,
+         s.present ? s.stockBefore.toVariant() : none, s.present ? s.costBefore.toVariant() : none,
+         s.present ? s.costAfter.toVariant() : none});
 }
 
 // Whether a valued movement is the exact reversal of the slot's movement with
@@ -146,6 +181,33 @@ bool reverses(const CostSlot &slot, const Decimal &moved, const Decimal &price, 
 {
     return slot.present && slot.lastQty == -moved && slot.lastPrice == price
         && slot.stockBefore + slot.lastQty == stock && slot.costAfter == cost;
+}
+
+// One valued movement (signed `moved` at `price`) under the weighted average
+// or the last purchase price: the state's cost, last movement and stock move
+// on. Returns the new cost.
+Decimal valueMovement(GoodsCostState &st, CostingMethod method, const Decimal &moved, const Decimal &price)
+{
+    Decimal next = st.cost;
+    if (reverses(st.slot, moved, price, st.stock, st.cost)) {
+        // The exact reversal of the last valued movement, with nothing moved
+        // since: the cost it replaced comes back.
+        next = st.slot.costBefore;
+        st.slot = CostSlot();
+    } else {
+        if (method == CostingMethod::WeightedAverage) {
+            if ((st.stock + moved).sign() > 0) {
+                next = st.stock.sign() > 0 ? movedAverage(st.stock, st.cost, moved, price) : price;
+                if (next.sign() < 0)
+                    next = Decimal();
+            }
+        } else if (moved.sign() > 0 && price.sign() > 0) {
+            next = price;
+        }
+        st.slot = {true, moved, price, st.stock, st.cost, next};
+    }
+    st.cost = next;
+    return next;
 }
 
 // ---- cost layers (first in first out, last in first out) -------------------
@@ -161,7 +223,7 @@ struct Layer
 std::vector<Layer> openLayers(Connection &conn, const QString &goodsNo)
 {
     std::vector<Layer> out;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT LayerNo, Quantity, Price FROM CKCostLayer "
+    QSqlQuery &q = conn.execCached(QStringLiteral("SELECT LayerNo, Quantity, Price FROM CKCostLayer "
                                            "WHERE GoodsNo = :g AND Quantity > 0 ORDER BY LayerNo"),
                             {{QStringLiteral("g"), goodsNo}});
     while (q.next())
@@ -171,20 +233,20 @@ std::vector<Layer> openLayers(Connection &conn, const QString &goodsNo)
 
 bool hasAnyLayer(Connection &conn, const QString &goodsNo)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM CKCostLayer WHERE GoodsNo = :g"),
+    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM CKCostLayer WHERE GoodsNo = :g"),
                        {{QStringLiteral("g"), goodsNo}}).toLongLong() > 0;
 }
 
 void addLayer(Connection &conn, const QString &goodsNo, const Decimal &qty, const Decimal &price)
 {
-    conn.exec(QStringLiteral("INSERT INTO CKCostLayer (GoodsNo, InQty, Quantity, Price) VALUES (:g, :i, :q, :p)"),
+    conn.execCached(QStringLiteral("INSERT INTO CKCostLayer (GoodsNo, InQty, Quantity, Price) VALUES (:g, :i, :q, :p)"),
               {{QStringLiteral("g"), goodsNo}, {QStringLiteral("i"), qty.toVariant()},
                {QStringLiteral("q"), qty.toVariant()}, {QStringLiteral("p"), price.toVariant()}});
 }
 
 void changeLayer(Connection &conn, qint64 layerNo, const Decimal &delta)
 {
-    conn.exec(QStringLiteral("UPDATE CKCostLayer SET Quantity = Quantity + :d WHERE LayerNo = :n"),
+    conn.execCached(QStringLiteral("UPDATE CKCostLayer SET Quantity = Quantity + :d WHERE LayerNo = :n"),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("n"), layerNo}});
 }
 
@@ -232,7 +294,7 @@ void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal 
             return;
         }
         Decimal left = delta;
-        QSqlQuery q = conn.exec(QStringLiteral("SELECT UseNo, LayerNo, Quantity FROM CKCostUse "
+        QSqlQuery &q = conn.execCached(QStringLiteral("SELECT UseNo, LayerNo, Quantity FROM CKCostUse "
                                                "WHERE GoodsNo = :g ORDER BY UseNo DESC"),
                                 {{QStringLiteral("g"), goodsNo}});
         std::vector<std::tuple<qint64, qint64, Decimal>> uses;
@@ -245,10 +307,10 @@ void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal 
         q.finish();
         for (const auto &[useNo, layerNo, back] : uses) {
             changeLayer(conn, layerNo, back);
-            conn.exec(QStringLiteral("UPDATE CKCostUse SET Quantity = Quantity - :b WHERE UseNo = :n"),
+            conn.execCached(QStringLiteral("UPDATE CKCostUse SET Quantity = Quantity - :b WHERE UseNo = :n"),
                       {{QStringLiteral("b"), back.toVariant()}, {QStringLiteral("n"), useNo}});
         }
-        conn.exec(QStringLiteral("DELETE FROM CKCostUse WHERE GoodsNo = :g AND Quantity <= 0"),
+        conn.execCached(QStringLiteral("DELETE FROM CKCostUse WHERE GoodsNo = :g AND Quantity <= 0"),
                   {{QStringLiteral("g"), goodsNo}});
         if (left.sign() > 0)
             addLayer(conn, goodsNo, left, currentCost);
@@ -272,7 +334,7 @@ void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal 
     }
     const auto taken = takeFromLayers(conn, issueOrder(layers, method), wanted);
     for (const auto &[layerNo, qty] : taken)
-        conn.exec(QStringLiteral("INSERT INTO CKCostUse (GoodsNo, LayerNo, Quantity) VALUES (:g, :l, :q)"),
+        conn.execCached(QStringLiteral("INSERT INTO CKCostUse (GoodsNo, LayerNo, Quantity) VALUES (:g, :l, :q)"),
                   {{QStringLiteral("g"), goodsNo}, {QStringLiteral("l"), layerNo},
                    {QStringLiteral("q"), qty.toVariant()}});
 }
@@ -281,7 +343,7 @@ void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal 
 std::optional<Decimal> nextIssuePrice(Connection &conn, const QString &goodsNo, CostingMethod method)
 {
     const QString order = method == CostingMethod::LastInFirstOut ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT Price FROM CKCostLayer WHERE GoodsNo = :g AND Quantity > 0 "
+    QSqlQuery &q = conn.execCached(QStringLiteral("SELECT Price FROM CKCostLayer WHERE GoodsNo = :g AND Quantity > 0 "
                                            "ORDER BY LayerNo ") + order + conn.dialect().limit(1),
                             {{QStringLiteral("g"), goodsNo}});
     if (!q.next())
@@ -292,6 +354,70 @@ std::optional<Decimal> nextIssuePrice(Connection &conn, const QString &goodsNo, 
 bool isLayered(CostingMethod m)
 {
     return m == CostingMethod::FirstInFirstOut || m == CostingMethod::LastInFirstOut;
+}
+
+// Moves one stock row by `delta`; with `guarded` only when the stock stays at
+// zero or above (the test and the movement are one statement). The result's
+// quantity is read back only with `wantQty` (or on a refusal). A store
+// without a row for the goods gets one, valued at `knownCost` or the goods'.
+InOutCurrStockResult moveStockRow(Connection &conn, const QString &goodsNo, const QString &storeNo,
+                                  const Decimal &delta, bool guarded, bool wantQty, const Decimal *knownCost)
+{
+    static const QString move = QStringLiteral(
+        "UPDATE CKCurrStore SET Quantity = COALESCE(Quantity, 0) + ?, "
+        "Amount = ROUND((COALESCE(Quantity, 0) + ?) * COALESCE(CostPrice, 0), 4) WHERE GoodsNo = ? AND StoreNo = ?");
+    static const QString guardedMove = move + QStringLiteral(" AND COALESCE(Quantity, 0) + ? >= 0");
+    static const QString currentSql =
+        QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = ? AND StoreNo = ?");
+    InOutCurrStockResult result;
+    const QVariant d = delta.toVariant();
+    QVariantList p{d, d, goodsNo, storeNo};
+    if (guarded)
+        p << d;
+    QString sql = guarded ? guardedMove : move;
+    if (wantQty)
+        sql += QStringLiteral(" RETURNING Quantity");
+    bool moved = false;
+    {
+        QSqlQuery &q = conn.execCachedPositional(sql, p);
+        if (wantQty) {
+            if (q.next()) {
+                moved = true;
+                result.ReturnQty = dec(q.value(0));
+            }
+        } else {
+            moved = q.numRowsAffected() == 1;
+        }
+        q.finish();
+    }
+    if (moved)
+        return result;
+    QSqlQuery &q = conn.execCachedPositional(currentSql, QVariantList{goodsNo, storeNo});
+    const bool exists = q.next();
+    const Decimal now = exists ? dec(q.value(0)) : Decimal();
+    q.finish();
+    if (exists || guarded) {
+        // Refused: the stock would fall below zero. Nothing moved.
+        result.ReturnMsg = 1;
+        result.ReturnQty = now;
+        return result;
+    }
+    // The first movement of the goods in this store.
+    const Decimal rowCost = knownCost ? *knownCost
+                                      : dec(conn.scalarCached(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
+                                                              {{QStringLiteral("g"), goodsNo}}));
+    QSqlQuery &ins = conn.execCached(
+        QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) "
+                       "VALUES (:g, :s, :d, :c, :a) ON CONFLICT (GoodsNo, StoreNo) DO UPDATE SET "
+                       "Quantity = COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, "
+                       "Amount = ROUND((COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity) "
+                       "* COALESCE(CKCurrStore.CostPrice, 0), 4) RETURNING Quantity"),
+        {{QStringLiteral("g"), goodsNo}, {QStringLiteral("s"), storeNo}, {QStringLiteral("d"), d},
+         {QStringLiteral("c"), rowCost.toVariant()}, {QStringLiteral("a"), (delta * rowCost).toVariant()}});
+    if (ins.next())
+        result.ReturnQty = dec(ins.value(0));
+    ins.finish();
+    return result;
 }
 
 } // namespace stockproc_detail
@@ -338,100 +464,48 @@ InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, 
     const bool guarded = NegInFlag == 1 && delta.sign() < 0;
     const CostingMethod method = CurrentCostingMethod();
     const QVariantMap key{{QStringLiteral("g"), GoodsNo}, {QStringLiteral("s"), StoreNo}};
+    static const QString currentSql =
+        QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = :g AND StoreNo = :s");
 
     Transaction tx(conn);
-    std::optional<Decimal> cost;
-    if (isLayered(method)) {
-        cost = lockGoodsCost(conn, GoodsNo);
-        if (!cost)
-            cost = Decimal();
-    }
-
     InOutCurrStockResult result;
     if (delta.isZero()) {
-        result.ReturnQty = dec(conn.scalar(
-            QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = :g AND StoreNo = :s"), key));
+        result.ReturnQty = dec(conn.scalarCached(currentSql, key));
+        tx.commit();
+        return result;
+    }
+    // The layered methods start from the goods' costing state (locked).
+    GoodsCostState state;
+    if (isLayered(method))
+        state = readCostState(conn, GoodsNo);
+
+    result = moveStockRow(conn, GoodsNo, StoreNo, delta, guarded, true, state.exists ? &state.cost : nullptr);
+    if (result.ReturnMsg == 1) {
         tx.commit();
         return result;
     }
 
-    QVariantMap p = key;
-    p.insert(QStringLiteral("d1"), delta.toVariant());
-    p.insert(QStringLiteral("d2"), delta.toVariant());
-    QString sql = QStringLiteral("UPDATE CKCurrStore SET Quantity = COALESCE(Quantity, 0) + :d1, "
-                                 "Amount = ROUND((COALESCE(Quantity, 0) + :d2) * COALESCE(CostPrice, 0), 4) "
-                                 "WHERE GoodsNo = :g AND StoreNo = :s");
-    if (guarded) {
-        sql += QStringLiteral(" AND COALESCE(Quantity, 0) + :d3 >= 0");
-        p.insert(QStringLiteral("d3"), delta.toVariant());
-    }
-    sql += QStringLiteral(" RETURNING Quantity");
-    bool moved = false;
-    {
-        QSqlQuery q = conn.exec(sql, p);
-        if (q.next()) {
-            moved = true;
-            result.ReturnQty = dec(q.value(0));
-        }
-    }
-    if (!moved) {
-        QSqlQuery q = conn.exec(
-            QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = :g AND StoreNo = :s"), key);
-        const bool exists = q.next();
-        const Decimal now = exists ? dec(q.value(0)) : Decimal();
-        q.finish();
-        if (exists || guarded) {
-            // Refused: the stock would fall below zero. Nothing moved.
-            result.ReturnMsg = 1;
-            result.ReturnQty = now;
-            tx.commit();
-            return result;
-        }
-        // The first movement of the goods in this store.
-        const Decimal rowCost = cost ? *cost
-                                     : dec(conn.scalar(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
-                                                       {{QStringLiteral("g"), GoodsNo}}));
-        QSqlQuery ins = conn.exec(
-            QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) "
-                           "VALUES (:g, :s, :d, :c, :a) ON CONFLICT (GoodsNo, StoreNo) DO UPDATE SET "
-                           "Quantity = COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, "
-                           "Amount = ROUND((COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity) "
-                           "* COALESCE(CKCurrStore.CostPrice, 0), 4) RETURNING Quantity"),
-            {{QStringLiteral("g"), GoodsNo}, {QStringLiteral("s"), StoreNo},
-             {QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("c"), rowCost.toVariant()},
-             {QStringLiteral("a"), (delta * rowCost).toVariant()}});
-        if (ins.next())
-            result.ReturnQty = dec(ins.value(0));
-    }
-
-    if (isLayered(method)) {
+    if (isLayered(method) && state.exists) {
         // Was this movement valued at a price by P_UpdateCostPrice just before?
         std::optional<Decimal> valuedPrice;
-        {
-            QSqlQuery q = conn.exec(QStringLiteral("SELECT PendingQty, PendingPrice FROM CKGoodsCost WHERE GoodsNo = :g"),
-                                    {{QStringLiteral("g"), GoodsNo}});
-            if (q.next() && !q.value(0).isNull()) {
-                if (dec(q.value(0)) == delta)
-                    valuedPrice = dec(q.value(1));
-                q.finish();
-                conn.exec(QStringLiteral("UPDATE CKGoodsCost SET PendingQty = NULL, PendingPrice = NULL "
-                                         "WHERE GoodsNo = :g"),
-                          {{QStringLiteral("g"), GoodsNo}});
-            }
+        if (state.pendingQty) {
+            if (*state.pendingQty == delta)
+                valuedPrice = state.pendingPrice;
+            conn.execCached(QStringLiteral("UPDATE CKGoodsCost SET PendingQty = NULL, PendingPrice = NULL "
+                                           "WHERE GoodsNo = :g"),
+                            {{QStringLiteral("g"), GoodsNo}});
         }
-        const Decimal stockBefore = goodsStock(conn, GoodsNo) - delta;
-        applyLayerMovement(conn, GoodsNo, delta, method, valuedPrice, *cost, stockBefore);
-        Decimal next = nextIssuePrice(conn, GoodsNo, method).value_or(*cost);
+        applyLayerMovement(conn, GoodsNo, delta, method, valuedPrice, state.cost, state.stock);
+        Decimal next = nextIssuePrice(conn, GoodsNo, method).value_or(state.cost);
         if (valuedPrice) {
-            const CostSlot slot = readSlot(conn, GoodsNo);
             CostSlot record;
-            if (reverses(slot, delta, *valuedPrice, stockBefore, *cost))
-                next = slot.costBefore;
+            if (reverses(state.slot, delta, *valuedPrice, state.stock, state.cost))
+                next = state.slot.costBefore;
             else
-                record = {true, delta, *valuedPrice, stockBefore, *cost, next};
+                record = {true, delta, *valuedPrice, state.stock, state.cost, next};
             writeSlot(conn, GoodsNo, record);
         }
-        if (next != *cost)
+        if (next != state.cost)
             setGoodsCost(conn, GoodsNo, next);
     }
     tx.commit();
@@ -450,46 +524,95 @@ void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &
     Transaction tx(conn);
     if (isLayered(method)) {
         // The layers move with the stock: the movement that follows takes the price.
-        conn.exec(QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, PendingQty, PendingPrice) VALUES (:g, :q, :p) "
-                                 "ON CONFLICT (GoodsNo) DO UPDATE SET PendingQty = excluded.PendingQty, "
-                                 "PendingPrice = excluded.PendingPrice"),
-                  {{QStringLiteral("g"), GoodsNo}, {QStringLiteral("q"), moved.toVariant()},
-                   {QStringLiteral("p"), BuyPrice.toVariant()}});
+        conn.execCached(QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, PendingQty, PendingPrice) VALUES (:g, :q, :p) "
+                                       "ON CONFLICT (GoodsNo) DO UPDATE SET PendingQty = excluded.PendingQty, "
+                                       "PendingPrice = excluded.PendingPrice"),
+                        {{QStringLiteral("g"), GoodsNo}, {QStringLiteral("q"), moved.toVariant()},
+                         {QStringLiteral("p"), BuyPrice.toVariant()}});
         tx.commit();
         return;
     }
 
-    const std::optional<Decimal> current = lockGoodsCost(conn, GoodsNo);
-    if (!current) {
+    GoodsCostState state = readCostState(conn, GoodsNo);
+    if (!state.exists) {
         tx.commit();
         return;
     }
-    const Decimal cost = *current;
-    const Decimal stock = goodsStock(conn, GoodsNo);
-    const CostSlot slot = readSlot(conn, GoodsNo);
-
-    Decimal next = cost;
-    CostSlot record;
-    if (reverses(slot, moved, BuyPrice, stock, cost)) {
-        // The exact reversal of the last valued movement, with nothing moved
-        // since: the cost it replaced comes back.
-        next = slot.costBefore;
-    } else {
-        if (method == CostingMethod::WeightedAverage) {
-            if ((stock + moved).sign() > 0) {
-                next = stock.sign() > 0 ? movedAverage(stock, cost, moved, BuyPrice) : BuyPrice;
-                if (next.sign() < 0)
-                    next = Decimal();
-            }
-        } else if (moved.sign() > 0 && BuyPrice.sign() > 0) {
-            next = BuyPrice;
-        }
-        record = {true, moved, BuyPrice, stock, cost, next};
-    }
-    writeSlot(conn, GoodsNo, record);
-    if (next != cost)
-        setGoodsCost(conn, GoodsNo, next);
+    const Decimal before = state.cost;
+    valueMovement(state, method, moved, BuyPrice);
+    writeSlot(conn, GoodsNo, state.slot);
+    if (state.cost != before)
+        setGoodsCost(conn, GoodsNo, state.cost);
     tx.commit();
+}
+
+StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovement> &moves, int NegInFlag,
+                                      int storageCountType)
+{
+    requireFlag(NegInFlag, "NegInFlag");
+    const CostingMethod method = storageCountType < 0 ? CurrentCostingMethod() : CostingMethodOf(storageCountType);
+    StockPostingResult result;
+    Transaction tx(conn);
+    if (isLayered(method)) {
+        // The layers follow every movement as it happens.
+        for (int i = 0; i < moves.size(); ++i) {
+            const StockMovement &m = moves.at(i);
+            if (m.price)
+                P_UpdateCostPrice(conn, m.goodsNo, m.quantity, *m.price, m.inOutFlag, int(method));
+            const InOutCurrStockResult r = P_InOutCurrStock(conn, m.goodsNo, m.storeNo, m.quantity, NegInFlag,
+                                                            m.inOutFlag);
+            if (r.ReturnMsg == 1) {
+                result.refused = i;
+                result.stock = r.ReturnQty;
+                tx.commit();
+                return result;
+            }
+        }
+        tx.commit();
+        return result;
+    }
+
+    // The costing state of the valued goods is read once, followed through
+    // the movements in memory and written once at the end.
+    QStringList valued;
+    for (const StockMovement &m : moves) {
+        requireFlag(m.inOutFlag, "InOutFlag");
+        if (m.price && !m.quantity.isZero() && !valued.contains(m.goodsNo))
+            valued << m.goodsNo;
+    }
+    QHash<QString, GoodsCostState> states = readCostStates(conn, valued);
+    QStringList touched;
+    for (int i = 0; i < moves.size(); ++i) {
+        const StockMovement &m = moves.at(i);
+        const Decimal moved = m.inOutFlag == 0 ? m.quantity : -m.quantity;
+        auto st = states.find(m.goodsNo);
+        if (m.price && !moved.isZero() && st != states.end()) {
+            valueMovement(*st, method, moved, *m.price);
+            if (!touched.contains(m.goodsNo))
+                touched << m.goodsNo;
+        }
+        const InOutCurrStockResult r =
+            moved.isZero() ? InOutCurrStockResult{}
+                           : moveStockRow(conn, m.goodsNo, m.storeNo, moved, NegInFlag == 1 && moved.sign() < 0, false,
+                                          st != states.end() ? &st->cost : nullptr);
+        if (r.ReturnMsg == 1) {
+            result.refused = i;
+            result.stock = r.ReturnQty;
+            tx.commit();
+            return result;
+        }
+        if (st != states.end())
+            st->stock += moved;
+    }
+    // Every touched goods gets its cost written back, so that stock rows the
+    // posting created carry the final cost too.
+    for (const QString &goods : std::as_const(touched)) {
+        const GoodsCostState &st = states[goods];
+        writeSlot(conn, goods, st.slot);
+        setGoodsCost(conn, goods, st.cost);
+    }
+    tx.commit();
+    return result;
 }
 
 void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
@@ -524,11 +647,11 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
     const Decimal delta = AddFlag == 0 ? Quantity : -Quantity;
 
     Transaction tx(conn);
-    conn.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + :d WHERE OrderNo = :o AND SerialNo = :s")
+    conn.execCached(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + :d WHERE OrderNo = :o AND SerialNo = :s")
                   .arg(detail, column),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
                {QStringLiteral("s"), SerialNo}});
-    conn.exec(QStringLiteral("UPDATE %1 SET FinishFlag = CASE WHEN EXISTS (SELECT 1 FROM %2 d "
+    conn.execCached(QStringLiteral("UPDATE %1 SET FinishFlag = CASE WHEN EXISTS (SELECT 1 FROM %2 d "
                              "WHERE d.OrderNo = :o1 AND ABS(COALESCE(d.%3, 0)) < ABS(COALESCE(d.Quantity, 0))) "
                              "THEN 0 ELSE 1 END WHERE OrderNo = :o2")
                   .arg(master, detail, column),
@@ -543,7 +666,7 @@ void P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo,
     if (OrderNo.isEmpty())
         return;
     const Decimal delta = AddFlag == 0 ? Quantity : -Quantity;
-    conn.exec(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = COALESCE(TakeQuantity, 0) + :d "
+    conn.execCached(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = COALESCE(TakeQuantity, 0) + :d "
                              "WHERE OrderNo = :o AND SerialNo = :s"),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
                {QStringLiteral("s"), SerialNo}});

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <optional>
 
 namespace tolvex {
 
@@ -69,6 +72,32 @@ InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, 
 // storageCountType means the account set's method (SetStorageCountType).
 void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &BuyQty, const Decimal &BuyPrice,
                        int InOutFlag, int storageCountType = -1);
+
+// One line of a stock posting: a movement of the goods in the store, valued at
+// `price` (P_UpdateCostPrice first) when it has one.
+struct StockMovement
+{
+    QString goodsNo;
+    QString storeNo;
+    Decimal quantity;
+    int inOutFlag = 0;
+    std::optional<Decimal> price;
+};
+
+struct StockPostingResult
+{
+    // Index of the movement refused for negative stock (nothing of it moved,
+    // the caller must roll back), -1 when every movement posted.
+    int refused = -1;
+    Decimal stock; // the refused goods' stock in its store
+};
+
+// Posts the movements in order with the same effect as P_UpdateCostPrice (for
+// the valued ones) followed by P_InOutCurrStock for each, but reads the goods'
+// costing state once per goods and writes it once at the end. Stops at the
+// first refusal.
+StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovement> &moves, int NegInFlag,
+                                      int storageCountType = -1);
 
 // Order fulfilment: the order line's progress (InStoreQty of purchase and
 // purchase-return lines, OutStoreQty of sales and sales-return lines) changes

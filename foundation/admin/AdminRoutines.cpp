@@ -4,6 +4,9 @@
 #include "platform/AppPaths.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/DatabaseServer.h"
+#include "platform/db/PendingFiles.h"
+#include "platform/db/SqlStatements.h"
+#include "platform/db/UnicodeCase.h"
 #include "platform/db/TableInfo.h"
 #include "platform/ui/Messages.h"
 
@@ -18,6 +21,7 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTextStream>
 #include <QThread>
@@ -173,38 +177,6 @@ QSqlQuery readRows(Connection &conn, const QString &sql)
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     conn.execPrepared(q);
     return q;
-}
-
-// False for a batch of blanks and comments only, which PostgreSQL refuses as
-// an empty query.
-bool holdsStatements(const QString &sql)
-{
-    const int n = sql.size();
-    for (int i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            const int end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            return true;
-        }
-    }
-    return false;
-}
-
-QString stagingName(const ConnectParams &server, const QString &database)
-{
-    for (;;) {
-        const QString name = QStringLiteral("%1_rst%2").arg(database.left(48))
-                                 .arg(QRandomGenerator::global()->bounded(100000, 999999));
-        if (!DatabaseServer::exists(server, name))
-            return name;
-    }
 }
 
 } // namespace
@@ -416,23 +388,22 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
         return fail(e.reason());
     }
 
-    QString staging;
+    // Built aside, swapped in whole: the account set of that name is the old
+    // one until the new one is complete, and the new one afterwards.
+    DatabaseServer::Staging staging;
     QString reason;
     try {
-        staging = stagingName(server, database);
-        DatabaseServer::create(server, staging);
+        staging = DatabaseServer::createStaging(server, database);
         try {
             {
                 Connection c;
-                if (!c.open(DatabaseServer::databaseParams(server, staging)))
+                if (!c.open(staging.params))
                     throw DbError(c.lastError());
                 if (g_schemaBuilder)
                     g_schemaBuilder(c);
                 BackupFile::load(file, c);
             }
-            if (DatabaseServer::exists(server, database))
-                DatabaseServer::drop(server, database);
-            DatabaseServer::rename(server, staging, database);
+            DatabaseServer::swapIn(server, staging);
             return true;
         } catch (const DbError &e) {
             reason = e.reason();
@@ -440,7 +411,7 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
             reason = QString::fromLocal8Bit(e.what());
         }
         try {
-            DatabaseServer::drop(server, staging);
+            DatabaseServer::dropStaging(server, staging);
         } catch (const DbError &e) {
             reason += QLatin1Char('\n') + e.reason();
         }
@@ -448,6 +419,23 @@ bool RestoreDataBase(const QString &file, const QString &database, const Connect
         reason = e.reason();
     }
     return fail(reason);
+}
+
+InterruptedWork RemoveInterruptedAdminWork(const ConnectParams &server)
+{
+    InterruptedWork done;
+    try {
+        const DatabaseServer::Recovery r = DatabaseServer::recoverInterrupted(server);
+        for (const QString &db : r.restored)
+            done.restored << tr("帐套数据库%1的还原没有完成，已恢复为还原前的数据").arg(db);
+        for (const QString &what : r.removed)
+            done.removed << tr("删除了未完成的还原留下的%1").arg(what);
+    } catch (const DbError &e) {
+        done.failed << tr("无法清理未完成的还原：%1").arg(e.reason());
+    }
+    for (const QString &f : removeInterruptedFiles())
+        done.removed << tr("删除了未完成的备份留下的临时文件%1").arg(QDir::toNativeSeparators(f));
+    return done;
 }
 
 bool RestoreDataBase(Connection &conn, const QString &file, const QString &database)
@@ -539,13 +527,21 @@ bool AttachDataBase(Connection &conn, const QString &file, const QString &databa
     const QString temp = QDir(dataFolder).filePath(
         QStringLiteral(".%1.%2.tmp").arg(database).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QString reason;
+    const PendingFile pending(temp);
     const QString name = QStringLiteral("tolvex-attach-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase src = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         src.setDatabaseName(file);
         src.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        const auto handleOf = [&]() -> sqlite3 * {
+            const QVariant h = src.driver()->handle();
+            return h.isValid() ? *static_cast<sqlite3 *const *>(h.data()) : nullptr;
+        };
         if (!src.open()) {
             reason = src.lastError().text();
+        } else if (!registerUnicodeCase(handleOf())) {
+            // The copy rebuilds indexes of text that ignores case.
+            reason = tr("无法注册不区分大小写的比较规则");
         } else {
             QSqlQuery q(src);
             // The account set's version rows and operators must be there.
@@ -583,11 +579,16 @@ bool ExecSQLFile(Connection &conn, const QString &file)
     }
     QTextStream in(&f);
     QStringList lines;
+    // Each batch is one transaction (joining the caller's when one is open),
+    // so a failing statement undoes the statements of its batch before it.
     const auto runBatch = [&] {
         const QString batch = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         lines.clear();
-        if (holdsStatements(batch))
-            conn.execBatch(batch);
+        if (!holdsSqlStatement(batch))
+            return;
+        Transaction tx(conn);
+        conn.execBatch(batch);
+        tx.commit();
     };
     try {
         while (!in.atEnd()) {
@@ -599,7 +600,10 @@ bool ExecSQLFile(Connection &conn, const QString &file)
         }
         runBatch();
     } catch (const DbError &e) {
-        box(MessageIcon::Critical, QString(), tr("执行SQL脚本文件错误！原因：") + e.reason());
+        QString text = tr("执行SQL脚本文件错误！原因：") + e.reason();
+        if (!e.sql().trimmed().isEmpty())
+            text += QLatin1Char('\n') + tr("出错的语句：") + QLatin1Char('\n') + e.sql().trimmed().left(2000);
+        box(MessageIcon::Critical, QString(), text);
         return false;
     }
     return true;

@@ -110,15 +110,31 @@ using SchemaBuilder = std::function<void(Connection &)>;
 void setAccountSchemaBuilder(SchemaBuilder builder);
 SchemaBuilder accountSchemaBuilder();
 
-// Restores a backup as `database` on the server: builds it under a temporary
-// name (schema first when a builder is set, then the rows), and only when
-// complete replaces the existing database of that name. On failure the
-// existing database is untouched, what was made is dropped, the reason is
-// shown and the result is false. Nobody may use the database meanwhile.
+// Restores a backup as `database` on the server: builds it as a staging
+// database (schema first when a builder is set, then the rows, checked against
+// the schema and the backup's counts and digests), then renames the existing
+// database aside, the new one into its place, and drops the old one last. On
+// failure the existing database is untouched, what was made is dropped, the
+// reason is shown and the result is false. Nobody may use the database
+// meanwhile (a held database makes the restore fail). A program killed at any
+// point leaves the old or the new database under the name once
+// RemoveInterruptedAdminWork has run at the next start.
 bool RestoreDataBase(const QString &file, const QString &database, const ConnectParams &server);
 // The same on the connection's server; the connection is closed first when it
 // is on that database (select it again with UseDataBase afterwards).
 bool RestoreDataBase(Connection &conn, const QString &file, const QString &database);
+
+// Puts right what a killed backup or restore left: staging databases and
+// temporary files are removed, an old database moved aside is put back where
+// the new one never arrived. Run at start-up once the server answers.
+struct InterruptedWork
+{
+    QStringList restored;   // account sets put back as they were before the restore
+    QStringList removed;    // staging databases, work folders and temporary files removed
+    QStringList failed;     // what could not be cleaned (tried again at the next start)
+    bool isEmpty() const { return restored.isEmpty() && removed.isEmpty() && failed.isEmpty(); }
+};
+InterruptedWork RemoveInterruptedAdminWork(const ConnectParams &server);
 
 // Ends the other sessions of a database after asking. The connection is moved
 // off the database first when it is on it (select it again with UseDataBase).

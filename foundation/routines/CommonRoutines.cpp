@@ -47,23 +47,56 @@ QString incrementDigits(const QString &digits)
 }
 
 // Largest value of a column among rows holding exactly `length` digits and
-// starting with `prefix`. Digit strings of one length sort like their numbers.
+// starting with `prefix`. Such values sort like their numbers and lie between
+// prefix + "00..." and prefix + "99...", so the column's index is walked down
+// from the top of that range; values of another length or with other
+// characters that sort inside the range are passed over a window at a time.
 QString largestDigits(Connection &conn, const QString &table, const QString &column, int length,
                       const QString &prefix)
 {
-    const Dialect &d = conn.dialect();
-    const QString col = d.castText(column);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :len AND %4")
-                      .arg(col, table, d.length(col), d.isDigits(col));
-    QVariantMap params{{QStringLiteral("len"), length}};
-    if (!prefix.isEmpty()) {
-        sql += QStringLiteral(" AND SUBSTR(%1, 1, :plen) = :prefix").arg(col);
-        params.insert(QStringLiteral("plen"), prefix.size());
-        params.insert(QStringLiteral("prefix"), prefix);
+    const int digits = length - int(prefix.size());
+    if (digits <= 0)
+        return {};
+    const QString low = prefix + QString(digits, QLatin1Char('0'));
+    QString high = prefix + QString(digits, QLatin1Char('9'));
+    const auto matches = [&](const QString &v) {
+        if (v.size() != length || !v.startsWith(prefix))
+            return false;
+        for (qsizetype i = prefix.size(); i < v.size(); ++i)
+            if (v.at(i) < QLatin1Char('0') || v.at(i) > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    bool first = true;
+    for (;;) {
+        // Usually the first value read is the one: a small first window.
+        const int window = first ? 4 : 128;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= :low AND %1 %3 :high ORDER BY %1 DESC")
+                                .arg(column, table, first ? QStringLiteral("<=") : QStringLiteral("<"))
+            + conn.dialect().limit(window);
+        QSqlQuery q = conn.exec(sql, {{QStringLiteral("low"), low}, {QStringLiteral("high"), high}});
+        int seen = 0;
+        QString last;
+        while (q.next()) {
+            ++seen;
+            last = q.value(0).toString();
+            if (matches(last))
+                return last;
+        }
+        if (seen < window)
+            return {};
+        if (last == high)
+            return {}; // cannot move on (only when a window holds one value many times)
+        high = last;
+        first = false;
     }
-    sql += QStringLiteral(" ORDER BY 1 DESC") + d.limit(1);
-    const QVariant v = conn.scalar(sql, params);
-    return v.isNull() ? QString() : v.toString();
+}
+
+void requireTransaction(Connection &conn, const char *routine)
+{
+    if (!conn.inTransaction())
+        throw DbError(QCoreApplication::translate("ProAndFunc", "%1只能在保存记录的事务中调用，否则会取到重复的编号")
+                          .arg(QString::fromLatin1(routine)));
 }
 
 } // namespace
@@ -207,9 +240,9 @@ QString GetNewTableNo(Connection &conn, const QString &table, const QString &key
     }
     checkedIdentifier(table);
     checkedIdentifier(keyColumn);
+    requireTransaction(conn, "GetNewTableNo");
     const QString org = session().strOrgDptNo;
-    if (conn.inTransaction())
-        conn.lockSection(QStringLiteral("GetNewTableNo:") + table.toLower());
+    conn.lockSection(QStringLiteral("GetNewTableNo:") + table.toLower());
     const QString largest = largestDigits(conn, table, keyColumn, org.size() + width, org);
     if (largest.isEmpty())
         return org + QStringLiteral("000001").right(width);
@@ -230,8 +263,8 @@ QString GetNextCode(Connection &conn, const QString &table, const QString &field
 {
     checkedIdentifier(table);
     checkedIdentifier(field);
-    if (conn.inTransaction())
-        conn.lockSection(QStringLiteral("GetNextCode:") + table.toLower());
+    requireTransaction(conn, "GetNextCode");
+    conn.lockSection(QStringLiteral("GetNextCode:") + table.toLower());
     const QString largest = largestDigits(conn, table, field, width, QString());
     if (largest.isEmpty())
         return QString(qMax(0, width - 1), QLatin1Char('0')) + QLatin1Char('1');

@@ -32,10 +32,12 @@ QString HundredthsToVersion(qint64 hundredths);
 
 // Next key of a base table: organisation code followed by a serial of `width`
 // digits (width at most 6). Only keys of the current prefix and width count.
-// Run it inside the saving transaction: it serialises the numbering section.
+// The largest key is read from the key column's index, not by a scan. Runs
+// only inside the saving transaction (DbError otherwise), where it serialises
+// the numbering section; a wait beyond the lock time-out ends in a DbError.
 QString GetNewTableNo(Connection &conn, const QString &table, const QString &keyColumn, int width);
 QString GetNewTableNo(const QString &table, const QString &keyColumn, int width);
-// Next fixed-width numeric code of a column.
+// Next fixed-width numeric code of a column; inside a transaction as above.
 QString GetNextCode(Connection &conn, const QString &table, const QString &field, int width);
 QString GetNextCode(const QString &table, const QString &field, int width);
 qint64 GetMaxFieldValue(Connection &conn, const QString &table, const QString &field);

@@ -5,6 +5,9 @@
 #include "platform/AppPaths.h"
 #include "platform/settings/IniFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace tolvex {
 
 namespace {
@@ -73,6 +76,20 @@ ServerConnectionSettings ConfigServer::readConnection() const
     s.ip = get(ConnectionKey::IP);
     s.port = get(ConnectionKey::Port);
     return s;
+}
+
+bool ConfigServer::connectionReadable(QString *message) const
+{
+    IniFile ini;
+    QString reason;
+    if (ini.load(m_file, &reason) && ini.sectionReadable(connectionSection(m_edition), &reason))
+        return true;
+    if (message) {
+        *message = QCoreApplication::translate("ConfigServer", "无法读取配置文件%1中的服务器设置，程序不能启动。\n原因：%2\n"
+                                                               "请修正或删除该文件后再启动。")
+                       .arg(QDir::toNativeSeparators(m_file), reason);
+    }
+    return false;
 }
 
 bool ConfigServer::writeServerLogin(const QString &serverName, const QString &adminName,

@@ -49,6 +49,11 @@ public:
     QString adminName() const { return connectionValue(ConnectionKey::AdminName); }
     QString adminPassword() const { return connectionValue(ConnectionKey::AdminPassword); }
     ServerConnectionSettings readConnection() const;
+    // False with a message naming the file when the file exists and its
+    // connection section cannot be read with confidence (the file cannot be
+    // opened, or a line of the section - perhaps its header - is damaged).
+    // The start stops then, creating and rewriting nothing.
+    bool connectionReadable(QString *message = nullptr) const;
     // Server name, administrator name and password (what the server page saves).
     bool writeServerLogin(const QString &serverName, const QString &adminName,
                           const QString &adminPassword, QString *error = nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/session/TDMFM.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/accounts/AccountSetService.h"
+#include "foundation/admin/AdminRoutines.h"
 #include "foundation/routines/IniRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/accounts/ui/TfrmCreateAccount.h"
@@ -116,6 +117,15 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
     const StartupHooks hooks = completed(given);
     Session &s = session();
     s.strConfigFile = ConfigServer::defaultPath();
+    {
+        // A settings file whose server section cannot be read must not start
+        // the program on another server with a new catalogue.
+        QString unreadable;
+        if (!ConfigServer(s.strConfigFile, s.edition).connectionReadable(&unreadable)) {
+            ShowErrorMsg(unreadable);
+            return false;
+        }
+    }
     const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
     s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
     setCatalogueDatabaseName(settings.catalogueDatabase);
@@ -136,6 +146,12 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
         splash->stopAnimation();
         splash.reset();
         TDMFM::instance().adoptCatalogueConnection(std::move(catalogue));
+        // What a backup or restore killed last time left behind is put right
+        // before any account set is listed or opened.
+        // Only an account set put back is told; leftovers are removed quietly.
+        const InterruptedWork recovered = RemoveInterruptedAdminWork(TDMFM::instance().catalogue().params());
+        if (!recovered.restored.isEmpty())
+            ShowHintMsg(recovered.restored.join(QLatin1Char('\n')));
         runCreateDemoAccount(TDMFM::instance().catalogue(), nullptr);
         page = 1;
     } else {

@@ -1,7 +1,11 @@
 #include "platform/db/BackupFile.h"
 
+#include "platform/db/PendingFiles.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <cstring>
 #include <filesystem>
 
 namespace tolvex {
@@ -106,6 +111,80 @@ QString notABackup(const QString &file)
     return tr("文件%1不是本系统的备份文件").arg(QDir::toNativeSeparators(file));
 }
 
+// Adds one value, as the backup file returns it, to a table's digest.
+void addToDigest(QCryptographicHash &hash, const QVariant &v)
+{
+    const auto addNumber = [&](char tag, quint64 bits) {
+        char buf[9];
+        buf[0] = tag;
+        for (int i = 0; i < 8; ++i)
+            buf[1 + i] = char((bits >> (8 * i)) & 0xff);
+        hash.addData(QByteArrayView(buf, 9));
+    };
+    const auto addBytes = [&](char tag, const QByteArray &bytes) {
+        addNumber(tag, quint64(bytes.size()));
+        hash.addData(bytes);
+    };
+    if (!v.isValid() || v.isNull()) {
+        hash.addData(QByteArrayView("N", 1));
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        addNumber('I', quint64(v.toLongLong()));
+        return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        addNumber('D', bits);
+        return;
+    }
+    case QMetaType::QByteArray:
+        addBytes('B', v.toByteArray());
+        return;
+    default:
+        addBytes('S', v.toString().toUtf8());
+        return;
+    }
+}
+
+// Row count and digest of a table of the backup file, read in the order the
+// restore reads it.
+QPair<qint64, QByteArray> tableDigest(QSqlQuery &rows, int width)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 count = 0;
+    while (rows.next()) {
+        for (int i = 0; i < width; ++i)
+            addToDigest(hash, rows.value(i));
+        ++count;
+    }
+    if (rows.lastError().isValid())
+        throw DbError(tr("读取备份文件时出错：%1").arg(errorText(rows.lastError())), rows.lastQuery());
+    return {count, hash.result().toHex()};
+}
+
+bool isPlainName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+QString nameList(const QStringList &names)
+{
+    QStringList shown = names.mid(0, 20);
+    for (QString &n : shown)
+        n = n.left(80);
+    QString text = shown.join(QStringLiteral("、"));
+    if (names.size() > shown.size())
+        text += tr(" 等%1个").arg(names.size());
+    return text;
+}
+
 // Triggers of the target are kept from firing while rows are copied in.
 struct TriggerPause
 {
@@ -158,6 +237,8 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
     const QString temp = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                      QLatin1Char('0')));
+    // An interrupted backup's temporary file is removed at the next start.
+    const PendingFile pending(temp);
 
     const bool ownTransaction = !source.inTransaction();
     try {
@@ -168,7 +249,7 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
             out.exec(QStringLiteral("BEGIN"));
             out.exec(QStringLiteral("CREATE TABLE %1 (Name TEXT PRIMARY KEY, Value TEXT)").arg(kInfoTable));
             out.exec(QStringLiteral("CREATE TABLE %1 (Position INTEGER PRIMARY KEY, TableName TEXT NOT NULL, "
-                                    "RowCount INTEGER NOT NULL)").arg(kTablesTable));
+                                    "RowCount INTEGER NOT NULL, Digest TEXT NOT NULL)").arg(kTablesTable));
             out.exec(QStringLiteral("CREATE TABLE %1 (TableName TEXT NOT NULL, Position INTEGER NOT NULL, "
                                     "ColumnName TEXT NOT NULL, DataType TEXT NOT NULL, Size INTEGER, "
                                     "Scale INTEGER, Required INTEGER, KeyOrder INTEGER, IgnoreCase INTEGER, "
@@ -234,18 +315,32 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                         throw DbError(errorText(insert.lastError()), insert.lastQuery());
                     ++count;
                 }
-                out.exec(QStringLiteral("INSERT INTO %1 (Position, TableName, RowCount) VALUES (?, ?, ?)")
-                             .arg(kTablesTable), {++position, table, count});
+                // A read error ends the loop like the last row does.
+                if (rows.lastError().isValid())
+                    throw DbError(errorText(rows.lastError()), select);
+                // The digest is taken from the file as written, as a restore reads it.
+                QSqlQuery written = out.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                 .arg(names.join(QStringLiteral(", ")), table));
+                const auto [writtenCount, digest] = tableDigest(written, int(names.size()));
+                if (writtenCount != count)
+                    throw DbError(tr("写入备份文件的数据表%1行数不符").arg(table));
+                out.exec(QStringLiteral("INSERT INTO %1 (Position, TableName, RowCount, Digest) VALUES (?, ?, ?, ?)")
+                             .arg(kTablesTable), {++position, table, count, QString::fromLatin1(digest)});
             }
             if (ownTransaction)
                 source.execBatch(QStringLiteral("COMMIT"));
             out.exec(QStringLiteral("COMMIT"));
         }
+        // On disk before it replaces the previous backup, and the rename too.
+        QString why;
+        if (!flushToDisk(temp, &why))
+            throw DbError(tr("无法写入文件%1：%2").arg(QDir::toNativeSeparators(file), why));
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(file).toStdString(), ec);
         if (ec)
             throw DbError(tr("无法写入文件%1：%2")
                               .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(ec.message().c_str())));
+        flushToDisk(target.absolutePath());
     } catch (...) {
         if (ownTransaction && source.isOpen()) {
             QSqlQuery q(source.db());
@@ -288,13 +383,29 @@ BackupFile::Contents BackupFile::inspect(const QString &file)
         out.database = info.value(QStringLiteral("DatabaseName"));
         out.created = info.value(QStringLiteral("Created"));
 
-        QSqlQuery t = in.exec(QStringLiteral("SELECT TableName, RowCount FROM %1 ORDER BY Position").arg(kTablesTable));
+        // Backups of the first format carry no digest.
+        QSqlQuery d = in.exec(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = 'Digest'"),
+                              {kTablesTable});
+        const bool hasDigest = d.next() && d.value(0).toInt() == 1;
+        QSqlQuery t = in.exec(QStringLiteral("SELECT TableName, RowCount, %1 FROM %2 ORDER BY Position")
+                                  .arg(hasDigest ? QStringLiteral("Digest") : QStringLiteral("NULL"), kTablesTable));
         while (t.next()) {
             Table table;
             table.name = t.value(0).toString();
             table.rows = t.value(1).toLongLong();
+            table.digest = t.value(2).toString().toLatin1();
             out.tables << table;
         }
+        if (out.formatVersion >= 2) {
+            for (const Table &table : std::as_const(out.tables))
+                if (table.digest.isEmpty())
+                    throw DbError(tr("备份文件已损坏：数据表%1没有校验值").arg(table.name.left(80)));
+        }
+        // The names reach statements: only plain names are accepted.
+        QStringList badNames;
+        for (const Table &table : std::as_const(out.tables))
+            if (!isPlainName(table.name))
+                badNames << table.name;
         for (Table &table : out.tables) {
             QSqlQuery c = in.exec(QStringLiteral("SELECT ColumnName, DataType, Size, Scale, Required, KeyOrder, "
                                                  "IgnoreCase, AutoNumber FROM %1 WHERE TableName = ? ORDER BY Position")
@@ -311,11 +422,16 @@ BackupFile::Contents BackupFile::inspect(const QString &file)
                 col.autoNumber = c.value(7).toInt() != 0;
                 table.columns << col;
             }
+            for (const ColumnInfo &col : std::as_const(table.columns))
+                if (!isPlainName(col.name))
+                    badNames << table.name + QLatin1Char('.') + col.name;
             QSqlQuery e = in.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
                                   {table.name});
             if (table.columns.isEmpty() || !e.next() || e.value(0).toInt() != 1)
-                throw DbError(tr("备份文件已损坏：缺少数据表%1").arg(table.name));
+                throw DbError(tr("备份文件已损坏：缺少数据表%1").arg(table.name.left(80)));
         }
+        if (!badNames.isEmpty())
+            throw DbError(tr("备份文件中有不合法的数据表或列名：%1").arg(nameList(badNames)));
     } catch (const DbError &e) {
         // "file is not a database" and the like: the file is no backup.
         if (e.sql().isEmpty())
@@ -336,17 +452,36 @@ void BackupFile::load(const QString &file, Connection &target)
     else
         target.execBatch(QStringLiteral("PRAGMA defer_foreign_keys=ON"));
 
-    QHash<QString, QString> existing = tablesByLowerName(target);
-    QHash<QString, const Table *> byTarget;   // target's name -> backup table
-    QStringList names;
+    // Every table and column of the backup must be one the database has: the
+    // backup is outside input, and nothing of it is dropped silently.
+    const QHash<QString, QString> existing = tablesByLowerName(target);
+    QHash<QString, const Table *> byTarget;      // target's name -> backup table
+    QHash<QString, QList<ColumnInfo>> targetColumns;
+    QStringList names, unknownTables, unknownColumns;
     for (const Table &t : contents.tables) {
-        QString name = existing.value(t.name.toLower());
+        const QString name = existing.value(t.name.toLower());
         if (name.isEmpty()) {
-            target.execBatch(createTableStatement(target.dialect(), t.name, t.columns));
-            name = t.name;
+            unknownTables << t.name;
+            continue;
         }
+        const QList<ColumnInfo> columns = describeTable(target, name);
+        QStringList have;
+        for (const ColumnInfo &c : columns)
+            have << c.name;
+        for (const ColumnInfo &c : t.columns)
+            if (indexOfName(have, c.name) < 0)
+                unknownColumns << t.name + QLatin1Char('.') + c.name;
         byTarget.insert(name, &t);
+        targetColumns.insert(name, columns);
         names << name;
+    }
+    if (!unknownTables.isEmpty() || !unknownColumns.isEmpty()) {
+        QString reason = tr("备份文件与本系统的数据库结构不符，没有还原任何数据。");
+        if (!unknownTables.isEmpty())
+            reason += QLatin1Char('\n') + tr("本系统没有的数据表：%1").arg(nameList(unknownTables));
+        if (!unknownColumns.isEmpty())
+            reason += QLatin1Char('\n') + tr("本系统没有的列：%1").arg(nameList(unknownColumns));
+        throw DbError(reason);
     }
     const QStringList order = orderByDependencies(target, names);
     TriggerPause triggers(target);
@@ -356,29 +491,27 @@ void BackupFile::load(const QString &file, Connection &target)
 
     for (const QString &name : order) {
         const Table &t = *byTarget.value(name);
-        QStringList backupNames;
-        for (const ColumnInfo &c : t.columns)
-            backupNames << c.name;
+        const QList<ColumnInfo> &columns = targetColumns[name];
+        QStringList have;
+        for (const ColumnInfo &c : columns)
+            have << c.name;
+        // Every column of the backup, in its order (the order of its digest).
         QStringList into, from;
         QStringList numbered;
         bool overriding = false;
-        for (const ColumnInfo &c : describeTable(target, name)) {
-            const int i = indexOfName(backupNames, c.name);
-            if (i < 0)
-                continue;
+        for (const ColumnInfo &b : t.columns) {
+            const ColumnInfo &c = columns.at(indexOfName(have, b.name));
             into << c.name;
-            from << backupNames.at(i);
+            from << b.name;
             if (c.autoNumber)
                 numbered << c.name;
             overriding = overriding || c.alwaysGenerated;
         }
-        if (into.isEmpty())
-            continue;
         // Several rows per statement: one round trip carries many rows. The
         // embedded server's driver looks up every parameter's name by position,
         // a cost that grows with the square of the parameters in one statement,
         // so its statements stay small.
-        const int width = into.size();
+        const int width = int(into.size());
         const int perStatement = target.isPostgres() ? qBound(1, 20000 / width, 200) : qBound(1, 400 / width, 50);
         const auto insertOf = [&](int count) {
             QStringList groups;
@@ -399,13 +532,28 @@ void BackupFile::load(const QString &file, Connection &target)
             target.execPrepared(insert);
             pending.clear();
         };
-        QSqlQuery rows = in.exec(QStringLiteral("SELECT %1 FROM %2").arg(from.join(QStringLiteral(", ")), t.name));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 count = 0;
+        QSqlQuery rows = in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(from.join(QStringLiteral(", ")), t.name));
         while (rows.next()) {
-            for (int i = 0; i < width; ++i)
-                pending << rows.value(i);
+            for (int i = 0; i < width; ++i) {
+                const QVariant v = rows.value(i);
+                addToDigest(hash, v);
+                pending << v;
+            }
+            ++count;
             if (pending.size() == perStatement * width)
                 flush(full);
         }
+        // A damaged file ends the loop early with an error, or gives other
+        // rows: either fails the restore.
+        if (rows.lastError().isValid())
+            throw DbError(tr("读取备份文件时出错，数据表%1：%2").arg(t.name, errorText(rows.lastError())));
+        if (count != t.rows)
+            throw DbError(tr("备份文件已损坏：数据表%1应有%2行，读出%3行").arg(t.name).arg(t.rows).arg(count));
+        if (!t.digest.isEmpty() && hash.result().toHex() != t.digest)
+            throw DbError(tr("备份文件已损坏：数据表%1的内容与校验值不符").arg(t.name));
         if (!pending.isEmpty()) {
             QSqlQuery rest = insertOf(int(pending.size() / width));
             flush(rest);

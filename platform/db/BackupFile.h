@@ -10,20 +10,22 @@ namespace tolvex {
 
 // The backup of an account set, the same on both servers: an SQLite file with
 // every table of the database and its rows, a marker table naming the format
-// and the program version, and each table's columns in the neutral vocabulary
-// of ColumnInfo, so that a table the current schema does not know can still
-// be made again. A backup taken on one server restores on the other.
+// and the program version, each table's columns in the neutral vocabulary of
+// ColumnInfo, and each table's row count and digest. A backup taken on one
+// server restores on the other. A backup file is outside input: its names and
+// its content are checked before and while they are used.
 class BackupFile
 {
 public:
     static const QString formatMarker;
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
 
     struct Table
     {
         QString name;
         QList<ColumnInfo> columns;
         qint64 rows = 0;
+        QByteArray digest;   // SHA-256 of the rows as stored, hex; empty in backups of format 1
     };
 
     struct Contents
@@ -37,21 +39,25 @@ public:
     };
 
     // Writes every table of `source` with its rows, read in one snapshot. The
-    // file is written under a temporary name beside `file` and replaces it only
-    // when complete. Throws DbError.
+    // file is written under a temporary name beside `file`, flushed to disk and
+    // replaces it only when complete. Throws DbError.
     static void write(Connection &source, const QString &file, const QString &programVersion);
 
     // The marker and the tables of a backup. Throws DbError with a clear reason
-    // when the file is missing or no backup of this system.
+    // when the file is missing, no backup of this system, or names a table or
+    // column with anything but a plain name.
     static Contents inspect(const QString &file);
 
-    // Copies the backup's rows into `target` in one transaction. Tables the
-    // target lacks are made from the backup's column list; tables it has keep
-    // their definition, lose their rows and receive the backup's rows in the
-    // columns both have (names compared without regard to case). Tables only the
-    // target has are left alone. Triggers do not fire on the copied rows, and
-    // PostgreSQL sequences of numbered columns continue after the copied values.
-    // Throws DbError; the transaction is then rolled back.
+    // Copies the backup's rows into `target` in one transaction. Every table
+    // and column of the backup must exist in the target (names compared without
+    // regard to case); otherwise nothing is copied and the DbError names the
+    // unknown ones. The backup's tables lose their rows in the target and
+    // receive the backup's; tables only the target has are left alone. Each
+    // table's rows are counted and digested as they are read: a read error, a
+    // count or a digest that differs from the backup's record fails the load.
+    // Triggers do not fire on the copied rows, and PostgreSQL sequences of
+    // numbered columns continue after the copied values. Throws DbError; the
+    // transaction is then rolled back.
     static void load(const QString &file, Connection &target);
 };
 

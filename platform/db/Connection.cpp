@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/ExactFunctions.h"
+#include "platform/db/SqlStatements.h"
+#include "platform/db/UnicodeCase.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -24,6 +26,11 @@ QString errorText(const QSqlError &e)
         t = e.driverText().trimmed();
     if (t.isEmpty())
         t = e.text().trimmed();
+    // A wait for another user's lock that ran out says so in plain words
+    // (PostgreSQL's lock time-out; the embedded server's busy or locked file).
+    const QString code = e.nativeErrorCode();
+    if (code == QLatin1String("55P03") || code == QLatin1String("5") || code == QLatin1String("6"))
+        t = Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
     return t;
 }
 } // namespace
@@ -83,7 +90,7 @@ bool Connection::open(const ConnectParams &params)
             QDir().mkpath(params.dataFolder);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(file);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(lockTimeoutSeconds()) * 1000));
     } else {
         if (!params.database.isEmpty() && !isValidDatabaseName(params.database)) {
             m_lastError = QObject::tr("数据库名称不合法：%1").arg(params.database);
@@ -130,10 +137,10 @@ bool Connection::open(const ConnectParams &params)
 
 bool Connection::registerEmbeddedFunctions()
 {
-    const QVariant handle = m_db.driver()->handle();
-    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                     ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
-    if (!registerExactFunctions(h)) {
+    // The exact sums of amounts and the Unicode case-insensitive comparison
+    // of codes, on every embedded connection.
+    sqlite3 *h = sqliteHandle();
+    if (!registerExactFunctions(h) || !registerUnicodeCase(h)) {
         m_lastError = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QObject::tr("数据库连接未打开");
         return false;
     }
@@ -143,6 +150,7 @@ bool Connection::registerEmbeddedFunctions()
 void Connection::close()
 {
     m_txDepth = 0;
+    m_cached.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -178,6 +186,14 @@ void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
     }
 }
 
+void Connection::runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
@@ -197,6 +213,52 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
     return q;
 }
 
+QSqlQuery &Connection::cachedQuery(const QString &sql)
+{
+    if (!isOpen())
+        fail(QObject::tr("数据库连接未打开"), sql);
+    std::shared_ptr<QSqlQuery> &slot = m_cached[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString reason = errorText(q->lastError());
+            m_cached.remove(sql);
+            fail(reason, sql);
+        }
+        slot = q;
+    }
+    QSqlQuery &q = *slot;
+    q.finish();
+    return q;
+}
+
+QSqlQuery &Connection::execCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    bindAll(q, params);
+    if (!q.exec())
+        fail(errorText(q.lastError()), sql);
+    return q;
+}
+
+QSqlQuery &Connection::execCachedPositional(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = cachedQuery(sql);
+    runPositional(q, sql, params);
+    return q;
+}
+
+QVariant Connection::scalarCached(const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery &q = execCached(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
 QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &params)
 {
     if (!isOpen())
@@ -205,10 +267,7 @@ QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &par
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         fail(errorText(q.lastError()), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, m_dialect.toBindValue(params.at(i)));
-    if (!q.exec())
-        fail(errorText(q.lastError()), sql);
+    runPositional(q, sql, params);
     return q;
 }
 
@@ -231,24 +290,77 @@ void Connection::execBatch(const QString &sql)
     if (!isOpen())
         fail(QObject::tr("数据库连接未打开"), sql);
     if (m_dialect.isPostgres()) {
-        // The PostgreSQL driver sends the text as one simple query, which may
-        // hold several statements.
-        QSqlQuery q(m_db);
-        if (!q.exec(sql))
-            fail(errorText(q.lastError()), sql);
+        // One statement at a time, so that a failure names its statement; a
+        // batch of several is one transaction, as the server's own
+        // multi-statement query is.
+        const QStringList statements = splitPostgresStatements(sql);
+        if (statements.size() <= 1) {
+            QSqlQuery q(m_db);
+            if (!q.exec(sql))
+                fail(errorText(q.lastError()), sql);
+            return;
+        }
+        const bool own = m_txDepth == 0;
+        if (own) {
+            QSqlQuery b(m_db);
+            if (!b.exec(QStringLiteral("BEGIN")))
+                fail(errorText(b.lastError()), QStringLiteral("BEGIN"));
+        }
+        for (const QString &statement : statements) {
+            QSqlQuery q(m_db);
+            if (!q.exec(statement)) {
+                const QString reason = errorText(q.lastError());
+                if (own) {
+                    QSqlQuery r(m_db);
+                    r.exec(QStringLiteral("ROLLBACK"));
+                }
+                fail(reason, statement.trimmed());
+            }
+        }
+        if (own) {
+            QSqlQuery c(m_db);
+            if (!c.exec(QStringLiteral("COMMIT")))
+                fail(errorText(c.lastError()), QStringLiteral("COMMIT"));
+        }
         return;
     }
-    QVariant handle = m_db.driver()->handle();
-    sqlite3 *h = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+    sqlite3 *h = sqliteHandle();
     if (!h)
         fail(QObject::tr("数据库连接未打开"), sql);
-    char *err = nullptr;
+    // Statement by statement through SQLite's own parser, so that a failure
+    // names the statement that failed.
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString reason = err ? QString::fromUtf8(err) : QStringLiteral("SQLite error");
-        sqlite3_free(err);
-        fail(reason, sql);
+    const char *next = utf8.constData();
+    while (next && *next) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        const char *start = next;
+        int rc = sqlite3_prepare_v2(h, start, -1, &stmt, &tail);
+        next = tail;
+        if (rc == SQLITE_OK && stmt) {
+            do {
+                rc = sqlite3_step(stmt);
+            } while (rc == SQLITE_ROW);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(h));
+            const qsizetype length = tail && tail > start ? tail - start : qsizetype(qstrlen(start));
+            sqlite3_finalize(stmt);
+            fail(reason, QString::fromUtf8(start, length).trimmed());
+        }
+        sqlite3_finalize(stmt);
     }
+}
+
+sqlite3 *Connection::sqliteHandle()
+{
+    if (m_dialect.isPostgres() || !m_db.isValid() || !m_db.driver())
+        return nullptr;
+    const QVariant handle = m_db.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
 }
 
 QSqlQuery Connection::prepare(const QString &sql)
@@ -273,7 +385,28 @@ void Connection::begin()
     if (m_txDepth++ > 0)
         return;
     try {
-        execBatch(m_dialect.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        if (m_dialect.isPostgres()) {
+            // Every lock wait of the transaction (a section's lock, a counter
+            // row another save holds) ends after the lock time-out.
+            const QString sql = QStringLiteral("BEGIN; SET LOCAL lock_timeout = '%1ms'")
+                                    .arg(qint64(lockTimeoutSeconds()) * 1000);
+            QSqlQuery q(m_db);
+            if (!q.exec(sql))
+                fail(errorText(q.lastError()), sql);
+        } else {
+            // The write lock of the embedded server: another writer holding it
+            // longer than the lock time-out makes the wait end with a message.
+            sqlite3 *h = sqliteHandle();
+            if (!h)
+                fail(QObject::tr("数据库连接未打开"), QStringLiteral("BEGIN IMMEDIATE"));
+            const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                const QString reason = QString::fromUtf8(sqlite3_errmsg(h));
+                if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                    fail(lockTimeoutMessage() + QLatin1Char('\n') + reason, QStringLiteral("BEGIN IMMEDIATE"));
+                fail(reason, QStringLiteral("BEGIN IMMEDIATE"));
+            }
+        }
     } catch (...) {
         m_txDepth = 0;
         throw;
@@ -307,9 +440,31 @@ void Connection::rollback()
 
 void Connection::lockSection(const QString &key)
 {
+    if (m_txDepth <= 0)
+        fail(QObject::tr("加锁的操作必须在事务中进行：%1").arg(key), QString());
     if (!m_dialect.isPostgres())
-        return;
+        return; // the immediate transaction already holds the write lock
+    // Waits at most the transaction's lock time-out (set by begin()).
     exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:k))"), {{QStringLiteral("k"), key}});
+}
+
+namespace {
+int g_lockTimeoutSeconds = 15;
+}
+
+void Connection::setLockTimeoutSeconds(int seconds)
+{
+    g_lockTimeoutSeconds = qMax(1, seconds);
+}
+
+int Connection::lockTimeoutSeconds()
+{
+    return g_lockTimeoutSeconds;
+}
+
+QString Connection::lockTimeoutMessage()
+{
+    return QObject::tr("等待其他用户的保存结束已超时，请稍后再试。");
 }
 
 QStringList Connection::tables()

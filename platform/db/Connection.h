@@ -6,12 +6,15 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
+
+struct sqlite3;
 
 namespace tolvex {
 
@@ -60,6 +63,8 @@ public:
 
     QString lastError() const { return m_lastError; }
     QSqlDatabase &db() { return m_db; }
+    // The embedded server's handle of an open connection; nullptr on PostgreSQL.
+    sqlite3 *sqliteHandle();
 
     // Runs a statement with named (":name") or positional ("?") parameters.
     // Throws DbError on failure. The query is positioned before the first row.
@@ -70,10 +75,24 @@ public:
     // Number of rows the statement changed.
     int execUpdate(const QString &sql, const QVariantMap &params = {});
     // Runs several statements as one batch, with no parameter parsing (':' is
-    // plain text), as scripts do.
+    // plain text), as scripts do. A failure's DbError names the failing
+    // statement in sql(). On PostgreSQL a batch of several statements outside
+    // a transaction is one transaction (as the server's multi-statement query
+    // is); on the embedded server each statement stands alone unless the
+    // caller holds a transaction.
     void execBatch(const QString &sql);
     // A query prepared once and run many times.
     QSqlQuery prepare(const QString &sql);
+    // Runs a statement that this connection prepares once and keeps for later
+    // calls with the same text (routines that run the same few statements for
+    // every line of a bill). The query is valid until the next call with the
+    // same text; read what it returns, then leave it (the next call finishes
+    // it). Throws DbError on failure.
+    QSqlQuery &execCached(const QString &sql, const QVariantMap &params = {});
+    // The same with positional ("?") parameters.
+    QSqlQuery &execCachedPositional(const QString &sql, const QVariantList &params);
+    // First column of the first row of a kept statement; invalid without rows.
+    QVariant scalarCached(const QString &sql, const QVariantMap &params = {});
     void execPrepared(QSqlQuery &query);
 
     // Transactions. begin() takes the write lock at once on the embedded server
@@ -85,7 +104,15 @@ public:
     // Serialises a section against every other connection of the same database
     // until the end of the current transaction (advisory lock on PostgreSQL; the
     // embedded server's immediate transaction already excludes other writers).
+    // Refused outside a transaction. A wait longer than the lock time-out ends
+    // in a DbError starting with lockTimeoutMessage().
     void lockSection(const QString &key);
+    // How long a transaction waits for another writer's lock (embedded server:
+    // the write lock taken by begin(); PostgreSQL: a section's lock). Applies
+    // to connections opened afterwards on the embedded server.
+    static void setLockTimeoutSeconds(int seconds);
+    static int lockTimeoutSeconds();
+    static QString lockTimeoutMessage();
 
     // User tables of the database (names as the server reports them).
     QStringList tables();
@@ -103,6 +130,9 @@ private:
     // Exact sum/total/avg/round on an embedded connection.
     bool registerEmbeddedFunctions();
     void bindAll(QSqlQuery &q, const QVariantMap &params);
+    // Binds the values in order and runs the prepared statement.
+    void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
+    QSqlQuery &cachedQuery(const QString &sql);
 
     QSqlDatabase m_db;
     QString m_name;
@@ -110,6 +140,7 @@ private:
     Dialect m_dialect;
     QString m_lastError;
     int m_txDepth = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_cached;
 };
 
 // Begins a transaction unless one is open; rolls back on scope exit unless

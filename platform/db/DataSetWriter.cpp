@@ -103,6 +103,32 @@ void applyUpdates(DataSet &set, Connection &conn, const QString &table, const QS
                 q.bindValue(pos++, dialect.toBindValue(orig.at(f)));
         }
     };
+    // An update finds its row also by the original values of the columns it
+    // changes, so that a row another operator changed meanwhile is touched
+    // by no statement and the save is refused instead of overwriting it.
+    // Values compare as the column holds them: amounts to four places,
+    // floating-point numbers within rounding, times to the second.
+    auto originalCondition = [&](int f, const QVariant &orig) {
+        const QString &col = columnOf[size_t(f)];
+        if (orig.isNull())
+            return col + QStringLiteral(" IS NULL");
+        const bool pg = dialect.isPostgres();
+        switch (set.fieldDef(f).type) {
+        case DataFieldType::Decimal:
+            return pg ? QStringLiteral("ROUND(%1, 4) = ROUND(CAST(? AS NUMERIC), 4)").arg(col)
+                      : QStringLiteral("ROUND(%1, 4) = ROUND(?, 4)").arg(col);
+        case DataFieldType::Float:
+            return QStringLiteral("ABS(%1 - ?) <= 1e-9 * (1 + ABS(%1))").arg(col);
+        case DataFieldType::DateTime:
+            return pg ? QStringLiteral("date_trunc('second', %1) = CAST(? AS TIMESTAMP)").arg(col)
+                      : QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1) = ?").arg(col);
+        case DataFieldType::Date:
+            return pg ? QStringLiteral("CAST(%1 AS DATE) = CAST(? AS DATE)").arg(col)
+                      : QStringLiteral("date(%1) = ?").arg(col);
+        default:
+            return col + QStringLiteral(" = ?");
+        }
+    };
     auto requireOneRow = [&](QSqlQuery &q) {
         const int affected = q.numRowsAffected();
         if (affected == 1)
@@ -143,14 +169,21 @@ void applyUpdates(DataSet &set, Connection &conn, const QString &table, const QS
             if (!any)
                 break;
             markKeys(orig);
+            // Which of the changed columns held null (a different condition).
+            for (int f = 0; f < n; ++f) {
+                if (key.at(f + 1) == '1')
+                    key.append(orig.at(f).isNull() ? 'n' : 'v');
+            }
             QSqlQuery &q = cache.get(key, [&] {
-                QStringList sets;
+                QStringList sets, checks;
                 for (int f = 0; f < n; ++f) {
-                    if (key.at(f + 1) == '1')
+                    if (key.at(f + 1) == '1') {
                         sets << columnOf[size_t(f)] + QStringLiteral("=?");
+                        checks << originalCondition(f, orig.at(f));
+                    }
                 }
-                return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(table, sets.join(QStringLiteral(",")), whereText(orig));
+                return QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                    .arg(table, sets.join(QStringLiteral(",")), whereText(orig), checks.join(QStringLiteral(" AND ")));
             });
             int pos = 0;
             for (int f = 0; f < n; ++f) {
@@ -158,6 +191,10 @@ void applyUpdates(DataSet &set, Connection &conn, const QString &table, const QS
                     q.bindValue(pos++, dialect.toBindValue(values[f]));
             }
             bindKeys(q, pos, orig);
+            for (int f = 0; f < n; ++f) {
+                if (key.at(f + 1) == '1' && !orig.at(f).isNull())
+                    q.bindValue(pos++, dialect.toBindValue(orig.at(f)));
+            }
             conn.execPrepared(q);
             requireOneRow(q);
             break;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace tolvex {
 
 // Whole databases of a server. `server` names the server as a connection does
@@ -32,6 +35,55 @@ bool embeddedInUse(const ConnectParams &server, const QString &database, QString
 
 // The embedded server's files of a database: the file and its companions.
 QStringList embeddedFiles(const QString &dataFolder, const QString &database);
+
+// ---- replacing a database without ever leaving its name empty -------------
+//
+// The new database is built as a staging database; swapIn() then renames the
+// old one aside, the staging one into its place, and only then drops the old
+// one. Staging and aside databases carry marks (PostgreSQL: names
+// tolvex_rst_* and tolvex_old_* with the target in their comments, the
+// renames done in one transaction; embedded: a work folder .restore-* in the
+// data folder naming its target), so that recoverInterrupted() at the next
+// start can put things right after a killed program: the old database back
+// where the new one never arrived, staging and aside databases dropped.
+
+struct Staging
+{
+    QString target;         // the database being replaced (or made)
+    QString name;           // PostgreSQL: the staging database
+    QString folder;         // embedded: the work folder holding the staging file
+    ConnectParams params;   // a connection to the staging database
+    // Held while the replacement runs, so that another program's
+    // recoverInterrupted() leaves this one's work alone: a lock file in the
+    // work folder (embedded), a session named after the staging database
+    // (PostgreSQL). Both end with the process.
+    std::shared_ptr<void> guard;
+};
+
+// An empty staging database for `target` (PostgreSQL: with citext).
+Staging createStaging(const ConnectParams &server, const QString &target);
+// Puts the staging database in the target's place; the old database is
+// dropped afterwards. Throws DbError with the old database unchanged (for
+// example while another connection holds it).
+void swapIn(const ConnectParams &server, const Staging &staging);
+// Drops a staging database that will not be swapped in.
+void dropStaging(const ConnectParams &server, const Staging &staging);
+// Resolves what interrupted replacements left on the server (see above).
+// Work of a replacement still running elsewhere is left alone (its guard is
+// held); what cannot be removed now is left for the next time.
+struct Recovery
+{
+    QStringList restored;   // databases put back under their name
+    QStringList removed;    // staging / aside databases and work folders removed
+};
+Recovery recoverInterrupted(const ConnectParams &server);
+
+// Test hook: called at the steps of swapIn() - "swap" before anything
+// changes (with the administration connection on PostgreSQL), "aside" after
+// the old database was moved aside (embedded server) and "swapped" once the
+// new one is in place, before the old one is dropped.
+using StepHook = std::function<void(const char *step, Connection *admin)>;
+void setStepHook(StepHook hook);
 
 } // namespace DatabaseServer
 

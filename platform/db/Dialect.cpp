@@ -65,7 +65,7 @@ QString Dialect::like(const QString &expr, const QString &placeholder) const
 {
     if (isPostgres())
         return QStringLiteral("(CAST(%1 AS TEXT) ILIKE %2 ESCAPE '\\')").arg(expr, placeholder);
-    return QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(expr, placeholder);
+    return QStringLiteral("(ulower(%1) LIKE ulower(%2) ESCAPE '\\')").arg(expr, placeholder);
 }
 
 QString Dialect::limit(int n) const
@@ -77,8 +77,8 @@ QString Dialect::caseInsensitiveText(int length) const
 {
     if (isPostgres())
         return QStringLiteral("CITEXT");
-    return length > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(length)
-                      : QStringLiteral("TEXT COLLATE NOCASE");
+    return length > 0 ? QStringLiteral("VARCHAR(%1) COLLATE UNOCASE").arg(length)
+                      : QStringLiteral("TEXT COLLATE UNOCASE");
 }
 
 QString Dialect::likeEscape(const QString &value)

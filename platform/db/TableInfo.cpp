@@ -1,5 +1,7 @@
 #include "platform/db/TableInfo.h"
 
+#include "platform/db/UnicodeCase.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -10,12 +12,6 @@
 namespace tolvex {
 
 namespace {
-
-sqlite3 *sqliteHandle(Connection &conn)
-{
-    const QVariant handle = conn.db().driver()->handle();
-    return handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
-}
 
 // "NUMERIC(18,4)" -> 18, 4; "VARCHAR(20)" -> 20, 0.
 void declaredSize(const QString &declared, int &size, int &scale)
@@ -33,7 +29,7 @@ QList<ColumnInfo> describeSqlite(Connection &conn, const QString &table)
     QList<ColumnInfo> out;
     QSqlQuery q = conn.exec(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(:t) ORDER BY cid"),
                             {{QStringLiteral("t"), table}});
-    sqlite3 *h = sqliteHandle(conn);
+    sqlite3 *h = conn.sqliteHandle();
     const QByteArray tableUtf8 = table.toUtf8();
     while (q.next()) {
         ColumnInfo c;
@@ -50,7 +46,8 @@ QList<ColumnInfo> describeSqlite(Connection &conn, const QString &table)
             const QByteArray col = c.name.toUtf8();
             if (sqlite3_table_column_metadata(h, "main", tableUtf8.constData(), col.constData(), &type,
                                               &collation, &notNull, &pk, &autoinc) == SQLITE_OK) {
-                c.noCase = collation && qstricmp(collation, "NOCASE") == 0;
+                c.noCase = collation
+                    && (qstricmp(collation, kUnicodeNoCase) == 0 || qstricmp(collation, "NOCASE") == 0);
                 c.autoNumber = autoinc != 0;
             }
         }

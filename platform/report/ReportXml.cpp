@@ -24,6 +24,12 @@ constexpr int kMaxTextLength = 100000;
 constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
 constexpr int kMaxPictureSide = 10000;
 constexpr double kMaxLengthMm = 5000.0;
+// Counted before the XML parser sees the file: its check for repeated
+// attributes takes time that grows with the square of an element's
+// attributes, so an element's attributes and the whole file's are capped.
+constexpr int kMaxElements = kMaxBands + kMaxObjects + kMaxVariables + 16;
+constexpr int kMaxAttributesPerElement = 64;
+constexpr qint64 kMaxAttributes = 150000;
 
 QString tr(const char *text)
 {
@@ -232,6 +238,71 @@ private:
     QString m_element;
     QSet<QString> m_used;
 };
+
+// Counts elements and attributes in one pass over the bytes (quoted values,
+// comments, CDATA and processing instructions skipped) and refuses a file
+// beyond the caps before it is parsed.
+bool withinCounts(const QByteArray &data, QString *error)
+{
+    const char *p = data.constData();
+    const qsizetype n = data.size();
+    const QByteArrayView view(data);
+    qint64 elements = 0;
+    qint64 attributes = 0;
+    const auto skipPast = [&](qsizetype from, const char *end) {
+        const qsizetype at = data.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(qstrlen(end));
+    };
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] != '<') {
+            const qsizetype next = data.indexOf('<', i);
+            i = next < 0 ? n : next;
+            continue;
+        }
+        if (view.sliced(i).startsWith("<!--")) {
+            i = skipPast(i + 4, "-->");
+            continue;
+        }
+        if (view.sliced(i).startsWith("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+            continue;
+        }
+        if (i + 1 < n && p[i + 1] == '?') {
+            i = skipPast(i + 2, "?>");
+            continue;
+        }
+        const bool startTag = i + 1 < n && p[i + 1] != '/' && p[i + 1] != '!';
+        if (startTag && ++elements > kMaxElements) {
+            *error = tr("报表模板中的元素过多（最多 %1 个）").arg(kMaxElements);
+            return false;
+        }
+        int inElement = 0;
+        char quote = 0;
+        qsizetype k = i + 1;
+        for (; k < n; ++k) {
+            const char c = p[k];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++inElement > kMaxAttributesPerElement) {
+                    *error = tr("报表模板中有元素的属性过多（最多 %1 个）").arg(kMaxAttributesPerElement);
+                    return false;
+                }
+                if (++attributes > kMaxAttributes) {
+                    *error = tr("报表模板中的属性过多（最多 %1 个）").arg(kMaxAttributes);
+                    return false;
+                }
+            } else if (c == '>') {
+                break;
+            }
+        }
+        i = k + 1;
+    }
+    return true;
+}
 
 class Reader
 {
@@ -708,6 +779,8 @@ bool readReportXml(const QByteArray &data, ReportTemplate *report, QString *erro
         err = tr("文件不是本系统的报表模板格式（可能是其他程序的二进制报表文件），无法导入");
         return false;
     }
+    if (!withinCounts(data, &err))
+        return false;
     Reader reader(data);
     return reader.read(report, &err);
 }

@@ -1,5 +1,6 @@
 #include "platform/settings/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,26 +32,6 @@ IniFile::IniFile(const QString &path)
     reload();
 }
 
-QString IniFile::decode(const QByteArray &bytes, bool *wasGbk)
-{
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError()) {
-        if (wasGbk)
-            *wasGbk = false;
-        return text;
-    }
-    QStringDecoder gbk("GBK");
-    if (wasGbk)
-        *wasGbk = gbk.isValid();
-    if (!gbk.isValid())
-        return text; // UTF-8 with replacement characters: better than nothing
-    return gbk.decode(view);
-}
-
 bool IniFile::load(const QString &path, QString *error)
 {
     m_path = path;
@@ -62,36 +43,98 @@ bool IniFile::reload(QString *error)
     m_lines.clear();
     m_gbk = false;
     m_crlf = false;
+    m_loadError.clear();
     if (m_path.isEmpty())
         return true;
     QFile f(m_path);
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly)) {
+        m_loadError = f.errorString();
         if (error)
-            *error = f.errorString();
+            *error = m_loadError;
         return false;
     }
     const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        m_loadError = f.errorString();
+        if (error)
+            *error = m_loadError;
+        return false;
+    }
     m_crlf = bytes.contains("\r\n");
-    parse(decode(bytes, &m_gbk));
+    parse(bytes);
     return true;
 }
 
-void IniFile::parse(const QString &text)
+void IniFile::parse(const QByteArray &bytes)
 {
-    QString all = text;
-    all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList rows = all.split(QLatin1Char('\n'));
-    if (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast(); // the final line break ends a line, it does not start one
+    QByteArrayView all(bytes);
+    if (all.startsWith("\xEF\xBB\xBF"))
+        all = all.sliced(3);
+
+    // Split into lines at LF, CR LF or a lone CR.
+    std::vector<QByteArrayView> rows;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const char c = all[i];
+        if (c == '\n' || c == '\r') {
+            rows.push_back(all.sliced(start, i - start));
+            if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < all.size())
+        rows.push_back(all.sliced(start)); // the final line break ends a line, it does not start one
+
+    // Decode each line on its own, so that one bad byte spoils one line only.
+    const auto isAscii = [](QByteArrayView v) {
+        for (const char c : v)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    };
+    std::vector<QString> texts(rows.size());
+    std::vector<bool> utf8(rows.size(), false);
+    bool utf8Evidence = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        texts[r] = dec.decode(rows[r]);
+        utf8[r] = !dec.hasError();
+        if (utf8[r] && !isAscii(rows[r]))
+            utf8Evidence = true;
+    }
+    QStringDecoder gbkProbe("GBK");
+    m_gbk = false;
+    std::vector<bool> damaged(rows.size(), false);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (utf8[r])
+            continue;
+        bool gbkClean = false;
+        if (gbkProbe.isValid()) {
+            QStringDecoder gbk("GBK", QStringDecoder::Flag::Stateless);
+            const QString t = gbk.decode(rows[r]);
+            gbkClean = !gbk.hasError() && !t.contains(QChar::ReplacementCharacter);
+            texts[r] = t;
+        }
+        // In a file that shows UTF-8 elsewhere, a line that is no UTF-8 is
+        // damaged; a file without UTF-8 text is an earlier version's GBK file.
+        if (utf8Evidence || !gbkClean)
+            damaged[r] = true;
+        else
+            m_gbk = true;
+    }
 
     m_lines.reserve(rows.size());
-    for (const QString &raw : std::as_const(rows)) {
+    for (size_t r = 0; r < rows.size(); ++r) {
         Line line;
-        line.text = raw;
-        const QString t = raw.trimmed();
+        line.text = texts[r];
+        if (damaged[r]) {
+            line.damaged = true;
+            line.raw = rows[r].toByteArray();
+        }
+        const QString t = line.text.trimmed();
         if (t.startsWith(QLatin1Char('['))) {
             const qsizetype close = t.indexOf(QLatin1Char(']'));
             if (close > 0) {
@@ -111,6 +154,42 @@ void IniFile::parse(const QString &text)
         }
         m_lines.push_back(std::move(line));
     }
+}
+
+QList<int> IniFile::damagedLines() const
+{
+    QList<int> out;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].damaged)
+            out << int(i) + 1;
+    return out;
+}
+
+bool IniFile::sectionReadable(const QString &section, QString *reason) const
+{
+    const auto why = [&](const QString &text) {
+        if (reason)
+            *reason = text;
+        return false;
+    };
+    if (!m_loadError.isEmpty())
+        return why(QCoreApplication::translate("IniFile", "无法读取文件：%1").arg(m_loadError));
+    const int sec = findSection(section);
+    if (sec < 0) {
+        const QList<int> bad = damagedLines();
+        if (!bad.isEmpty())
+            return why(QCoreApplication::translate("IniFile", "找不到[%1]节，而第%2行无法解码（不是有效的UTF-8文本）")
+                           .arg(section).arg(bad.first()));
+        return true;
+    }
+    for (size_t i = size_t(sec); i < m_lines.size(); ++i) {
+        if (i > size_t(sec) && m_lines[i].kind == LineKind::Section)
+            break;
+        if (m_lines[i].damaged)
+            return why(QCoreApplication::translate("IniFile", "[%1]节的第%2行无法解码（不是有效的UTF-8文本）")
+                           .arg(section).arg(int(i) + 1));
+    }
+    return true;
 }
 
 int IniFile::findSection(const QString &section) const
@@ -184,20 +263,25 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+bool IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     const QString v = oneLine(value).trimmed();
     const QString sectionName = oneLine(section).trimmed();
     const QString keyName = oneLine(key).trimmed();
-    if (keyName.isEmpty() || keyName.contains(QLatin1Char('=')))
-        return; // no line could hold it
+    // Names no line could hold so that they read back as written.
+    if (keyName.isEmpty() || keyName.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
+        || keyName.startsWith(QLatin1Char(';')) || keyName.startsWith(QLatin1Char('#'))
+        || sectionName.isEmpty() || sectionName.contains(QLatin1Char(']')))
+        return false;
 
     const int existing = findKey(sectionName, keyName);
     if (existing >= 0) {
         Line &l = m_lines[size_t(existing)];
         l.value = v;
         l.text = l.name + QLatin1Char('=') + v;
-        return;
+        l.damaged = false;
+        l.raw.clear();
+        return true;
     }
 
     Line line;
@@ -217,7 +301,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         header.text = QLatin1Char('[') + sectionName + QLatin1Char(']');
         m_lines.push_back(std::move(header));
         m_lines.push_back(std::move(line));
-        return;
+        return true;
     }
 
     // After the last key of the first section of that name (blank lines and
@@ -228,6 +312,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
             insertAt = i + 1;
     }
     m_lines.insert(m_lines.begin() + std::ptrdiff_t(insertAt), std::move(line));
+    return true;
 }
 
 bool IniFile::save(QString *error) const
@@ -244,10 +329,10 @@ bool IniFile::save(QString *error) const
         return false;
     }
 
-    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
+    const QByteArray eol = m_crlf ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray bytes;
     for (const Line &l : m_lines)
-        text += l.text + eol;
+        bytes += (l.damaged ? l.raw : l.text.toUtf8()) + eol;
 
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile f(m_path);
@@ -257,7 +342,6 @@ bool IniFile::save(QString *error) const
         return false;
     }
     f.setPermissions(ownerOnly);
-    const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size()) {
         if (error)
             *error = f.errorString();
@@ -284,7 +368,11 @@ bool IniFile::write(const QString &path, const QString &section, const QString &
     IniFile ini;
     if (!ini.load(path, error))
         return false;
-    ini.setValue(section, key, value);
+    if (!ini.setValue(section, key, value)) {
+        if (error)
+            *error = QCoreApplication::translate("IniFile", "节名“%1”或键名“%2”不能写入配置文件").arg(section, key);
+        return false;
+    }
     return ini.save(error);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <vector>
@@ -12,8 +14,12 @@ namespace tolvex {
 // - Section and key names are kept exactly as written (any script, no escaping).
 //   Look-ups ignore letter case; a key written again keeps the case it has in
 //   the file, a new one the case it is written with.
-// - Files are read as UTF-8 when they are valid UTF-8 (a byte-order mark is
-//   skipped), otherwise as GBK. They are always written as UTF-8.
+// - Files are decoded line by line (a byte-order mark is skipped): a line of
+//   valid UTF-8 is UTF-8. A file none of whose lines shows UTF-8 text is a
+//   GBK file of an earlier version: its other lines are GBK. In a UTF-8 file
+//   a line that is no valid UTF-8 is damaged: it is read as well as it goes
+//   (GBK, else with replacement characters), reported by damagedLines() and
+//   written back byte for byte unless it is changed. Written lines are UTF-8.
 // - Writing a key changes only that key's line; comments, blank lines and every
 //   other line keep their place. A missing section is appended at the end.
 // - The file is replaced atomically and is readable and writable by its owner
@@ -40,6 +46,13 @@ public:
     const QString &path() const { return m_path; }
     // True when the file was read from GBK bytes.
     bool readAsGbk() const { return m_gbk; }
+    // Numbers (from 1) of the damaged lines.
+    QList<int> damagedLines() const;
+    // Whether a section can be trusted as read: false with a reason (naming
+    // the line) when the file exists but could not be read, when a damaged
+    // line lies inside the section, or when the section was not found and a
+    // damaged line (perhaps its header) exists.
+    bool sectionReadable(const QString &section, QString *reason = nullptr) const;
 
     // The value, or `defaultValue` when the section or key is missing.
     QString value(const QString &section, const QString &key,
@@ -51,16 +64,19 @@ public:
     QStringList keys(const QString &section) const;
 
     // Sets the value in memory (call save() to write). Line breaks in the value
-    // become spaces so that a value always stays on its own line.
-    void setValue(const QString &section, const QString &key, const QString &value);
+    // become spaces so that a value always stays on its own line. Refused
+    // (false, nothing changed) for names no line could hold so that they read
+    // back: an empty key or section, a key with '=' or starting with '[', ';'
+    // or '#', a section with ']'.
+    bool setValue(const QString &section, const QString &key, const QString &value);
 
-    // One-shot helpers: read a key (empty when anything is missing), write a key.
+    // One-shot helpers: read a key (empty when anything is missing), write a key
+    // (false with the reason when the file cannot be read or written or the
+    // names are refused).
     static QString read(const QString &path, const QString &section, const QString &key);
     static bool write(const QString &path, const QString &section, const QString &key,
                       const QString &value, QString *error = nullptr);
 
-    // Text decoding as used for reading: UTF-8 when valid, else GBK.
-    static QString decode(const QByteArray &bytes, bool *wasGbk = nullptr);
 
 private:
     enum class LineKind { Other, Section, Key };
@@ -70,9 +86,11 @@ private:
         QString text;   // the raw line, written back unchanged unless edited
         QString name;   // section name or key name (trimmed)
         QString value;  // key lines: the trimmed value
+        QByteArray raw; // damaged lines: the bytes as read, written back unchanged
+        bool damaged = false;
     };
 
-    void parse(const QString &text);
+    void parse(const QByteArray &bytes);
     // Index of the first "[section]" line, or -1.
     int findSection(const QString &section) const;
     // Index of the first key line in any section of that name, or -1.
@@ -82,6 +100,7 @@ private:
     std::vector<Line> m_lines;
     bool m_gbk = false;
     bool m_crlf = false;
+    QString m_loadError;
 };
 
 } // namespace tolvex

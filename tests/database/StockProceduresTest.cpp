@@ -1,5 +1,7 @@
 #include "database/procedures/StockProcedures.h"
 #include "platform/core/Error.h"
+
+#include <QSqlQuery>
 #include "tests/common/PostingFixture.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,74 @@ TEST_F(StockProcedures, ReversingTheLastValuedMovementGivesTheCostBackExactly)
         EXPECT_EQ(cost(QStringLiteral("G1")), dec(c.costBefore));
         EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec(c.stockBefore));
     }
+}
+
+TEST_F(StockProcedures, BatchPostingEqualsOneCallPerLine)
+{
+    auto move = [](const char *goods, int flag, const char *qty, const char *price) {
+        StockMovement m;
+        m.goodsNo = QString::fromLatin1(goods);
+        m.storeNo = QStringLiteral("S1");
+        m.quantity = dec(qty);
+        m.inOutFlag = flag;
+        if (price)
+            m.price = dec(price);
+        return m;
+    };
+    // One goods on several lines, a goods new to the store, a return that
+    // reverses nothing exactly and one that does.
+    const QList<StockMovement> moves{move("G1", 0, "10", "4"), move("G1", 0, "5", "7"), move("G1", 1, "3", nullptr),
+                                     move("G2", 0, "2", "5"), move("G1", 1, "4", "6"), move("G2", 1, "2", "5")};
+    auto snapshot = [&] {
+        QStringList out;
+        QSqlQuery q = conn().exec(QStringLiteral(
+            "SELECT g.GoodsNo, g.CostPrice, s.Quantity, s.Amount, s.CostPrice, c.LastQty, c.CostBefore, c.CostAfter "
+            "FROM JBGoods g LEFT JOIN CKCurrStore s ON s.GoodsNo = g.GoodsNo LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo "
+            "ORDER BY g.GoodsNo"));
+        while (q.next()) {
+            QStringList row{q.value(0).toString()};
+            for (int i = 1; i < 8; ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("-") : decOf(q.value(i)).toString());
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    for (int method : {0, 3, 1}) {
+        SCOPED_TRACE(method);
+        SetUp();
+        addGoods(QStringLiteral("G2"), "1.5");
+        SetStorageCountType(method);
+        setStock(QStringLiteral("G1"), QStringLiteral("S1"), "1");
+        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
+        for (const StockMovement &m : moves) {
+            if (m.price)
+                P_UpdateCostPrice(conn(), m.goodsNo, m.quantity, *m.price, m.inOutFlag);
+            P_InOutCurrStock(conn(), m.goodsNo, m.storeNo, m.quantity, 1, m.inOutFlag);
+        }
+        const QStringList oneByOne = snapshot();
+
+        SetUp();
+        addGoods(QStringLiteral("G2"), "1.5");
+        SetStorageCountType(method);
+        setStock(QStringLiteral("G1"), QStringLiteral("S1"), "1");
+        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
+        const StockPostingResult r = PostStockMovements(conn(), moves, 1);
+        EXPECT_EQ(r.refused, -1);
+        EXPECT_EQ(snapshot(), oneByOne);
+    }
+
+    // A refusal names the line and its stock; the caller rolls back.
+    SetUp();
+    SetStorageCountType(0);
+    setStock(QStringLiteral("G1"), QStringLiteral("S1"), "2");
+    conn().begin();
+    const StockPostingResult r = PostStockMovements(
+        conn(), {move("G1", 0, "1", "9"), move("G1", 1, "2", nullptr), move("G1", 1, "2", nullptr)}, 1);
+    conn().rollback();
+    EXPECT_EQ(r.refused, 2);
+    EXPECT_EQ(r.stock, dec("1"));
+    EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec("2"));
+    EXPECT_EQ(cost(QStringLiteral("G1")), Decimal());
 }
 
 TEST_F(StockProcedures, OrderFulfilmentKeepsProgressAndFinishFlag)

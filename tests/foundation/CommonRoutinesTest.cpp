@@ -72,13 +72,22 @@ TEST_F(CommonRoutines, NamedSqlAndTheirMessages)
 TEST_F(CommonRoutines, NewTableNoCountsOnlyKeysOfThePrefixAndWidth)
 {
     Connection &c = db.conn();
+    Transaction tx(c);
     EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("1111000001"));
     EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 4), QStringLiteral("11110001"));
-    // Keys of another organisation, another width or not numeric do not count.
+    // Keys of another organisation, another width or not numeric do not count,
+    // also where they sort between the keys that do.
     c.exec(QStringLiteral("INSERT INTO JBStore (StoreNo) VALUES ('1111000041'), ('2222000099'), ('11110077'), "
-                          "('99999999999'), ('1111A00050')"));
+                          "('99999999999'), ('1111A00050'), ('11119999990'), ('1111999999-'), ('111199999'), "
+                          "('1111000041a'), ('11110000419')"));
     EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("1111000042"));
     EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 4), QStringLiteral("11110078"));
+    // More keys of other lengths above the largest one than one look at the
+    // index takes.
+    for (int i = 0; i < 150; ++i)
+        c.execPositional(QStringLiteral("INSERT INTO JBStore (StoreNo) VALUES (?)"),
+                         {QStringLiteral("111199%1").arg(i, 3, 10, QLatin1Char('0'))});
+    EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("1111000042"));
     // Longer organisation codes give keys beyond 32 bits.
     session().strOrgDptNo = QStringLiteral("98765");
     EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("98765000001"));
@@ -89,9 +98,49 @@ TEST_F(CommonRoutines, NewTableNoCountsOnlyKeysOfThePrefixAndWidth)
     EXPECT_TRUE(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6).isEmpty());
 }
 
+TEST_F(CommonRoutines, KeyRoutinesRunOnlyInsideATransaction)
+{
+    Connection &c = db.conn();
+    // Outside a transaction two savers could take the same key.
+    EXPECT_THROW(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), DbError);
+    EXPECT_THROW(GetNextCode(c, QStringLiteral("JBStore"), QStringLiteral("StoreCode"), 3), DbError);
+    EXPECT_THROW(c.lockSection(QStringLiteral("anything")), DbError);
+}
+
+TEST_F(CommonRoutines, AWaitForTheNumberingLockEndsWithAMessage)
+{
+    const int previous = Connection::lockTimeoutSeconds();
+    Connection::setLockTimeoutSeconds(1);
+    Connection other;
+    ASSERT_TRUE(other.open(db.params())) << other.lastError().toStdString();
+
+    Connection &c = db.conn();
+    Transaction holding(c);
+    EXPECT_EQ(GetNewTableNo(c, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("1111000001"));
+    // The second saver waits for the first one's lock and gives up with a
+    // message that says why, on either server.
+    QString reason;
+    try {
+        Transaction waiting(other);
+        GetNewTableNo(other, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6);
+        ADD_FAILURE() << "the key was taken while another saver held the numbering lock";
+    } catch (const DbError &e) {
+        reason = e.reason();
+    }
+    Connection::setLockTimeoutSeconds(previous);
+    EXPECT_TRUE(reason.startsWith(Connection::lockTimeoutMessage())) << reason.toStdString();
+    EXPECT_FALSE(other.inTransaction());
+    holding.commit();
+
+    // Once the first saver is done, the second one gets its key.
+    Transaction after(other);
+    EXPECT_EQ(GetNewTableNo(other, QStringLiteral("JBStore"), QStringLiteral("StoreNo"), 6), QStringLiteral("1111000001"));
+}
+
 TEST_F(CommonRoutines, NextCodeAndLookups)
 {
     Connection &c = db.conn();
+    Transaction tx(c);
     EXPECT_EQ(GetNextCode(c, QStringLiteral("JBStore"), QStringLiteral("StoreCode"), 3), QStringLiteral("001"));
     c.exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName) VALUES ('1', '001', '总仓'), "
                           "('2', '002', 'b'), ('3', 'A01', 'c'), ('4', '0999', 'd')"));

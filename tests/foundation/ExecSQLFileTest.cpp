@@ -104,6 +104,42 @@ TEST(ExecSQLFile, StopsAtTheFailingBatchAndKeepsWhatRanBefore)
     EXPECT_EQ(messages.lastText(), QStringLiteral("文件%1不存在!").arg(missing));
 }
 
+TEST(ExecSQLFile, AFailingStatementAnywhereInABatchUndoesTheBatchAndIsNamed)
+{
+    QTemporaryDir dir;
+    test::MessageRecorder messages;
+    struct Case
+    {
+        const char *what;
+        QByteArray failingBatch;
+        const char *statement; // the failing statement as the message shows it
+    };
+    const Case cases[] = {
+        {"first of three", "INSERT INTO T VALUES (2, NULL);\nINSERT INTO T VALUES (3, 'b');\nINSERT INTO T VALUES (4, 'c')\n",
+         "INSERT INTO T VALUES (2, NULL)"},
+        {"middle of three", "INSERT INTO T VALUES (2, 'a');\nINSERT INTO T VALUES (1, 'dup');\nINSERT INTO T VALUES (4, 'c')\n",
+         "INSERT INTO T VALUES (1, 'dup')"},
+        {"last, after a semicolon in text",
+         "INSERT INTO T VALUES (2, 'x;y');\nINSERT INTO T VALUES (3, 'b');\nUPDATE NoSuchTable SET S = 'z'\n",
+         "UPDATE NoSuchTable SET S = 'z'"},
+    };
+    for (const Case &c : cases) {
+        test::ScratchDatabase db(QStringLiteral("sqlb"));
+        messages.seen.clear();
+        const QString script = writeScript(
+            dir, "CREATE TABLE T (N INTEGER PRIMARY KEY, S TEXT NOT NULL);\nINSERT INTO T VALUES (1, 'first')\nGO\n"
+                     + c.failingBatch + "GO\nINSERT INTO T VALUES (9, 'never')\n");
+        EXPECT_FALSE(ExecSQLFile(db.conn(), script)) << c.what;
+        EXPECT_EQ(values(db.conn()), QStringList{"first"}) << c.what;
+        ASSERT_EQ(messages.seen.size(), 1) << c.what;
+        const QString text = messages.lastText();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("执行SQL脚本文件错误！原因："))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.statement))) << c.what << ": " << text.toStdString();
+        // Only the failing statement is quoted, not its neighbours.
+        EXPECT_FALSE(text.contains(QStringLiteral("VALUES (4,"))) << c.what << ": " << text.toStdString();
+    }
+}
+
 TEST(GetSQLTableName, TakesTheFirstWordAfterFrom)
 {
     struct Case { const char *sql; const char *table; };

@@ -86,6 +86,25 @@ TEST(IniRoutinesTest, ReadAndWriteThroughTheRoutines)
     EXPECT_FALSE(WriteIniString(dir.filePath(QStringLiteral("ConfigServer.ini/x.ini")), QStringLiteral("a"),
                                 QStringLiteral("b"), QStringLiteral("c"), &error));
     EXPECT_FALSE(error.isEmpty());
+
+    // Names that could not be read back are refused with a reason, and the
+    // file stays as it was.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const struct { const char *section; const char *key; } refused[] = {
+        {"服务器配置", ""}, {"服务器配置", "a=b"}, {"服务器配置", "[x"}, {"服务器配置", "; note"},
+        {"服务器配置", "#x"}, {"", "k"}, {"a]b", "k"},
+    };
+    for (const auto &r : refused) {
+        error.clear();
+        EXPECT_FALSE(WriteIniString(file, QString::fromUtf8(r.section), QString::fromUtf8(r.key), QStringLiteral("v"), &error))
+            << r.section << " / " << r.key;
+        EXPECT_FALSE(error.isEmpty()) << r.section << " / " << r.key;
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST(IniRoutinesTest, DataPathEditionNamesAndSystemName)

@@ -15,6 +15,8 @@
 #include "tests/foundation/ModalScript.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -81,6 +83,23 @@ protected:
         h.quitProgram = [](int) {};
         main->setHooks(h);
         return *main;
+    }
+
+    // Starts the program, answers the account-set list with Cancel and gives
+    // the number of account sets it listed (-1: the list never showed).
+    int startAndCancelTheList()
+    {
+        TfrmMain &m = makeMain();
+        int listed = -1;
+        ModalScript script;
+        script.then(QStringLiteral("frmUseAccount"), [&](QWidget *w) {
+            listed = w->findChild<QTableWidget *>(QStringLiteral("dbgAccount"))->rowCount();
+            clickButton(w, "suibtCancel");
+        });
+        EXPECT_FALSE(IniMain(m, settings, hooks));
+        EXPECT_TRUE(script.finished());
+        EXPECT_FALSE(m.isVisible());
+        return listed;
     }
 
     // Watches the splash while the start runs.
@@ -179,20 +198,49 @@ TEST_F(Startup, FromTheSplashThroughTheLogInToTheMainWindow)
 TEST_F(Startup, SecondStartFindsTheDefaultAccountSetAndCancelEndsIt)
 {
     for (int start = 0; start < 2; ++start) {
-        TfrmMain &m = makeMain();
-        int listed = -1;
-        ModalScript script;
-        script.then(QStringLiteral("frmUseAccount"), [&](QWidget *w) {
-            listed = w->findChild<QTableWidget *>(QStringLiteral("dbgAccount"))->rowCount();
-            clickButton(w, "suibtCancel");
-        });
-        EXPECT_FALSE(IniMain(m, settings, hooks));
-        EXPECT_TRUE(script.finished());
-        EXPECT_EQ(listed, 1) << start;
-        EXPECT_FALSE(m.isVisible());
+        EXPECT_EQ(startAndCancelTheList(), 1) << start;
         EXPECT_FALSE(TDMFM::instance().PADOConnetion1().isOpen());
         TDMFM::instance().closeAll();
     }
+    EXPECT_TRUE(said.seen.isEmpty()) << said.texts().join('|').toStdString();
+}
+
+TEST_F(Startup, ASettingsFileWhoseServerSectionCannotBeReadStopsTheStart)
+{
+    // One byte that is no UTF-8 in the server section's header: the section
+    // cannot be found, and the start must not go on to the embedded server.
+    const QString file = ConfigServer::defaultPath();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    const QByteArray header = QStringLiteral("[服务器配置]").toUtf8();
+    ASSERT_TRUE(bytes.contains(header));
+    bytes.replace(header, QByteArray("[\xe6\x9c\x8d\xff") + header.mid(4));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+
+    TfrmMain &m = makeMain();
+    EXPECT_FALSE(IniMain(m, settings, hooks));
+    ASSERT_EQ(said.seen.size(), 1);
+    EXPECT_TRUE(said.lastText().contains(QDir::toNativeSeparators(file))) << said.lastText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Connection::embeddedFile(AppPaths::dataFolder(), catalogueName)));
+    if (test::onPostgres())
+        EXPECT_FALSE(DataBaseExists(test::serverParams(), catalogueName));
+    EXPECT_FALSE(TDMFM::instance().catalogue().isOpen());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_F(Startup, ADamagedLineOutsideTheServerSectionDoesNotStopTheStart)
+{
+    QFile f(ConfigServer::defaultPath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\n[MainForm]\nNote=\xff\n");
+    f.close();
+
+    EXPECT_EQ(startAndCancelTheList(), 1);
     EXPECT_TRUE(said.seen.isEmpty()) << said.texts().join('|').toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tolvex;
@@ -87,7 +89,8 @@ TEST(BackupFile, RoundTripAcrossServersKeepsEveryValue)
     {
         Connection mid;
         openOn(mid, server, midName);
-        BackupFile::load(first, mid); // no schema there: tables come from the backup's columns
+        test::createSampleTables(mid);
+        BackupFile::load(first, mid);
         EXPECT_EQ(test::dumpSample(mid), expected);
         // Codes still compare without regard to case, and numbering goes on after the copied rows.
         EXPECT_EQ(mid.scalar(QStringLiteral("SELECT COUNT(*) FROM Goods WHERE GoodsNo = 'g001'")).toInt(), 1);
@@ -98,6 +101,7 @@ TEST(BackupFile, RoundTripAcrossServersKeepsEveryValue)
     {
         Connection back;
         openOn(back, embedded, backName);
+        test::createSampleTables(back);
         BackupFile::load(second, back);
         EXPECT_EQ(test::dumpSample(back), expected);
     }
@@ -247,12 +251,134 @@ TEST(BackupFile, LargeTablesArriveWhole)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("many.dat"));
     BackupFile::write(src.conn(), file, QStringLiteral("1"));
+    dst.conn().execBatch(QStringLiteral("CREATE TABLE Many (N INTEGER PRIMARY KEY, S TEXT)"));
     BackupFile::load(file, dst.conn());
     EXPECT_EQ(test::dumpTable(dst.conn(), QStringLiteral("Many"), QStringLiteral("N")),
               test::dumpTable(src.conn(), QStringLiteral("Many"), QStringLiteral("N")));
     // Loading again replaces the rows instead of adding to them.
     BackupFile::load(file, dst.conn());
     EXPECT_EQ(dst.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Many")).toInt(), 401);
+}
+
+namespace {
+
+// Runs statements on a backup file directly, as damage or a hostile hand would.
+void alterFile(const QString &path, const QStringList &statements)
+{
+    writeSqliteFile(path, statements);
+}
+
+QStringList manyRows(Connection &c)
+{
+    return test::dumpTable(c, QStringLiteral("Many"), QStringLiteral("N"));
+}
+
+} // namespace
+
+// A damaged backup never loads as a shorter or different copy: the rows read
+// are counted and digested against what the backup recorded, and a read error
+// is an error. The target keeps its rows.
+TEST(BackupFile, DamagedBackupsFailTheLoadAndChangeNothing)
+{
+    test::ScratchDatabase src(QStringLiteral("bdsrc")), dst(QStringLiteral("bddst"));
+    const QString create = QStringLiteral("CREATE TABLE Many (N INTEGER PRIMARY KEY, S TEXT)");
+    src.conn().execBatch(create);
+    dst.conn().execBatch(create);
+    {
+        Transaction tx(src.conn());
+        for (int i = 1; i <= 20000; ++i)
+            src.conn().execPositional(QStringLiteral("INSERT INTO Many (N, S) VALUES (?, ?)"),
+                                      {i, QStringLiteral("第%1行的内容，足够长以填满许多页").arg(i)});
+        tx.commit();
+    }
+    dst.conn().execBatch(QStringLiteral("INSERT INTO Many (N, S) VALUES (1, 'kept')"));
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.dat"));
+    BackupFile::write(src.conn(), good, QStringLiteral("1"));
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &)> damage;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a row missing", [](const QString &f) { alterFile(f, {QStringLiteral("DELETE FROM Many WHERE N = 777")}); },
+         "应有20000行，读出19999行"},
+        {"a value changed",
+         [](const QString &f) { alterFile(f, {QStringLiteral("UPDATE Many SET S = 'x' WHERE N = 15000")}); },
+         "校验值不符"},
+        {"a row added", [](const QString &f) { alterFile(f, {QStringLiteral("INSERT INTO Many VALUES (20001, 'x')")}); },
+         "读出20001行"},
+        {"a page overwritten",
+         [](const QString &f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const qint64 page = 4096;
+             file.seek((file.size() / page) * 6 / 10 * page);
+             file.write(QByteArray(int(page), '\x5a'));
+         },
+         ""},
+        {"the record of a table blanked",
+         [](const QString &f) { alterFile(f, {QStringLiteral("UPDATE TolvexBackupTables SET Digest = ''")}); },
+         "没有校验值"},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QStringLiteral("damaged.dat"));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(good, file));
+        c.damage(file);
+        try {
+            BackupFile::load(file, dst.conn());
+            ADD_FAILURE() << c.what << ": the damaged backup loaded";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.reason().contains(QString::fromUtf8(c.reason))) << c.what << ": " << e.reason().toStdString();
+        }
+        EXPECT_EQ(manyRows(dst.conn()), QStringList{QStringLiteral("1 | kept")}) << c.what;
+        EXPECT_FALSE(dst.conn().inTransaction());
+    }
+    BackupFile::load(good, dst.conn());
+    EXPECT_EQ(manyRows(dst.conn()), manyRows(src.conn()));
+}
+
+// Table and column names of a backup reach statements: they must be plain
+// names the database has; anything else stops the load and is named.
+TEST(BackupFile, NamesTheDatabaseLacksOrCannotHoldStopTheLoad)
+{
+    test::ScratchDatabase src(QStringLiteral("bnsrc")), dst(QStringLiteral("bndst"));
+    src.conn().execBatch(QStringLiteral("CREATE TABLE Goods (GoodsNo TEXT PRIMARY KEY, GoodsName TEXT, Spare TEXT)"));
+    src.conn().execBatch(QStringLiteral("CREATE TABLE Extra (A INTEGER)"));
+    src.conn().execBatch(QStringLiteral("INSERT INTO Goods VALUES ('G1', 'n', 's'); INSERT INTO Extra VALUES (1)"));
+    dst.conn().execBatch(QStringLiteral("CREATE TABLE Goods (GoodsNo TEXT PRIMARY KEY, GoodsName TEXT)"));
+    dst.conn().execBatch(QStringLiteral("INSERT INTO Goods VALUES ('OLD', 'old')"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("b.dat"));
+    BackupFile::write(src.conn(), file, QStringLiteral("1"));
+
+    try {
+        BackupFile::load(file, dst.conn());
+        ADD_FAILURE() << "a backup with a table and a column the database lacks loaded";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("本系统没有的数据表：Extra"), Qt::CaseInsensitive)) << e.reason().toStdString();
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("本系统没有的列：Goods.Spare"), Qt::CaseInsensitive)) << e.reason().toStdString();
+    }
+    EXPECT_EQ(dst.conn().scalar(QStringLiteral("SELECT GoodsNo FROM Goods")).toString(), QStringLiteral("OLD"));
+
+    // A name made to run a statement of its own.
+    const QString hostile = dir.filePath(QStringLiteral("hostile.dat"));
+    ASSERT_TRUE(QFile::copy(file, hostile));
+    alterFile(hostile, {QStringLiteral("ALTER TABLE Extra RENAME TO \"Extra; DROP TABLE Goods\""),
+                        QStringLiteral("UPDATE TolvexBackupTables SET TableName = 'Extra; DROP TABLE Goods' WHERE lower(TableName) = 'extra'"),
+                        QStringLiteral("UPDATE TolvexBackupColumns SET TableName = 'Extra; DROP TABLE Goods' WHERE lower(TableName) = 'extra'")});
+    try {
+        BackupFile::load(hostile, dst.conn());
+        ADD_FAILURE() << "a backup with a hostile table name loaded";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("不合法"))) << e.reason().toStdString();
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("Extra; DROP TABLE Goods"))) << e.reason().toStdString();
+    }
+    EXPECT_TRUE(dst.conn().tableExists(QStringLiteral("Goods")));
+    EXPECT_EQ(dst.conn().scalar(QStringLiteral("SELECT GoodsNo FROM Goods")).toString(), QStringLiteral("OLD"));
 }
 
 TEST(TableInfo, DeclaredTypesMapToTheNeutralVocabulary)

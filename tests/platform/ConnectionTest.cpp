@@ -1,3 +1,4 @@
+#include "platform/core/Decimal.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
 
@@ -80,6 +81,38 @@ TEST(Connection, FailedStatementCarriesTheReasonAndTransactionRollsBack)
     EXPECT_EQ(c.columns(QStringLiteral("T2")).size(), 1);
 }
 
+TEST(Connection, KeptStatementsRunAgainWithNewValues)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T3 (Id INTEGER PRIMARY KEY, Qty NUMERIC(18,4))"));
+    const QString insert = QStringLiteral("INSERT INTO T3 (Id, Qty) VALUES (?, ?)");
+    const QString add = QStringLiteral("UPDATE T3 SET Qty = Qty + :d WHERE Id = :id");
+    {
+        Transaction tx(c);
+        for (int i = 1; i <= 3; ++i)
+            c.execCachedPositional(insert, {i, i * 10});
+        tx.commit();
+    }
+    // A rolled-back use leaves the kept statement usable.
+    c.begin();
+    c.execCached(add, {{"d", 5}, {"id", 1}});
+    c.rollback();
+    c.execCached(add, {{"d", 1}, {"id", 2}});
+    EXPECT_EQ(c.execCached(add, {{"d", 1}, {"id", 9}}).numRowsAffected(), 0);
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 1}})),
+              Decimal(10));
+    EXPECT_EQ(Decimal::fromVariant(c.scalarCached(QStringLiteral("SELECT Qty FROM T3 WHERE Id = :id"), {{"id", 2}})),
+              Decimal(21));
+    // A failing statement reports like any other and is not kept half-made.
+    EXPECT_THROW(c.execCachedPositional(insert, {1, 0}), DbError);
+    EXPECT_THROW(c.execCached(QStringLiteral("SELECT Nope FROM T3")), DbError);
+    // Reopening forgets the kept statements.
+    const ConnectParams p = c.params();
+    ASSERT_TRUE(c.open(p));
+    EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT COUNT(*) FROM T3")).toInt(), 3);
+}
+
 TEST(Connection, ServerTimeIsLocal)
 {
     test::ScratchDatabase db;
@@ -118,4 +151,88 @@ TEST(Connection, EmbeddedDatabaseIsNotCreatedByAccident)
     EXPECT_FALSE(c.open(p));
     p.database = QStringLiteral("bad;name");
     EXPECT_FALSE(c.open(p));
+}
+
+TEST(Connection, CaseInsensitiveTextIgnoresCaseBeyondAscii)
+{
+    // The same answers on both servers: citext on PostgreSQL, the UNOCASE
+    // collation on the embedded server.
+    struct Case
+    {
+        const char *stored;
+        const char *typed;
+        bool sameCode;
+    };
+    const Case cases[] = {
+        {"äbc", "ÄBC", true},
+        {"École-7", "éCOLE-7", true},
+        {"ПРИВЕТ", "привет", true},
+        {"GoodsA", "goodsa", true},
+        {"straße", "STRASSE", false},
+        {"abc", "abd", false},
+        {"苹果", "苹果", true},
+    };
+    test::ScratchDatabase db(QStringLiteral("ci"));
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE Codes (N INTEGER PRIMARY KEY, Code %1 NOT NULL)")
+                    .arg(c.dialect().caseInsensitiveText(20)));
+    c.execBatch(QStringLiteral("CREATE UNIQUE INDEX ux_Codes_Code ON Codes (Code)"));
+    int n = 0;
+    for (const Case &k : cases) {
+        const QString stored = QString::fromUtf8(k.stored);
+        const QString typed = QString::fromUtf8(k.typed);
+        c.execBatch(QStringLiteral("DELETE FROM Codes"));
+        c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, stored});
+        const int found = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE Code = :t"),
+                                   {{QStringLiteral("t"), typed}}).toInt();
+        EXPECT_EQ(found, k.sameCode ? 1 : 0) << k.stored << " = " << k.typed;
+        const int liked = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE ") + c.dialect().like(QStringLiteral("Code"), QStringLiteral(":p")),
+                                   {{QStringLiteral("p"), Dialect::likeEscape(typed) + QLatin1Char('%')}}).toInt();
+        EXPECT_EQ(liked, k.sameCode ? 1 : 0) << k.stored << " LIKE " << k.typed;
+        bool refused = false;
+        try {
+            c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, typed});
+        } catch (const DbError &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, k.sameCode) << "unique " << k.stored << " / " << k.typed;
+    }
+
+    // Sorting folds case the same way: the order of mixed-case codes.
+    c.execBatch(QStringLiteral("DELETE FROM Codes"));
+    const QStringList mixed{QStringLiteral("Apfel2"), QStringLiteral("apfel"), QStringLiteral("B"), QStringLiteral("a")};
+    for (const QString &m : mixed)
+        c.execPositional(QStringLiteral("INSERT INTO Codes (N, Code) VALUES (?, ?)"), {++n, m});
+    QStringList order;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT Code FROM Codes ORDER BY Code"));
+    while (q.next())
+        order << q.value(0).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("a"), QStringLiteral("apfel"), QStringLiteral("Apfel2"), QStringLiteral("B")}));
+}
+
+TEST(Connection, AWaitForAnotherWritersLockEndsWithAMessage)
+{
+    const int previous = Connection::lockTimeoutSeconds();
+    Connection::setLockTimeoutSeconds(1);
+    test::ScratchDatabase db(QStringLiteral("lockw"));
+    db.conn().execBatch(QStringLiteral("CREATE TABLE Counter (Name TEXT PRIMARY KEY, N INTEGER)"));
+    db.conn().execBatch(QStringLiteral("INSERT INTO Counter VALUES ('JHOrder', 1)"));
+    Connection other;
+    ASSERT_TRUE(other.open(db.params())) << other.lastError().toStdString();
+
+    // The first save holds the counter row (the embedded server: the write lock).
+    Transaction first(db.conn());
+    db.conn().execUpdate(QStringLiteral("UPDATE Counter SET N = N + 1 WHERE Name = 'JHOrder'"));
+    QString reason;
+    try {
+        Transaction second(other);
+        other.execUpdate(QStringLiteral("UPDATE Counter SET N = N + 1 WHERE Name = 'JHOrder'"));
+        ADD_FAILURE() << "the second save did not wait for the first";
+    } catch (const DbError &e) {
+        reason = e.reason();
+    }
+    Connection::setLockTimeoutSeconds(previous);
+    EXPECT_TRUE(reason.startsWith(Connection::lockTimeoutMessage())) << reason.toStdString();
+    first.commit();
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT N FROM Counter")).toInt(), 2);
 }

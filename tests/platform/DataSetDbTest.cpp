@@ -252,15 +252,91 @@ TEST_F(DataSetDb, ARowChangedOrGoneMeanwhileStopsTheWrite)
     DataSet all;
     openAll(all);
     all.first();
-    all.setValue(QStringLiteral("GoodsName"), QStringLiteral("x"));
+    all.setValue(QStringLiteral("StopFlag"), 1);
     all.post();
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("StopFlag")}), DbError);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE GoodsName='x'")).toInt(), 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM DsGoods WHERE StopFlag = 1")).toInt(), 0);
     // Keys the table or the set lack, or no key for a change, are refused before writing.
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {QStringLiteral("Twice")}), DataSetError);
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("DsGoods"), {}), DataSetError);
     EXPECT_THROW(applyUpdates(all, conn(), QStringLiteral("NoSuchTable"), {QStringLiteral("GoodsNo")}), DataSetError);
     EXPECT_TRUE(all.hasUpdates());
+}
+
+// Two operators open the same record; the second to save a column the first
+// changed meanwhile is refused and writes nothing, while a save that meets
+// the stored values it read goes through, for every kind of column.
+TEST_F(DataSetDb, ASecondSaveOfAColumnChangedMeanwhileIsRefused)
+{
+    Connection other;
+    ASSERT_TRUE(other.open(db.params())) << other.lastError().toStdString();
+    struct Case
+    {
+        const char *column;
+        QString row;
+        QVariant first;   // what the first operator saves
+        QVariant second;  // what the second one tries to save over it
+    };
+    const Case cases[] = {
+        {"Qty", QStringLiteral("0001"), 6, 7},
+        {"Qty", QStringLiteral("0002"), 1, 2}, // null before
+        {"Price", QStringLiteral("0002"), 0.3, 0.4},
+        {"Price", QStringLiteral("0003"), 1234567.8913, 1.0},
+        {"GoodsName", QStringLiteral("0001"), QStringLiteral("红苹果"), QStringLiteral("青苹果")},
+        {"GoodsCode", QStringLiteral("0001"), QStringLiteral("A02"), QStringLiteral("A03")},
+        {"BuyDate", QStringLiteral("0001"), QDate(2024, 2, 1), QDate(2024, 2, 2)},
+        {"StampTime", QStringLiteral("0001"), kStamp.addSecs(60), kStamp.addSecs(120)},
+    };
+    const auto valueOf = [&](const char *column, const QString &row) {
+        return conn().scalar(QStringLiteral("SELECT %1 FROM DsGoods WHERE GoodsNo = :n").arg(QLatin1String(column)),
+                             {{QStringLiteral("n"), row}});
+    };
+    for (const Case &c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        DataSet mine, theirs;
+        openAll(mine);
+        theirs.open(other, QStringLiteral("SELECT * FROM DsGoods ORDER BY GoodsNo"));
+        ASSERT_TRUE(mine.locate(QStringLiteral("GoodsNo"), c.row));
+        ASSERT_TRUE(theirs.locate(QStringLiteral("GoodsNo"), c.row));
+
+        theirs.setValue(column, c.first);
+        theirs.post();
+        applyUpdates(theirs, other, QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+        const QVariant saved = valueOf(c.column, c.row);
+
+        mine.setValue(column, c.second);
+        mine.post();
+        EXPECT_THROW(applyUpdates(mine, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")}), DbError)
+            << c.column << " of " << c.row.toStdString();
+        EXPECT_EQ(valueOf(c.column, c.row), saved) << c.column;
+        EXPECT_TRUE(mine.hasUpdates()) << c.column;
+        EXPECT_FALSE(conn().inTransaction());
+
+        // Read again, the same change goes through: the stored values compare
+        // equal to what was read, whatever the column's kind.
+        DataSet again;
+        openAll(again);
+        ASSERT_TRUE(again.locate(QStringLiteral("GoodsNo"), c.row));
+        again.setValue(column, c.second);
+        again.post();
+        EXPECT_NO_THROW(applyUpdates(again, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")}))
+            << c.column << " of " << c.row.toStdString();
+    }
+
+    // Changes of different columns of one row do not stand in each other's way.
+    DataSet mine, theirs;
+    openAll(mine);
+    theirs.open(other, QStringLiteral("SELECT * FROM DsGoods ORDER BY GoodsNo"));
+    ASSERT_TRUE(mine.locate(QStringLiteral("GoodsNo"), QStringLiteral("0003")));
+    ASSERT_TRUE(theirs.locate(QStringLiteral("GoodsNo"), QStringLiteral("0003")));
+    theirs.setValue(QStringLiteral("GoodsName"), QStringLiteral("车厘子"));
+    theirs.post();
+    applyUpdates(theirs, other, QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    mine.setValue(QStringLiteral("StopFlag"), 1);
+    mine.post();
+    applyUpdates(mine, conn(), QStringLiteral("DsGoods"), {QStringLiteral("GoodsNo")});
+    EXPECT_EQ(valueOf("GoodsName", QStringLiteral("0003")).toString(), QStringLiteral("车厘子"));
+    EXPECT_EQ(valueOf("StopFlag", QStringLiteral("0003")).toInt(), 1);
 }
 
 TEST_F(DataSetDb, WriteJoinsAnOpenTransaction)

@@ -126,6 +126,58 @@ TEST_F(IniFileTest, GbkFileIsReadAndRewrittenAsUtf8)
     EXPECT_FALSE(IniFile(path()).readAsGbk());
 }
 
+TEST_F(IniFileTest, OneDamagedLineSpoilsOnlyItselfAndIsWrittenBackAsItWas)
+{
+    // A UTF-8 file with one byte that is no UTF-8 (and, with the bytes after
+    // it, not GBK either): the other lines keep their UTF-8 reading.
+    const QByteArray bad = QByteArray("备注=坏\xff字节");
+    const QByteArray bytes = QStringLiteral("[服务器配置]\n服务器名=总部\n管理员名=sa\n\n[MainForm]\n").toUtf8() + bad
+        + QByteArray("\nMainShowFlag=True\n");
+    writeBytes(path(), bytes);
+
+    IniFile ini(path());
+    EXPECT_FALSE(ini.readAsGbk());
+    EXPECT_EQ(ini.damagedLines(), QList<int>{6});
+    EXPECT_EQ(ini.value(QStringLiteral("服务器配置"), QStringLiteral("服务器名")), QStringLiteral("总部"));
+    EXPECT_EQ(ini.value(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag")), QStringLiteral("True"));
+    EXPECT_TRUE(ini.sectionReadable(QStringLiteral("服务器配置")));
+    QString reason;
+    EXPECT_FALSE(ini.sectionReadable(QStringLiteral("MainForm"), &reason));
+    EXPECT_TRUE(reason.contains(QLatin1String("6"))) << reason.toStdString();
+
+    // Writing another key keeps the damaged line byte for byte.
+    ASSERT_TRUE(IniFile::write(path(), QStringLiteral("服务器配置"), QStringLiteral("管理员名"), QStringLiteral("admin")));
+    const QByteArray after = readBytes(path());
+    EXPECT_TRUE(after.contains(bad + "\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("管理员名=admin").toUtf8()));
+    EXPECT_TRUE(after.startsWith(QStringLiteral("[服务器配置]\n服务器名=总部\n").toUtf8()));
+}
+
+TEST_F(IniFileTest, ASectionWhoseLinesCannotBeDecodedIsNotReadable)
+{
+    const QByteArray good = QStringLiteral("[MainForm]\nMainShowFlag=True\n").toUtf8();
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"damaged header", good + QByteArray("[\xe6\x9c\x8d\xff\xe5\x8a\xa1\xe5\x99\xa8\xe9\x85\x8d\xe7\xbd\xae]\nServer=.\n"), false},
+        {"damaged key inside", QStringLiteral("[服务器配置]\n").toUtf8() + QByteArray("\xe6\x9c\x8d\xff=x\n") + good, false},
+        {"damaged line elsewhere", QStringLiteral("[服务器配置]\n服务器名=.\n").toUtf8() + good + QByteArray("x=\xff\n"), true},
+        {"no section, nothing damaged", good, true},
+        {"earlier version's GBK file", QStringEncoder("GBK").encode(QStringLiteral("[服务器配置]\n服务器名=总部\n")), true},
+    };
+    for (const Case &c : cases) {
+        writeBytes(path(), c.bytes);
+        QString reason;
+        EXPECT_EQ(IniFile(path()).sectionReadable(QStringLiteral("服务器配置"), &reason), c.readable)
+            << c.what << ": " << reason.toStdString();
+        EXPECT_EQ(reason.isEmpty(), c.readable) << c.what;
+    }
+}
+
 TEST_F(IniFileTest, Utf8ByteOrderMarkIsSkipped)
 {
     writeBytes(path(), QByteArray("\xEF\xBB\xBF") + QStringLiteral("[设置]\n键=值\n").toUtf8());

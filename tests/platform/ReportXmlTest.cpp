@@ -140,8 +140,26 @@ TEST(ReportXml, RefusesMalformedHostileAndForeignFiles)
         manyBands += "<band type=\"masterData\" name=\"B" + QByteArray::number(i) + "\" height=\"1\"/>";
     manyBands += "</report>";
     QByteArray deep = "<report version=\"1\"><band type=\"masterData\" name=\"B\" height=\"1\"><text name=\"T\">";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 20000; ++i)
         deep += "<b>";
+    // Attribute and element counts are capped before the parser runs (its
+    // check for repeated attributes grows with the square of their number).
+    QByteArray oneElementManyAttributes = "<report version=\"1\"><page";
+    for (int i = 0; i < 300000; ++i)
+        oneElementManyAttributes += " a" + QByteArray::number(i) + "=\"1\"";
+    oneElementManyAttributes += "/></report>";
+    QByteArray manyAttributes = "<report version=\"1\"><band type=\"masterData\" name=\"B\" height=\"1\">";
+    for (int i = 0; i < 12000; ++i) {
+        manyAttributes += "<line name=\"L" + QByteArray::number(i) + "\"";
+        for (int k = 0; k < 15; ++k)
+            manyAttributes += " x" + QByteArray::number(k) + "='1'";
+        manyAttributes += "/>";
+    }
+    manyAttributes += "</band></report>";
+    QByteArray manyElements = "<report version=\"1\"><variables>";
+    for (int i = 0; i < 30000; ++i)
+        manyElements += "<variable name=\"v\"/>";
+    manyElements += "</variables></report>";
     QByteArray tooLarge = validDocument("<text name=\"T\">x</text>");
     tooLarge.append(QByteArray(kMaxReportXmlBytes, ' '));
     const QByteArray longText = validDocument("<text name=\"T\">" + QByteArray(200000, 'x') + "</text>");
@@ -204,6 +222,9 @@ TEST(ReportXml, RefusesMalformedHostileAndForeignFiles)
         {"text too long", longText, "过长"},
         {"too large", tooLarge, "过大"},
         {"too many bands", manyBands, "过多"},
+        {"one element with 300000 attributes", oneElementManyAttributes, "有元素的属性过多"},
+        {"180000 attributes in all", manyAttributes, "属性过多（最多 150000 个）"},
+        {"30000 elements", manyElements, "元素过多"},
         {"newer format", QByteArray("<report version=\"2\"/>"), "版本"},
         {"duplicate object names",
          validDocument("<text name=\"T\">a</text><line name=\"t\"/>"), "重复"},
