@@ -19,19 +19,18 @@ protected:
         for (const QString &file : database::seedFiles())
             if (file.contains(QLatin1String(".reports-")))
                 database::loadSeedFile(conn(), file);
-        for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
-                                  "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
-                                  "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
-                                  "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
-                                  "XSReceive", "CWBankDetail", "CWBank", "JBClient"})
-            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
-        exec(QStringLiteral("DELETE FROM JBAccountDetail WHERE AccSubjectNo LIKE 'T%'"));
+        clearBills();
     }
 
     void TearDown() override
     {
         RootFormsDb::TearDown();
-        // Bills go before the suppliers they refer to are emptied.
+        clearBills();
+    }
+
+    // Bills go before the suppliers, clients and accounts they refer to.
+    void clearBills()
+    {
         for (const char *table : {"JHOrderDetail", "JHOrder", "JHReOrderDetail", "JHReOrder", "JHExpenseDetail",
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
