@@ -17,8 +17,15 @@ struct PanelField
     int tag = 21;
     int picker = 0;
     QStringList choices; // offered in a drop-down list
+    bool hidden = false;   // kept for the explanation and drill copies, not shown
+    bool checkBox = false; // a tick box: "1" when ticked, "0" otherwise; no condition
+    bool month = false;    // a month "yyyy-MM", set to the server's month at creation; no condition
     bool isDate() const { return tag == 31 || tag == 32; }
 };
+
+// The bill class that stands for the two stock-count bills: a bill number
+// holding "PD" is a count by bill, any other a count of the whole store.
+inline constexpr const char *kStockCountBill = "@StockCount";
 
 // The panel field that stands for a bill's age in whole days, from OrderDate
 // to the server's date.
@@ -37,7 +44,9 @@ struct DrillKey
 // edit of `hint` (and `tag` for dates), or a fixed value.
 struct NamedParam
 {
-    enum class From { Date, DateNextDay, Text, TrimmedText, Empty, TypeCode };
+    // Number: null when the edit is empty; Month/MonthNext: the first day of the
+    // month edit's month and of the month after it.
+    enum class From { Date, DateNextDay, Text, TrimmedText, Empty, TypeCode, Check, Number, Month, MonthNext };
     QString name;
     From from = From::Text;
     QString hint;
@@ -64,7 +73,10 @@ struct ReportDefinition
 {
     QString className;        // e.g. "TfrmQryJHOrderDetail"; the form name drops the "T"
     QString caption;
-    QString sqlKey;           // XTSqlData key of the statement
+    QString sqlKey;
+    bool hidesPeriodMenu = false;
+    bool hidesRefresh = false;
+    bool sortsByColumnTitle = true; // false: rows keep the statement's order           // XTSqlData key of the statement
     QString periodField = QStringLiteral("OrderDate"); // empty: no default period
     QString fixedCondition;   // program text, no user values
     QStringList sumFields;    // first: label column "合计"; then summed columns
@@ -81,6 +93,7 @@ struct ReportDefinition
     // only from the query button, once the period check passes.
     QList<NamedParam> params;
     bool checksBothDates = false;
+    bool checksMonth = false;
     // Bill window by the row's kind (`kindColumn`), where the kinds are the
     // window's own (ledger movement kinds); empty: the bill-kind names.
     QList<QPair<QString, QString>> kindBills;

@@ -356,6 +356,325 @@ QList<ReportDefinition> followUpReports()
         all,
     };
 }
+
+// The stock bills (detail and summary pairs), the goods movement ledger and
+// its per-goods summary, the current stock and the two stock alarms.
+QList<ReportDefinition> stockReports()
+{
+    const PanelField orderNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 23);
+    const PanelField outStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "调出仓库名称"), "OutStoreName", 21, 31);
+    const PanelField inStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "调入仓库名称"), "InStoreName", 21, 32);
+    const PanelField inOutStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "出入仓库"), "StoreName", 21, 3);
+    const PanelField goods = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7);
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "进货仓库名称"), "StoreName", 21, 3);
+    struct Pair
+    {
+        const char *detailClass, *detailCaption, *detailKey, *totalClass, *totalCaption, *totalKey, *bill;
+        QStringList sums;
+        QList<PanelField> detailPanel, totalPanel;
+        QStringList detailCost, totalCost;
+    };
+    const QStringList lineCost = names({"CKAmount", "CKPrice"});
+    const QStringList amountCost = names({"CKAmount"});
+    const QList<Pair> pairs{
+        {"TfrmQryCKMoveDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "调拨明细表"), "SQLQryCKMoveDetail",
+         "TfrmQryCKMoveTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "调拨汇总表"), "SQLQryCKMoveTotal", "TfrmCKMove",
+         names({"OrderNo", "Quantity", "CKAmount", "Amount"}), {orderNo, outStore, inStore}, {inStore, outStore, orderNo},
+         lineCost, amountCost},
+        {"TfrmQryCKOtherInOutDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "其他出入库明细表"), "SQLQryCKOtherInOutDetail",
+         "TfrmQryCKOtherInOutTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "其他出入库汇总表"), "SQLQryCKOtherInOutTotal",
+         "TfrmCKOtherInOut", names({"OrderNo", "Quantity", "CKAmount"}), {orderNo, inOutStore}, {inOutStore, orderNo},
+         lineCost, amountCost},
+        {"TfrmQryCKCombineDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装明细表"), "SQLQryCKCombineDetail",
+         "TfrmQryCKCombineTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装汇总表"), "SQLQryCKCombineTotal",
+         "TfrmCKCombine", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {orderNo, goods, store},
+         lineCost, {}},
+        {"TfrmQryCKDepartDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸明细表"), "SQLQryCKDepartdetail",
+         "TfrmQryCKDepartTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸汇总表"), "SQLQryCKDepartTotal",
+         "TfrmCKDepart", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {goods, store, orderNo},
+         lineCost, {}},
+        {"TfrmQryCKLoseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损明细表"), "SQLQryCKCloseDetail",
+         "TfrmQryCKLoseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损汇总表"), "SQLQryCKCloseTotal", "TfrmCKLose",
+         names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, store}, {orderNo, store}, lineCost, amountCost},
+        {"TfrmQryCKCheckDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点明细表"), "SQLQryCKCheckDetail",
+         "TfrmQryCKCheckTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点汇总表"), "SQLQryCKCheckTotal",
+         kStockCountBill, names({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CkAmount"}), {orderNo, store},
+         {orderNo, store}, amountCost, amountCost},
+    };
+    QList<ReportDefinition> out;
+    for (const Pair &p : pairs) {
+        ReportDefinition detail;
+        detail.className = QString::fromLatin1(p.detailClass);
+        detail.caption = defTr(p.detailCaption);
+        detail.sqlKey = QString::fromLatin1(p.detailKey);
+        detail.viewType = 2;
+        detail.sumFields = p.sums;
+        detail.panel = periodPanel(detail.periodField) + p.detailPanel;
+        detail.drillTarget = QString::fromLatin1(p.bill);
+        detail.costColumns = p.detailCost;
+        ReportDefinition total = detail;
+        total.className = QString::fromLatin1(p.totalClass);
+        total.caption = defTr(p.totalCaption);
+        total.sqlKey = QString::fromLatin1(p.totalKey);
+        total.viewType = 1;
+        total.panel = periodPanel(total.periodField) + p.totalPanel;
+        total.drillTarget = detail.className;
+        total.drillKeys = {key("OrderNo")};
+        total.costColumns = p.totalCost;
+        out << detail << total;
+    }
+
+    // The movement ledger and the per-goods summary run over a chosen period
+    // with named parameters.
+    using From = NamedParam::From;
+    const PanelField goodsNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsNo", 23);
+    const PanelField stockStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "仓库名称"), "StoreName", 21, 3);
+    const PanelField goodsName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23);
+    const PanelField goodsType = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别名称"), "GoodsTypeCode", 23, 10);
+    PanelField department = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门名称"), "DepartmentName", 21, 5);
+    PanelField salesman = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "业务员名称"), "EmployeeName", 21, 6);
+    PanelField typeCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别编号"), "GoodsTypeName", 23);
+    department.hidden = salesman.hidden = typeCode.hidden = true;
+    auto parameterised = [&](ReportDefinition d) {
+        d.checksBothDates = true;
+        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
+                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
+                    {QStringLiteral("GoodsTypeCode"), From::TypeCode, QStringLiteral("GoodsTypeCode"), 0},
+                    {QStringLiteral("GoodsTypeName"), From::Empty, {}, 0},
+                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsNo"), 0},
+                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
+                    {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
+                    {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
+                    {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0},
+                    {QStringLiteral("BrandNAme"), From::Empty, {}, 0}};
+        return d;
+    };
+    ReportDefinition ledger = parameterised(dated("TfrmQryCKDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "库存收发明细表"),
+                                                  "SQLQryCKDetail", 0, {"OrderDate"},
+                                                  {goodsNo, stockStore, goodsName, goodsType, department, salesman, typeCode}));
+    ledger.kindColumn = QStringLiteral("Type");
+    ledger.orderNoColumn = QStringLiteral("OrderNO");
+    ledger.sortsByColumnTitle = false;
+    for (const auto &[kind, bill] :
+         {std::pair{"进货收货", "TfrmCKJHOrder"}, std::pair{"进货退货", "TfrmCKJHOrder"},
+          std::pair{"销售退货", "TfrmCKXSOrder"}, std::pair{"销售出货", "TfrmCKXSOrder"},
+          std::pair{"调拨入库", "TfrmCKMove"}, std::pair{"调拨出库", "TfrmCKMove"},
+          std::pair{"其他入库", "TfrmCKOtherInOut"}, std::pair{"其他出库", "TfrmCKOtherInOut"},
+          std::pair{"组装入库", "TfrmCKCombine"}, std::pair{"组装出库", "TfrmCKCombine"},
+          std::pair{"拆分入库", "TfrmCKDepart"}, std::pair{"拆分出库", "TfrmCKDepart"},
+          std::pair{"盘亏出库", kStockCountBill}, std::pair{"盘盈入库", kStockCountBill},
+          std::pair{"期初录入", "TfrmInitStoreGoods"}, std::pair{"生产加工退料", "TfrmReturnMaterial"},
+          std::pair{"生产加工验收入库", "TfrmSCInStoreOrder"}, std::pair{"生产加工领料", "TfrmSCTakeMaterial"},
+          std::pair{"报损出库", "TfrmCKLose"}})
+        ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
+    PanelField onlyMoved = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "只显示本期发生过业务的商品"), "ShowExecute", 0);
+    onlyMoved.checkBox = true;
+    ReportDefinition summary = parameterised(toDetail(
+        dated("TfrmQryCKTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库出入库汇总表"), "SQLQryCKTotal", 1,
+              {"GoodsCode", "BeginQuantity", "BeginAmount", "TBuyQuantity", "TBuyAmount", "TNotBuyQuantity",
+               "TNotBuyAmount", "TSaleQuantity", "TSaleAmount", "TNotSaleQuantity", "TNotSaleAmount", "EndQuantity",
+               "EndAmount"},
+              {stockStore, goodsNo, goodsName, goodsType, onlyMoved, department, salesman, typeCode}),
+        "TfrmQryCKDetail", {key("GoodsCode")}, names({"StoreName", "DepartmentName", "EmployeeName", "GoodsTypeCode", "GoodsTypeName"})));
+    summary.params.append({QStringLiteral("ShowExecute"), From::Check, QStringLiteral("ShowExecute"), 0});
+    summary.hidesRefresh = true;
+    summary.copiedRowFields = {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsNo")},
+                               {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}};
+    out << ledger << summary;
+
+    ReportDefinition current;
+    current.className = QStringLiteral("TfrmQryCKCurrStoreDetail");
+    current.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "库存明细表"));
+    current.sqlKey = QStringLiteral("SQLQryCKCurrStore");
+    current.periodField.clear();
+    current.hidesPeriodMenu = true;
+    current.sumFields = names({"GoodsCode", "Quantity", "LoseQty", "Amount"});
+    current.panel = {stockStore, goods, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23)};
+    current.costColumns = names({"CostPrice", "Amount"});
+    ReportDefinition lack = current;
+    lack.className = QStringLiteral("TfrmQryCKGoodsLack");
+    lack.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "库存不足报警"));
+    lack.sqlKey = QStringLiteral("SQLQryCKGoodsLack");
+    lack.hidesPeriodMenu = false;
+    lack.sumFields = names({"GoodsCode", "NowQuantity", "LackQuantity"});
+    const PanelField alarmGoods = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23, 7);
+    const PanelField alarmCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23);
+    lack.panel = {alarmCode, stockStore, alarmGoods};
+    lack.costColumns.clear();
+    ReportDefinition over = lack;
+    over.className = QStringLiteral("TfrmQryCKOverTotal");
+    over.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "库存积压报警"));
+    over.sqlKey = QStringLiteral("SQLQryCKGoodsAlarm");
+    over.sumFields = names({"GoodsCode", "NowQuantity", "OverQuantity"});
+    over.panel = {alarmGoods, alarmCode, stockStore};
+    out << current << lack << over;
+    return out;
+}
+
+// The payable and receivable ledgers (a running balance per partner) and
+// their summaries, over a chosen period with named parameters.
+QList<ReportDefinition> partnerLedgerReports()
+{
+    using From = NamedParam::From;
+    QList<ReportDefinition> out;
+    for (const bool payable : {true, false}) {
+        const QString side = payable ? QStringLiteral("Supplier") : QStringLiteral("Client");
+        const PanelField code = payable ? pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商编号"), "SupplierCode", 21)
+                                        : pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21);
+        const PanelField name = payable ? pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1)
+                                        : pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
+        auto parameterised = [&](ReportDefinition d) {
+            d.checksBothDates = true;
+            // The partner's code and name go over as typed.
+            d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
+                        {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
+                        {side + QStringLiteral("Code"), From::Text, code.hint, 0},
+                        {side + QStringLiteral("Name"), From::Text, name.hint, 0}};
+            return d;
+        };
+        const char *setOff = payable ? "YFAmount" : "YSAmount";
+        const char *paid = payable ? "FKAmount" : "SKAmount";
+        ReportDefinition ledger = parameterised(
+            payable ? dated("TfrmQryPayDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "应付款明细"), "SQLQryPayDetail", 0,
+                            {"SupplierCode", "HKAmount", "FYAmount", "YFAmount", "FKAmount", "AdjustAmount"}, {code, name})
+                    : dated("TfrmQryRecDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "应收款明细表"), "SQLQryRecDetail", 0,
+                            {"ClientCode", "HKAmount", "FYAmount", "YSAmount", "SKAmount", "AdjustAmount"}, {code, name}));
+        ledger.balance = RunningBalance{side + QStringLiteral("No"), QStringLiteral("Type"),
+                                        payable ? defTr("期初应付") : defTr("期初应收"), QStringLiteral("EnAmount"),
+                                        names({"HKAmount", "FYAmount"}), names({paid, setOff, "AdjustAmount"})};
+        ledger.kindColumn = QStringLiteral("Type");
+        ledger.orderNoColumn = QStringLiteral("OrderNO");
+        const QList<std::pair<const char *, const char *>> kinds =
+            payable ? QList<std::pair<const char *, const char *>>{
+                          {"进货收货", "TfrmCKJHOrder"}, {"进货退回", "TfrmCKJHOrder"}, {"我方垫付", "TfrmJHExpense"},
+                          {"对方垫付", "TfrmJHExpense"}, {"应付款", "TfrmJHPay"}, {"预付款", "TfrmJHPay"},
+                          {"预付冲应付", "TfrmJHPay"}, {"应付转预付", "TfrmJHPay"}, {"直接付款", "TfrmJHPay"}}
+                    : QList<std::pair<const char *, const char *>>{
+                          {"销售出货", "TfrmCKXSOrder"}, {"销售退回", "TfrmCKXSOrder"}, {"我方垫付", "TfrmXSExpense"},
+                          {"对方垫付", "TfrmXSExpense"}, {"应收款", "TfrmXSPay"}, {"预收款", "TfrmXSPay"},
+                          {"预收冲应收", "TfrmXSPay"}, {"应收转预收", "TfrmXSPay"}, {"直接收款", "TfrmXSPay"}};
+        for (const auto &[kind, bill] : kinds)
+            ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
+        ReportDefinition total = parameterised(
+            payable ? dated("TfrmQryPayTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "应付款总帐"), "SQLQryPayTotal", 1,
+                            {"SupplierCode", "BeAmount", "HKAmount", "FYAmount", "YFAmount", "FKAmount", "AdjustAmount",
+                             "EnAmount"},
+                            {name, code})
+                    : dated("TfrmQryRecTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "应收款总帐"), "SQLQryRecTotal", 1,
+                            {"ClientCode", "BeAmount", "HKAmount", "FYAmount", "YSAmount", "SKAmount", "AdjustAmount",
+                             "EnAmount"},
+                            {code, name}));
+        total.drillTarget = ledger.className;
+        total.drillKeys = {DrillKey{code.hint, code.hint, false}};
+        total.copiedRowFields = {{code.hint, code.hint}, {name.hint, name.hint}};
+        out << ledger << total;
+    }
+    return out;
+}
+
+// Gross margins, slow-moving goods, the monthly sales report, new goods and
+// the price analyses.
+QList<ReportDefinition> analysisReports()
+{
+    using From = NamedParam::From;
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "仓库名称"), "StoreName", 21, 3);
+    const PanelField client = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
+    const PanelField goodsCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23);
+    const PanelField goodsName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23, 7);
+    const PanelField typedName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23);
+    const PanelField typeName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别名称"), "GoodsTypeName", 23);
+    ReportDefinition goodsMargin =
+        dated("TfrmQryXSMLGoosTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品销售毛利汇总表"), "SQLQryXSGoodsTotal", 0,
+              {"GoodsCode", "Amount", "CKAmount", "ProfitAmount"}, {store, goodsCode, goodsName, client});
+    // No drill button, but a double click opens the margin detail of the goods.
+    goodsMargin.drillTarget = QStringLiteral("TfrmQryXSMLDetail");
+    goodsMargin.drillKeys = {key("GoodsCode")};
+    goodsMargin.copiedFields = names({"StoreName", "GoodsCode", "GoodsName", "ClientName"});
+
+    ReportDefinition slow = dated("TfrmQryXSZSTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "滞销商品统计表"), "SQLQryXSZSTotal",
+                                  0, {"GoodsCode", "Quantity", "Amount", "OutQuantity", "OutCKAmount"},
+                                  {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "进货仓库名称"), "StoreName", 21, 3),
+                                   pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门名称"), "DepartmentName", 21, 5),
+                                   pf(QT_TRANSLATE_NOOP("ReportDefinitions", "业务员名称"), "EmployeeName", 21, 6), goodsCode,
+                                   typedName, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别名称"), "GoodsTypeName", 23, 10),
+                                   client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 23),
+                                   pf(QT_TRANSLATE_NOOP("ReportDefinitions", "实销数量小于"), "OutQuantity", 23),
+                                   pf(QT_TRANSLATE_NOOP("ReportDefinitions", "库存数量大于"), "Quantity", 23)});
+    slow.params = {{QStringLiteral("BeginDate"), From::Date, slow.periodField, 31},
+                   {QStringLiteral("EndDateNext"), From::DateNextDay, slow.periodField, 32},
+                   {QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
+                   {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                   {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
+                   {QStringLiteral("ClientCode"), From::TrimmedText, QStringLiteral("ClientCode"), 0},
+                   {QStringLiteral("ClientName"), From::TrimmedText, QStringLiteral("ClientName"), 0},
+                   {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
+                   {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
+                   {QStringLiteral("OutQuantity"), From::Number, QStringLiteral("OutQuantity"), 0},
+                   {QStringLiteral("Quantity"), From::Number, QStringLiteral("Quantity"), 0},
+                   {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0}};
+
+    ReportDefinition monthly;
+    monthly.className = QStringLiteral("TfrmQryCKXSMonthTotal");
+    monthly.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "销售月报表"));
+    monthly.sqlKey = QStringLiteral("SQLQryCKXSMonthTotal");
+    monthly.periodField.clear();
+    monthly.sumFields = names({"GoodsCode", "BeQuantity", "BeAmount", "SaleQuantity", "SaleCKAmount", "SaleReQuantity",
+                               "SaleReCKAmount", "RealSaleQuantity", "RealSaleCKAmount", "EnQuantity", "EnAmount"});
+    PanelField monthEdit = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "月份"), "MonthDate", 0);
+    monthEdit.month = true;
+    monthly.panel = {monthEdit, typedName, goodsCode, typeName};
+    monthly.checksMonth = true;
+    monthly.params = {{QStringLiteral("MonthDate"), From::Month, QStringLiteral("MonthDate"), 0},
+                      {QStringLiteral("MonthDateNext"), From::MonthNext, QStringLiteral("MonthDate"), 0},
+                      {QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
+                      {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                      {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+
+    ReportDefinition newGoods = monthly;
+    newGoods.className = QStringLiteral("TfrmQryNewGoodsTotal");
+    newGoods.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "新商品进销存统计"));
+    newGoods.sqlKey = QStringLiteral("SQLQryNewGoodsTotal");
+    newGoods.sumFields = names({"GoodsCode", "InQuantity", "InAmount", "OutQuantity", "OutAmount", "Quantity", "Amount"});
+    newGoods.panel = {typedName, goodsCode};
+    newGoods.checksMonth = false;
+    newGoods.params.clear();
+
+    QList<ReportDefinition> prices;
+    for (const bool purchase : {true, false}) {
+        ReportDefinition d =
+            purchase ? dated("TfrmQryCKJHCheckAlas", QT_TRANSLATE_NOOP("ReportDefinitions", "商品采购价格分析表"),
+                             "SqlQryCKJHCheckAlas", 0, {"GoodsCode"},
+                             {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7),
+                              pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 21)})
+                     : dated("TfrmQryCKXSCheckAlas", QT_TRANSLATE_NOOP("ReportDefinitions", "商品销售价格分析表"),
+                             "SqlQryCKXSCheckAlas", 0, {"GoodsCode"},
+                             {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 21),
+                              pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7)});
+        d.checksBothDates = true;
+        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
+                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
+                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+        prices << d;
+    }
+    return QList<ReportDefinition>{
+               dated("TfrmQryXSMLClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售毛利汇总表"),
+                     "SQLQryXSMLClientTotal", 0, {"ClientCode", "Amount", "CKAmount", "ProfitAmount"},
+                     {store, client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21)}),
+               goodsMargin,
+               toBill(dated("TfrmQryXSMLDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售毛利明细表"), "SQLQryXSMLDetail", 2,
+                            {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"},
+                            {store, goodsCode, goodsName, client}),
+                      "TfrmCKXSOrder"),
+               toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
+                            "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
+                      "TfrmCKXSOrder"),
+               slow,
+               monthly,
+               newGoods,
+           } +
+           prices;
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -377,6 +696,9 @@ const QList<ReportDefinition> &reportDefinitions()
         out += moneyBillReports();
         out += accountReports();
         out += followUpReports();
+        out += stockReports();
+        out += partnerLedgerReports();
+        out += analysisReports();
         return out;
     }();
     return all;

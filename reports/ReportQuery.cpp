@@ -44,6 +44,8 @@ QList<FilterRow> BuildSimpleFilter(const QList<PanelValue> &values, const QHash<
     QList<FilterRow> rows;
     for (const PanelValue &v : values) {
         const PanelField &f = v.field;
+        if (f.checkBox || f.month)
+            continue;
         int tag = f.tag;
         QString value = v.text;
         QString shown = v.text;
@@ -263,6 +265,12 @@ void withholdCostColumns(DataSet &rows, const QStringList &columns)
         rows.first();
 }
 
+QDate monthOfText(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM"));
+    return d.isValid() ? QDate(d.year(), d.month(), 1) : QDate();
+}
+
 QString namedParameters(const ReportDefinition &definition, const QList<PanelValue> &values,
                         const QHash<int, QString> &typeCodes, QVariantMap &params)
 {
@@ -279,6 +287,13 @@ QString namedParameters(const ReportDefinition &definition, const QList<PanelVal
                 ++dates;
         if (dates < 2)
             return reportQueryTr("请选择开始日期和结束日期！");
+    }
+    if (definition.checksMonth) {
+        bool month = false;
+        for (const PanelValue &v : values)
+            month = month || (v.field.month && monthOfText(v.text).isValid());
+        if (!month)
+            return reportQueryTr("请选择月份！");
     }
     params.clear();
     for (const NamedParam &p : definition.params) {
@@ -298,6 +313,28 @@ QString namedParameters(const ReportDefinition &definition, const QList<PanelVal
         case NamedParam::From::Text: value = text.isNull() ? QStringLiteral("") : text; break;
         case NamedParam::From::TrimmedText: value = text.trimmed().isNull() ? QStringLiteral("") : text.trimmed(); break;
         case NamedParam::From::Empty: value = QStringLiteral(""); break;
+        case NamedParam::From::Number: {
+            const QString t = text.trimmed();
+            if (t.isEmpty()) {
+                value = QVariant();
+                break;
+            }
+            const std::optional<Decimal> d = Decimal::parse(t);
+            if (!d) {
+                params.clear();
+                return reportQueryTr("“%1”不是有效的数字！").arg(text);
+            }
+            value = d->toVariant();
+            break;
+        }
+        case NamedParam::From::Month:
+        case NamedParam::From::MonthNext: {
+            const QDate first = monthOfText(text);
+            value = !first.isValid() ? QVariant(QMetaType::fromType<QDate>())
+                                     : QVariant(p.from == NamedParam::From::Month ? first : first.addMonths(1));
+            break;
+        }
+        case NamedParam::From::Check: value = text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"); break;
         case NamedParam::From::TypeCode:
             value = text.isEmpty() || !v ? QStringLiteral("") : typeCodes.value(v->field.picker, QStringLiteral(""));
             break;
@@ -367,6 +404,22 @@ QString billClassOfKind(const QString &kindName)
         QStringLiteral("TfrmReturnMaterial"), QStringLiteral("TfrmSCInStoreOrder")};
     const int i = billKindNames().indexOf(kindName);
     return i < 0 ? QString() : classes.at(i);
+}
+
+QString resolveBillClass(const QString &billClass, const QString &orderNo)
+{
+    if (billClass != QLatin1String(kStockCountBill))
+        return billClass;
+    return orderNo.contains(QLatin1String("PD")) ? QStringLiteral("TfrmCKCheck") : QStringLiteral("TfrmCKAllCheck");
+}
+
+QString billClassOfRow(const ReportDefinition &definition, const QString &kind, const QString &orderNo)
+{
+    const QString trimmed = kind.trimmed();
+    for (const auto &[name, cls] : definition.kindBills)
+        if (name == trimmed)
+            return resolveBillClass(cls, orderNo);
+    return {};
 }
 
 QString reportStatement(const QString &sql, const QueryCondition &condition)

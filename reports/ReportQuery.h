@@ -82,6 +82,9 @@ bool canViewCost(Connection &conn);
 // so that neither the grid, its footer, printing nor export can show them.
 void withholdCostColumns(DataSet &rows, const QStringList &columns);
 
+// The first day of a month edit's month ("yyyy-MM"); invalid when it is none.
+QDate monthOfText(const QString &text);
+
 // The values of a window's named parameters from its panel. Returns the
 // message to show instead ("请选择开始日期和结束日期！") when the window checks
 // its period and a date is missing.
@@ -95,6 +98,13 @@ void applyRunningBalance(DataSet &rows, const RunningBalance &balance);
 // The bill window class of a bill-kind name; empty for an unknown kind.
 QString billClassOfKind(const QString &kindName);
 const QStringList &billKindNames();
+
+// The bill class to open for a bill number: the stock-count stand-in becomes
+// the count by bill or the count of the whole store; any other class stays.
+QString resolveBillClass(const QString &billClass, const QString &orderNo);
+// The bill class of a row of a window with its own movement kinds: the first
+// kind of the table equal to the trimmed kind; empty when none is.
+QString billClassOfRow(const ReportDefinition &definition, const QString &kind, const QString &orderNo);
 
 // The report's statement with its condition in the one "%s".
 QString reportStatement(const QString &sql, const QueryCondition &condition);

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -51,7 +52,7 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
     m_grid->setModel(m_model);
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
-    m_grid->setSortMarkingEnabled(!definition.balance.isSet());
+    m_grid->setSortMarkingEnabled(!definition.balance.isSet() && definition.sortsByColumnTitle);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *toolbar = new QToolBar(this);
@@ -81,8 +82,10 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
     for (PeriodShortcut p : periodShortcuts())
         connect(periodMenu->addAction(periodMenuText(p)), &QAction::triggered, this,
                 [this, p] { applyPeriodShortcut(p); });
-    addButton(QStringLiteral("suitbPeriod"), action(QStringLiteral("bOtherC")), tr("时间段"), periodMenu);
-    addButton(QStringLiteral("suitbRefresh"), action(QStringLiteral("bOtherB")), tr("刷新"));
+    addButton(QStringLiteral("suitbPeriod"), action(QStringLiteral("bOtherC")), tr("时间段"), periodMenu)
+        ->setVisible(!definition.hidesPeriodMenu);
+    addButton(QStringLiteral("suitbRefresh"), action(QStringLiteral("bOtherB")), tr("刷新"))
+        ->setVisible(!definition.hidesRefresh);
     m_explainButton = addButton(QStringLiteral("suitbExplain"), action(QStringLiteral("bOtherA")), tr("隐藏说明框"));
     addButton(QStringLiteral("suitbPrint"), action(QStringLiteral("bPrint")), tr("打   印"), suiPrintMenu());
     addButton(QStringLiteral("suitbExcel"), action(QStringLiteral("bExcel")), tr("导    出"));
@@ -125,6 +128,8 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
         m_panel->setVisible(false);
         for (auto &e : m_edits)
             e.second->clear();
+        for (auto &c : m_checks)
+            c.second->setChecked(false);
         ApplyAdvancedQuery();
     });
     connect(action(QStringLiteral("bQuery")), &QAction::triggered, this, [this, simple, advanced] {
@@ -163,6 +168,14 @@ void TfrmRootReport::buildPanel()
     grid->setContentsMargins(4, 2, 4, 2);
     int col = 0;
     for (const PanelField &f : definition().panel) {
+        if (f.checkBox) {
+            auto *box = new QCheckBox(f.caption, m_panel);
+            box->setObjectName(QStringLiteral("chk%1").arg(f.hint));
+            grid->addWidget(box, col / 4, (col % 4) * 2, 1, 2);
+            m_checks.append({f, box});
+            ++col;
+            continue;
+        }
         auto *label = new QLabel(f.caption, m_panel);
         QLineEdit *edit = nullptr;
         QWidget *control = nullptr;
@@ -183,13 +196,21 @@ void TfrmRootReport::buildPanel()
         edit->setToolTip(f.hint);
         if (f.isDate())
             edit->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+        if (f.month)
+            edit->setPlaceholderText(QStringLiteral("yyyy-MM"));
         label->setBuddy(control);
         // A type is only picked: typing over the name drops the picked code.
         if (f.picker == 8 || f.picker == 9 || f.picker == 10)
             connect(edit, &QLineEdit::textEdited, this, [this, picker = f.picker] { m_typeCodes.remove(picker); });
+        m_edits.append({f, edit});
+        if (f.hidden) {
+            // Kept for the explanation and for values a summary hands over.
+            label->hide();
+            control->hide();
+            continue;
+        }
         grid->addWidget(label, col / 4, (col % 4) * 2);
         grid->addWidget(control, col / 4, (col % 4) * 2 + 1);
-        m_edits.append({f, edit});
         ++col;
     }
     m_queryButton = new QPushButton(tr("查 询"), m_panel);
@@ -232,6 +253,9 @@ void TfrmRootReport::IniForm()
     m_modeButton->setVisible(!parameterised);
     if (!parameterised)
         m_query.setDefaultPeriod(connection().dialect(), today());
+    for (const auto &e : std::as_const(m_edits))
+        if (e.first.month)
+            e.second->setText(today().toString(QStringLiteral("yyyy-MM")));
     if (!def.periodField.isEmpty() && !parameterised) {
         const PeriodRange month = periodRange(PeriodShortcut::ThisMonth, today());
         if (QLineEdit *e = panelEdit(def.periodField, 31))
@@ -303,6 +327,8 @@ void TfrmRootReport::suiBtQueryClick()
     QList<PanelValue> values;
     for (const auto &e : std::as_const(m_edits))
         values.append(PanelValue{e.first, e.second->text()});
+    for (const auto &c : std::as_const(m_checks))
+        values.append(PanelValue{c.first, c.second->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
     QString error;
     if (!definition().params.isEmpty()) {
         // The summary that drilled here handed its values over in the panel.
@@ -378,7 +404,7 @@ void TfrmRootReport::refresh()
 
 void TfrmRootReport::sortMarkingChanged()
 {
-    if (definition().balance.isSet())
+    if (definition().balance.isSet() || !definition().sortsByColumnTitle)
         return;
     QList<SortMark> marks;
     for (const DataGrid::SortKey &k : m_grid->sortKeys())
@@ -456,7 +482,8 @@ void TfrmRootReport::ShowDrillDown(int viewType)
     const ReportDefinition &def = definition();
     if (def.drillTarget.isEmpty() && def.kindColumn.isEmpty())
         return;
-    if (viewType == 1) {
+    // A window without a drill button may still drill from a double click.
+    if (viewType == 1 || (viewType == 0 && !def.drillKeys.isEmpty())) {
         QVariantMap row;
         for (const DrillKey &k : def.drillKeys) {
             const int f = m_data->isActive() ? m_data->fieldIndex(k.rowField) : -1;
@@ -493,11 +520,7 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         session().strDrillOrderNo = orderNo;
         if (!def.kindColumn.isEmpty() && !def.kindBills.isEmpty()) {
             // The window's own movement kinds; kinds without a bill open nothing.
-            const QString kind = m_data->value(def.kindColumn).toString().trimmed();
-            QString billClass;
-            for (const auto &[name, cls] : def.kindBills)
-                if (name == kind)
-                    billClass = cls;
+            const QString billClass = billClassOfRow(def, m_data->value(def.kindColumn).toString(), orderNo);
             if (billClass.isEmpty())
                 session().strDrillOrderNo.clear();
             else
@@ -505,7 +528,7 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         } else if (!def.kindColumn.isEmpty() && m_data->hasField(def.kindColumn))
             OpenBillByKind(m_data->value(def.kindColumn).toString());
         else
-            openBillWindow(def.drillTarget, orderNo);
+            openBillWindow(resolveBillClass(def.drillTarget, orderNo), orderNo);
     }
 }
 

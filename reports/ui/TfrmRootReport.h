@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,7 @@ private:
     QToolButton *m_billButton = nullptr;
     QToolButton *m_explainButton = nullptr;
     QList<QPair<PanelField, QLineEdit *>> m_edits;
+    QList<QPair<PanelField, QCheckBox *>> m_checks;
     QHash<int, QString> m_typeCodes;
     std::unique_ptr<ModelReportDataSource> m_printSource;
     QDate m_today;

@@ -294,3 +294,77 @@ TEST(ReportRules, NamedParametersNeedBothDates)
     EXPECT_FALSE(params.value(QStringLiteral("AccSubjectName")).isNull());
     EXPECT_EQ(params.value(QStringLiteral("AccSubjectName")).toString(), QString());
 }
+
+// A ledger row opens the bill window of its kind; a count's bill number
+// chooses between the two count bills; other kinds open nothing.
+TEST(ReportQuery, LedgerRowKindChoosesTheBillWindow)
+{
+    const ReportDefinition *ledger = findReportDefinition(QStringLiteral("TfrmQryCKDetail"));
+    ASSERT_NE(ledger, nullptr);
+    struct Case
+    {
+        const char *kind, *orderNo, *bill;
+    };
+    for (const Case &c : {Case{"盘盈入库", "PD2026030001", "TfrmCKCheck"}, Case{"盘盈入库", "QC2026030001", "TfrmCKAllCheck"},
+                          Case{" 盘亏出库 ", "xPDx", "TfrmCKCheck"}, Case{"进货退货", "J1", "TfrmCKJHOrder"},
+                          Case{"销售退货", "D1", "TfrmCKXSOrder"}, Case{"期初录入", "IS1", "TfrmInitStoreGoods"},
+                          Case{"期初结存", "IS1", ""}, Case{"", "IS1", ""}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(billClassOfRow(*ledger, QString::fromUtf8(c.kind), QString::fromLatin1(c.orderNo)),
+                  QString::fromLatin1(c.bill));
+    }
+    EXPECT_EQ(resolveBillClass(QString::fromLatin1(kStockCountBill), QStringLiteral("PD1")), QStringLiteral("TfrmCKCheck"));
+    EXPECT_EQ(resolveBillClass(QStringLiteral("TfrmCKMove"), QStringLiteral("PD1")), QStringLiteral("TfrmCKMove"));
+}
+
+// Numbers are null when empty and refused when they are no number; a month
+// edit gives the month's first day and the next month's; a tick box "1" or
+// "0"; a goods type typed by hand passes no type code.
+TEST(ReportRules, NumberMonthTickAndTypeParameters)
+{
+    auto field = [](const ReportDefinition &d, const char *hint) {
+        for (const PanelField &f : d.panel)
+            if (f.hint == QLatin1String(hint))
+                return f;
+        ADD_FAILURE() << hint;
+        return PanelField{};
+    };
+    const ReportDefinition &slow = *findReportDefinition(QStringLiteral("TfrmQryXSZSTotal"));
+    QVariantMap params;
+    ASSERT_EQ(namedParameters(slow, {}, {}, params), QString());
+    EXPECT_TRUE(params.value(QStringLiteral("BeginDate")).isNull());
+    EXPECT_TRUE(params.contains(QStringLiteral("OutQuantity")));
+    EXPECT_TRUE(params.value(QStringLiteral("OutQuantity")).isNull());
+    ASSERT_EQ(namedParameters(slow, {{field(slow, "OutQuantity"), QStringLiteral(" 2.5 ")}}, {}, params), QString());
+    EXPECT_EQ(Decimal::fromVariant(params.value(QStringLiteral("OutQuantity"))), *Decimal::parse(u"2.5"));
+    EXPECT_EQ(namedParameters(slow, {{field(slow, "Quantity"), QStringLiteral("5箱")}}, {}, params),
+              QStringLiteral("“5箱”不是有效的数字！"));
+
+    const ReportDefinition &monthly = *findReportDefinition(QStringLiteral("TfrmQryCKXSMonthTotal"));
+    EXPECT_EQ(namedParameters(monthly, {{field(monthly, "MonthDate"), QString()}}, {}, params),
+              QStringLiteral("请选择月份！"));
+    ASSERT_EQ(namedParameters(monthly, {{field(monthly, "MonthDate"), QStringLiteral("2026-12")}}, {}, params), QString());
+    EXPECT_EQ(params.value(QStringLiteral("MonthDate")).toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(params.value(QStringLiteral("MonthDateNext")).toDate(), QDate(2027, 1, 1));
+
+    const ReportDefinition &total = *findReportDefinition(QStringLiteral("TfrmQryCKTotal"));
+    const QList<PanelValue> dates{{total.panel.at(0), QStringLiteral("2026-03-01")}, {total.panel.at(1), QStringLiteral("2026-03-31")}};
+    struct Case
+    {
+        const char *tick, *typeText, *pickedCode, *showExecute, *typeCode;
+    };
+    for (const Case &c : {Case{"1", "", "0102", "1", ""}, Case{"0", "饮料", "0102", "0", "0102"},
+                          Case{nullptr, "饮料", nullptr, "0", ""}}) {
+        QList<PanelValue> values = dates;
+        if (c.tick)
+            values << PanelValue{field(total, "ShowExecute"), QString::fromLatin1(c.tick)};
+        values << PanelValue{field(total, "GoodsTypeCode"), QString::fromUtf8(c.typeText)};
+        QHash<int, QString> picked;
+        if (c.pickedCode)
+            picked.insert(10, QString::fromLatin1(c.pickedCode));
+        ASSERT_EQ(namedParameters(total, values, picked, params), QString());
+        EXPECT_EQ(params.value(QStringLiteral("ShowExecute")).toString(), QString::fromLatin1(c.showExecute));
+        EXPECT_EQ(params.value(QStringLiteral("GoodsTypeCode")).toString(), QString::fromLatin1(c.typeCode));
+        EXPECT_EQ(params.value(QStringLiteral("BrandNAme")).toString(), QString());
+    }
+}

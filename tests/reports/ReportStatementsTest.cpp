@@ -85,10 +85,14 @@ protected:
         q.setSql(GetModuleSQL(conn(), def.sqlKey));
         ASSERT_FALSE(q.sql().isEmpty()) << def.sqlKey.toStdString();
         if (!def.params.isEmpty()) {
-            // Named parameters: the chosen period is March 2026.
+            // Named parameters: the chosen period (or month) is March 2026.
             QList<PanelValue> values = panel;
-            values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
-            values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            if (def.checksMonth) {
+                values.prepend({def.panel.at(0), QStringLiteral("2026-03")});
+            } else {
+                values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
+                values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            }
             QVariantMap params;
             ASSERT_EQ(namedParameters(def, values, {}, params), QString());
             rows.open(conn(), q.sql(), params);
@@ -150,6 +154,19 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         // Audited bills still owed: delivery D1 (3 less 1 paid), receipt J1 (6.5).
         {"TfrmQryClientTotal", 1, "2", "QKAmount"},        {"TfrmQrySupplierTotal", 1, "6.5", "FKAmount"},
         {"TfrmQryAllOrderMsg", 15, nullptr},
+        // Stock windows: this fixture has no stock bills, goods or stock (see StockReports).
+        {"TfrmQryCKMoveDetail", 0, nullptr},        {"TfrmQryCKMoveTotal", 0, nullptr},
+        {"TfrmQryCKOtherInOutDetail", 0, nullptr},  {"TfrmQryCKOtherInOutTotal", 0, nullptr},
+        {"TfrmQryCKCombineDetail", 0, nullptr},     {"TfrmQryCKCombineTotal", 0, nullptr},
+        {"TfrmQryCKDepartDetail", 0, nullptr},      {"TfrmQryCKDepartTotal", 0, nullptr},
+        {"TfrmQryCKLoseDetail", 0, nullptr},        {"TfrmQryCKLoseTotal", 0, nullptr},
+        {"TfrmQryCKCheckDetail", 0, nullptr},       {"TfrmQryCKCheckTotal", 0, nullptr},
+        {"TfrmQryCKCurrStoreDetail", 0, nullptr},   {"TfrmQryCKGoodsLack", 0, nullptr},
+        {"TfrmQryCKOverTotal", 0, nullptr},
+        // Margins of the audited deliveries D1 and D2: sales 6 at a cost of 4.2.
+        {"TfrmQryXSMLClientTotal", 2, "1.8", "ProfitAmount"}, {"TfrmQryXSMLGoosTotal", 2, "6"},
+        {"TfrmQryXSMLDetail", 3, "4.2", "CKAmount"},          {"TfrmQryXSMLOrderDetail", 2, "1.8", "ProfitAmount"},
+        {"TfrmQryNewGoodsTotal", 0, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());
@@ -282,7 +299,9 @@ TEST_F(ReportStatements, EverySummaryRowDrillsToItsOwnLines)
             DataSet lines;
             lines.open(conn(), q.statement(), q.current().params);
             EXPECT_GT(lines.recordCount(), 0);
-            EXPECT_EQ(lines.sum(QStringLiteral("Amount")), summary.field(QStringLiteral("Amount")).asDecimal());
+            // The amount, or the last summed column where the rows have none.
+            const QString amount = summary.hasField(QStringLiteral("Amount")) ? QStringLiteral("Amount") : def.sumFields.last();
+            EXPECT_EQ(lines.sum(amount), summary.field(amount).asDecimal());
         }
     }
 }
@@ -348,4 +367,259 @@ TEST_F(ReportStatements, ArrearsByAgeInDays)
         EXPECT_EQ(rows.recordCount(), c.rows);
     }
     EXPECT_EQ(billClassOfKind(QStringLiteral("销售发货出库单")), QStringLiteral("TfrmCKXSOrder"));
+}
+
+namespace {
+
+// Stock of goods G1 and G2 in two stores, moved in March 2026 by one bill of
+// every stock kind (the loss bill not audited), G1 counted in from February;
+// G3 has a lowest stock and no store keeps it.
+class StockReports : public ReportStatements
+{
+protected:
+    void SetUp() override
+    {
+        ReportStatements::SetUp();
+        exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName) VALUES "
+                            "('TS1', 'T1', '一号库'), ('TS2', 'T2', '二号库')"));
+        exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, MinStorage, MaxStorage) VALUES "
+                            "('TG1', 'G1', 'G1名', 10, 0), ('TG2', 'G2', 'G2名', 0, 1), ('TG3', 'G3', 'G3名', 2, 0)"));
+        for (const char *t : {"CKJHCheckDetail", "CKXSCheckDetail"})
+            exec(QStringLiteral("UPDATE %1 SET GoodsNo = CASE GoodsCode WHEN 'G1' THEN 'TG1' ELSE 'TG2' END")
+                     .arg(QString::fromLatin1(t)));
+        exec(QStringLiteral("UPDATE CKJHCheck SET StoreNo = 'TS1'"));
+        exec(QStringLiteral("UPDATE CKXSCheck SET StoreNo = 'TS1'"));
+        exec(QStringLiteral("INSERT INTO CKMove (OrderNo, OrderDate, OutStoreNo, OutStoreName, InStoreNo, InStoreName, CheckFlag) "
+                            "VALUES ('M1', '2026-03-07 10:00:00', 'TS1', '一号库', 'TS2', '二号库', 1)"));
+        exec(QStringLiteral("INSERT INTO CKMoveDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, CKPrice, "
+                            "CKAmount, Price, Amount) VALUES ('M1', 1, 'TG1', 'G1', 'G1名', 2, 0.8, 1.6, 1, 2)"));
+        exec(QStringLiteral("INSERT INTO CKOtherInOut (OrderNo, OrderDate, StoreNo, StoreName, InOutFlag, CheckFlag) "
+                            "VALUES ('O1', '2026-03-08 10:00:00', 'TS1', '一号库', 1, 1)"));
+        exec(QStringLiteral("INSERT INTO CKOtherInOutDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, "
+                            "CKPrice, CKAmount) VALUES ('O1', 1, 'TG2', 'G2', 'G2名', 0.5, 1, 0.5)"));
+        exec(QStringLiteral("INSERT INTO CKCombine (OrderNo, OrderDate, StoreNo, StoreName, GoodsNo, GoodsCode, GoodsName, "
+                            "Quantity, CKAmount, CheckFlag) VALUES ('Z1', '2026-03-09 10:00:00', 'TS1', '一号库', 'TG2', "
+                            "'G2', 'G2名', 1, 1.6, 1)"));
+        exec(QStringLiteral("INSERT INTO CKCombineDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, "
+                            "CKPrice, CKAmount) VALUES ('Z1', 1, 'TG1', 'G1', 'G1名', 2, 0.8, 1.6)"));
+        exec(QStringLiteral("INSERT INTO CKLose (OrderNo, OrderDate, StoreNo, StoreName, CheckFlag) "
+                            "VALUES ('L1', '2026-03-10 10:00:00', 'TS1', '一号库', 0)"));
+        exec(QStringLiteral("INSERT INTO CKLoseDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, CKPrice, "
+                            "CKAmount) VALUES ('L1', 1, 'TG1', 'G1', 'G1名', 1, 0.8, 0.8)"));
+        exec(QStringLiteral("INSERT INTO CKCheck (OrderNo, OrderDate, StoreNo, StoreName, CheckFlag) "
+                            "VALUES ('PD1', '2026-03-13 10:00:00', 'TS1', '一号库', 1)"));
+        exec(QStringLiteral("INSERT INTO CKCheckDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, AccountQuantity, "
+                            "RealQuantity, Quantity, CKPrice, CKAmount) VALUES ('PD1', 1, 'TG1', 'G1', 'G1名', 0, 1, 1, 0.8, 0.8)"));
+        exec(QStringLiteral("INSERT INTO CKWholeCheck (OrderNo, OrderDate, StoreNo, StoreName, CheckFlag) "
+                            "VALUES ('QC1', '2026-03-14 10:00:00', 'TS1', '一号库', 1)"));
+        exec(QStringLiteral("INSERT INTO CKWholeCheckDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, "
+                            "AccountQuantity, RealQuantity, Quantity, CKPrice, CKAmount) "
+                            "VALUES ('QC1', 1, 'TG2', 'G2', 'G2名', 2, 1.5, -0.5, 1, -0.5)"));
+        exec(QStringLiteral("INSERT INTO CKInitStore (OrderNo, OrderDate, StoreNo, StoreName, CheckFlag) "
+                            "VALUES ('IS1', '2026-02-01 10:00:00', 'TS1', '一号库', 1)"));
+        exec(QStringLiteral("INSERT INTO CKInitStoreDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, "
+                            "CKPrice, CKAmount) VALUES ('IS1', 1, 'TG1', 'G1', 'G1名', 10, 0.8, 8)"));
+        exec(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, LoseQty, CostPrice, Amount) VALUES "
+                            "('TG1', 'TS1', 4, 1, 0.8, 3.2), ('TG2', 'TS1', 3, 0, 1, 3)"));
+    }
+
+    const ReportDefinition &def(const char *className)
+    {
+        const ReportDefinition *d = findReportDefinition(QString::fromLatin1(className));
+        EXPECT_NE(d, nullptr) << className;
+        return *d;
+    }
+    PanelField field(const char *className, const char *hint)
+    {
+        for (const PanelField &f : def(className).panel)
+            if (f.hint == QLatin1String(hint))
+                return f;
+        ADD_FAILURE() << hint;
+        return {};
+    }
+};
+
+} // namespace
+
+// The stock bill windows, the current stock and the alarms on the March rows.
+TEST_F(StockReports, BillWindowsStockAndAlarms)
+{
+    struct Expect
+    {
+        const char *className;
+        int rows;
+        const char *field;
+        const char *sum;
+    };
+    for (const Expect &e : {Expect{"TfrmQryCKMoveDetail", 1, "Amount", "2"}, Expect{"TfrmQryCKMoveTotal", 1, "CKAmount", "1.6"},
+                            Expect{"TfrmQryCKOtherInOutDetail", 1, "CKAmount", "0.5"},
+                            Expect{"TfrmQryCKOtherInOutTotal", 1, "Quantity", "0.5"},
+                            Expect{"TfrmQryCKCombineDetail", 1, "CKAmount", "1.6"},
+                            Expect{"TfrmQryCKCombineTotal", 1, "Quantity", "1"},
+                            Expect{"TfrmQryCKDepartDetail", 0, "CKAmount", "0"},
+                            Expect{"TfrmQryCKLoseDetail", 1, "CKAmount", "0.8"}, Expect{"TfrmQryCKLoseTotal", 1, "Quantity", "1"},
+                            // Both count methods: a surplus of 1 and a shortage of 0.5.
+                            Expect{"TfrmQryCKCheckDetail", 2, "CKAmount", "0.3"},
+                            Expect{"TfrmQryCKCheckTotal", 2, "Quantity", "0.5"},
+                            Expect{"TfrmQryCKCurrStoreDetail", 2, "Amount", "6.2"},
+                            // G1 short by 6 in its store, G3 (kept nowhere) by 2; G2 over by 2.
+                            Expect{"TfrmQryCKGoodsLack", 2, "LackQuantity", "8"},
+                            Expect{"TfrmQryCKOverTotal", 1, "OverQuantity", "2"}}) {
+        SCOPED_TRACE(e.className);
+        DataSet rows;
+        run(rows, def(e.className));
+        EXPECT_EQ(rows.recordCount(), e.rows);
+        EXPECT_EQ(rows.sum(QString::fromLatin1(e.field)), *Decimal::parse(QString::fromLatin1(e.sum)));
+    }
+    // The transfer's stores filter by their own names.
+    DataSet rows;
+    run(rows, def("TfrmQryCKMoveDetail"), {{field("TfrmQryCKMoveDetail", "InStoreName"), QStringLiteral("一号库")}});
+    EXPECT_EQ(rows.recordCount(), 0);
+    run(rows, def("TfrmQryCKMoveDetail"), {{field("TfrmQryCKMoveDetail", "OutStoreName"), QStringLiteral("一号库")}});
+    EXPECT_EQ(rows.recordCount(), 1);
+}
+
+// The movement ledger lists the audited movements of the period; the summary
+// carries the opening stock, splits the period by kind and ends where the
+// movements end; "only goods that moved" drops the goods that did not.
+TEST_F(StockReports, MovementLedgerAndSummary)
+{
+    const PanelField goodsNo = field("TfrmQryCKDetail", "GoodsNo");
+    const PanelField store = field("TfrmQryCKDetail", "StoreName");
+    DataSet rows;
+    run(rows, def("TfrmQryCKDetail"), {{goodsNo, QStringLiteral(" G1 ")}});
+    QStringList kinds;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        rows.moveToRow(r);
+        kinds << rows.value(QStringLiteral("OrderNO")).toString() + QLatin1Char(' ') +
+                     rows.value(QStringLiteral("Type")).toString();
+    }
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("D1 销售出货"), QStringLiteral("D2 销售出货"), QStringLiteral("J1 进货收货"),
+                                  QStringLiteral("M1 调拨入库"), QStringLiteral("M1 调拨出库"), QStringLiteral("PD1 盘盈入库"),
+                                  QStringLiteral("Z1 组装出库")}));
+    EXPECT_EQ(rows.sum(QStringLiteral("InQuantity")), Decimal(8));
+    EXPECT_EQ(rows.sum(QStringLiteral("OutQuantity")), Decimal(8));
+    run(rows, def("TfrmQryCKDetail"), {{goodsNo, QStringLiteral("G1")}, {store, QStringLiteral("二号库")}});
+    EXPECT_EQ(rows.recordCount(), 1);
+
+    const char *total = "TfrmQryCKTotal";
+    run(rows, def(total), {{field(total, "GoodsNo"), QStringLiteral("G1")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    struct Figure
+    {
+        const char *field;
+        int value;
+    };
+    for (const Figure &f : {Figure{"BeginQuantity", 10}, Figure{"BeginAmount", 8}, Figure{"TBuyQuantity", 5},
+                            Figure{"TNotBuyQuantity", 3}, Figure{"TSaleQuantity", 4}, Figure{"TNotSaleQuantity", 4},
+                            Figure{"EndQuantity", 10}})
+        EXPECT_EQ(rows.field(QString::fromLatin1(f.field)).asDecimal(), Decimal(f.value)) << f.field;
+    run(rows, def(total));
+    EXPECT_EQ(rows.recordCount(), 3);
+    run(rows, def(total), {{field(total, "ShowExecute"), QStringLiteral("1")}});
+    EXPECT_EQ(rows.recordCount(), 2);
+}
+
+// The payable ledger of one supplier: the opening row carries the audited
+// bills before the period; each bill of the period moves the balance by goods
+// plus expenses less payments, set-offs and adjustments; the summary agrees.
+// The receivable ledger starts every client from its own opening row.
+TEST_F(ReportStatements, PayableAndReceivableLedgers)
+{
+    exec(QStringLiteral("INSERT INTO JHPay (OrderNo, OrderDate, SupplierNo, PayType, Amount, TAdjustAmount, CheckFlag) VALUES "
+                        "('P5', '2026-02-10 10:00:00', 'S1', 4, 100, 0, 1), ('P6', '2026-03-20 10:00:00', 'S1', 1, 25, 5, 1), "
+                        "('P7', '2026-03-21 10:00:00', 'S1', 3, 10, 0, 1)"));
+    exec(QStringLiteral("INSERT INTO JHExpense (OrderNo, OrderDate, SupplierNo, ExpenseType, Amount, CheckFlag) VALUES "
+                        "('E2', '2026-03-09 08:00:00', 'S1', '对方垫付', 5, 1), ('E3', '2026-03-09 09:00:00', 'S1', '自营费用', 9, 1)"));
+    exec(QStringLiteral("INSERT INTO XSReceive (OrderNo, OrderDate, ClientNo, PayType, Amount, CheckFlag) VALUES "
+                        "('K3', '2026-02-01 10:00:00', 'C2', 4, 50, 1)"));
+    auto balances = [](DataSet &rows) {
+        QStringList out;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            rows.moveToRow(r);
+            out << rows.value(QStringLiteral("Type")).toString() + QLatin1Char(' ') +
+                       rows.field(QStringLiteral("EnAmount")).asDecimal().toString();
+        }
+        return out;
+    };
+    const ReportDefinition *payable = findReportDefinition(QStringLiteral("TfrmQryPayDetail"));
+    ASSERT_NE(payable, nullptr);
+    DataSet rows;
+    run(rows, *payable);
+    applyRunningBalance(rows, payable->balance);
+    EXPECT_EQ(balances(rows), (QStringList{QStringLiteral("期初应付 100"), QStringLiteral("进货收货 106.5"),
+                                           QStringLiteral("对方垫付 111.5"), QStringLiteral("应付款 86.5"),
+                                           QStringLiteral("预付冲应付 76.5")}));
+    // The code goes over as typed: blanks around it find nothing.
+    run(rows, *payable, {{payable->panel.at(2), QStringLiteral(" S01")}});
+    EXPECT_EQ(rows.recordCount(), 0);
+
+    run(rows, *findReportDefinition(QStringLiteral("TfrmQryPayTotal")));
+    ASSERT_EQ(rows.recordCount(), 1);
+    struct Figure
+    {
+        const char *field;
+        const char *value;
+    };
+    for (const Figure &f : {Figure{"BeAmount", "100"}, Figure{"HKAmount", "6.5"}, Figure{"FYAmount", "5"},
+                            Figure{"YFAmount", "10"}, Figure{"FKAmount", "20"}, Figure{"AdjustAmount", "5"},
+                            Figure{"EnAmount", "76.5"}})
+        EXPECT_EQ(rows.field(QString::fromLatin1(f.field)).asDecimal(), *Decimal::parse(QString::fromLatin1(f.value)))
+            << f.field;
+
+    const ReportDefinition *receivable = findReportDefinition(QStringLiteral("TfrmQryRecDetail"));
+    run(rows, *receivable);
+    applyRunningBalance(rows, receivable->balance);
+    EXPECT_EQ(balances(rows), (QStringList{QStringLiteral("期初应收 0"), QStringLiteral("销售出货 3"),
+                                           QStringLiteral("期初应收 50"), QStringLiteral("销售出货 53")}));
+}
+
+// The monthly report sits between the stock before and after March; the
+// slow-moving statistics keep the goods under the sales and over the stock
+// thresholds (all of them when both are empty); the purchase price analysis
+// counts the audited receipt lines of the period.
+TEST_F(StockReports, MonthlySlowMovingAndPrices)
+{
+    DataSet rows;
+    const char *monthly = "TfrmQryCKXSMonthTotal";
+    run(rows, def(monthly), {{field(monthly, "GoodsCode"), QStringLiteral("G1")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    struct Figure
+    {
+        const char *field;
+        int value;
+    };
+    for (const Figure &f : {Figure{"BeQuantity", 10}, Figure{"SaleQuantity", 4}, Figure{"SaleReQuantity", 0},
+                            Figure{"RealSaleQuantity", 4}, Figure{"EnQuantity", 10}})
+        EXPECT_EQ(rows.field(QString::fromLatin1(f.field)).asDecimal(), Decimal(f.value)) << f.field;
+
+    const char *slow = "TfrmQryXSZSTotal";
+    struct Case
+    {
+        const char *salesBelow, *stockAbove;
+        QStringList goods;
+    };
+    for (const Case &c : {Case{"", "", {"G1", "G2", "G3"}}, Case{"2", "", {"G3"}}, Case{"", "3.5", {"G1"}},
+                          Case{"5", "3", {"G1"}}}) {
+        SCOPED_TRACE(std::string(c.salesBelow) + "/" + c.stockAbove);
+        QVariantMap params;
+        ASSERT_EQ(namedParameters(def(slow),
+                                  {{field(slow, "OutQuantity"), QString::fromLatin1(c.salesBelow)},
+                                   {field(slow, "Quantity"), QString::fromLatin1(c.stockAbove)}},
+                                  {}, params),
+                  QString());
+        rows.open(conn(), GetModuleSQL(conn(), def(slow).sqlKey), params);
+        QStringList goods;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            rows.moveToRow(r);
+            goods << rows.value(QStringLiteral("GoodsCode")).toString();
+        }
+        EXPECT_EQ(goods, c.goods);
+    }
+
+    run(rows, def("TfrmQryCKJHCheckAlas"), {{field("TfrmQryCKJHCheckAlas", "GoodsCode"), QStringLiteral("G1")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(QStringLiteral("LineCount")).toInt(), 1);
+    EXPECT_EQ(rows.field(QStringLiteral("Quantity")).asDecimal(), Decimal(5));
 }

@@ -35,8 +35,13 @@ protected:
                                   "JHExpense", "XSOrderDetail", "XSOrder", "XSReOrderDetail", "XSReOrder",
                                   "XSExpenseDetail", "XSExpense", "CKJHCheckDetail", "CKJHCheck", "CKXSCheckDetail",
                                   "CKXSCheck", "CWExpenseDetail", "CWExpense", "CWInComeDetail", "CWInCome", "JHPayDetail", "JHPay", "XSReceiveDetail",
-                                  "XSReceive", "CWBankDetail", "CWBank", "JBClient"})
+                                  "XSReceive", "CWBankDetail", "CWBank", "JBClient", "CKMoveDetail", "CKMove",
+                                  "CKOtherInOutDetail", "CKOtherInOut", "CKCombineDetail", "CKCombine", "CKDepartDetail",
+                                  "CKDepart", "CKLoseDetail", "CKLose", "CKCheckDetail", "CKCheck", "CKWholeCheckDetail",
+                                  "CKWholeCheck", "CKInitStoreDetail", "CKInitStore", "CKCurrStore"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+        exec(QStringLiteral("DELETE FROM JBGoods WHERE GoodsNo LIKE 'TG%'"));
+        exec(QStringLiteral("DELETE FROM JBStore WHERE StoreNo LIKE 'TS%'"));
         exec(QStringLiteral("DELETE FROM JBAccountDetail WHERE AccSubjectNo LIKE 'T%'"));
     }
 

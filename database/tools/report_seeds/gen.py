@@ -58,3 +58,46 @@ def total_sql(lines, keys, sums, order=None):
     k = ', '.join(keys)
     s = ', '.join(f'SUM({c}) AS {c}' for c in sums)
     return f"SELECT {k}, {s} FROM ({lines}) q WHERE %s GROUP BY {k} ORDER BY {order or k}"
+
+# Every audited stock movement, one row per line and direction: quantities and
+# cost amounts in and out, as the postings moved them.
+def mv_lines(master, detail_table, kind_in, kind_out, is_in, store='a.StoreNo', goods='b', signed=False):
+    if signed:
+        # Counted differences: a surplus comes in, a shortage goes out.
+        is_in = f'{goods}.Quantity >= 0'
+        qin, ain = f'{goods}.Quantity', f'{goods}.CKAmount'
+        qout, aout = f'-{goods}.Quantity', f'-{goods}.CKAmount'
+    else:
+        qin = qout = f'{goods}.Quantity'
+        ain = aout = f'{goods}.CKAmount'
+    kind = f"'{kind_in}'" if is_in == 'TRUE' else f"'{kind_out}'" if is_in == 'FALSE' else \
+        f"CASE WHEN {is_in} THEN '{kind_in}' ELSE '{kind_out}' END"
+    def pick(yes, no, value):
+        if is_in == 'TRUE':
+            return value if yes else '0'
+        if is_in == 'FALSE':
+            return '0' if yes else value
+        return f'CASE WHEN {is_in} THEN {value} ELSE 0 END' if yes else f'CASE WHEN {is_in} THEN 0 ELSE {value} END'
+    join = f'JOIN {detail_table} b ON b.OrderNo = a.OrderNo' if detail_table else ''
+    return (f"SELECT {goods}.GoodsNo, {store} AS StoreNo, a.DepartmentNo, a.EmployeeNo, a.OrderNo AS OrderNO, a.OrderDate, "
+            f"{kind} AS Type, {pick(True, False, qin)} AS InQuantity, {pick(True, False, ain)} AS InAmount, "
+            f"{pick(False, True, qout)} AS OutQuantity, {pick(False, True, aout)} AS OutAmount "
+            f"FROM {master} a {join} WHERE COALESCE(a.CheckFlag, 0) = 1")
+movements = ' UNION ALL '.join([
+    mv_lines('CKJHCheck', 'CKJHCheckDetail', '进货收货', '进货退货', 'COALESCE(a.InOutTypeNo, 1) <> 2'),
+    mv_lines('CKXSCheck', 'CKXSCheckDetail', '销售退货', '销售出货', 'COALESCE(a.InOutTypeNo, 1) = 2'),
+    mv_lines('CKMove', 'CKMoveDetail', '调拨入库', '', 'TRUE', store='a.InStoreNo'),
+    mv_lines('CKMove', 'CKMoveDetail', '', '调拨出库', 'FALSE', store='a.OutStoreNo'),
+    mv_lines('CKOtherInOut', 'CKOtherInOutDetail', '其他入库', '其他出库', 'COALESCE(a.InOutFlag, 0) = 0'),
+    mv_lines('CKCombine', None, '组装入库', '', 'TRUE', goods='a'),
+    mv_lines('CKCombine', 'CKCombineDetail', '', '组装出库', 'FALSE'),
+    mv_lines('CKDepart', None, '', '拆分出库', 'FALSE', goods='a'),
+    mv_lines('CKDepart', 'CKDepartDetail', '拆分入库', '', 'TRUE'),
+    mv_lines('CKLose', 'CKLoseDetail', '', '报损出库', 'FALSE'),
+    mv_lines('CKCheck', 'CKCheckDetail', '盘盈入库', '盘亏出库', None, signed=True),
+    mv_lines('CKWholeCheck', 'CKWholeCheckDetail', '盘盈入库', '盘亏出库', None, signed=True),
+    mv_lines('CKInitStore', 'CKInitStoreDetail', '期初录入', '', 'TRUE'),
+    mv_lines('SCTakeMaterial', 'SCTakeMaterialDetail', '', '生产加工领料', 'FALSE'),
+    mv_lines('SCReturnMaterial', 'SCReturnMaterialDetail', '生产加工退料', '', 'TRUE'),
+    mv_lines('SCInStoreOrder', 'SCInStoreOrderDetail', '生产加工验收入库', '', 'TRUE'),
+])
