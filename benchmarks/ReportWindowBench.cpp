@@ -34,7 +34,7 @@ namespace {
 
 const int kLines = bench::rows(1000000, 2400);
 const int kGoods = bench::rows(20000, 40);
-constexpr int kLinesPerBill = 100;
+const int kLinesPerBill = bench::smoke() ? 2 : 100; // smoke: still bills every day of the year
 const char *kLedgerClass = "TfrmQryCKDetail";
 
 std::unique_ptr<test::ScratchDatabase> g_db;

@@ -83,7 +83,8 @@ struct ReportDefinition
     int viewType = 0;         // 1 summary, 2 detail, 0 none
     QString drillTarget;      // detail report class (view 1) or bill class (view 2)
     QList<DrillKey> drillKeys;     // view 1
-    QStringList copiedFields;      // panel hints copied into the detail (dates always)
+    QStringList copiedFields;      // panel hints copied into the detail (dates too, unless told not)
+    bool drillCopiesDates = true;
     QString kindColumn;       // rows of many bill kinds: column naming the kind
     QString orderNoColumn = QStringLiteral("OrderNo");
     QList<PanelField> panel;  // period dates first when periodField is set

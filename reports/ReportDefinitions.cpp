@@ -675,6 +675,102 @@ QList<ReportDefinition> analysisReports()
            } +
            prices;
 }
+
+// Master production plans, manufacturing orders, production in-store bills
+// and the material issue and return bills.
+QList<ReportDefinition> productionReports()
+{
+    using From = NamedParam::From;
+    const PanelField goodsCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 21);
+    const PanelField goodsName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7);
+    const PanelField workshop = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门车间"), "DepartmentName", 21, 5);
+    const PanelField workshopName = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门车间名称"), "DepartmentName", 21, 5);
+    const PanelField workshopCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门车间编号"), "DepartmentCode", 23);
+    const PanelField orderNo = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 21);
+    const PanelField orderNoHas = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "单据编号"), "OrderNo", 23);
+    const PanelField inStore = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "入库仓库名称"), "StoreName", 21, 3);
+    const PanelField store = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "进货仓库名称"), "StoreName", 21, 3);
+    const PanelField department = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "部门名称"), "DepartmentName", 21, 5);
+    const PanelField goodsCodeHas = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23);
+
+    ReportDefinition manuTotal = toDetail(
+        dated("TfrmQrySCManuDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "加工单汇总表"), "SqlQrySCManuDetail", 1,
+              {"OrderNo", "JGQuantity", "InStoreQty", "UnFinishQty"}, {goodsCode, goodsName, workshop, orderNo}),
+        "TfrmQrySCManuDetail_TT", {key("OrderNo")}, names({"OrderNo"}));
+    // Only the bill number goes over; the detail keeps its own period.
+    manuTotal.drillCopiesDates = false;
+    ReportDefinition goodsInStore = toDetail(
+        dated("TfrmQrySCInStoreGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品生产入库汇总表"),
+              "SqlQrySCInStoreGoodsTotal", 1, {"GoodsCode", "JGQuantity", "InStoreQty", "UnFinishQty"}, {goodsCode, goodsName}),
+        "TfrmQrySCManuDetail", {key("GoodsCode")}, {});
+    goodsInStore.copiedRowFields = {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsCode")},
+                                    {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}};
+    ReportDefinition departmentInStore = toDetail(
+        dated("TfrmQrySCInStoreDepTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "部门生产入库汇总表"),
+              "SqlQrySCInStoreDepTotal", 1, {"GoodsCode", "JGQuantity", "InStoreQty", "UnFinishQty"},
+              {goodsCodeHas, goodsName, workshopName, workshopCode}),
+        "TfrmQrySCManuDetail", {key("GoodsCode")}, {});
+    departmentInStore.copiedRowFields = goodsInStore.copiedRowFields;
+    departmentInStore.copiedRowFields.append({QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")});
+    ReportDefinition inStoreTotal = toDetail(
+        dated("TfrmQrySCInStoreTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库汇总表"), "SqlQrySCInStoreTotal", 1,
+              {"OrderNO", "Quantity", "CKAmount"}, {orderNoHas, inStore, workshop}),
+        "TfrmQrySCInStoreDetail", {key("OrderNo")}, {});
+    inStoreTotal.copiedRowFields = {{QStringLiteral("OrderNo"), QStringLiteral("OrderNo")},
+                                    {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")},
+                                    {QStringLiteral("StoreName"), QStringLiteral("StoreName")}};
+
+    QList<ReportDefinition> taken;
+    for (const bool byDepartment : {false, true}) {
+        ReportDefinition d =
+            byDepartment
+                ? dated("TfrmQrySCTakeDepGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "部门车间领料汇总表"),
+                        "SqlQrySCTakeDepGoodsTotal", 0, {"DepartmentName", "TakeQty", "ReturnQty", "UsedQty"},
+                        {goodsCodeHas, goodsName, workshopName, workshopCode})
+                : dated("TfrmQrySCTakeGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品领料汇总表"),
+                        "SqlQrySCTakeGoodsTotal", 0, {"GoodsCode", "TakeQty", "ReturnQty", "UsedQty"},
+                        {goodsCodeHas, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23, 7)});
+        d.checksBothDates = true;
+        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
+                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
+                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+        if (byDepartment)
+            d.params += QList<NamedParam>{{QStringLiteral("DepartmentCode"), From::TrimmedText, QStringLiteral("DepartmentCode"), 0},
+                                          {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0}};
+        taken << d;
+    }
+    return QList<ReportDefinition>{
+               toBill(dated("TfrmQrySCMPDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "主生产计划单汇总表"), "SqlQrySCMPDetail",
+                            2, {"GoodsCode", "Quantity", "ManuQuantity"}, {goodsCode, goodsName}),
+                      "TfrmSCMPlan"),
+               dated("TfrmQrySCMPTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "主生产计划商品汇总表"), "SqlQrySCMPTotal", 0,
+                     {"GoodsCode", "Quantity", "ManuQuantity"}, {goodsCode, goodsName}),
+               manuTotal,
+               toBill(dated("TfrmQrySCManuDetail_TT", QT_TRANSLATE_NOOP("ReportDefinitions", "加工单明细表"),
+                            "SqlQrySCManuDetail_TT", 2, {"OrderNo", "Quantity", "TakeQuantity", "UsedQty"}, {orderNo}),
+                      "TfrmSCManuOrder"),
+               goodsInStore,
+               departmentInStore,
+               inStoreTotal,
+               toBill(dated("TfrmQrySCInStoreDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库明细表"),
+                            "SqlSqySCInStoreDetail", 2, {"OrderNo", "Quantity"}, {inStore, workshop, orderNoHas}),
+                      "TfrmSCInStoreOrder"),
+               toDetail(dated("TfrmQryTakeMateriTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单汇总表"),
+                              "SQLQryTakeMateriTotal", 1, {}, {orderNoHas, store, department}),
+                        "TfrmQryTakeMaterialDetail", {key("OrderNo")}, {}),
+               toBill(dated("TfrmQryTakeMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单明细表"),
+                            "SQLQryTakeMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                      "TfrmSCTakeMaterial"),
+               toDetail(dated("TfrmQryTakeReMaterialTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单汇总表"),
+                              "QryTakeReMaterialTotal", 1, {}, {orderNoHas, store, department}),
+                        "TfrmQryTakeReMaterialDetail", {key("OrderNo")}, {}),
+               toBill(dated("TfrmQryTakeReMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单明细表"),
+                            "SQLQryTakeReMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                      "TfrmReturnMaterial"),
+           } +
+           taken;
+}
 } // namespace
 
 QList<PanelField> periodPanel(const QString &field)
@@ -699,6 +795,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += stockReports();
         out += partnerLedgerReports();
         out += analysisReports();
+        out += productionReports();
         return out;
     }();
     return all;

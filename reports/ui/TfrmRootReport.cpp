@@ -16,6 +16,9 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/TypeTreeRules.h"
+#include "masterdata/ui/TfrmTypeBase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +207,8 @@ void TfrmRootReport::buildPanel()
         if (f.picker == 8 || f.picker == 9 || f.picker == 10)
             connect(edit, &QLineEdit::textEdited, this, [this, picker = f.picker] { m_typeCodes.remove(picker); });
         m_edits.append({f, edit});
+        if (f.picker != 0)
+            edit->installEventFilter(this);
         if (f.hidden) {
             // Kept for the explanation and for values a summary hands over.
             label->hide();
@@ -217,6 +223,75 @@ void TfrmRootReport::buildPanel()
     m_queryButton->setObjectName(QStringLiteral("suiBtQuery"));
     grid->addWidget(m_queryButton, 0, 8);
     connect(m_queryButton, &QPushButton::clicked, this, &TfrmRootReport::suiBtQueryClick);
+}
+
+bool TfrmRootReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            pickPanelValue(edit);
+            return true;
+        }
+    return TfrmRootMDI::eventFilter(watched, event);
+}
+
+bool TfrmRootReport::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            for (const auto &e : std::as_const(m_edits))
+                if (e.second == edit && e.first.picker != 0) {
+                    pickPanelValue(edit);
+                    break;
+                }
+    return TfrmRootMDI::FormKeyDown(event);
+}
+
+bool TfrmRootReport::pickPanelValue(QLineEdit *edit)
+{
+    int picker = 0;
+    for (const auto &e : std::as_const(m_edits))
+        if (e.second == edit)
+            picker = e.first.picker;
+    if (picker == 0)
+        return false;
+    // Type trees: the picked type's name shows, its hierarchical code filters.
+    const QHash<int, TypeTreeKind> types{{8, TypeTreeKind::SupplierType}, {9, TypeTreeKind::ClientType},
+                                         {10, TypeTreeKind::GoodsType}};
+    if (types.contains(picker)) {
+        QString name, autoCode;
+        if (PickType(types.value(picker), this, &name, &autoCode).isEmpty())
+            return false;
+        edit->setText(name);
+        m_typeCodes.insert(picker, autoCode);
+        return true;
+    }
+    const QHash<int, LookupKind> kinds{{1, LookupKind::Supplier}, {2, LookupKind::Client},   {3, LookupKind::Store},
+                                       {4, LookupKind::RePay},    {6, LookupKind::Counterman}, {7, LookupKind::Goods},
+                                       {11, LookupKind::Expense}, {31, LookupKind::Store},  {32, LookupKind::Store}};
+    DataSet row;
+    QString nameField;
+    try {
+        if (picker == 5) {
+            if (!FindOrSelectDepartment(connection(), row))
+                return false;
+            nameField = QStringLiteral("DepartmentName");
+        } else if (kinds.contains(picker)) {
+            const LookupSpec &spec = lookupSpec(kinds.value(picker));
+            nameField = QString::fromLatin1(spec.nameField);
+            if (!FindOrSelect(connection(), spec.kind, nameField, edit->text().trimmed(), QString(), row))
+                return false;
+        } else {
+            return false;
+        }
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+        return false;
+    }
+    if (!row.isActive() || row.isEmpty())
+        return false;
+    edit->setText(row.value(nameField).toString());
+    return true;
 }
 
 QLineEdit *TfrmRootReport::panelEdit(const QString &hint, int tag) const
@@ -290,6 +365,10 @@ void TfrmRootReport::initDbGrid(DataGrid *, const QString &dataNo)
 {
     m_grid->setFrozenColumnCount(0);
     TfrmRootMDI::initDbGrid(m_grid, dataNo);
+    // A caption "期初|数量" shows as an upper and a lower title.
+    for (const GridColumn &c : m_grid->columns())
+        if (c.caption.contains(QLatin1Char('|')))
+            m_grid->setColumnCaption(c.field, QString(c.caption).replace(QLatin1Char('|'), QLatin1Char('\n')));
     if (m_grid->columns().size() > 2)
         m_grid->setFrozenColumnCount(2);
 }
@@ -497,7 +576,9 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         detail->init();
         setPendingDrill(drillCondition(m_query.user(), def.drillKeys, row), m_query.explain());
         for (const auto &e : std::as_const(m_edits)) {
-            if (!e.first.isDate() && !def.copiedFields.contains(e.first.hint, Qt::CaseInsensitive))
+            const bool copied = e.first.isDate() ? def.drillCopiesDates
+                                                 : def.copiedFields.contains(e.first.hint, Qt::CaseInsensitive);
+            if (!copied)
                 continue;
             if (QLineEdit *target = detail->panelEdit(e.first.hint, e.first.tag))
                 target->setText(e.second->text());

@@ -41,6 +41,11 @@ public:
     QLineEdit *panelEdit(const QString &hint, int tag = 0) const;
     // Picked type codes of the type pickers (8 supplier, 9 client, 10 goods).
     void setTypeCode(int picker, const QString &code) { m_typeCodes.insert(picker, code); }
+    QString typeCode(int picker) const { return m_typeCodes.value(picker); }
+    // The look-up of a panel edit with a picker (double click or Enter): the
+    // typed text is looked up, or the select dialog or type tree opens; the
+    // chosen row's name fills the edit. False when nothing was chosen.
+    bool pickPanelValue(QLineEdit *edit);
     bool simpleMode() const;
 
     // ---- operations ---------------------------------------------------------
@@ -70,6 +75,8 @@ public:
     void setToday(const QDate &today) { m_today = today; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;
     // Opens a window of a class, replacing an open one of the same name.
     virtual QWidget *openReplacing(const QString &className);
 

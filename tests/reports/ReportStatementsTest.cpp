@@ -167,6 +167,13 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQryXSMLClientTotal", 2, "1.8", "ProfitAmount"}, {"TfrmQryXSMLGoosTotal", 2, "6"},
         {"TfrmQryXSMLDetail", 3, "4.2", "CKAmount"},          {"TfrmQryXSMLOrderDetail", 2, "1.8", "ProfitAmount"},
         {"TfrmQryNewGoodsTotal", 0, nullptr},
+        // No production bills in this fixture.
+        {"TfrmQrySCMPDetail", 0, nullptr},          {"TfrmQrySCMPTotal", 0, nullptr},
+        {"TfrmQrySCManuDetail", 0, nullptr},        {"TfrmQrySCManuDetail_TT", 0, nullptr},
+        {"TfrmQrySCInStoreGoodsTotal", 0, nullptr}, {"TfrmQrySCInStoreDepTotal", 0, nullptr},
+        {"TfrmQrySCInStoreTotal", 0, nullptr},      {"TfrmQrySCInStoreDetail", 0, nullptr},
+        {"TfrmQryTakeMateriTotal", 0, nullptr},     {"TfrmQryTakeMaterialDetail", 0, nullptr},
+        {"TfrmQryTakeReMaterialTotal", 0, nullptr}, {"TfrmQryTakeReMaterialDetail", 0, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());
@@ -300,8 +307,11 @@ TEST_F(ReportStatements, EverySummaryRowDrillsToItsOwnLines)
             lines.open(conn(), q.statement(), q.current().params);
             EXPECT_GT(lines.recordCount(), 0);
             // The amount, or the last summed column where the rows have none.
-            const QString amount = summary.hasField(QStringLiteral("Amount")) ? QStringLiteral("Amount") : def.sumFields.last();
-            EXPECT_EQ(lines.sum(amount), summary.field(amount).asDecimal());
+            const QString amount = summary.hasField(QStringLiteral("Amount")) ? QStringLiteral("Amount")
+                                   : def.sumFields.isEmpty()                    ? QString()
+                                                                                : def.sumFields.last();
+            if (!amount.isEmpty())
+                EXPECT_EQ(lines.sum(amount), summary.field(amount).asDecimal());
         }
     }
 }
@@ -622,4 +632,96 @@ TEST_F(StockReports, MonthlySlowMovingAndPrices)
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.value(QStringLiteral("LineCount")).toInt(), 1);
     EXPECT_EQ(rows.field(QStringLiteral("Quantity")).asDecimal(), Decimal(5));
+}
+
+namespace {
+
+// One plan, one manufacturing order of G2 made from G1, material taken and
+// partly returned, part of the order in store.
+class ProductionReports : public ReportStatements
+{
+protected:
+    void SetUp() override
+    {
+        ReportStatements::SetUp();
+        exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName) VALUES ('TS1', 'T1', '一号库')"));
+        exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName) VALUES ('TG1', 'G1', 'G1名'), "
+                            "('TG2', 'G2', 'G2名')"));
+        exec(QStringLiteral("INSERT INTO SCMPlan (OrderNo, OrderDate, GoodsNo, GoodsCode, GoodsName, Quantity, ManuQuantity) "
+                            "VALUES ('MP1', '2026-03-02 10:00:00', 'TG2', 'G2', 'G2名', 10, 10)"));
+        exec(QStringLiteral("INSERT INTO SCManuOrder (OrderNo, OrderDate, DepartmentName, GoodsNo, GoodsCode, GoodsName, "
+                            "Quantity, InStoreQty) VALUES ('MO1', '2026-03-05 10:00:00', '一车间', 'TG2', 'G2', 'G2名', 10, 4)"));
+        exec(QStringLiteral("INSERT INTO SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, "
+                            "TakeQuantity, UsedQty) VALUES ('MO1', 1, 'TG1', 'G1', 'G1名', 20, 8, 8)"));
+        for (const char *t : {"SCTakeMaterial", "SCReturnMaterial"}) {
+            const bool take = QLatin1String(t) == QLatin1String("SCTakeMaterial");
+            exec(QStringLiteral("INSERT INTO %1 (OrderNo, OrderDate, StoreNo, CheckFlag) VALUES (:n, :d, 'TS1', 1)")
+                     .arg(QLatin1String(t)),
+                 {{"n", take ? QStringLiteral("TM1") : QStringLiteral("RM1")},
+                  {"d", take ? QStringLiteral("2026-03-06 10:00:00") : QStringLiteral("2026-03-07 10:00:00")}});
+            exec(QStringLiteral("INSERT INTO %1Detail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Quantity, "
+                                "CKPrice, CKAmount, RelatedOrderNo) VALUES (:n, 1, 'TG1', 'G1', 'G1名', :q, 0.8, :a, 'MO1')")
+                     .arg(QLatin1String(t)),
+                 {{"n", take ? QStringLiteral("TM1") : QStringLiteral("RM1")}, {"q", take ? 8 : 1},
+                  {"a", take ? QStringLiteral("6.4") : QStringLiteral("0.8")}});
+        }
+        exec(QStringLiteral("INSERT INTO SCInStoreOrder (OrderNo, OrderDate, StoreNo, GoodsNo, GoodsName, ManuOrderNo, "
+                            "Quantity, CKAmount, CheckFlag) VALUES ('SI1', '2026-03-08 10:00:00', 'TS1', 'TG2', 'G2名', "
+                            "'MO1', 4, 6.4, 1)"));
+    }
+};
+
+} // namespace
+
+// Every production window on the March rows; a goods row of the in-store
+// summary drills to its manufacturing orders and one of those to its lines.
+TEST_F(ProductionReports, WindowsAndDrillChain)
+{
+    struct Expect
+    {
+        const char *className;
+        int rows;
+        const char *field;
+        const char *sum;
+    };
+    for (const Expect &e : {Expect{"TfrmQrySCMPDetail", 1, "ManuQuantity", "10"}, Expect{"TfrmQrySCMPTotal", 1, "Quantity", "10"},
+                            Expect{"TfrmQrySCManuDetail", 1, "UnFinishQty", "6"},
+                            Expect{"TfrmQrySCManuDetail_TT", 1, "UsedQty", "8"},
+                            Expect{"TfrmQrySCInStoreGoodsTotal", 1, "InStoreQty", "4"},
+                            Expect{"TfrmQrySCInStoreDepTotal", 1, "JGQuantity", "10"},
+                            Expect{"TfrmQrySCInStoreTotal", 1, "CKAmount", "6.4"},
+                            Expect{"TfrmQryTakeMateriTotal", 1, "Quantity", "8"},
+                            Expect{"TfrmQryTakeMaterialDetail", 1, "CKAmount", "6.4"},
+                            Expect{"TfrmQryTakeReMaterialTotal", 1, "Quantity", "1"},
+                            Expect{"TfrmQryTakeReMaterialDetail", 1, "Quantity", "1"},
+                            // Taken 8, returned 1: 7 used.
+                            Expect{"TfrmQrySCTakeGoodsTotal", 1, "UsedQty", "7"},
+                            Expect{"TfrmQrySCTakeDepGoodsTotal", 1, "ReturnQty", "1"}}) {
+        SCOPED_TRACE(e.className);
+        DataSet rows;
+        run(rows, *findReportDefinition(QString::fromLatin1(e.className)));
+        EXPECT_EQ(rows.recordCount(), e.rows);
+        EXPECT_EQ(rows.sum(QString::fromLatin1(e.field)), *Decimal::parse(QString::fromLatin1(e.sum)));
+    }
+
+    auto drill = [&](const char *from, const QString &rowField, const QVariant &value, DataSet &rows) {
+        const ReportDefinition *summary = findReportDefinition(QString::fromLatin1(from));
+        ASSERT_NE(summary, nullptr);
+        ReportQuery summaryQuery(*summary);
+        summaryQuery.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
+        setPendingDrill(drillCondition(summaryQuery.user(), summary->drillKeys, {{rowField, value}}), summaryQuery.explain());
+        const ReportDefinition *detail = findReportDefinition(summary->drillTarget);
+        ReportQuery q(*detail);
+        q.setSql(GetModuleSQL(conn(), detail->sqlKey));
+        ASSERT_TRUE(q.applyPanel(conn().dialect(), {}));
+        rows.open(conn(), q.statement(), q.current().params);
+    };
+    DataSet rows;
+    drill("TfrmQrySCInStoreGoodsTotal", QStringLiteral("GoodsCode"), QStringLiteral("G2"), rows);
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(QStringLiteral("OrderNo")).toString(), QStringLiteral("MO1"));
+    drill("TfrmQrySCManuDetail", QStringLiteral("OrderNo"), QStringLiteral("MO1"), rows);
+    EXPECT_EQ(rows.recordCount(), 1);
+    drill("TfrmQrySCInStoreGoodsTotal", QStringLiteral("GoodsCode"), QStringLiteral("G1"), rows);
+    EXPECT_EQ(rows.recordCount(), 0);
 }

@@ -3,10 +3,13 @@
 
 #include "foundation/forms/ui/TfrmRootMDI.h"
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/reports/ReportsFixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -247,5 +250,91 @@ TEST_F(ReportWindow, LedgerRunsWithBothDatesAndFromItsSummary)
     EXPECT_EQ(rows->field(QStringLiteral("EndAmount")).asDecimal(), Decimal(30));
     EXPECT_FALSE(ledger->dbgReport()->isSortMarkingEnabled());
     EXPECT_TRUE(session().strDrillQuery.isEmpty());
+    delete total;
+}
+
+// A panel edit with a picker: a name matching one row is taken at once; the
+// select dialog opens on a partial name and its pick fills the edit; a goods
+// type picked from the tree shows its name and filters by its code; an edit
+// without a picker opens nothing.
+TEST_F(ReportWindow, PanelPickersFillTheirEdits)
+{
+    QStringList asked;
+    const SelectDialogStep oldStep = setSelectDialogStep([&](const SelectRequest &r) {
+        asked << r.value;
+        return SelectOutcome{true, QStringLiteral("S2")};
+    });
+    const TypePickStep oldType = setTypePickStep([](TypeTreeKind kind, QWidget *, QString *name, QString *autoCode) {
+        EXPECT_EQ(kind, TypeTreeKind::GoodsType);
+        *name = QStringLiteral("饮料");
+        *autoCode = QStringLiteral("0102");
+        return QStringLiteral("T7");
+    });
+    auto *summary = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    summary->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(summary->init());
+    QLineEdit *supplier = summary->panelEdit(QStringLiteral("SupplierName"));
+    supplier->setText(QStringLiteral("alpha"));
+    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    EXPECT_EQ(supplier->text(), QStringLiteral("Alpha"));
+    EXPECT_TRUE(asked.isEmpty());
+    supplier->setText(QStringLiteral("Be"));
+    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    EXPECT_EQ(supplier->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Be")});
+    EXPECT_FALSE(summary->pickPanelValue(summary->panelEdit(QStringLiteral("OrderDate"), 31)));
+
+    auto *types = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKGoodsTypeTotal")));
+    types->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(types->init());
+    QLineEdit *type = types->panelEdit(QStringLiteral("GoodstypeAutoCode"));
+    EXPECT_TRUE(types->pickPanelValue(type));
+    EXPECT_EQ(type->text(), QStringLiteral("饮料"));
+    EXPECT_EQ(types->typeCode(10), QStringLiteral("0102"));
+    setSelectDialogStep(oldStep);
+    setTypePickStep(oldType);
+}
+
+// The stock summary: a tick box, hidden department and salesman edits, no
+// refresh button, two-level titles; a goods row drills into the movement
+// ledger with the period, the store and the goods, whose rows keep the
+// statement's order.
+TEST_F(ReportWindow, StockSummaryDrillsIntoTheGoodsLedger)
+{
+    auto *total = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKTotal")));
+    ASSERT_TRUE(total->init());
+    auto *tick = total->findChild<QCheckBox *>(QStringLiteral("chkShowExecute"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_FALSE(total->panelEdit(QStringLiteral("DepartmentName"))->isVisibleTo(total));
+    EXPECT_TRUE(total->panelEdit(QStringLiteral("StoreName"))->isVisibleTo(total));
+    QString caption;
+    for (const GridColumn &c : total->dbgReport()->columns())
+        if (c.field.compare(QLatin1String("BeginQuantity"), Qt::CaseInsensitive) == 0)
+            caption = c.caption;
+    EXPECT_EQ(caption, QStringLiteral("期初\n数量"));
+    exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName) VALUES ('TG1', 'G1', 'G1名')"));
+    total->panelEdit(QStringLiteral("OrderDate"), 31)->setText(QStringLiteral("2026-03-01"));
+    total->panelEdit(QStringLiteral("OrderDate"), 32)->setText(QStringLiteral("2026-03-31"));
+    total->panelEdit(QStringLiteral("GoodsNo"))->setText(QStringLiteral("G1"));
+    total->panelEdit(QStringLiteral("StoreName"))->setText(QStringLiteral("一号库"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(total->dtsReport()->recordCount(), 1);
+    tick->setChecked(true);
+    total->suiBtQueryClick();
+    EXPECT_EQ(total->dtsReport()->recordCount(), 0) << "the goods did not move in March";
+    tick->setChecked(false);
+    total->suiBtQueryClick();
+
+    total->ShowDrillDown(1);
+    const QList<QWidget *> ledgers = openNamed(QStringLiteral("frmQryCKDetail"));
+    ASSERT_EQ(ledgers.size(), 1);
+    auto *ledger = qobject_cast<TfrmRootReport *>(ledgers.first());
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("OrderDate"), 31)->text(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("GoodsNo"))->text(), QStringLiteral("G1"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("GoodsName"))->text(), QStringLiteral("G1名"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("StoreName"))->text(), QStringLiteral("一号库"));
+    EXPECT_TRUE(ledger->dtsReport()->isActive());
+    EXPECT_FALSE(ledger->dbgReport()->isSortMarkingEnabled());
+    EXPECT_TRUE(total->dbgReport()->isSortMarkingEnabled());
     delete total;
 }

@@ -38,7 +38,9 @@ protected:
                                   "XSReceive", "CWBankDetail", "CWBank", "JBClient", "CKMoveDetail", "CKMove",
                                   "CKOtherInOutDetail", "CKOtherInOut", "CKCombineDetail", "CKCombine", "CKDepartDetail",
                                   "CKDepart", "CKLoseDetail", "CKLose", "CKCheckDetail", "CKCheck", "CKWholeCheckDetail",
-                                  "CKWholeCheck", "CKInitStoreDetail", "CKInitStore", "CKCurrStore"})
+                                  "CKWholeCheck", "CKInitStoreDetail", "CKInitStore", "CKCurrStore", "SCMPlan",
+                                  "SCManuOrderDetail", "SCManuOrder", "SCTakeMaterialDetail", "SCTakeMaterial",
+                                  "SCReturnMaterialDetail", "SCReturnMaterial", "SCInStoreOrderDetail", "SCInStoreOrder"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         exec(QStringLiteral("DELETE FROM JBGoods WHERE GoodsNo LIKE 'TG%'"));
         exec(QStringLiteral("DELETE FROM JBStore WHERE StoreNo LIKE 'TS%'"));

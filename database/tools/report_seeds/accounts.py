@@ -23,7 +23,7 @@ detail = f"""SELECT * FROM (
     FROM JBAccountDetail ac
     UNION ALL
     SELECT ac.AccSubjectNo, ac.AccSubjectCode, ac.AccSubjectName, m.OrderNo, m.OrderDate, m.Type, 1 AS RowKind,
-      m.InAmount AS NowInAmount, m.OutAmount AS NowOutAmount, 0 AS EndAmount
+      m.InAmount AS NowInAmount, m.OutAmount AS NowOutAmount, 0.0 AS EndAmount
     FROM {mv} m JOIN JBAccountDetail ac ON ac.AccSubjectNo = m.AccSubjectNo
     WHERE m.OrderDate >= :BeginDate AND m.OrderDate < :EndDateNext) q
   WHERE {account_filter}

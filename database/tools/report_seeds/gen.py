@@ -99,5 +99,5 @@ movements = ' UNION ALL '.join([
     mv_lines('CKInitStore', 'CKInitStoreDetail', '期初录入', '', 'TRUE'),
     mv_lines('SCTakeMaterial', 'SCTakeMaterialDetail', '', '生产加工领料', 'FALSE'),
     mv_lines('SCReturnMaterial', 'SCReturnMaterialDetail', '生产加工退料', '', 'TRUE'),
-    mv_lines('SCInStoreOrder', 'SCInStoreOrderDetail', '生产加工验收入库', '', 'TRUE'),
+    mv_lines('SCInStoreOrder', None, '生产加工验收入库', '', 'TRUE', goods='a'),
 ])

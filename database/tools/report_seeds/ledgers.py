@@ -57,7 +57,7 @@ def ledger_sql(side):
     WHERE {partner}
     UNION ALL
     SELECT p.{side}No, p.{side}Code, p.{side}Name, m.OrderNO, m.OrderDate, m.Type, 1 AS RowKind,
-      m.HKAmount, m.FYAmount, m.SetOff AS {so}, m.Paid AS {pd}, m.AdjustAmount, 0 AS EnAmount
+      m.HKAmount, m.FYAmount, m.SetOff AS {so}, m.Paid AS {pd}, m.AdjustAmount, 0.0 AS EnAmount
     FROM ({mv}) m JOIN {table} p ON p.{side}No = m.PartnerNo
     WHERE m.OrderDate >= :BeginDate AND m.OrderDate < :EndDateNext AND {partner}) q
   ORDER BY {side}Code, {side}No, RowKind, OrderDate, OrderNO"""
