@@ -54,6 +54,17 @@ DrillKey key(const char *column, const char *rowField = nullptr, bool nullAsEmpt
     return DrillKey{QString::fromLatin1(column), QString::fromLatin1(rowField ? rowField : column), nullAsEmpty};
 }
 
+// A window over a chosen period with named parameters: the dates bind as
+// BeginDate and EndDateNext, then `more`; both dates are required unless told.
+ReportDefinition chosenPeriod(ReportDefinition d, const QList<NamedParam> &more, bool bothDates = true)
+{
+    d.checksBothDates = bothDates;
+    d.params = QList<NamedParam>{{QStringLiteral("BeginDate"), NamedParam::From::Date, d.periodField, 31},
+                                 {QStringLiteral("EndDateNext"), NamedParam::From::DateNextDay, d.periodField, 32}} +
+               more;
+    return d;
+}
+
 QList<ReportDefinition> purchaseReports()
 {
     const PanelField supplier = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1);
@@ -285,11 +296,8 @@ QList<ReportDefinition> accountReports()
     const PanelField code = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "帐户编号"), "AccountCode", 23);
     auto parameterised = [&](ReportDefinition d) {
         using From = NamedParam::From;
-        d.checksBothDates = true;
-        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
-                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
-                    {QStringLiteral("AccSubjectCode"), From::TrimmedText, QStringLiteral("AccountCode"), 0},
-                    {QStringLiteral("AccSubjectName"), From::TrimmedText, QStringLiteral("AccSubjectName"), 0}};
+        d = chosenPeriod(d, {{QStringLiteral("AccSubjectCode"), From::TrimmedText, QStringLiteral("AccountCode"), 0},
+                             {QStringLiteral("AccSubjectName"), From::TrimmedText, QStringLiteral("AccSubjectName"), 0}});
         return d;
     };
     ReportDefinition ledger = parameterised(dated("TfrmQryAccountDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "现金银行明细表"),
@@ -436,17 +444,14 @@ QList<ReportDefinition> stockReports()
     PanelField typeCode = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品类别编号"), "GoodsTypeName", 23);
     department.hidden = salesman.hidden = typeCode.hidden = true;
     auto parameterised = [&](ReportDefinition d) {
-        d.checksBothDates = true;
-        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
-                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
-                    {QStringLiteral("GoodsTypeCode"), From::TypeCode, QStringLiteral("GoodsTypeCode"), 0},
-                    {QStringLiteral("GoodsTypeName"), From::Empty, {}, 0},
-                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsNo"), 0},
-                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
-                    {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
-                    {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
-                    {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0},
-                    {QStringLiteral("BrandNAme"), From::Empty, {}, 0}};
+        d = chosenPeriod(d, {{QStringLiteral("GoodsTypeCode"), From::TypeCode, QStringLiteral("GoodsTypeCode"), 0},
+                             {QStringLiteral("GoodsTypeName"), From::Empty, {}, 0},
+                             {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsNo"), 0},
+                             {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
+                             {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
+                             {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
+                             {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0},
+                             {QStringLiteral("BrandNAme"), From::Empty, {}, 0}});
         return d;
     };
     ReportDefinition ledger = parameterised(dated("TfrmQryCKDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "库存收发明细表"),
@@ -524,12 +529,9 @@ QList<ReportDefinition> partnerLedgerReports()
         const PanelField name = payable ? pf(QT_TRANSLATE_NOOP("ReportDefinitions", "供应商名称"), "SupplierName", 21, 1)
                                         : pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户名称"), "ClientName", 21, 2);
         auto parameterised = [&](ReportDefinition d) {
-            d.checksBothDates = true;
             // The partner's code and name go over as typed.
-            d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
-                        {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
-                        {side + QStringLiteral("Code"), From::Text, code.hint, 0},
-                        {side + QStringLiteral("Name"), From::Text, name.hint, 0}};
+            d = chosenPeriod(d, {{side + QStringLiteral("Code"), From::Text, code.hint, 0},
+                                 {side + QStringLiteral("Name"), From::Text, name.hint, 0}});
             return d;
         };
         const char *setOff = payable ? "YFAmount" : "YSAmount";
@@ -600,18 +602,17 @@ QList<ReportDefinition> analysisReports()
                                    client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 23),
                                    pf(QT_TRANSLATE_NOOP("ReportDefinitions", "实销数量小于"), "OutQuantity", 23),
                                    pf(QT_TRANSLATE_NOOP("ReportDefinitions", "库存数量大于"), "Quantity", 23)});
-    slow.params = {{QStringLiteral("BeginDate"), From::Date, slow.periodField, 31},
-                   {QStringLiteral("EndDateNext"), From::DateNextDay, slow.periodField, 32},
-                   {QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
-                   {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
-                   {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
-                   {QStringLiteral("ClientCode"), From::TrimmedText, QStringLiteral("ClientCode"), 0},
-                   {QStringLiteral("ClientName"), From::TrimmedText, QStringLiteral("ClientName"), 0},
-                   {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
-                   {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
-                   {QStringLiteral("OutQuantity"), From::Number, QStringLiteral("OutQuantity"), 0},
-                   {QStringLiteral("Quantity"), From::Number, QStringLiteral("Quantity"), 0},
-                   {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0}};
+    // Both dates may stay empty: they bind as null.
+    slow = chosenPeriod(slow, {{QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
+                               {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                               {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0},
+                               {QStringLiteral("ClientCode"), From::TrimmedText, QStringLiteral("ClientCode"), 0},
+                               {QStringLiteral("ClientName"), From::TrimmedText, QStringLiteral("ClientName"), 0},
+                               {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0},
+                               {QStringLiteral("EmployeeName"), From::TrimmedText, QStringLiteral("EmployeeName"), 0},
+                               {QStringLiteral("OutQuantity"), From::Number, QStringLiteral("OutQuantity"), 0},
+                               {QStringLiteral("Quantity"), From::Number, QStringLiteral("Quantity"), 0},
+                               {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0}}, false);
 
     ReportDefinition monthly;
     monthly.className = QStringLiteral("TfrmQryCKXSMonthTotal");
@@ -650,11 +651,8 @@ QList<ReportDefinition> analysisReports()
                              "SqlQryCKXSCheckAlas", 0, {"GoodsCode"},
                              {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 21),
                               pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 21, 7)});
-        d.checksBothDates = true;
-        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
-                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
-                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
-                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+        d = chosenPeriod(d, {{QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                             {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}});
         prices << d;
     }
     return QList<ReportDefinition>{
@@ -730,11 +728,8 @@ QList<ReportDefinition> productionReports()
                 : dated("TfrmQrySCTakeGoodsTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品领料汇总表"),
                         "SqlQrySCTakeGoodsTotal", 0, {"GoodsCode", "TakeQty", "ReturnQty", "UsedQty"},
                         {goodsCodeHas, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23, 7)});
-        d.checksBothDates = true;
-        d.params = {{QStringLiteral("BeginDate"), From::Date, d.periodField, 31},
-                    {QStringLiteral("EndDateNext"), From::DateNextDay, d.periodField, 32},
-                    {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
-                    {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+        d = chosenPeriod(d, {{QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
+                             {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}});
         if (byDepartment)
             d.params += QList<NamedParam>{{QStringLiteral("DepartmentCode"), From::TrimmedText, QStringLiteral("DepartmentCode"), 0},
                                           {QStringLiteral("DepartmentName"), From::TrimmedText, QStringLiteral("DepartmentName"), 0}};
