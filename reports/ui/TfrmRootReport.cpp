@@ -119,6 +119,12 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
     QAction *saveDesk = suiDetailMenu()->addAction(tr("保存列界面"));
     saveDesk->setObjectName(QStringLiteral("btSaveDesk"));
     connect(saveDesk, &QAction::triggered, this, [this] { SaveGridColumns(m_grid, MDataSQL()); });
+    QAction *editColumns = suiDetailMenu()->addAction(tr("修改模块列"));
+    editColumns->setObjectName(QStringLiteral("NEdtColumn"));
+    connect(editColumns, &QAction::triggered, this, [this] {
+        if (!MDataSQL().isEmpty())
+            EditGridColumns(MDataSQL());
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { suiDetailMenu()->popup(m_grid->mapToGlobal(pos)); });
 

@@ -725,3 +725,26 @@ TEST_F(ProductionReports, WindowsAndDrillChain)
     drill("TfrmQrySCInStoreGoodsTotal", QStringLiteral("GoodsCode"), QStringLiteral("G1"), rows);
     EXPECT_EQ(rows.recordCount(), 0);
 }
+
+// The summary of every bill kind tells a purchase return from a receipt and
+// a sales return from a delivery by their stock type.
+TEST_F(ReportStatements, BillSummaryNamesReturnsByTheirKind)
+{
+    exec(QStringLiteral("UPDATE CKJHCheck SET InOutTypeNo = 2 WHERE OrderNo = 'J2'"));
+    exec(QStringLiteral("UPDATE CKXSCheck SET InOutTypeNo = 2 WHERE OrderNo = 'D2'"));
+    const ReportDefinition *all = findReportDefinition(QStringLiteral("TfrmQryAllOrderMsg"));
+    ASSERT_NE(all, nullptr);
+    struct Case
+    {
+        const char *kind;
+        const char *orderNo;
+    };
+    for (const Case &c : {Case{"采购退货出库单", "J2"}, Case{"采购收货入库单", "J1"}, Case{"销售退货入库单", "D2"},
+                          Case{"销售发货出库单", "D1"}}) {
+        SCOPED_TRACE(c.kind);
+        DataSet rows;
+        run(rows, *all, {{all->panel.last(), QString::fromUtf8(c.kind)}});
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(rows.value(QStringLiteral("OrderNo")).toString(), QString::fromLatin1(c.orderNo));
+    }
+}
