@@ -23,9 +23,6 @@ struct PanelField
     bool isDate() const { return tag == 31 || tag == 32; }
 };
 
-// The bill class that stands for the two stock-count bills: a bill number
-// holding "PD" is a count by bill, any other a count of the whole store.
-inline constexpr const char *kStockCountBill = "@StockCount";
 
 // The panel field that stands for a bill's age in whole days, from OrderDate
 // to the server's date.

@@ -406,7 +406,7 @@ QList<ReportDefinition> stockReports()
          names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, store}, {orderNo, store}, lineCost, amountCost},
         {"TfrmQryCKCheckDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点明细表"), "SQLQryCKCheckDetail",
          "TfrmQryCKCheckTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点汇总表"), "SQLQryCKCheckTotal",
-         kStockCountBill, names({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CkAmount"}), {orderNo, store},
+         "", names({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CkAmount"}), {orderNo, store},
          {orderNo, store}, amountCost, amountCost},
     };
     QList<ReportDefinition> out;
@@ -419,6 +419,9 @@ QList<ReportDefinition> stockReports()
         detail.sumFields = p.sums;
         detail.panel = periodPanel(detail.periodField) + p.detailPanel;
         detail.drillTarget = QString::fromLatin1(p.bill);
+        // The count rows name their bill kind: the count method opens its own window.
+        if (detail.drillTarget.isEmpty())
+            detail.kindColumn = QStringLiteral("BillKind");
         detail.costColumns = p.detailCost;
         ReportDefinition total = detail;
         total.className = QString::fromLatin1(p.totalClass);
@@ -457,21 +460,12 @@ QList<ReportDefinition> stockReports()
     ReportDefinition ledger = parameterised(dated("TfrmQryCKDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "库存收发明细表"),
                                                   "SQLQryCKDetail", 0, {"OrderDate"},
                                                   {goodsNo, stockStore, goodsName, goodsType, department, salesman, typeCode}));
-    ledger.kindColumn = QStringLiteral("Type");
+    // Each movement row names the kind of the bill it comes from, which opens
+    // that bill's window (a receipt or its return, the count by bill or of the
+    // whole store); its movement kind is for reading.
+    ledger.kindColumn = QStringLiteral("BillKind");
     ledger.orderNoColumn = QStringLiteral("OrderNO");
     ledger.sortsByColumnTitle = false;
-    for (const auto &[kind, bill] :
-         {std::pair{"进货收货", "TfrmCKJHOrder"}, std::pair{"进货退货", "TfrmCKJHOrder"},
-          std::pair{"销售退货", "TfrmCKXSOrder"}, std::pair{"销售出货", "TfrmCKXSOrder"},
-          std::pair{"调拨入库", "TfrmCKMove"}, std::pair{"调拨出库", "TfrmCKMove"},
-          std::pair{"其他入库", "TfrmCKOtherInOut"}, std::pair{"其他出库", "TfrmCKOtherInOut"},
-          std::pair{"组装入库", "TfrmCKCombine"}, std::pair{"组装出库", "TfrmCKCombine"},
-          std::pair{"拆分入库", "TfrmCKDepart"}, std::pair{"拆分出库", "TfrmCKDepart"},
-          std::pair{"盘亏出库", kStockCountBill}, std::pair{"盘盈入库", kStockCountBill},
-          std::pair{"期初录入", "TfrmInitStoreGoods"}, std::pair{"生产加工退料", "TfrmReturnMaterial"},
-          std::pair{"生产加工验收入库", "TfrmSCInStoreOrder"}, std::pair{"生产加工领料", "TfrmSCTakeMaterial"},
-          std::pair{"报损出库", "TfrmCKLose"}})
-        ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
     PanelField onlyMoved = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "只显示本期发生过业务的商品"), "ShowExecute", 0);
     onlyMoved.checkBox = true;
     ReportDefinition summary = parameterised(toDetail(

@@ -406,19 +406,12 @@ QString billClassOfKind(const QString &kindName)
     return i < 0 ? QString() : classes.at(i);
 }
 
-QString resolveBillClass(const QString &billClass, const QString &orderNo)
-{
-    if (billClass != QLatin1String(kStockCountBill))
-        return billClass;
-    return orderNo.contains(QLatin1String("PD")) ? QStringLiteral("TfrmCKCheck") : QStringLiteral("TfrmCKAllCheck");
-}
-
-QString billClassOfRow(const ReportDefinition &definition, const QString &kind, const QString &orderNo)
+QString billClassOfRow(const ReportDefinition &definition, const QString &kind)
 {
     const QString trimmed = kind.trimmed();
     for (const auto &[name, cls] : definition.kindBills)
         if (name == trimmed)
-            return resolveBillClass(cls, orderNo);
+            return cls;
     return {};
 }
 

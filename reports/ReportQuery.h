@@ -99,12 +99,9 @@ void applyRunningBalance(DataSet &rows, const RunningBalance &balance);
 QString billClassOfKind(const QString &kindName);
 const QStringList &billKindNames();
 
-// The bill class to open for a bill number: the stock-count stand-in becomes
-// the count by bill or the count of the whole store; any other class stays.
-QString resolveBillClass(const QString &billClass, const QString &orderNo);
 // The bill class of a row of a window with its own movement kinds: the first
 // kind of the table equal to the trimmed kind; empty when none is.
-QString billClassOfRow(const ReportDefinition &definition, const QString &kind, const QString &orderNo);
+QString billClassOfRow(const ReportDefinition &definition, const QString &kind);
 
 // The report's statement with its condition in the one "%s".
 QString reportStatement(const QString &sql, const QueryCondition &condition);

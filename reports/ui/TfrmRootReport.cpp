@@ -607,7 +607,7 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         session().strDrillOrderNo = orderNo;
         if (!def.kindColumn.isEmpty() && !def.kindBills.isEmpty()) {
             // The window's own movement kinds; kinds without a bill open nothing.
-            const QString billClass = billClassOfRow(def, m_data->value(def.kindColumn).toString(), orderNo);
+            const QString billClass = billClassOfRow(def, m_data->value(def.kindColumn).toString());
             if (billClass.isEmpty())
                 session().strDrillOrderNo.clear();
             else
@@ -615,7 +615,7 @@ void TfrmRootReport::ShowDrillDown(int viewType)
         } else if (!def.kindColumn.isEmpty() && m_data->hasField(def.kindColumn))
             OpenBillByKind(m_data->value(def.kindColumn).toString());
         else
-            openBillWindow(resolveBillClass(def.drillTarget, orderNo), orderNo);
+            openBillWindow(def.drillTarget, orderNo);
     }
 }
 

@@ -295,26 +295,23 @@ TEST(ReportRules, NamedParametersNeedBothDates)
     EXPECT_EQ(params.value(QStringLiteral("AccSubjectName")).toString(), QString());
 }
 
-// A ledger row opens the bill window of its kind; a count's bill number
-// chooses between the two count bills; other kinds open nothing.
+// A payable or receivable ledger row opens the bill window of its kind
+// (trimmed); opening rows and unknown kinds open nothing.
 TEST(ReportQuery, LedgerRowKindChoosesTheBillWindow)
 {
-    const ReportDefinition *ledger = findReportDefinition(QStringLiteral("TfrmQryCKDetail"));
-    ASSERT_NE(ledger, nullptr);
     struct Case
     {
-        const char *kind, *orderNo, *bill;
+        const char *ledger, *kind, *bill;
     };
-    for (const Case &c : {Case{"盘盈入库", "PD2026030001", "TfrmCKCheck"}, Case{"盘盈入库", "QC2026030001", "TfrmCKAllCheck"},
-                          Case{" 盘亏出库 ", "xPDx", "TfrmCKCheck"}, Case{"进货退货", "J1", "TfrmCKJHOrder"},
-                          Case{"销售退货", "D1", "TfrmCKXSOrder"}, Case{"期初录入", "IS1", "TfrmInitStoreGoods"},
-                          Case{"期初结存", "IS1", ""}, Case{"", "IS1", ""}}) {
+    for (const Case &c : {Case{"TfrmQryPayDetail", "进货退回", "TfrmCKJHOrder"}, Case{"TfrmQryPayDetail", " 对方垫付 ", "TfrmJHExpense"},
+                          Case{"TfrmQryPayDetail", "预付冲应付", "TfrmJHPay"}, Case{"TfrmQryRecDetail", "销售退回", "TfrmCKXSOrder"},
+                          Case{"TfrmQryRecDetail", "应收转预收", "TfrmXSPay"}, Case{"TfrmQryPayDetail", "期初应付", ""},
+                          Case{"TfrmQryAccountDetail", "转帐收入", "TfrmCWBank"}, Case{"TfrmQryRecDetail", "", ""}}) {
         SCOPED_TRACE(c.kind);
-        EXPECT_EQ(billClassOfRow(*ledger, QString::fromUtf8(c.kind), QString::fromLatin1(c.orderNo)),
-                  QString::fromLatin1(c.bill));
+        const ReportDefinition *ledger = findReportDefinition(QString::fromLatin1(c.ledger));
+        ASSERT_NE(ledger, nullptr);
+        EXPECT_EQ(billClassOfRow(*ledger, QString::fromUtf8(c.kind)), QString::fromLatin1(c.bill));
     }
-    EXPECT_EQ(resolveBillClass(QString::fromLatin1(kStockCountBill), QStringLiteral("PD1")), QStringLiteral("TfrmCKCheck"));
-    EXPECT_EQ(resolveBillClass(QStringLiteral("TfrmCKMove"), QStringLiteral("PD1")), QStringLiteral("TfrmCKMove"));
 }
 
 // Numbers are null when empty and refused when they are no number; a month

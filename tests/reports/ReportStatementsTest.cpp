@@ -529,6 +529,25 @@ TEST_F(StockReports, MovementLedgerAndSummary)
     EXPECT_EQ(rows.recordCount(), 3);
     run(rows, def(total), {{field(total, "ShowExecute"), QStringLiteral("1")}});
     EXPECT_EQ(rows.recordCount(), 2);
+    // Each row opens the window of the bill kind it names, whatever its number.
+    exec(QStringLiteral("UPDATE CKJHCheck SET InOutTypeNo = 2 WHERE OrderNo = 'J1'"));
+    exec(QStringLiteral("INSERT INTO CKCheck (OrderNo, OrderDate, StoreNo, StoreName, CheckFlag) "
+                        "VALUES ('X1', '2026-03-15 10:00:00', 'TS1', '一号库', 1)"));
+    exec(QStringLiteral("INSERT INTO CKCheckDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, AccountQuantity, "
+                        "RealQuantity, Quantity, CKPrice, CKAmount) VALUES ('X1', 1, 'TG1', 'G1', 'G1名', 0, 1, 1, 0.8, 0.8)"));
+    run(rows, def("TfrmQryCKDetail"));
+    QMap<QString, QString> billOf;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        rows.moveToRow(r);
+        billOf.insert(rows.value(QStringLiteral("OrderNO")).toString() + QLatin1Char(' ') + rows.value(QStringLiteral("Type")).toString(),
+                      billClassOfKind(rows.value(QStringLiteral("BillKind")).toString()));
+    }
+    EXPECT_EQ(billOf.value(QStringLiteral("J1 进货退货")), QStringLiteral("TfrmCKJHOrder"));
+    EXPECT_EQ(billOf.value(QStringLiteral("X1 盘盈入库")), QStringLiteral("TfrmCKCheck"));
+    EXPECT_EQ(billOf.value(QStringLiteral("QC1 盘亏出库")), QStringLiteral("TfrmCKAllCheck"));
+    EXPECT_EQ(billOf.value(QStringLiteral("M1 调拨出库")), QStringLiteral("TfrmCKMove"));
+    EXPECT_EQ(billOf.value(QStringLiteral("Z1 组装入库")), QStringLiteral("TfrmCKCombine"));
+    EXPECT_EQ(billOf.value(QStringLiteral("IS1 期初录入")), QString()) << "before the period";
 }
 
 // The payable ledger of one supplier: the opening row carries the audited

@@ -61,7 +61,7 @@ def total_sql(lines, keys, sums, order=None):
 
 # Every audited stock movement, one row per line and direction: quantities and
 # cost amounts in and out, as the postings moved them.
-def mv_lines(master, detail_table, kind_in, kind_out, is_in, store='a.StoreNo', goods='b', signed=False):
+def mv_lines(master, detail_table, kind_in, kind_out, is_in, bill, store='a.StoreNo', goods='b', signed=False):
     if signed:
         # Counted differences: a surplus comes in, a shortage goes out.
         is_in = f'{goods}.Quantity >= 0'
@@ -80,24 +80,27 @@ def mv_lines(master, detail_table, kind_in, kind_out, is_in, store='a.StoreNo', 
         return f'CASE WHEN {is_in} THEN {value} ELSE 0 END' if yes else f'CASE WHEN {is_in} THEN 0 ELSE {value} END'
     join = f'JOIN {detail_table} b ON b.OrderNo = a.OrderNo' if detail_table else ''
     return (f"SELECT {goods}.GoodsNo, {store} AS StoreNo, a.DepartmentNo, a.EmployeeNo, a.OrderNo AS OrderNO, a.OrderDate, "
-            f"{kind} AS Type, {pick(True, False, qin)} AS InQuantity, {pick(True, False, ain)} AS InAmount, "
+            f"{kind} AS Type, {bill if bill.startswith('CASE') else repr(bill)} AS BillKind, {pick(True, False, qin)} AS InQuantity, {pick(True, False, ain)} AS InAmount, "
             f"{pick(False, True, qout)} AS OutQuantity, {pick(False, True, aout)} AS OutAmount "
             f"FROM {master} a {join} WHERE COALESCE(a.CheckFlag, 0) = 1")
+# The bill kind of each movement names the bill window its row opens.
+JH_BILL = "CASE WHEN COALESCE(a.InOutTypeNo, 1) = 2 THEN '采购退货出库单' ELSE '采购收货入库单' END"
+XS_BILL = "CASE WHEN COALESCE(a.InOutTypeNo, 1) = 2 THEN '销售退货入库单' ELSE '销售发货出库单' END"
 movements = ' UNION ALL '.join([
-    mv_lines('CKJHCheck', 'CKJHCheckDetail', '进货收货', '进货退货', 'COALESCE(a.InOutTypeNo, 1) <> 2'),
-    mv_lines('CKXSCheck', 'CKXSCheckDetail', '销售退货', '销售出货', 'COALESCE(a.InOutTypeNo, 1) = 2'),
-    mv_lines('CKMove', 'CKMoveDetail', '调拨入库', '', 'TRUE', store='a.InStoreNo'),
-    mv_lines('CKMove', 'CKMoveDetail', '', '调拨出库', 'FALSE', store='a.OutStoreNo'),
-    mv_lines('CKOtherInOut', 'CKOtherInOutDetail', '其他入库', '其他出库', 'COALESCE(a.InOutFlag, 0) = 0'),
-    mv_lines('CKCombine', None, '组装入库', '', 'TRUE', goods='a'),
-    mv_lines('CKCombine', 'CKCombineDetail', '', '组装出库', 'FALSE'),
-    mv_lines('CKDepart', None, '', '拆分出库', 'FALSE', goods='a'),
-    mv_lines('CKDepart', 'CKDepartDetail', '拆分入库', '', 'TRUE'),
-    mv_lines('CKLose', 'CKLoseDetail', '', '报损出库', 'FALSE'),
-    mv_lines('CKCheck', 'CKCheckDetail', '盘盈入库', '盘亏出库', None, signed=True),
-    mv_lines('CKWholeCheck', 'CKWholeCheckDetail', '盘盈入库', '盘亏出库', None, signed=True),
-    mv_lines('CKInitStore', 'CKInitStoreDetail', '期初录入', '', 'TRUE'),
-    mv_lines('SCTakeMaterial', 'SCTakeMaterialDetail', '', '生产加工领料', 'FALSE'),
-    mv_lines('SCReturnMaterial', 'SCReturnMaterialDetail', '生产加工退料', '', 'TRUE'),
-    mv_lines('SCInStoreOrder', None, '生产加工验收入库', '', 'TRUE', goods='a'),
+    mv_lines('CKJHCheck', 'CKJHCheckDetail', '进货收货', '进货退货', 'COALESCE(a.InOutTypeNo, 1) <> 2', JH_BILL),
+    mv_lines('CKXSCheck', 'CKXSCheckDetail', '销售退货', '销售出货', 'COALESCE(a.InOutTypeNo, 1) = 2', XS_BILL),
+    mv_lines('CKMove', 'CKMoveDetail', '调拨入库', '', 'TRUE', '调拨单', store='a.InStoreNo'),
+    mv_lines('CKMove', 'CKMoveDetail', '', '调拨出库', 'FALSE', '调拨单', store='a.OutStoreNo'),
+    mv_lines('CKOtherInOut', 'CKOtherInOutDetail', '其他入库', '其他出库', 'COALESCE(a.InOutFlag, 0) = 0', '其他收发货单'),
+    mv_lines('CKCombine', None, '组装入库', '', 'TRUE', '组装单', goods='a'),
+    mv_lines('CKCombine', 'CKCombineDetail', '', '组装出库', 'FALSE', '组装单'),
+    mv_lines('CKDepart', None, '', '拆分出库', 'FALSE', '拆卸单', goods='a'),
+    mv_lines('CKDepart', 'CKDepartDetail', '拆分入库', '', 'TRUE', '拆卸单'),
+    mv_lines('CKLose', 'CKLoseDetail', '', '报损出库', 'FALSE', '报损单'),
+    mv_lines('CKCheck', 'CKCheckDetail', '盘盈入库', '盘亏出库', None, '盘点单(方法一)', signed=True),
+    mv_lines('CKWholeCheck', 'CKWholeCheckDetail', '盘盈入库', '盘亏出库', None, '盘点单(方法二)', signed=True),
+    mv_lines('CKInitStore', 'CKInitStoreDetail', '期初录入', '', 'TRUE', '期初库存录入单'),
+    mv_lines('SCTakeMaterial', 'SCTakeMaterialDetail', '', '生产加工领料', 'FALSE', '领料单'),
+    mv_lines('SCReturnMaterial', 'SCReturnMaterialDetail', '生产加工退料', '', 'TRUE', '退料单'),
+    mv_lines('SCInStoreOrder', None, '生产加工验收入库', '', 'TRUE', '生产验收入库单', goods='a'),
 ])

@@ -1,6 +1,6 @@
 import sys; sys.path.insert(0, 'database/tools/report_seeds')
 from gen import write, CAPS, movements
-CAPS.update({'OutStoreName': '调出仓库', 'InStoreName': '调入仓库', 'InOutName': '出入库', 'InOutTypeName': '收发类别',
+CAPS.update({'BillKind': '单据类型', 'OutStoreName': '调出仓库', 'InStoreName': '调入仓库', 'InOutName': '出入库', 'InOutTypeName': '收发类别',
              'PartCode': '配件编号', 'PartName': '配件名称', 'AccountQuantity': '帐面数量', 'RealQuantity': '实盘数量',
              'OrderNO': '单据编号', 'Type': '业务类型', 'InQuantity': '入库数量', 'InAmount': '入库金额',
              'OutQuantity': '出库数量', 'OutAmount': '出库金额', 'DepartmentName': '部门名称',
@@ -39,11 +39,12 @@ def assembly_total(master):
     return f"""SELECT * FROM (SELECT a.OrderNo, a.OrderDate, a.StoreName, a.EmployeeName, a.GoodsCode, a.GoodsName,
       a.BaseUnit AS Unit, a.Quantity, a.CKPrice, a.CKAmount FROM {master} a) q WHERE %s ORDER BY OrderDate, OrderNo"""
 lose = lines('CKLose', 'CKLoseDetail', 'a.StoreName')
-def count(master, detail_table, unit):
-    return f"""SELECT a.OrderNo, a.OrderDate, a.StoreName, a.EmployeeName, b.SerialNo, b.GoodsCode, b.GoodsName,
+def count(master, detail_table, unit, bill):
+    # The bill kind names the count method, which opens its own bill window.
+    return f"""SELECT a.OrderNo, a.OrderDate, '{bill}' AS BillKind, a.StoreName, a.EmployeeName, b.SerialNo, b.GoodsCode, b.GoodsName,
       {unit} AS Unit, b.AccountQuantity, b.RealQuantity, b.Quantity, b.CKPrice, b.CKAmount
     FROM {master} a JOIN {detail_table} b ON b.OrderNo = a.OrderNo"""
-counts = count('CKCheck', 'CKCheckDetail', 'b.BaseUnit') + '\n    UNION ALL\n    ' + count('CKWholeCheck', 'CKWholeCheckDetail', 'b.BaseUnit')
+counts = count('CKCheck', 'CKCheckDetail', 'b.BaseUnit', '盘点单(方法一)') + '\n    UNION ALL\n    ' + count('CKWholeCheck', 'CKWholeCheckDetail', 'b.BaseUnit', '盘点单(方法二)')
 
 # The movements with the names the panel filters by; a name left empty filters nothing.
 named = f"""SELECT m.*, st.StoreName, d.DepartmentName, e.EmployeeName FROM ({movements}) m
@@ -56,7 +57,7 @@ named = f"""SELECT m.*, st.StoreName, d.DepartmentName, e.EmployeeName FROM ({mo
 goods_filter = """(:GoodsCode = '' OR g.GoodsCode = :GoodsCode) AND (:GoodsName = '' OR g.GoodsName = :GoodsName)
       AND (:GoodsTypeCode = '' OR t.AutoCode LIKE CAST(:GoodsTypeCode AS VARCHAR(100)) || '%')
       AND (:GoodsTypeName = '' OR t.GoodsTypeName = :GoodsTypeName)"""
-ledger = f"""SELECT m.OrderNO, m.OrderDate, m.Type, m.StoreName, g.GoodsCode, g.GoodsName, g.BaseUnit AS Unit,
+ledger = f"""SELECT m.OrderNO, m.OrderDate, m.Type, m.BillKind, m.StoreName, g.GoodsCode, g.GoodsName, g.BaseUnit AS Unit,
       m.InQuantity, m.InAmount, m.OutQuantity, m.OutAmount, m.DepartmentName, m.EmployeeName
     FROM ({named}) m
     JOIN JBGoods g ON g.GoodsNo = m.GoodsNo
@@ -135,11 +136,11 @@ pair('CKLose', 'SQLQryCKCloseDetail', 'SQLQryCKCloseTotal', '仓库报损明细�
      D + ['StoreName', 'Quantity', 'CKAmount'], f('StoreName'))
 pair('CKCheck', 'SQLQryCKCheckDetail', 'SQLQryCKCheckTotal', '仓库盘点明细表', '仓库盘点汇总表', detail(counts),
      by_bill(counts, D + ['StoreName'], ['AccountQuantity', 'RealQuantity', 'Quantity', 'CKAmount']),
-     D + ['StoreName', 'SerialNo', 'GoodsCode', 'GoodsName', 'Unit', 'AccountQuantity', 'RealQuantity', 'Quantity', 'CKPrice', 'CKAmount'],
+     D + ['BillKind', 'StoreName', 'SerialNo', 'GoodsCode', 'GoodsName', 'Unit', 'AccountQuantity', 'RealQuantity', 'Quantity', 'CKPrice', 'CKAmount'],
      D + ['StoreName', 'AccountQuantity', 'RealQuantity', 'Quantity', 'CKAmount'], f('StoreName'))
 G = [('GoodsCode', 1), ('GoodsName', 1)]
 R.append(dict(key='SQLQryCKDetail', name='库存收发明细表', module='frmQryCKDetail', sql=ledger,
-              cols=['OrderDate', 'OrderNO', 'Type', 'StoreName', 'GoodsCode', 'GoodsName', 'Unit', 'InQuantity', 'InAmount',
+              cols=['OrderDate', 'OrderNO', 'Type', 'BillKind', 'StoreName', 'GoodsCode', 'GoodsName', 'Unit', 'InQuantity', 'InAmount',
                     'OutQuantity', 'OutAmount', 'DepartmentName', 'EmployeeName'], filters=G))
 R.append(dict(key='SQLQryCKTotal', name='仓库出入库汇总表', module='frmQryCKTotal', sql=total,
               cols=['GoodsCode', 'GoodsName', 'Unit', 'BeginQuantity', 'BeginAmount', 'TBuyQuantity', 'TBuyAmount',
