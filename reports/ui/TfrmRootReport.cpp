@@ -545,7 +545,10 @@ QWidget *TfrmRootReport::openReplacing(const QString &className)
     const auto widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
         if (w != this && w->objectName() == formName && qobject_cast<TfrmRoot *>(w)) {
-            w->close();
+            // A window may keep itself open (a bill being entered or edited
+            // asks first); then it stays and nothing new opens.
+            if (!w->close())
+                return nullptr;
             w->deleteLater();
         }
     }

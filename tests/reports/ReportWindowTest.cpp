@@ -25,6 +25,10 @@ class FakeBillWindow : public TfrmRootMDI
 public:
     explicit FakeBillWindow(QWidget *parent) : TfrmRootMDI(parent) { shownOrderNo = session().takeDrillOrderNo(); }
     QString shownOrderNo;
+    bool editing = false; // a bill being edited refuses to close
+
+protected:
+    bool FormCloseQuery() override { return !editing; }
 };
 
 QList<QWidget *> openNamed(const QString &name)
@@ -132,6 +136,16 @@ TEST_F(ReportWindow, SummaryFilterSortDrillToDetailAndBill)
     const QList<QWidget *> bills = openNamed(QStringLiteral("frmBuyOrder"));
     ASSERT_EQ(bills.size(), 1);
     EXPECT_EQ(static_cast<FakeBillWindow *>(bills.first())->shownOrderNo, QStringLiteral("A3"));
+
+    // A bill window that is being edited keeps its bill: nothing replaces it.
+    static_cast<FakeBillWindow *>(bills.first())->editing = true;
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A1")));
+    detail->ShowDrillDown(2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(openNamed(QStringLiteral("frmBuyOrder")).size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(openNamed(QStringLiteral("frmBuyOrder")).first())->shownOrderNo, QStringLiteral("A3"));
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+    static_cast<FakeBillWindow *>(openNamed(QStringLiteral("frmBuyOrder")).first())->editing = false;
     delete summary;
 }
 
