@@ -1,0 +1,135 @@
+#include "foundation/admin/NamedSqlEditor.h"
+
+#include "foundation/rights/Rights.h"
+#include "foundation/session/UserLog.h"
+#include "platform/core/Error.h"
+
+#include <QCoreApplication>
+
+namespace tolvex {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TfrmSQLMade", text);
+}
+
+bool flag(const QVariant &v)
+{
+    return v.toInt() != 0;
+}
+
+} // namespace
+
+QStringList NamedSqlEditor::dataTypes()
+{
+    return {tr("单据"), tr("基本资料"), tr("报表"), tr("资料选择")};
+}
+
+void NamedSqlEditor::requireAdministrator() const
+{
+    if (!IsAdminUser(m_conn, m_actingCode))
+        throw Error(ErrorKind::Refused,
+                    QCoreApplication::translate("TfrmUserRightEdit", "对不起，只有系统管理员有该权限！"));
+}
+
+void NamedSqlEditor::open()
+{
+    requireAdministrator();
+    WriteUserLog(m_conn, m_actingName, tr(" 进入") + tr("SQL语句编辑器") + tr(" 模块"));
+}
+
+QList<NamedSqlEditor::Key> NamedSqlEditor::keys(const QString &dataType, const QString &search) const
+{
+    const Dialect &d = m_conn.dialect();
+    QVariantMap p{{QStringLiteral("t"), dataType}};
+    QString where = QStringLiteral("DataType = :t");
+    if (!search.isEmpty()) {
+        where += QStringLiteral(" AND (%1 OR %2)").arg(d.like(QStringLiteral("DataNo"), QStringLiteral(":s")),
+                                                        d.like(QStringLiteral("Name"), QStringLiteral(":s")));
+        p.insert(QStringLiteral("s"), QLatin1Char('%') + Dialect::likeEscape(search) + QLatin1Char('%'));
+    }
+    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT DataNo, Name, DataType, ClientUseFlag, DataSql FROM XTSqlData "
+                                             "WHERE %1 ORDER BY DataNo").arg(where),
+                              p);
+    QList<Key> out;
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), flag(q.value(3)),
+                    q.value(4).toString()});
+    return out;
+}
+
+QList<NamedSqlEditor::Field> NamedSqlEditor::fields(const QString &dataNo) const
+{
+    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT SerialNo, SqFieldName, SqCFieldName, FieldWidth, ReadFlag, "
+                                             "VisibleFlag, FixFlag, KeyFlag FROM XTSqlField WHERE DataNo = :k "
+                                             "ORDER BY SerialNo"),
+                              {{QStringLiteral("k"), dataNo}});
+    QList<Field> out;
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
+                    flag(q.value(4)), flag(q.value(5)), flag(q.value(6)), flag(q.value(7))});
+    return out;
+}
+
+void NamedSqlEditor::save(const QString &originalDataNo, const Key &key, const QList<Field> &fields)
+{
+    requireAdministrator();
+    try {
+        if (key.dataNo.trimmed().isEmpty())
+            throw Error(ErrorKind::Validation, {}, tr("标志不能为空"));
+        Transaction tx(m_conn);
+        const QString old = originalDataNo.isEmpty() ? key.dataNo : originalDataNo;
+        m_conn.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = :o OR DataNo = :k"),
+                    {{QStringLiteral("o"), old}, {QStringLiteral("k"), key.dataNo}});
+        const QVariantMap p{{QStringLiteral("o"), old},
+                            {QStringLiteral("k"), key.dataNo},
+                            {QStringLiteral("n"), key.name},
+                            {QStringLiteral("t"), key.dataType},
+                            {QStringLiteral("f"), key.clientUseFlag ? 1 : 0},
+                            {QStringLiteral("s"), key.dataSql}};
+        const int updated = originalDataNo.isEmpty()
+            ? 0
+            : m_conn.execUpdate(QStringLiteral("UPDATE XTSqlData SET DataNo = :k, Name = :n, DataType = :t, "
+                                               "ClientUseFlag = :f, DataSql = :s WHERE DataNo = :o"),
+                                p);
+        if (updated == 0)
+            m_conn.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) "
+                                       "VALUES (:k, :n, :t, :f, :s)"),
+                        p);
+        for (const Field &f : fields) {
+            m_conn.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, "
+                                       "ReadFlag, VisibleFlag, FixFlag, KeyFlag, CClientName, ClientWidth, "
+                                       "ClientVisibleFlag) VALUES (:k, :no, :fn, :cn, :w, :r, :v, :x, :key, :cn, :w, :v)"),
+                        {{QStringLiteral("k"), key.dataNo},
+                         {QStringLiteral("no"), f.serialNo},
+                         {QStringLiteral("fn"), f.sqFieldName},
+                         {QStringLiteral("cn"), f.sqCFieldName},
+                         {QStringLiteral("w"), f.fieldWidth},
+                         {QStringLiteral("r"), f.readFlag ? 1 : 0},
+                         {QStringLiteral("v"), f.visibleFlag ? 1 : 0},
+                         {QStringLiteral("x"), f.fixFlag ? 1 : 0},
+                         {QStringLiteral("key"), f.keyFlag ? 1 : 0}});
+        }
+        tx.commit();
+    } catch (const Error &e) {
+        throw Error(ErrorKind::Database, tr("保存数据失败！"), e.text());
+    }
+}
+
+void NamedSqlEditor::remove(const QString &dataNo)
+{
+    requireAdministrator();
+    try {
+        Transaction tx(m_conn);
+        m_conn.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = :k"), {{QStringLiteral("k"), dataNo}});
+        m_conn.exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = :k"), {{QStringLiteral("k"), dataNo}});
+        WriteUserLog(m_conn, m_actingName, tr("删除") + tr("SQL语句编辑器") + QLatin1Char(' ') + dataNo);
+        tx.commit();
+    } catch (const Error &e) {
+        throw Error(ErrorKind::Database, tr("删除数据失败！"), e.text());
+    }
+}
+
+} // namespace tolvex
