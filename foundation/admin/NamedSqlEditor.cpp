@@ -1,5 +1,6 @@
 #include "foundation/admin/NamedSqlEditor.h"
 
+#include "foundation/metadata/ModuleColumns.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
@@ -62,15 +63,7 @@ QList<NamedSqlEditor::Key> NamedSqlEditor::keys(const QString &dataType, const Q
 
 QList<NamedSqlEditor::Field> NamedSqlEditor::fields(const QString &dataNo) const
 {
-    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT SerialNo, SqFieldName, SqCFieldName, FieldWidth, ReadFlag, "
-                                             "VisibleFlag, FixFlag, KeyFlag FROM XTSqlField WHERE DataNo = :k "
-                                             "ORDER BY SerialNo"),
-                              {{QStringLiteral("k"), dataNo}});
-    QList<Field> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                    flag(q.value(4)), flag(q.value(5)), flag(q.value(6)), flag(q.value(7))});
-    return out;
+    return OpenModuleFields(m_conn, dataNo);
 }
 
 void NamedSqlEditor::save(const QString &originalDataNo, const Key &key, const QList<Field> &fields)
@@ -81,8 +74,6 @@ void NamedSqlEditor::save(const QString &originalDataNo, const Key &key, const Q
             throw Error(ErrorKind::Validation, {}, tr("标志不能为空"));
         Transaction tx(m_conn);
         const QString old = originalDataNo.isEmpty() ? key.dataNo : originalDataNo;
-        m_conn.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = :o OR DataNo = :k"),
-                    {{QStringLiteral("o"), old}, {QStringLiteral("k"), key.dataNo}});
         const QVariantMap p{{QStringLiteral("o"), old},
                             {QStringLiteral("k"), key.dataNo},
                             {QStringLiteral("n"), key.name},
@@ -98,20 +89,16 @@ void NamedSqlEditor::save(const QString &originalDataNo, const Key &key, const Q
             m_conn.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) "
                                        "VALUES (:k, :n, :t, :f, :s)"),
                         p);
-        for (const Field &f : fields) {
-            m_conn.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, "
-                                       "ReadFlag, VisibleFlag, FixFlag, KeyFlag, CClientName, ClientWidth, "
-                                       "ClientVisibleFlag) VALUES (:k, :no, :fn, :cn, :w, :r, :v, :x, :key, :cn, :w, :v)"),
-                        {{QStringLiteral("k"), key.dataNo},
-                         {QStringLiteral("no"), f.serialNo},
-                         {QStringLiteral("fn"), f.sqFieldName},
-                         {QStringLiteral("cn"), f.sqCFieldName},
-                         {QStringLiteral("w"), f.fieldWidth},
-                         {QStringLiteral("r"), f.readFlag ? 1 : 0},
-                         {QStringLiteral("v"), f.visibleFlag ? 1 : 0},
-                         {QStringLiteral("x"), f.fixFlag ? 1 : 0},
-                         {QStringLiteral("key"), f.keyFlag ? 1 : 0}});
+        if (old != key.dataNo)
+            ReplaceModuleFields(m_conn, old, {});
+        QList<Field> rows = fields;
+        for (Field &f : rows) {
+            f.dataNo = key.dataNo;
+            f.cClientName = f.sqCFieldName;
+            f.clientWidth = f.fieldWidth;
+            f.clientVisibleFlag = f.visibleFlag;
         }
+        ReplaceModuleFields(m_conn, key.dataNo, rows);
         tx.commit();
     } catch (const Error &e) {
         throw Error(ErrorKind::Database, tr("保存数据失败！"), e.text());

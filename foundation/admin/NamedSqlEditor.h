@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/grid/SqlFieldColumns.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -22,19 +23,9 @@ public:
         bool clientUseFlag = false;
         QString dataSql;
     };
-    // The designer's columns of one column row; the operator-side copies are
-    // set from them on every save.
-    struct Field
-    {
-        int serialNo = 0;
-        QString sqFieldName;
-        QString sqCFieldName;
-        int fieldWidth = 0;
-        bool readFlag = false;
-        bool visibleFlag = true;
-        bool fixFlag = false;
-        bool keyFlag = false;
-    };
+    // A column row; on save the operator-side caption, width and visibility
+    // are set from the designer's.
+    using Field = SqlFieldRow;
 
     NamedSqlEditor(Connection &conn, const QString &actingCode, const QString &actingName)
         : m_conn(conn), m_actingCode(actingCode), m_actingName(actingName) {}

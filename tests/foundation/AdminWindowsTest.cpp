@@ -375,7 +375,7 @@ TEST_F(NamedSqlTest, SavingResetsEveryColumnsOperatorSideAndIsAllOrNothing)
     EXPECT_EQ(keyNames("基本资料"), QStringList({"SQLB2", "SQLC"}));
     EXPECT_EQ(ed.fields("SQLB2").size(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM XTSqlField WHERE DataNo = 'SQLB'"), 0);
-    ed.save({}, {"SQLD", "新报表", "报表", true, "SELECT 4"}, {{1, "A", "甲", 50}});
+    ed.save({}, {"SQLD", "新报表", "报表", true, "SELECT 4"}, {{"", 1, "A", "甲", 50}});
     EXPECT_EQ(ed.fields("SQLD").size(), 1);
 
     // A failing save (two rows with one serial number; a key that exists) changes nothing.
