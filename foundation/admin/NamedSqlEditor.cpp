@@ -38,7 +38,6 @@ void NamedSqlEditor::requireAdministrator() const
 void NamedSqlEditor::open()
 {
     requireAdministrator();
-    WriteUserLog(m_conn, m_actingName, tr(" 进入") + tr("SQL语句编辑器") + tr(" 模块"));
 }
 
 QList<NamedSqlEditor::Key> NamedSqlEditor::keys(const QString &dataType, const QString &search) const

@@ -11,7 +11,8 @@
 namespace tolvex {
 
 // The named-SQL editor's rules: the keys of `XTSqlData` and their column rows
-// in `XTSqlField`. Only administrators open it (opening writes a log line).
+// in `XTSqlField`. Only administrators use it (the window's entry is logged
+// by the root form).
 class NamedSqlEditor
 {
 public:
@@ -33,7 +34,7 @@ public:
     // The four types of the type filter, "单据" first.
     static QStringList dataTypes();
 
-    // Refuses non-administrators (Error, ErrorKind::Refused) and logs the opening.
+    // Refuses non-administrators (Error, ErrorKind::Refused).
     void open();
 
     // Keys of a type whose DataNo or Name contains `search` (all with an empty

@@ -336,7 +336,9 @@ TEST_F(NamedSqlTest, OnlyAdministratorsOpenTheEditor)
 {
     EXPECT_EQ(errorOf([&] { NamedSqlEditor(c(), "op", "张三").open(); }), QStringLiteral("对不起，只有系统管理员有该权限！"));
     NamedSqlEditor(c(), "system", "系统管理员").open();
-    EXPECT_EQ(logLines("%SQL语句编辑器%"), 1);
+    EXPECT_EQ(errorOf([&] { NamedSqlEditor(c(), "op", "张三").remove("SQLA"); }),
+              QStringLiteral("对不起，只有系统管理员有该权限！"));
+    EXPECT_EQ(keyNames("单据"), QStringList({"SQLA"}));
 }
 
 TEST_F(NamedSqlTest, KeysByTypeAndSearch)
