@@ -1,12 +1,17 @@
 #include "foundation/admin/AdminWindows.h"
 #include "foundation/admin/ui/TfrmChangePasswoed.h"
+#include "foundation/admin/ui/TfrmSQLMade.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/rights/Rights.h"
 #include "platform/security/PasswordHash.h"
 #include "tests/foundation/RootFormsFixture.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -71,6 +76,71 @@ TEST_F(AdminWindowsUi, PasswordDialogChangesTheOwnPassword)
     EXPECT_TRUE(fill("old", "new", "new"));
     EXPECT_EQ(messageTexts(), QStringList({"旧密码输入有误！", "系统管理员的密码不能为空！", "修改成功！"}));
     EXPECT_TRUE(CheckUserPassword(conn(), "system", "new"));
+}
+
+TEST_F(AdminWindowsUi, NamedSqlWindowEditsSavesAndDeletesKeys)
+{
+    conn().execBatch(QStringLiteral(
+        "INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) VALUES "
+        "('SQLB', '客户资料', '基本资料', 0, 'SELECT 2'), ('SQLC', '商品资料', '基本资料', 0, 'SELECT 3');"
+        "INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, ReadFlag, VisibleFlag, "
+        "FixFlag, KeyFlag, CClientName, ClientWidth, ClientVisibleFlag) VALUES "
+        "('SQLB', 1, 'ClientCode', '编号', 80, 0, 1, 0, 1, '我的编号', 20, 0)"));
+    registerAdminWindows();
+    {
+        // An operator without administration rights never gets the editor.
+        loginOperator("frmSQLMade", {"bView"});
+        TfrmSQLMade w;
+        EXPECT_FALSE(w.init());
+        EXPECT_EQ(w.keyCount(), 0);
+        loginAdmin();
+        messages.clear();
+    }
+    std::unique_ptr<QWidget> owned(WindowRegistry::instance().create(QStringLiteral("TfrmSQLMade"), nullptr));
+    auto *w = qobject_cast<TfrmSQLMade *>(owned.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->init());
+    EXPECT_EQ(w->keyCount(), 0);   // "单据" first: none
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(1);
+    ASSERT_EQ(w->keyCount(), 2);
+
+    // Edit the first key's text and a caption, add a column row in the spare row, save.
+    auto *grid = w->findChild<QTableWidget *>("gdFields");
+    ASSERT_EQ(grid->rowCount(), 2);   // the stored row and the spare one
+    grid->item(0, 2)->setText("客户编号");
+    grid->item(1, 1)->setText("ClientName");
+    grid->item(1, 2)->setText("客户名称");
+    grid->item(1, 3)->setText("120");
+    EXPECT_EQ(grid->rowCount(), 3);
+    w->findChild<QPlainTextEdit *>("txtSql")->setPlainText("SELECT ClientCode, ClientName FROM JBClient");
+    ASSERT_TRUE(w->save());
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT SerialNo, SqFieldName, CClientName, ClientWidth, ClientVisibleFlag "
+                                             "FROM XTSqlField WHERE DataNo = 'SQLB' ORDER BY SerialNo"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                     q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(rows, QStringList({"1 ClientCode 客户编号 80 1", "2 ClientName 客户名称 120 1"}));
+    EXPECT_EQ(conn().scalar("SELECT DataSql FROM XTSqlData WHERE DataNo = 'SQLB'").toString(),
+              QStringLiteral("SELECT ClientCode, ClientName FROM JBClient"));
+
+    // A new key without its DataNo is refused with the reason; nothing is added.
+    w->addKey();
+    EXPECT_FALSE(w->save());
+    EXPECT_TRUE(messageTexts().last().startsWith("保存数据失败！"));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 2);
+
+    // Deleting asks first.
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(0);
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(1);
+    answers = {MessageResult::No};
+    w->deleteKey();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 2);
+    answers = {MessageResult::Yes};
+    w->deleteKey();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 1);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlField").toInt(), 0);
+    EXPECT_EQ(w->keyCount(), 1);
 }
 
 } // namespace
