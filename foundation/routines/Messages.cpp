@@ -29,6 +29,17 @@ void ShowHintMsg(const QString &text, QWidget *parent)
     show(QCoreApplication::translate("ProAndFunc", "提示！"), text, parent);
 }
 
+bool AskYesNo(const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Question;
+    r.buttons = MessageButtons::YesNo;
+    r.title = QCoreApplication::translate("ProAndFunc", "询问");
+    r.text = text;
+    r.parent = parent;
+    return showMessage(r) == MessageResult::Yes;
+}
+
 void ShowWarnMsg(const QString &text, QWidget *parent)
 {
     show(QCoreApplication::translate("ProAndFunc", "警告！"), text, parent);

@@ -11,5 +11,7 @@ namespace tolvex {
 void ShowErrorMsg(const QString &text, QWidget *parent = nullptr); // title "错误！"
 void ShowHintMsg(const QString &text, QWidget *parent = nullptr);  // title "提示！"
 void ShowWarnMsg(const QString &text, QWidget *parent = nullptr);  // title "警告！"
+// A Yes/No question titled "询问"; true when answered Yes.
+bool AskYesNo(const QString &text, QWidget *parent = nullptr);
 
 } // namespace tolvex

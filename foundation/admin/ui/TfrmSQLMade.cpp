@@ -337,13 +337,7 @@ void TfrmSQLMade::deleteKey()
         return;
     const CachedKey c = m_cache[m_shown];
     if (!c.original.isEmpty()) {
-        MessageRequest ask;
-        ask.icon = MessageIcon::Question;
-        ask.buttons = MessageButtons::YesNo;
-        ask.title = tr("询问");
-        ask.text = tr("确实要删除该资料吗？");
-        ask.parent = this;
-        if (showMessage(ask) != MessageResult::Yes)
+        if (!AskYesNo(tr("确实要删除该资料吗？"), this))
             return;
         try {
             editor().remove(c.original);

@@ -4,7 +4,6 @@
 #include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
 #include "platform/core/Error.h"
-#include "platform/ui/Messages.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -118,13 +117,7 @@ bool TfrmSystemLog::runQuery()
 
 void TfrmSystemLog::clearLog()
 {
-    MessageRequest ask;
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    ask.title = tr("询问");
-    ask.text = tr("确实要清除列出的日志吗？");
-    ask.parent = this;
-    if (showMessage(ask) != MessageResult::Yes)
+    if (!AskYesNo(tr("确实要清除列出的日志吗？"), this))
         return;
     try {
         SystemLog(connection()).clear(m_query, session().strUserCode, session().strUserName);
