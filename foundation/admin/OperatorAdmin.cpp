@@ -1,6 +1,8 @@
 #include "foundation/admin/OperatorAdmin.h"
 
+#include "database/procedures/ListProcedures.h"
 #include "foundation/rights/Rights.h"
+#include "platform/dataset/DataSet.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
@@ -60,6 +62,45 @@ void markGrantedRights(Connection &conn, const QString &userNo, int moduleId, QL
     }
     for (RightChoice &r : rights)
         r.granted = isAdmin || held.contains(r.rightTypeNo);
+}
+
+QList<ModuleGroupNode> moduleGroupTree(Connection &conn, int parentNo)
+{
+    QList<ModuleGroupNode> out;
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT GroupNo, GropName, AutoCode FROM XTModuleGroup "
+                                           "WHERE ParentNo = :p AND COALESCE(VisableFlag, 0) = 0 ORDER BY GroupNo"),
+                            {{QStringLiteral("p"), parentNo}});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}});
+    for (ModuleGroupNode &n : out) {
+        // A group that names itself as its parent would recurse for ever.
+        if (n.groupNo != parentNo)
+            n.children = moduleGroupTree(conn, n.groupNo);
+    }
+    return out;
+}
+
+QList<GroupModule> groupModules(Connection &conn, const QString &groupAutoCode, const QString &userNo)
+{
+    DataSet rows;
+    QString code = groupAutoCode;
+    code.replace(QLatin1Char('\''), QStringLiteral("''"));
+    P_IniModuleName(conn, QStringLiteral("AutoCode like '%1%'").arg(code), userNo, 2, rows);
+    QList<GroupModule> out;
+    for (rows.first(); !rows.eof(); rows.next())
+        out.append({rows.value(QStringLiteral("ModuleID")).toInt(), rows.value(QStringLiteral("ModuleName")).toString(), false});
+    return out;
+}
+
+QList<RightChoice> groupRights(Connection &conn, const QString &groupAutoCode)
+{
+    DataSet rows;
+    P_GroupRight(conn, groupAutoCode.left(4), 2, rows);
+    QList<RightChoice> out;
+    for (rows.first(); !rows.eof(); rows.next())
+        out.append({rows.value(QStringLiteral("RightTypeNo")).toInt(), rows.value(QStringLiteral("RightTypeName")).toString(),
+                    rows.value(QStringLiteral("SysFlag")).toInt() == 1, false});
+    return out;
 }
 
 bool OperatorAdmin::actingIsAdministrator() const

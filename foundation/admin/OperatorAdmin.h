@@ -25,6 +25,29 @@ void toggleRight(QList<RightChoice> &rights, int index);
 // administrator). The look-up binds both values.
 void markGrantedRights(Connection &conn, const QString &userNo, int moduleId, QList<RightChoice> &rights);
 
+// A node of the module-group tree (`XTModuleGroup`, hidden groups left out).
+struct ModuleGroupNode
+{
+    int groupNo = 0;
+    QString name;
+    QString autoCode;
+    QList<ModuleGroupNode> children;
+};
+// The visible groups under `parentNo` (0: the top groups), in stored order, with their branches.
+QList<ModuleGroupNode> moduleGroupTree(Connection &conn, int parentNo = 0);
+
+// A module of a group's branch as the rights editor lists it (not ticked).
+struct GroupModule
+{
+    int moduleId = 0;
+    QString name;
+    bool selected = false;
+};
+// The modules of the group whose AutoCode is given and of its whole branch.
+QList<GroupModule> groupModules(Connection &conn, const QString &groupAutoCode, const QString &userNo);
+// The right types offered for the group's top group (none granted).
+QList<RightChoice> groupRights(Connection &conn, const QString &groupAutoCode);
+
 // The operator administration of an account set, acting for the logged-in
 // operator `actingCode` / `actingName` (written to the operator log).
 // Refusals throw Error(ErrorKind::Refused or Validation) with the window's

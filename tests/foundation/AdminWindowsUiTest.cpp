@@ -1,4 +1,5 @@
 #include "foundation/admin/AdminWindows.h"
+#include "foundation/admin/OperatorAdmin.h"
 #include "foundation/admin/ui/TfrmChangePasswoed.h"
 #include "foundation/admin/ui/TfrmSQLMade.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
@@ -141,6 +142,30 @@ TEST_F(AdminWindowsUi, NamedSqlWindowEditsSavesAndDeletesKeys)
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 1);
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlField").toInt(), 0);
     EXPECT_EQ(w->keyCount(), 1);
+}
+
+TEST_F(AdminWindowsUi, RightsEditorReadsGroupsModulesAndRightTypes)
+{
+    // The shipped groups: top groups under 0 with their branches, hidden ones left out.
+    conn().exec(QStringLiteral("UPDATE XTModuleGroup SET VisableFlag = 1 WHERE GroupNo = 2"));
+    const QList<ModuleGroupNode> tree = moduleGroupTree(conn());
+    ASSERT_FALSE(tree.isEmpty());
+    for (const ModuleGroupNode &n : tree) {
+        EXPECT_NE(n.groupNo, 2);
+        for (const ModuleGroupNode &c : n.children)
+            EXPECT_TRUE(c.autoCode.startsWith(n.autoCode)) << c.autoCode.toStdString();
+    }
+    conn().exec(QStringLiteral("UPDATE XTModuleGroup SET VisableFlag = 0 WHERE GroupNo = 2"));
+
+    // A group's modules and the right types of its top group, the view right among them.
+    const ModuleGroupNode &top = tree.first();
+    const QList<GroupModule> modules = groupModules(conn(), top.autoCode, "002");
+    EXPECT_FALSE(modules.isEmpty());
+    QList<RightChoice> rights = groupRights(conn(), top.autoCode);
+    ASSERT_FALSE(rights.isEmpty());
+    EXPECT_EQ(std::count_if(rights.begin(), rights.end(), [](const RightChoice &r) { return r.viewRight; }), 1);
+    // A quote in a code never reaches the statement as SQL.
+    EXPECT_TRUE(groupModules(conn(), "00'01", "002").isEmpty());
 }
 
 } // namespace
