@@ -2,6 +2,7 @@
 #include "foundation/admin/OperatorAdmin.h"
 #include "foundation/admin/ui/TfrmChangePasswoed.h"
 #include "foundation/admin/ui/TfrmSQLMade.h"
+#include "foundation/admin/ui/TfrmUserRightEdit.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/rights/Rights.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -166,6 +168,44 @@ TEST_F(AdminWindowsUi, RightsEditorReadsGroupsModulesAndRightTypes)
     EXPECT_EQ(std::count_if(rights.begin(), rights.end(), [](const RightChoice &r) { return r.viewRight; }), 1);
     // A quote in a code never reaches the statement as SQL.
     EXPECT_TRUE(groupModules(conn(), "00'01", "002").isEmpty());
+}
+
+TEST_F(AdminWindowsUi, RightsEditorGrantsTheShownRightsToTheTickedModules)
+{
+    conn().exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, SystemFlag, StopFlag) "
+                               "VALUES ('002', 'op2', '张三', 0, 0)"));
+    TfrmUserRightEdit w;
+    w.setOperator("002", "op2", "张三");
+    ASSERT_TRUE(w.init());
+    auto *tree = w.findChild<QTreeWidget *>("tvGroups");
+    QTreeWidgetItem *group = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(group, nullptr);
+    tree->setCurrentItem(group);
+    auto *modules = w.findChild<QTableWidget *>("gdModules");
+    auto *rights = w.findChild<QTableWidget *>("gdRights");
+    ASSERT_GE(modules->rowCount(), 2);
+    ASSERT_GE(rights->rowCount(), 2);
+    int view = -1, other = -1;
+    for (int r = 0; r < rights->rowCount(); ++r) {
+        const bool isView = conn().scalar("SELECT SysFlag FROM XTSysRight WHERE RightTypeName = :n",
+                                          {{"n", rights->item(r, 1)->text()}}).toInt() == 1;
+        (isView ? view : other) = r;
+    }
+    ASSERT_GE(view, 0);
+    ASSERT_GE(other, 0);
+
+    w.clickRight(other);   // view state: nothing
+    EXPECT_EQ(w.state(), 1);
+    w.toggleState();
+    EXPECT_EQ(w.state(), 2);
+    w.clickRight(other);   // no module ticked: the warning
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("请选择授权模块名"));
+    w.tickAllModules(true);
+    w.clickRight(other);
+    EXPECT_EQ(rights->item(view, 0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.changed());
+    ASSERT_TRUE(w.saveRights());
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTOPRight WHERE UserNo = '002'").toInt(), 2 * modules->rowCount());
 }
 
 } // namespace
