@@ -9,13 +9,7 @@ namespace tolvex {
 namespace {
 void show(const QString &title, const QString &text, QWidget *parent)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Information;
-    r.buttons = MessageButtons::Ok;
-    r.title = title;
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
+    showMessage(MessageIcon::Information, title, text, parent);
 }
 } // namespace
 
@@ -29,6 +23,11 @@ void ShowHintMsg(const QString &text, QWidget *parent)
     show(QCoreApplication::translate("ProAndFunc", "提示！"), text, parent);
 }
 
+void ShowWarnMsg(const QString &text, QWidget *parent)
+{
+    show(QCoreApplication::translate("ProAndFunc", "警告！"), text, parent);
+}
+
 bool AskYesNo(const QString &text, QWidget *parent)
 {
     MessageRequest r;
@@ -38,11 +37,6 @@ bool AskYesNo(const QString &text, QWidget *parent)
     r.text = text;
     r.parent = parent;
     return showMessage(r) == MessageResult::Yes;
-}
-
-void ShowWarnMsg(const QString &text, QWidget *parent)
-{
-    show(QCoreApplication::translate("ProAndFunc", "警告！"), text, parent);
 }
 
 } // namespace tolvex

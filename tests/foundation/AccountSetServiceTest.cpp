@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,30 @@ TEST_F(AccountSets, UnreachableServerIsReportedWithoutMakingAnything)
     EXPECT_FALSE(ConnectCatalogue(conn, QStringLiteral("127.0.0.1:1"), QStringLiteral("nobody"), QString(), &why));
     EXPECT_FALSE(conn.isOpen());
     EXPECT_FALSE(why.isEmpty());
+}
+
+TEST_F(AccountSets, AServerThatDoesNotAnswerIsTriedOnce)
+{
+    // A host that takes the connection and then says nothing: each attempt
+    // waits the whole time-out, so a second attempt would double the wait.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const int before = connectTimeoutSeconds();
+    setConnectTimeoutSeconds(1);
+    Connection conn;
+    QString why;
+    EXPECT_FALSE(ConnectCatalogue(conn, QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), user(), password(),
+                                  &why));
+    setConnectTimeoutSeconds(before);
+    EXPECT_FALSE(why.isEmpty());
+    int attempts = 0;
+    while (silent.waitForNewConnection(200)) {
+        while (QTcpSocket *s = silent.nextPendingConnection()) {
+            ++attempts;
+            s->deleteLater();
+        }
+    }
+    EXPECT_EQ(attempts, 1);
 }
 
 TEST_F(AccountSets, CatalogueScriptComesFromTheProgramFolderOrTheCompiledInCopy)
@@ -232,6 +258,20 @@ TEST_F(AccountSets, FirstAccountSetIsTheTillsAndLaterOnesAreNot)
     EXPECT_EQ(rows[0].PosFlag, 1);
     EXPECT_EQ(rows[1].PosFlag, 0);
     EXPECT_EQ(rows[1].AccountNo, rows[0].AccountNo + 1);
+}
+
+TEST_F(AccountSets, BooksFromTheDemonstrationTemplateAreMarkedAsDemonstrationBooks)
+{
+    const QString plain = makeAccountSet(QStringLiteral("正式帐套"));
+    const QString demo = track(test::uniqueDatabaseName(QStringLiteral("demo")));
+    ASSERT_TRUE(CreateAccountSet(catalogue, QStringLiteral("演示帐套"), demo, templateFile(true)));
+    const auto flag = [this](const QString &db) {
+        return catalogue.scalar(QStringLiteral("SELECT COALESCE(DemoFlag,0) FROM AccountInfo WHERE DBName = :d"),
+                                {{QStringLiteral("d"), db}})
+            .toInt();
+    };
+    EXPECT_EQ(flag(plain), 0);
+    EXPECT_EQ(flag(demo), 1);
 }
 
 TEST_F(AccountSets, EnglishEditionLeavesTheTillsFlagToTheOptions)
