@@ -178,12 +178,8 @@ QString OperatorAdmin::validate(const Record &record) const
     return {};
 }
 
-QString OperatorAdmin::saveOperator(const Record &record)
+QString OperatorAdmin::refusal(const Record &record) const
 {
-    const auto t = [](const char *s) { return QCoreApplication::translate("TfrmUserEdit", s); };
-    const QString hint = validate(record);
-    if (!hint.isEmpty())
-        throw Error(ErrorKind::Validation, hint);
     const bool existing = !record.userNo.isEmpty();
     const bool adminRow = existing && isAdminRow(record.userNo);
     if (!actingIsAdministrator()) {
@@ -192,10 +188,23 @@ QString OperatorAdmin::saveOperator(const Record &record)
                                   {{QStringLiteral("u"), record.userNo}});
         const bool own = existing && q.next() && q.value(0).toString().compare(m_actingCode, Qt::CaseInsensitive) == 0;
         if (adminRow || (record.setPassword && !own))
-            throw Error(ErrorKind::Refused, adminOnly());
+            return adminOnly();
     }
     if (adminRow && record.setPassword && record.password.isEmpty())
-        throw Error(ErrorKind::Validation, t("系统管理员的密码不能为空"));
+        return QCoreApplication::translate("TfrmUserEdit", "系统管理员的密码不能为空");
+    return {};
+}
+
+QString OperatorAdmin::saveOperator(const Record &record)
+{
+    const auto t = [](const char *s) { return QCoreApplication::translate("TfrmUserEdit", s); };
+    const QString hint = validate(record);
+    if (!hint.isEmpty())
+        throw Error(ErrorKind::Validation, hint);
+    const QString refused = refusal(record);
+    if (!refused.isEmpty())
+        throw Error(ErrorKind::Refused, refused);
+    const bool existing = !record.userNo.isEmpty();
     QString userNo = record.userNo;
     try {
         Transaction tx(m_conn);

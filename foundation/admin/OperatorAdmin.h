@@ -85,6 +85,8 @@ public:
     };
     // The first hint of the editor's checks, empty when the record may be saved.
     QString validate(const Record &record) const;
+    // Why the acting operator may not save the record (empty: allowed).
+    QString refusal(const Record &record) const;
     // Validates and saves (a new operator gets the next key); returns the key.
     // Only administrators edit administrator rows and passwords of other
     // operators; an administrator's password may not be empty. A failed save

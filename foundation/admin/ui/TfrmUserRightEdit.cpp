@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,17 @@ TfrmUserRightEdit::TfrmUserRightEdit(QWidget *parent)
             clickRight(row);
     });
 
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("suiEdtModlueName"));
+    auto *find = dialogs::button(tr("查找"), "suiButton1", this);
+    connect(find, &QPushButton::clicked, this, [this] { findModule(m_search->text()); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { findModule(m_search->text()); });
+    auto *search = new QHBoxLayout;
+    search->addWidget(m_nameLabel);
+    search->addStretch();
+    search->addWidget(m_search);
+    search->addWidget(find);
+
     auto *grids = new QHBoxLayout;
     grids->addWidget(m_tree, 1);
     grids->addWidget(m_moduleGrid, 2);
@@ -97,7 +109,7 @@ TfrmUserRightEdit::TfrmUserRightEdit(QWidget *parent)
         buttons->addWidget(b);
     buttons->addWidget(quit);
     auto *top = new QVBoxLayout(this);
-    top->addWidget(m_nameLabel);
+    top->addLayout(search);
     top->addLayout(grids, 1);
     top->addLayout(buttons);
     resize(900, 560);
@@ -110,6 +122,24 @@ void TfrmUserRightEdit::setOperator(const QString &userNo, const QString &userCo
     m_userName = userName;
     m_nameLabel->setText(userName);
 }
+
+void TfrmUserRightEdit::findModule(const QString &text)
+{
+    if (m_modules.isEmpty()) {
+        ShowHintMsg(tr("请选择模块组！"), this);
+        return;
+    }
+    int row = m_modules.size() - 1;
+    for (int i = 0; i < m_modules.size(); ++i) {
+        if (m_modules.at(i).name.contains(text, Qt::CaseInsensitive)) {
+            row = i;
+            break;
+        }
+    }
+    m_moduleGrid->setCurrentCell(row, 1);
+}
+
+int TfrmUserRightEdit::currentModuleRow() const { return m_moduleGrid->currentRow(); }
 
 OperatorAdmin TfrmUserRightEdit::admin() const
 {

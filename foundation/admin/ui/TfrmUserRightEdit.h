@@ -28,6 +28,9 @@ public:
     void toggleState();
     void clickRight(int row);
     void tickAllModules(bool on);
+    // Moves to the first module whose name contains the text (the last when none does).
+    void findModule(const QString &text);
+    int currentModuleRow() const;
     bool saveRights();
     int state() const { return m_state; }
     bool changed() const { return m_changed; }
@@ -46,6 +49,7 @@ private:
     QList<RightChoice> m_rights;
     QLabel *m_nameLabel;
     QLabel *m_status;
+    QLineEdit *m_search;
     QTreeWidget *m_tree;
     QTableWidget *m_moduleGrid;
     QTableWidget *m_rightGrid;
