@@ -206,7 +206,7 @@ bool TfrmDataBaseRestore::start()
     }
     // The restored books tell who replaced them.
     try {
-        WriteUserLog(conn, session().strUserName, tr("恢复数据") + QLatin1Char(' ') + QDir::toNativeSeparators(path));
+        tolvex::WriteUserLog(conn, session().strUserName, tr("恢复数据") + QLatin1Char(' ') + QDir::toNativeSeparators(path));
     } catch (const Error &e) {
         ShowErrorMsg(e.text(), this);
     }

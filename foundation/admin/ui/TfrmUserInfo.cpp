@@ -164,7 +164,7 @@ TfrmUserInfo::TfrmUserInfo(QWidget *parent) : TfrmRootBaseInfo(parent)
 
 void TfrmUserInfo::bbtAAClick()
 {
-    DataSet *ds = dtsBaseInfo();
+    DataSet *ds = dtsBaseData();
     if (!ds->isActive() || ds->isEmpty())
         return;
     TfrmUserRightEdit editor(this);
@@ -175,7 +175,7 @@ void TfrmUserInfo::bbtAAClick()
 
 void TfrmUserInfo::deleteOperatorClick()
 {
-    DataSet *ds = dtsBaseInfo();
+    DataSet *ds = dtsBaseData();
     if (!ds->isActive() || ds->isEmpty())
         return;
     const QString key = ds->value(QStringLiteral("UserNo")).toString();
