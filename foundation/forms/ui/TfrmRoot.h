@@ -125,6 +125,8 @@ public:
     // Stores the grid's on-screen column order and widths as the key's
     // metadata (administrators only).
     void SaveGridColumns(DataGrid *grid, const QString &dataNo);
+    // The module-column dialog opened on the key (administrators only).
+    void EditModuleColumns(const QString &dataNo);
     // Empties every input control of the window.
     void ClearControls();
     void SetControlsIme(const QString &imeName);

@@ -515,26 +515,6 @@ void TfrmRootBaseInfo::dbgBaseInfoSortMarkingChanged()
 
 void TfrmRootBaseInfo::btSaveDeskClick() { SaveGridColumns(m_grid, MDataSQL()); }
 
-void TfrmRootBaseInfo::NEdtColumnClick()
-{
-    if (MDataSQL().isEmpty())
-        return;
-    QList<SqlDataKey> keys;
-    try {
-        if (!IsAdminUser(connection(), session().strUserCode)) {
-            ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), this);
-            return;
-        }
-        keys = ReadSqlDataKeys(connection());
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
-        return;
-    }
-    TfrmSetColumns dialog(keys, moduleColumnStore(connection()), this);
-    dialog.setIniDataNo(MDataSQL());
-    execDialog(dialog);
-    if (dialog.isSaved())
-        ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
-}
+void TfrmRootBaseInfo::NEdtColumnClick() { EditModuleColumns(MDataSQL()); }
 
 } // namespace tolvex

@@ -5,6 +5,7 @@
 #include "foundation/forms/ui/TfrmRoot.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/ui/TfrmSetColumns.h"
 
 #include <QHeaderView>
 #include <QPalette>
@@ -79,6 +80,28 @@ void TfrmRoot::SaveGridColumns(DataGrid *grid, const QString &dataNo)
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
     }
+}
+
+void TfrmRoot::EditModuleColumns(const QString &dataNo)
+{
+    if (dataNo.isEmpty())
+        return;
+    QList<SqlDataKey> keys;
+    try {
+        if (!IsAdminUser(connection(), session().strUserCode)) {
+            ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), this);
+            return;
+        }
+        keys = ReadSqlDataKeys(connection());
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+        return;
+    }
+    TfrmSetColumns dialog(keys, moduleColumnStore(connection()), this);
+    dialog.setIniDataNo(dataNo);
+    execDialog(dialog);
+    if (dialog.isSaved())
+        ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
 }
 
 void TfrmRoot::DrawSerialColumn(DataGrid *grid)
