@@ -1,0 +1,131 @@
+#include "stock/bills/StockBills.h"
+
+#include "bills/engine/BillRegistry.h"
+#include "stock/bills/StockRules.h"
+
+#include <QCoreApplication>
+
+namespace tolvex::stock {
+
+using bills::BillDescriptor;
+using bills::HeaderField;
+
+namespace {
+
+const char *const kCaptions[] = {
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "仓库调拨单"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "仓  库 调 拨 单"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "其他收发货单"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "其 他 收 发 货 单"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "报损单"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "报 损 单"),
+};
+
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+HeaderField field(const char *object, const char *caption, const char *column, HeaderField::Kind kind, int tag = 0)
+{
+    return HeaderField{s(object), s(caption), s(column), kind, tag};
+}
+
+// What the stock bills share: the lines in the master's table + "Detail",
+// numbered under the master's name, the totals at cost, and a red copy that
+// negates quantities and cost amounts.
+BillDescriptor stockBill(const char *className, const char *caption, const char *title, const char *table,
+                         const char *masterSql, const char *detailSql, const char *picker)
+{
+    BillDescriptor d;
+    d.className = s(className);
+    d.moduleNo = d.className.mid(1);
+    d.caption = s(caption);
+    d.title = s(title);
+    d.masterTable = s(table);
+    d.detailTable = s(table) + QStringLiteral("Detail");
+    d.billName = s(table);
+    d.masterSql = s(masterSql);
+    d.detailSql = s(detailSql);
+    d.pickerClass = s(picker);
+    d.footerColumns = {s("GoodsCode"), s("Quantity"), s("CKAmount")};
+    d.totals = {{s("CKAmount"), s("CKAmount")}};
+    d.redNegateMaster = {s("CKAmount")};
+    d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("CKAmount")};
+    return d;
+}
+
+const HeaderField kDepartment = field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, bills::TagDepartment);
+const HeaderField kSalesman = field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, bills::TagSalesman);
+const HeaderField kMemo = field("suidbMemo", "备    注", "Memo", HeaderField::Memo);
+
+BillDescriptor makeMove()
+{
+    BillDescriptor d = stockBill("TfrmCKMove", kCaptions[0], kCaptions[1], "CKMove", "SQLCKMove", "SQLCKMoveDetail",
+                                 "TfrmSelectCKMove");
+    d.footerColumns.append(s("Amount"));
+    d.totals.append({s("Amount"), s("Amount")});
+    d.redNegateMaster.append(s("Amount"));
+    d.redNegateDetail.append(s("Amount"));
+    d.header = {
+        field("suidbOutStore", "调出仓库", "OutStoreName", HeaderField::LookUp, bills::TagOutStore),
+        field("suidbInStore", "调入仓库", "InStoreName", HeaderField::LookUp, bills::TagInStore),
+        kDepartment, kSalesman, kMemo,
+    };
+    d.makeRules = [] { return makeStockRules(StockBillKind::Move); };
+    return d;
+}
+
+BillDescriptor makeOtherInOut()
+{
+    BillDescriptor d = stockBill("TfrmCKOtherInOut", kCaptions[2], kCaptions[3], "CKOtherInOut", "SQLCKOtherInOut",
+                                 "SQLCKOtherInOutDetail", "TfrmSelecCKOtherInOut");
+    d.header = {
+        field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        kDepartment, kSalesman, kMemo,
+    };
+    d.makeRules = [] { return makeStockRules(StockBillKind::OtherInOut); };
+    return d;
+}
+
+BillDescriptor makeLose()
+{
+    BillDescriptor d = stockBill("TfrmCKLose", kCaptions[4], kCaptions[5], "CKLose", "SQLCKLose", "SQLCKLoseDetail",
+                                 "TfrmSelectCKLose");
+    d.header = {
+        field("suidbStoreName", "报损仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        kDepartment, kSalesman, kMemo,
+    };
+    d.makeRules = [] { return makeStockRules(StockBillKind::Lose); };
+    return d;
+}
+
+} // namespace
+
+const BillDescriptor &ckMoveDescriptor()
+{
+    static const BillDescriptor d = makeMove();
+    return d;
+}
+
+const BillDescriptor &ckOtherInOutDescriptor()
+{
+    static const BillDescriptor d = makeOtherInOut();
+    return d;
+}
+
+const BillDescriptor &ckLoseDescriptor()
+{
+    static const BillDescriptor d = makeLose();
+    return d;
+}
+
+QList<const BillDescriptor *> stockBillDescriptors()
+{
+    return {&ckMoveDescriptor(), &ckOtherInOutDescriptor(), &ckLoseDescriptor()};
+}
+
+void registerStockBills()
+{
+    for (const BillDescriptor *d : stockBillDescriptors())
+        bills::BillRegistry::instance().add(*d);
+}
+
+} // namespace tolvex::stock
