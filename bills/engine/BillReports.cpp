@@ -65,7 +65,24 @@ ReportTemplate billReportTemplate(const BillDescriptor &desc)
                      col("BuyAmount", "金额", 75, true, "#,##0.00"),
                      col("TaxAmount", "税额", 65, true, "#,##0.00"),
                      col("Amount", "价税合计", 80, true, "#,##0.00")};
-    l.amountField = QStringLiteral("Amount");
+    if (!desc.printHeader.isEmpty()) {
+        l.headerFields.clear();
+        for (const PrintField &p : desc.printHeader)
+            l.headerFields << BillReportField{p.field, tr(p.caption.toUtf8().constData())};
+    }
+    if (!desc.printLines.isEmpty()) {
+        l.lineColumns.clear();
+        for (const PrintField &p : desc.printLines) {
+            ReportColumn c;
+            c.field = p.field;
+            c.caption = tr(p.caption.toUtf8().constData());
+            c.width = p.width;
+            c.sum = p.sum;
+            c.numberFormat = p.format;
+            l.lineColumns << c;
+        }
+    }
+    l.amountField = desc.printAmountField;
     l.footerFields = {f("Memo", "备注"), f("Operator", "制单人"), f("CheckMan", "审核人")};
     return makeBillReportTemplate(l);
 }

@@ -9,6 +9,7 @@ namespace tolvex::stock {
 
 using bills::BillDescriptor;
 using bills::HeaderField;
+using bills::PrintField;
 
 namespace {
 
@@ -49,6 +50,14 @@ BillDescriptor stockBill(const char *className, const char *caption, const char 
     d.totals = {{s("CKAmount"), s("CKAmount")}};
     d.redNegateMaster = {s("CKAmount")};
     d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("CKAmount")};
+    d.printHeader = {{s("OrderNo"), s("单据编号")}, {s("OrderDate"), s("单据日期")}, {s("StoreName"), s("仓库")}};
+    d.printLines = {{s("GoodsCode"), s("商品编号"), 90},
+                    {s("GoodsName"), s("商品名称"), 150},
+                    {s("Unit"), s("单位"), 40},
+                    {s("Quantity"), s("数量"), 60, true, s("0.####")},
+                    {s("CKPrice"), s("成本价"), 60, false, s("0.00##")},
+                    {s("CKAmount"), s("成本金额"), 80, true, s("#,##0.00")}};
+    d.printAmountField = s("CKAmount");
     return d;
 }
 
@@ -64,6 +73,10 @@ BillDescriptor makeMove()
     d.totals.append({s("Amount"), s("Amount")});
     d.redNegateMaster.append(s("Amount"));
     d.redNegateDetail.append(s("Amount"));
+    d.printHeader = {{s("OrderNo"), s("单据编号")}, {s("OrderDate"), s("单据日期")},
+                     {s("OutStoreName"), s("调出仓库")}, {s("InStoreName"), s("调入仓库")}};
+    d.printLines << PrintField{s("Price"), s("调拨价"), 60, false, s("0.00##")}
+                 << PrintField{s("Amount"), s("调拨金额"), 80, true, s("#,##0.00")};
     d.header = {
         field("suidbOutStore", "调出仓库", "OutStoreName", HeaderField::LookUp, bills::TagOutStore),
         field("suidbInStore", "调入仓库", "InStoreName", HeaderField::LookUp, bills::TagInStore),

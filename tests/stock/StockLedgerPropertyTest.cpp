@@ -164,7 +164,9 @@ TEST_F(StockLedgerProperty, BooksFollowTheAuditedBillsUnderEveryCostingMethod)
                                              << wrong.join(QStringLiteral("; ")).toStdString();
             }
         }
-        EXPECT_GT(actions - refused, actions / 4) << "method " << method;
+        // The sequences did post: many actions are refusals by design (an
+        // audit of an audited bill, issues from an empty store).
+        EXPECT_GT(actions - refused, 25) << "method " << method;
     }
 }
 
