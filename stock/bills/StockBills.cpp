@@ -14,6 +14,8 @@ using bills::PrintField;
 namespace {
 
 const char *const kCaptions[] = {
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "初始化库存商品录入"),
+    QT_TRANSLATE_NOOP("tolvex::bills::Captions", "初始化库存商品"),
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "仓库调拨单"),
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "仓  库 调 拨 单"),
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "其他收发货单"),
@@ -65,9 +67,21 @@ const HeaderField kDepartment = field("suidbDepartment", "部    门", "Departme
 const HeaderField kSalesman = field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, bills::TagSalesman);
 const HeaderField kMemo = field("suidbMemo", "备    注", "Memo", HeaderField::Memo);
 
+BillDescriptor makeInitStore()
+{
+    BillDescriptor d = stockBill("TfrmInitStoreGoods", kCaptions[0], kCaptions[1], "CKInitStore", "SQLCKInitStore",
+                                 "SQLCKInitStoreDetail", "TfrmSelectCKInitStore");
+    d.header = {
+        field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        kDepartment, kSalesman, kMemo,
+    };
+    d.makeRules = [] { return makeStockRules(StockBillKind::InitStore); };
+    return d;
+}
+
 BillDescriptor makeMove()
 {
-    BillDescriptor d = stockBill("TfrmCKMove", kCaptions[0], kCaptions[1], "CKMove", "SQLCKMove", "SQLCKMoveDetail",
+    BillDescriptor d = stockBill("TfrmCKMove", kCaptions[2], kCaptions[3], "CKMove", "SQLCKMove", "SQLCKMoveDetail",
                                  "TfrmSelectCKMove");
     d.footerColumns.append(s("Amount"));
     d.totals.append({s("Amount"), s("Amount")});
@@ -88,7 +102,7 @@ BillDescriptor makeMove()
 
 BillDescriptor makeOtherInOut()
 {
-    BillDescriptor d = stockBill("TfrmCKOtherInOut", kCaptions[2], kCaptions[3], "CKOtherInOut", "SQLCKOtherInOut",
+    BillDescriptor d = stockBill("TfrmCKOtherInOut", kCaptions[4], kCaptions[5], "CKOtherInOut", "SQLCKOtherInOut",
                                  "SQLCKOtherInOutDetail", "TfrmSelecCKOtherInOut");
     d.header = {
         field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
@@ -100,7 +114,7 @@ BillDescriptor makeOtherInOut()
 
 BillDescriptor makeLose()
 {
-    BillDescriptor d = stockBill("TfrmCKLose", kCaptions[4], kCaptions[5], "CKLose", "SQLCKLose", "SQLCKLoseDetail",
+    BillDescriptor d = stockBill("TfrmCKLose", kCaptions[6], kCaptions[7], "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                                  "TfrmSelectCKLose");
     d.header = {
         field("suidbStoreName", "报损仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
@@ -111,6 +125,12 @@ BillDescriptor makeLose()
 }
 
 } // namespace
+
+const BillDescriptor &initStoreDescriptor()
+{
+    static const BillDescriptor d = makeInitStore();
+    return d;
+}
 
 const BillDescriptor &ckMoveDescriptor()
 {
@@ -132,7 +152,7 @@ const BillDescriptor &ckLoseDescriptor()
 
 QList<const BillDescriptor *> stockBillDescriptors()
 {
-    return {&ckMoveDescriptor(), &ckOtherInOutDescriptor(), &ckLoseDescriptor()};
+    return {&initStoreDescriptor(), &ckMoveDescriptor(), &ckOtherInOutDescriptor(), &ckLoseDescriptor()};
 }
 
 void registerStockBills()

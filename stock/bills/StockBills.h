@@ -4,9 +4,10 @@
 
 namespace tolvex::stock {
 
-// The stock bills on the bill engine: transfer (CKMove), other receipt or
-// issue (CKOtherInOut) and loss (CKLose). Their descriptors and rules;
+// The stock bills on the bill engine: opening stock (CKInitStore), transfer
+// (CKMove), other receipt or issue (CKOtherInOut) and loss (CKLose). Their descriptors and rules;
 // registered by registerStockBills().
+const bills::BillDescriptor &initStoreDescriptor();
 const bills::BillDescriptor &ckMoveDescriptor();
 const bills::BillDescriptor &ckOtherInOutDescriptor();
 const bills::BillDescriptor &ckLoseDescriptor();

@@ -70,6 +70,7 @@ public:
                 return fail(tr("仓库不能为空！ "), "StoreName");
             break;
         }
+        case StockBillKind::InitStore:
         case StockBillKind::Lose:
             if (blank(m, "StoreNo"))
                 return fail(tr("仓库不能为空！ "), "StoreName");
@@ -95,6 +96,10 @@ private:
         DataSet &lines = *bill.detail;
         auto dir = [opposite](int d) { return opposite ? 1 - d : d; };
         switch (m_kind) {
+        case StockBillKind::InitStore:
+            // Each line values the goods' cost at its CKPrice, then moves its stock.
+            PostDetailStock(p, m, lines, dir(In), 1);
+            break;
         case StockBillKind::Move:
             PostMoveStock(p, m, lines, dir(In), QStringLiteral("InStoreNo"), 0);
             PostMoveStock(p, m, lines, dir(Out), QStringLiteral("OutStoreNo"), 0);

@@ -8,6 +8,7 @@
 namespace tolvex::stock {
 
 enum class StockBillKind {
+    InitStore,  // opening stock: in to StoreNo, valued at each line's CKPrice
     Move,       // transfer: in to InStoreNo, then out of OutStoreNo
     OtherInOut, // receipt (InOutFlag 0) or issue (InOutFlag 1) of StoreNo
     Lose,       // loss: out of StoreNo, the store's LoseQty raised

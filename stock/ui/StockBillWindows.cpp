@@ -2,7 +2,6 @@
 
 #include "bills/ui/BillPickers.h"
 #include "foundation/mainwindow/WindowRegistry.h"
-#include "foundation/routines/PriceLookups.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "stock/bills/StockBills.h"
@@ -15,22 +14,15 @@
 
 namespace tolvex {
 
-TfrmStockBill::TfrmStockBill(const bills::BillDescriptor &desc, QWidget *parent) : TfrmRootOrderBill(desc, parent) {}
+TfrmInitStoreGoods::TfrmInitStoreGoods(QWidget *parent) : TfrmRootOrderBill(stock::initStoreDescriptor(), parent) {}
 
-void TfrmStockBill::dtsDetailAfterOpen()
-{
-    TfrmRootOrderBill::dtsDetailAfterOpen();
-    if (dbgDetail())
-        ShowCostPrice(*dbgDetail(), QStringLiteral("CKPrice"), QStringLiteral("CKAmount"));
-}
+TfrmCKMove::TfrmCKMove(QWidget *parent) : TfrmRootOrderBill(stock::ckMoveDescriptor(), parent) {}
 
-TfrmCKMove::TfrmCKMove(QWidget *parent) : TfrmStockBill(stock::ckMoveDescriptor(), parent) {}
-
-TfrmCKLose::TfrmCKLose(QWidget *parent) : TfrmStockBill(stock::ckLoseDescriptor(), parent) {}
+TfrmCKLose::TfrmCKLose(QWidget *parent) : TfrmRootOrderBill(stock::ckLoseDescriptor(), parent) {}
 
 // ---------------------------------------------------------------------------
 
-TfrmCKOtherInOut::TfrmCKOtherInOut(QWidget *parent) : TfrmStockBill(stock::ckOtherInOutDescriptor(), parent)
+TfrmCKOtherInOut::TfrmCKOtherInOut(QWidget *parent) : TfrmRootOrderBill(stock::ckOtherInOutDescriptor(), parent)
 {
     QGridLayout *grid = headerGrid();
     const int row = grid->rowCount();
@@ -89,7 +81,7 @@ void TfrmCKOtherInOut::suiCmbStoreTypeChange(int index)
 
 void TfrmCKOtherInOut::dtsMainAfterOpen()
 {
-    TfrmStockBill::dtsMainAfterOpen();
+    TfrmRootOrderBill::dtsMainAfterOpen();
     const DataSet *m = dtsMain();
     const QVariant flag = m->isEmpty() ? QVariant() : m->value(QStringLiteral("InOutFlag"));
     m_kind->setCurrentIndex(flag.isNull() ? -1 : flag.toInt() == stock::OtherReceipt ? 0 : flag.toInt() == stock::OtherIssue ? 1 : -1);
@@ -100,7 +92,7 @@ void TfrmCKOtherInOut::dtsMainAfterOpen()
 
 void TfrmCKOtherInOut::NewOrder()
 {
-    TfrmStockBill::NewOrder();
+    TfrmRootOrderBill::NewOrder();
     m_kind->setCurrentIndex(-1);
     m_type->setCurrentIndex(-1);
     m_kind->setEnabled(true);
@@ -109,7 +101,7 @@ void TfrmCKOtherInOut::NewOrder()
 
 void TfrmCKOtherInOut::EditOrder()
 {
-    TfrmStockBill::EditOrder();
+    TfrmRootOrderBill::EditOrder();
     if (mode() != bills::WindowMode::Edit)
         return;
     m_kind->setEnabled(true);
@@ -122,6 +114,7 @@ void registerStockBillWindows()
 {
     stock::registerStockBills();
     WindowRegistry &r = WindowRegistry::instance();
+    r.registerWindow<TfrmInitStoreGoods>(QStringLiteral("TfrmInitStoreGoods"));
     r.registerWindow<TfrmCKMove>(QStringLiteral("TfrmCKMove"));
     r.registerWindow<TfrmCKOtherInOut>(QStringLiteral("TfrmCKOtherInOut"));
     r.registerWindow<TfrmCKLose>(QStringLiteral("TfrmCKLose"));

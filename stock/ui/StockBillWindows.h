@@ -7,20 +7,19 @@ class QComboBox;
 namespace tolvex {
 
 // The stock bills' windows: the engine's bill window configured by each
-// bill's descriptor. Cost price and cost amount are cost columns (hidden
-// from operators without "CostPriceView").
-class TfrmStockBill : public TfrmRootOrderBill
+// bill's descriptor (the engine's window marks CKPrice and CKAmount as cost
+// columns).
+
+// "初始化库存商品录入".
+class TfrmInitStoreGoods : public TfrmRootOrderBill
 {
     Q_OBJECT
 public:
-    TfrmStockBill(const bills::BillDescriptor &desc, QWidget *parent);
-
-protected:
-    void dtsDetailAfterOpen() override;
+    explicit TfrmInitStoreGoods(QWidget *parent = nullptr);
 };
 
 // "仓库调拨单".
-class TfrmCKMove : public TfrmStockBill
+class TfrmCKMove : public TfrmRootOrderBill
 {
     Q_OBJECT
 public:
@@ -28,7 +27,7 @@ public:
 };
 
 // "报损单".
-class TfrmCKLose : public TfrmStockBill
+class TfrmCKLose : public TfrmRootOrderBill
 {
     Q_OBJECT
 public:
@@ -37,7 +36,7 @@ public:
 
 // "其他收发货单": the list "出入库类型" (入库类 / 出库类) sets InOutFlag and
 // narrows the list "收发货类型" (InOutTypeNo) to the types of that kind.
-class TfrmCKOtherInOut : public TfrmStockBill
+class TfrmCKOtherInOut : public TfrmRootOrderBill
 {
     Q_OBJECT
 public:

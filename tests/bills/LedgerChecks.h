@@ -14,7 +14,8 @@ namespace tolvex::test {
 // worked out again from the audited bills alone:
 // - the stock of each goods in each store is the sum of the audited receipts'
 //   lines (received in, returned out; red copies negative) and of the audited
-//   stock bills' lines (transfers, other receipts and issues, losses);
+//   stock bills' lines (opening stock, transfers, other receipts and
+//   issues, losses);
 // - the supplier's payable is the sum of the audited receipts that were not
 //   settled at once; its advance the sum of the audited prepayments;
 // - the settlement account is minus the sum of the audited payments;
@@ -84,10 +85,11 @@ inline QStringList ledgerMismatches(Connection &c)
         const Decimal qty = bills::amountOf(q.value(3));
         stock[key] += q.value(2).toInt() == 2 ? -qty : qty;
     }
-    // The stock bills: a transfer adds to its receiving store and takes from
+    // The stock bills: opening stock adds to its store, a transfer adds to its receiving store and takes from
     // its sending store; another receipt (InOutFlag 0) adds, an issue and a
     // loss take.
     const char *const stockBills[] = {
+        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKInitStore m JOIN CKInitStoreDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
         "SELECT d.GoodsNo, m.InStoreNo, 0, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
         "SELECT d.GoodsNo, m.OutStoreNo, 1, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
         "SELECT d.GoodsNo, m.StoreNo, m.InOutFlag, d.Quantity FROM CKOtherInOut m JOIN CKOtherInOutDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",

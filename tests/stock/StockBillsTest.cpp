@@ -61,6 +61,9 @@ TEST_F(StockBillPosting, AuditRedAndUnauditPerBill)
     const QVariantMap issue{{"StoreNo", "K1"}, {"InOutFlag", 1}, {"InOutTypeNo", 2}};
     const QVariantMap lose{{"StoreNo", "K1"}};
     const QList<PostingCase> cases{
+        // Opening stock values the goods at its lines' cost prices (weighted average: G1 (20 + 10) / 12).
+        {"opening stock", &stock::initStoreDescriptor, lose, {{"G1", "2", "5"}, {"G3", "3", "4"}},
+         startWith({{"G1@K1", "12/30/0"}, {"G3@K1", "3/12/0"}})},
         // A transfer moves quantity and value at cost: G1 costs 2 whatever the transfer price.
         {"transfer", &stock::ckMoveDescriptor, move, {{"G1", "4", "2"}, {"G2", "5", "3"}},
          startWith({{"G1@K1", "6/12/0"}, {"G1@K2", "4/8/0"}, {"G2@K1", ""}, {"G2@K2", "5/15/0"}})},

@@ -38,7 +38,7 @@ protected:
     // No stock bills, and the starting stock (also between the cases of a table).
     void resetStock()
     {
-        for (const char *table : {"CKMove", "CKMoveDetail", "CKOtherInOut", "CKOtherInOutDetail", "CKLose",
+        for (const char *table : {"CKInitStore", "CKInitStoreDetail", "CKMove", "CKMoveDetail", "CKOtherInOut", "CKOtherInOutDetail", "CKLose",
                                   "CKLoseDetail", "CKCostLayer", "CKCostUse", "CKCurrStore"})
             conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
@@ -53,11 +53,7 @@ protected:
                          bills::BillOutcome *outcome = nullptr)
     {
         DataSet master, detail;
-        openEmpty(d, master, detail);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 15));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        beginNewBill(d, master, detail);
         for (auto it = header.cbegin(); it != header.cend(); ++it)
             master.setValue(it.key(), it.value());
         master.post();
@@ -82,12 +78,7 @@ protected:
             }
             detail.post();
         }
-        const bills::BillOutcome o = life(d).save(master, detail, bills::WindowMode::New);
-        if (outcome)
-            *outcome = o;
-        else if (!o.ok())
-            ADD_FAILURE() << "save failed: " << o.error.toStdString();
-        return o.ok() ? o.orderNo : QString();
+        return saveNewBill(d, master, detail, outcome);
     }
 
     // Stock value of the goods in the store (0 without a row).

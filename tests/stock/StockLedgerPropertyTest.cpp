@@ -11,8 +11,8 @@ using namespace tolvex::test;
 
 namespace {
 
-// Random sequences of purchase receipts and stock bills (transfers, other
-// receipts and issues, losses) saved, audited, reversed and un-audited, under
+// Random sequences of purchase receipts and stock bills (opening stock,
+// transfers, other receipts and issues, losses) saved, audited, reversed and un-audited, under
 // each costing method. After every action:
 // - the stock of each goods and store is the sum of the audited bills' lines;
 // - the stock value of each row is its quantity times the goods' cost price,
@@ -61,7 +61,8 @@ protected:
         }
         const BillDescriptor &d = kind == 1 ? stock::ckMoveDescriptor()
                                 : kind == 2 ? stock::ckOtherInOutDescriptor()
-                                            : stock::ckLoseDescriptor();
+                                : kind == 3 ? stock::ckLoseDescriptor()
+                                            : stock::initStoreDescriptor();
         QVariantMap h;
         if (kind == 1) {
             const bool forth = pick(2);
