@@ -124,31 +124,20 @@ BillDescriptor makeLose()
     return d;
 }
 
+// Each descriptor is made once and keeps its address for the whole run.
+template <BillDescriptor (*Make)()>
+const BillDescriptor &once()
+{
+    static const BillDescriptor d = Make();
+    return d;
+}
+
 } // namespace
 
-const BillDescriptor &initStoreDescriptor()
-{
-    static const BillDescriptor d = makeInitStore();
-    return d;
-}
-
-const BillDescriptor &ckMoveDescriptor()
-{
-    static const BillDescriptor d = makeMove();
-    return d;
-}
-
-const BillDescriptor &ckOtherInOutDescriptor()
-{
-    static const BillDescriptor d = makeOtherInOut();
-    return d;
-}
-
-const BillDescriptor &ckLoseDescriptor()
-{
-    static const BillDescriptor d = makeLose();
-    return d;
-}
+const BillDescriptor &initStoreDescriptor() { return once<makeInitStore>(); }
+const BillDescriptor &ckMoveDescriptor() { return once<makeMove>(); }
+const BillDescriptor &ckOtherInOutDescriptor() { return once<makeOtherInOut>(); }
+const BillDescriptor &ckLoseDescriptor() { return once<makeLose>(); }
 
 QList<const BillDescriptor *> stockBillDescriptors()
 {
