@@ -98,7 +98,7 @@ Decimal goodsCost(Connection &conn, const QString &goodsNo)
 void addToBalance(Connection &conn, const QString &table, const QString &keyColumn, const QString &key,
                   const QString &column, const Decimal &delta, const QString &missing)
 {
-    const int n = conn.execUpdate(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + :d WHERE %3 = :k")
+    const int n = conn.execUpdate(QStringLiteral("UPDATE %1 SET %2 = ROUND(COALESCE(%2, 0) + :d, 4) WHERE %3 = :k")
                                       .arg(table, column, keyColumn),
                                   {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("k"), key}});
     if (n != 1)
@@ -278,8 +278,8 @@ void addPayAmount(Connection &conn, const QString &table, const QString &orderNo
                   const Decimal &adjust)
 {
     const int n = conn.execUpdate(
-        QStringLiteral("UPDATE %1 SET PayAmount = COALESCE(PayAmount, 0) + :p, "
-                       "AdjustAmount = COALESCE(AdjustAmount, 0) + :a WHERE OrderNo = :o")
+        QStringLiteral("UPDATE %1 SET PayAmount = ROUND(COALESCE(PayAmount, 0) + :p, 4), "
+                       "AdjustAmount = ROUND(COALESCE(AdjustAmount, 0) + :a, 4) WHERE OrderNo = :o")
             .arg(table),
         {{QStringLiteral("p"), paid.toVariant()}, {QStringLiteral("a"), adjust.toVariant()},
          {QStringLiteral("o"), orderNo}});
@@ -318,7 +318,7 @@ void requireKind(int kind)
 
 void addReturnQty(Connection &conn, int kind, const QString &orderNo, const QVariant &serialNo, const Decimal &delta)
 {
-    conn.exec(QStringLiteral("UPDATE %1 SET ReturnQty = COALESCE(ReturnQty, 0) + :d WHERE OrderNo = :o AND SerialNo = :s")
+    conn.exec(QStringLiteral("UPDATE %1 SET ReturnQty = ROUND(COALESCE(ReturnQty, 0) + :d, 4) WHERE OrderNo = :o AND SerialNo = :s")
                   .arg(kind == ReturnKindPurchase ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail")),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), orderNo},
                {QStringLiteral("s"), serialNo}});
@@ -514,22 +514,19 @@ void UpdateAccountAmount(const PostingContext &ctx, const QString &accSubjectNo,
 
 void UpdateLastBuyPrice(const PostingContext &ctx, DataSet &detail, const QDate &date)
 {
-    QSqlQuery q;
-    bool prepared = false;
-    const Dialect &d = ctx.conn.dialect();
+    const int goodsField = detail.fieldIndex(QStringLiteral("GoodsNo"));
+    if (goodsField < 0)
+        return;
+    const int priceField = detail.fieldIndex(QStringLiteral("Price"));
+    QList<std::pair<QString, Decimal>> prices;
+    prices.reserve(detail.recordCount());
     for (int r = 0; r < detail.recordCount(); ++r) {
-        const QString goodsNo = text(detail, r, QStringLiteral("GoodsNo"));
-        if (goodsNo.isEmpty())
-            continue;
-        if (!prepared) {
-            q = ctx.conn.prepare(QStringLiteral("UPDATE JBGoods SET LastBuyDate = :d, LastBuyPrice = :p WHERE GoodsNo = :g"));
-            prepared = true;
-        }
-        q.bindValue(QStringLiteral(":d"), d.toBindValue(QDateTime(date, QTime(0, 0))));
-        q.bindValue(QStringLiteral(":p"), d.toBindValue(number(detail, r, QStringLiteral("Price")).toVariant()));
-        q.bindValue(QStringLiteral(":g"), goodsNo);
-        ctx.conn.execPrepared(q);
+        const QString goodsNo = detail.valueAt(r, goodsField).toString();
+        if (!goodsNo.isEmpty())
+            prices.append({goodsNo, priceField < 0 ? Decimal() : Decimal::fromVariant(detail.valueAt(r, priceField))});
     }
+    SetGoodsMoney(ctx.conn, QStringLiteral("LastBuyPrice"), prices, QStringLiteral("LastBuyDate"),
+                  QDateTime(date, QTime(0, 0)));
 }
 
 void InsertCKJHCheck(const PostingContext &ctx, const DataSet &srcMaster, const QString &newOrderNo, const QString &memo)

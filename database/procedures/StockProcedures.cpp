@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -40,16 +41,6 @@ void requireFlag(int value, const char *name)
 Decimal dec(const QVariant &v)
 {
     return Decimal::fromVariant(v);
-}
-
-// Writes a new cost to the goods and its stock rows (with their value).
-void setGoodsCost(Connection &conn, const QString &goodsNo, const Decimal &cost)
-{
-    const QVariant c = cost.toVariant();
-    conn.execCachedPositional(QStringLiteral("UPDATE JBGoods SET CostPrice = ? WHERE GoodsNo = ?"), {c, goodsNo});
-    conn.execCachedPositional(QStringLiteral("UPDATE CKCurrStore SET CostPrice = ?, "
-                                             "Amount = ROUND(COALESCE(Quantity, 0) * ?, 4) WHERE GoodsNo = ?"),
-                              {c, c, goodsNo});
 }
 
 // (stock x cost + qty x price) / (stock + qty), computed from the exact
@@ -126,51 +117,113 @@ GoodsCostState readCostState(Connection &conn, const QString &goodsNo)
     return st;
 }
 
+// Statements over many goods run per chunk of this many; full chunks and
+// single goods use kept statements.
+constexpr int kChunk = 100;
+
+// Runs the statement for a chunk of n goods and hands its rows to `read`.
+void runChunk(Connection &conn, int n, const QString &sql, const QVariantList &params,
+              const std::function<void(QSqlQuery &)> &read = {})
+{
+    if (n == kChunk || n == 1) {
+        QSqlQuery &q = conn.execCachedPositional(sql, params);
+        if (read)
+            read(q);
+        q.finish();
+    } else {
+        QSqlQuery q = conn.execPositional(sql, params);
+        if (read)
+            read(q);
+    }
+}
+
+// "?, ?, ?" (n times `one`).
+QString repeated(const QString &one, int n, const QString &separator = QStringLiteral(", "))
+{
+    QStringList parts;
+    parts.reserve(n);
+    for (int i = 0; i < n; ++i)
+        parts << one;
+    return parts.join(separator);
+}
+
 // The costing states of several goods (one statement per hundred), locked in
 // the order of their numbers.
-QHash<QString, GoodsCostState> readCostStates(Connection &conn, const QStringList &goods)
+QHash<QString, GoodsCostState> readCostStates(Connection &conn, QStringList goods)
 {
+    goods.sort();
     QHash<QString, GoodsCostState> out;
-    constexpr int kChunk = 100;
     for (int from = 0; from < goods.size(); from += kChunk) {
-        QStringList holders;
-        QVariantMap params;
-        for (int i = from; i < qMin(from + kChunk, int(goods.size())); ++i) {
-            holders << QStringLiteral(":g%1").arg(i - from);
-            params.insert(QStringLiteral("g%1").arg(i - from), goods.at(i));
-        }
+        const int n = qMin(kChunk, int(goods.size()) - from);
         QString sql = QStringLiteral(
             "SELECT g.GoodsNo, g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo), "
             "c.LastQty, c.LastPrice, c.StockBefore, c.CostBefore, c.CostAfter "
             "FROM JBGoods g LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo WHERE g.GoodsNo IN (%1) "
-            "ORDER BY g.GoodsNo").arg(holders.join(QStringLiteral(", ")));
+            "ORDER BY g.GoodsNo").arg(repeated(QStringLiteral("?"), n));
         if (conn.isPostgres())
             sql += QStringLiteral(" FOR NO KEY UPDATE OF g");
-        QSqlQuery q = conn.exec(sql, params);
-        while (q.next()) {
-            GoodsCostState st;
-            st.exists = true;
-            st.cost = dec(q.value(1));
-            st.stock = dec(q.value(2));
-            if (!q.value(3).isNull())
-                st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)), dec(q.value(7))};
-            out.insert(q.value(0).toString(), st);
-        }
+        runChunk(conn, n, sql, QVariantList(goods.cbegin() + from, goods.cbegin() + from + n), [&out](QSqlQuery &q) {
+            while (q.next()) {
+                GoodsCostState st;
+                st.exists = true;
+                st.cost = dec(q.value(1));
+                st.stock = dec(q.value(2));
+                if (!q.value(3).isNull())
+                    st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)),
+                               dec(q.value(7))};
+                out.insert(q.value(0).toString(), st);
+            }
+        });
     }
     return out;
 }
 
-void writeSlot(Connection &conn, const QString &goodsNo, const CostSlot &s)
+// The last valued movements of the goods (an absent one clears it).
+void writeSlots(Connection &conn, const QList<std::pair<QString, CostSlot>> &lastMoves)
 {
     const QVariant none;
-    conn.execCachedPositional(
-        QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, LastQty, LastPrice, StockBefore, CostBefore, CostAfter) "
-                       "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (GoodsNo) DO UPDATE SET "
-                       "LastQty = excluded.LastQty, LastPrice = excluded.LastPrice, StockBefore = excluded.StockBefore, "
-                       "CostBefore = excluded.CostBefore, CostAfter = excluded.CostAfter"),
-        {goodsNo, s.present ? s.lastQty.toVariant() : none, s.present ? s.lastPrice.toVariant() : none,
-         s.present ? s.stockBefore.toVariant() : none, s.present ? s.costBefore.toVariant() : none,
-         s.present ? s.costAfter.toVariant() : none});
+    for (int from = 0; from < lastMoves.size(); from += kChunk) {
+        const int n = qMin(kChunk, int(lastMoves.size()) - from);
+        QVariantList p;
+        for (int i = from; i < from + n; ++i) {
+            const CostSlot &s = lastMoves.at(i).second;
+            p << lastMoves.at(i).first << (s.present ? s.lastQty.toVariant() : none)
+              << (s.present ? s.lastPrice.toVariant() : none) << (s.present ? s.stockBefore.toVariant() : none)
+              << (s.present ? s.costBefore.toVariant() : none) << (s.present ? s.costAfter.toVariant() : none);
+        }
+        runChunk(conn, n,
+                 QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, LastQty, LastPrice, StockBefore, CostBefore, CostAfter) "
+                                "VALUES %1 ON CONFLICT (GoodsNo) DO UPDATE SET "
+                                "LastQty = excluded.LastQty, LastPrice = excluded.LastPrice, "
+                                "StockBefore = excluded.StockBefore, CostBefore = excluded.CostBefore, "
+                                "CostAfter = excluded.CostAfter")
+                     .arg(repeated(QStringLiteral("(?, ?, ?, ?, ?, ?)"), n)),
+                 p);
+    }
+}
+
+void writeSlot(Connection &conn, const QString &goodsNo, const CostSlot &s)
+{
+    writeSlots(conn, {{goodsNo, s}});
+}
+
+// New costs of several goods: the goods, then every stock row of theirs that
+// does not carry the new cost yet (with its value).
+void writeGoodsCosts(Connection &conn, const QList<std::pair<QString, Decimal>> &costs)
+{
+    SetGoodsMoney(conn, QStringLiteral("CostPrice"), costs);
+    const QString goodsCost = QStringLiteral("(SELECT g.CostPrice FROM JBGoods g WHERE g.GoodsNo = CKCurrStore.GoodsNo)");
+    for (int from = 0; from < costs.size(); from += kChunk) {
+        const int n = qMin(kChunk, int(costs.size()) - from);
+        QVariantList keys;
+        for (int i = from; i < from + n; ++i)
+            keys << costs.at(i).first;
+        runChunk(conn, n,
+                 QStringLiteral("UPDATE CKCurrStore SET CostPrice = %1, Amount = ROUND(COALESCE(Quantity, 0) * %1, 4) "
+                                "WHERE GoodsNo IN (%2) AND (CostPrice IS NULL OR CostPrice <> %1)")
+                     .arg(goodsCost, repeated(QStringLiteral("?"), n)),
+                 keys);
+    }
 }
 
 // Whether a valued movement is the exact reversal of the slot's movement with
@@ -246,7 +299,7 @@ void addLayer(Connection &conn, const QString &goodsNo, const Decimal &qty, cons
 
 void changeLayer(Connection &conn, qint64 layerNo, const Decimal &delta)
 {
-    conn.execCached(QStringLiteral("UPDATE CKCostLayer SET Quantity = Quantity + :d WHERE LayerNo = :n"),
+    conn.execCached(QStringLiteral("UPDATE CKCostLayer SET Quantity = ROUND(Quantity + :d, 4) WHERE LayerNo = :n"),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("n"), layerNo}});
 }
 
@@ -307,7 +360,7 @@ void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal 
         q.finish();
         for (const auto &[useNo, layerNo, back] : uses) {
             changeLayer(conn, layerNo, back);
-            conn.execCached(QStringLiteral("UPDATE CKCostUse SET Quantity = Quantity - :b WHERE UseNo = :n"),
+            conn.execCached(QStringLiteral("UPDATE CKCostUse SET Quantity = ROUND(Quantity - :b, 4) WHERE UseNo = :n"),
                       {{QStringLiteral("b"), back.toVariant()}, {QStringLiteral("n"), useNo}});
         }
         conn.execCached(QStringLiteral("DELETE FROM CKCostUse WHERE GoodsNo = :g AND Quantity <= 0"),
@@ -356,6 +409,27 @@ bool isLayered(CostingMethod m)
     return m == CostingMethod::FirstInFirstOut || m == CostingMethod::LastInFirstOut;
 }
 
+// The goods' stock row in the store as it stands; none without a row.
+std::optional<Decimal> currentStock(Connection &conn, const QString &goodsNo, const QString &storeNo)
+{
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = ? AND StoreNo = ?"), {goodsNo, storeNo});
+    std::optional<Decimal> now;
+    if (q.next())
+        now = dec(q.value(0));
+    q.finish();
+    return now;
+}
+
+// A movement refused because the stock would fall below zero: nothing moved.
+InOutCurrStockResult refusal(const std::optional<Decimal> &stock)
+{
+    InOutCurrStockResult r;
+    r.ReturnMsg = 1;
+    r.ReturnQty = stock.value_or(Decimal());
+    return r;
+}
+
 // Moves one stock row by `delta`; with `guarded` only when the stock stays at
 // zero or above (the test and the movement are one statement). The result's
 // quantity is read back only with `wantQty` (or on a refusal). A store
@@ -364,11 +438,10 @@ InOutCurrStockResult moveStockRow(Connection &conn, const QString &goodsNo, cons
                                   const Decimal &delta, bool guarded, bool wantQty, const Decimal *knownCost)
 {
     static const QString move = QStringLiteral(
-        "UPDATE CKCurrStore SET Quantity = COALESCE(Quantity, 0) + ?, "
-        "Amount = ROUND((COALESCE(Quantity, 0) + ?) * COALESCE(CostPrice, 0), 4) WHERE GoodsNo = ? AND StoreNo = ?");
-    static const QString guardedMove = move + QStringLiteral(" AND COALESCE(Quantity, 0) + ? >= 0");
-    static const QString currentSql =
-        QStringLiteral("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = ? AND StoreNo = ?");
+        "UPDATE CKCurrStore SET Quantity = ROUND(COALESCE(Quantity, 0) + ?, 4), "
+        "Amount = ROUND(ROUND(COALESCE(Quantity, 0) + ?, 4) * COALESCE(CostPrice, 0), 4) "
+        "WHERE GoodsNo = ? AND StoreNo = ?");
+    static const QString guardedMove = move + QStringLiteral(" AND ROUND(COALESCE(Quantity, 0) + ?, 4) >= 0");
     InOutCurrStockResult result;
     const QVariant d = delta.toVariant();
     QVariantList p{d, d, goodsNo, storeNo};
@@ -392,16 +465,9 @@ InOutCurrStockResult moveStockRow(Connection &conn, const QString &goodsNo, cons
     }
     if (moved)
         return result;
-    QSqlQuery &q = conn.execCachedPositional(currentSql, QVariantList{goodsNo, storeNo});
-    const bool exists = q.next();
-    const Decimal now = exists ? dec(q.value(0)) : Decimal();
-    q.finish();
-    if (exists || guarded) {
-        // Refused: the stock would fall below zero. Nothing moved.
-        result.ReturnMsg = 1;
-        result.ReturnQty = now;
-        return result;
-    }
+    const std::optional<Decimal> now = currentStock(conn, goodsNo, storeNo);
+    if (now || guarded)
+        return refusal(now);
     // The first movement of the goods in this store.
     const Decimal rowCost = knownCost ? *knownCost
                                       : dec(conn.scalarCached(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
@@ -409,8 +475,8 @@ InOutCurrStockResult moveStockRow(Connection &conn, const QString &goodsNo, cons
     QSqlQuery &ins = conn.execCached(
         QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) "
                        "VALUES (:g, :s, :d, :c, :a) ON CONFLICT (GoodsNo, StoreNo) DO UPDATE SET "
-                       "Quantity = COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, "
-                       "Amount = ROUND((COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity) "
+                       "Quantity = ROUND(COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, 4), "
+                       "Amount = ROUND(ROUND(COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, 4) "
                        "* COALESCE(CKCurrStore.CostPrice, 0), 4) RETURNING Quantity"),
         {{QStringLiteral("g"), goodsNo}, {QStringLiteral("s"), storeNo}, {QStringLiteral("d"), d},
          {QStringLiteral("c"), rowCost.toVariant()}, {QStringLiteral("a"), (delta * rowCost).toVariant()}});
@@ -420,9 +486,76 @@ InOutCurrStockResult moveStockRow(Connection &conn, const QString &goodsNo, cons
     return result;
 }
 
+// Moves one stock row by `delta` in one statement and gives it the goods'
+// `cost` (with its value); a store without a row gets one. With `guarded`
+// only when the stock stays at zero or above. The result's quantity is only
+// set on a refusal.
+InOutCurrStockResult moveValuedStockRow(Connection &conn, const QString &goodsNo, const QString &storeNo,
+                                        const Decimal &delta, bool guarded, const Decimal &cost)
+{
+    const QVariant d = delta.toVariant();
+    const QVariant c = cost.toVariant();
+    if (!guarded) {
+        conn.execCachedPositional(
+            QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) VALUES (?, ?, ?, ?, ?) "
+                           "ON CONFLICT (GoodsNo, StoreNo) DO UPDATE SET "
+                           "Quantity = ROUND(COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, 4), "
+                           "CostPrice = excluded.CostPrice, "
+                           "Amount = ROUND(ROUND(COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, 4) "
+                           "* excluded.CostPrice, 4)"),
+            {goodsNo, storeNo, d, c, (delta * cost).toVariant()});
+        return {};
+    }
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("UPDATE CKCurrStore SET Quantity = ROUND(COALESCE(Quantity, 0) + ?, 4), CostPrice = ?, "
+                       "Amount = ROUND(ROUND(COALESCE(Quantity, 0) + ?, 4) * ?, 4) "
+                       "WHERE GoodsNo = ? AND StoreNo = ? AND ROUND(COALESCE(Quantity, 0) + ?, 4) >= 0"),
+        {d, c, d, c, goodsNo, storeNo, d});
+    const bool moved = q.numRowsAffected() == 1;
+    q.finish();
+    if (moved)
+        return {};
+    return refusal(currentStock(conn, goodsNo, storeNo));
+}
+
 } // namespace stockproc_detail
 
 using namespace stockproc_detail;
+
+void SetGoodsMoney(Connection &conn, const QString &column, const QList<std::pair<QString, Decimal>> &listed,
+                   const QString &sameColumn, const QVariant &sameValue)
+{
+    // One value per goods (a CASE takes its first match): the last one listed.
+    QList<std::pair<QString, Decimal>> values;
+    QHash<QString, qsizetype> at;
+    values.reserve(listed.size());
+    for (const auto &v : listed) {
+        const auto found = at.constFind(v.first);
+        if (found != at.cend()) {
+            values[*found].second = v.second;
+        } else {
+            at.insert(v.first, values.size());
+            values.append(v);
+        }
+    }
+    const QString same = sameColumn.isEmpty() ? QString() : QStringLiteral("%1 = ?, ").arg(sameColumn);
+    const QString when = QStringLiteral("WHEN ? THEN ") + conn.dialect().castMoney(QStringLiteral("?"));
+    for (int from = 0; from < values.size(); from += kChunk) {
+        const int n = qMin(kChunk, int(values.size()) - from);
+        QVariantList p;
+        if (!same.isEmpty())
+            p << sameValue;
+        QVariantList keys;
+        for (int i = from; i < from + n; ++i) {
+            p << values.at(i).first << values.at(i).second.toVariant();
+            keys << values.at(i).first;
+        }
+        runChunk(conn, n,
+                 QStringLiteral("UPDATE JBGoods SET %1%2 = CASE GoodsNo %3 END WHERE GoodsNo IN (%4)")
+                     .arg(same, column, repeated(when, n, QStringLiteral(" ")), repeated(QStringLiteral("?"), n)),
+                 p + keys);
+    }
+}
 
 void SetStorageCountTypeSource(std::function<int()> source)
 {
@@ -506,7 +639,7 @@ InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, 
             writeSlot(conn, GoodsNo, record);
         }
         if (next != state.cost)
-            setGoodsCost(conn, GoodsNo, next);
+            writeGoodsCosts(conn, {{GoodsNo, next}});
     }
     tx.commit();
     return result;
@@ -542,7 +675,7 @@ void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &
     valueMovement(state, method, moved, BuyPrice);
     writeSlot(conn, GoodsNo, state.slot);
     if (state.cost != before)
-        setGoodsCost(conn, GoodsNo, state.cost);
+        writeGoodsCosts(conn, {{GoodsNo, state.cost}});
     tx.commit();
 }
 
@@ -572,45 +705,65 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
         return result;
     }
 
-    // The costing state of the valued goods is read once, followed through
-    // the movements in memory and written once at the end.
+    // The costing state of the valued goods is read once and followed through
+    // the movements in memory first, so that every line's statement writes its
+    // stock row with the goods' final cost; the goods' costs, their last valued
+    // movements and their stock rows in other stores follow in a few
+    // statements per hundred goods.
     QStringList valued;
+    QSet<QString> seen;
     for (const StockMovement &m : moves) {
         requireFlag(m.inOutFlag, "InOutFlag");
-        if (m.price && !m.quantity.isZero() && !valued.contains(m.goodsNo))
+        if (m.price && !m.quantity.isZero() && !seen.contains(m.goodsNo)) {
+            seen.insert(m.goodsNo);
             valued << m.goodsNo;
+        }
     }
     QHash<QString, GoodsCostState> states = readCostStates(conn, valued);
-    QStringList touched;
+    QHash<QString, Decimal> costBefore;
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        costBefore.insert(it.key(), it->cost);
+    for (const StockMovement &m : moves) {
+        auto st = states.find(m.goodsNo);
+        if (st == states.end())
+            continue;
+        const Decimal moved = m.inOutFlag == 0 ? m.quantity : -m.quantity;
+        if (m.price && !moved.isZero())
+            valueMovement(*st, method, moved, *m.price);
+        st->stock += moved;
+    }
+
     for (int i = 0; i < moves.size(); ++i) {
         const StockMovement &m = moves.at(i);
         const Decimal moved = m.inOutFlag == 0 ? m.quantity : -m.quantity;
-        auto st = states.find(m.goodsNo);
-        if (m.price && !moved.isZero() && st != states.end()) {
-            valueMovement(*st, method, moved, *m.price);
-            if (!touched.contains(m.goodsNo))
-                touched << m.goodsNo;
-        }
+        if (moved.isZero())
+            continue;
+        const bool guarded = NegInFlag == 1 && moved.sign() < 0;
+        const auto st = states.constFind(m.goodsNo);
         const InOutCurrStockResult r =
-            moved.isZero() ? InOutCurrStockResult{}
-                           : moveStockRow(conn, m.goodsNo, m.storeNo, moved, NegInFlag == 1 && moved.sign() < 0, false,
-                                          st != states.end() ? &st->cost : nullptr);
+            st == states.cend() ? moveStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, false, nullptr)
+                                : moveValuedStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, st->cost);
         if (r.ReturnMsg == 1) {
             result.refused = i;
             result.stock = r.ReturnQty;
             tx.commit();
             return result;
         }
-        if (st != states.end())
-            st->stock += moved;
     }
-    // Every touched goods gets its cost written back, so that stock rows the
-    // posting created carry the final cost too.
-    for (const QString &goods : std::as_const(touched)) {
-        const GoodsCostState &st = states[goods];
-        writeSlot(conn, goods, st.slot);
-        setGoodsCost(conn, goods, st.cost);
+
+    QList<std::pair<QString, Decimal>> changed;
+    QList<std::pair<QString, CostSlot>> lastMoves;
+    for (const QString &goods : std::as_const(valued)) {
+        const auto found = states.constFind(goods);
+        if (found == states.cend())
+            continue; // not in the catalogue: nothing to value
+        const GoodsCostState &st = *found;
+        lastMoves.append({goods, st.slot});
+        if (st.cost != costBefore.value(goods))
+            changed.append({goods, st.cost});
     }
+    writeSlots(conn, lastMoves);
+    writeGoodsCosts(conn, changed);
     tx.commit();
     return result;
 }
@@ -647,7 +800,7 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
     const Decimal delta = AddFlag == 0 ? Quantity : -Quantity;
 
     Transaction tx(conn);
-    conn.execCached(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + :d WHERE OrderNo = :o AND SerialNo = :s")
+    conn.execCached(QStringLiteral("UPDATE %1 SET %2 = ROUND(COALESCE(%2, 0) + :d, 4) WHERE OrderNo = :o AND SerialNo = :s")
                   .arg(detail, column),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
                {QStringLiteral("s"), SerialNo}});
@@ -666,7 +819,7 @@ void P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo,
     if (OrderNo.isEmpty())
         return;
     const Decimal delta = AddFlag == 0 ? Quantity : -Quantity;
-    conn.execCached(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = COALESCE(TakeQuantity, 0) + :d "
+    conn.execCached(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = ROUND(COALESCE(TakeQuantity, 0) + :d, 4) "
                              "WHERE OrderNo = :o AND SerialNo = :s"),
               {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
                {QStringLiteral("s"), SerialNo}});

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <QList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tolvex {
 
@@ -98,6 +100,13 @@ struct StockPostingResult
 // first refusal.
 StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovement> &moves, int NegInFlag,
                                       int storageCountType = -1);
+
+// Writes a money column of several goods (a goods listed twice takes its last
+// value), a few statements per hundred goods; `sameColumn`, when given, is set
+// to `sameValue` on each of them as well. Column names come from the caller's
+// code, never from input.
+void SetGoodsMoney(Connection &conn, const QString &column, const QList<std::pair<QString, Decimal>> &values,
+                   const QString &sameColumn = {}, const QVariant &sameValue = {});
 
 // Order fulfilment: the order line's progress (InStoreQty of purchase and
 // purchase-return lines, OutStoreQty of sales and sales-return lines) changes

@@ -378,6 +378,12 @@ TEST_F(PostingRoutines, LastPurchasePriceCreditAndCostChecks)
     UpdateLastBuyPrice(context(), *lines, QDate(2026, 3, 10));
     EXPECT_EQ(column(QStringLiteral("JBGoods"), QStringLiteral("LastBuyPrice"), QStringLiteral("GoodsNo"), QStringLiteral("GB")), dec("6"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT LastBuyDate FROM JBGoods WHERE GoodsNo = 'GC'")).toString().startsWith(QStringLiteral("2026-03-10")));
+    // A goods on two lines keeps the price of the later one.
+    exec(QStringLiteral("INSERT INTO JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price) VALUES "
+                        "('O1', 4, 'GB', 1, 8.5), ('O1', 5, 'GB', 1, 6.25)"));
+    lines = open(QStringLiteral("SELECT * FROM JHOrderDetail WHERE OrderNo = 'O1' ORDER BY SerialNo"));
+    UpdateLastBuyPrice(context(), *lines, QDate(2026, 3, 11));
+    EXPECT_EQ(column(QStringLiteral("JBGoods"), QStringLiteral("LastBuyPrice"), QStringLiteral("GoodsNo"), QStringLiteral("GB")), dec("6.25"));
 
     exec(QStringLiteral("UPDATE JBClient SET NeedRecive = 10.005, SDayMax = 30 WHERE ClientNo = 'C1'"));
     const PostingContext ctx = context(QStringLiteral("frmSaleOrder"));

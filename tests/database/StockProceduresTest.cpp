@@ -65,6 +65,14 @@ TEST_F(StockProcedures, StockMovesByTheResultingStockWhateverTheDirection)
         else
             EXPECT_FALSE(row.isValid());
     }
+    // Stock built up from fractions leaves exactly what was moved: 0.7 + 0.1
+    // issued as 0.8 leaves zero, not a hair below it (which would refuse).
+    exec(QStringLiteral("DELETE FROM CKCurrStore"));
+    for (const char *in : {"0.7", "0.1"})
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), dec(in), 1, 0);
+    const InOutCurrStockResult all = P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), dec("0.8"), 1, 1);
+    EXPECT_EQ(all.ReturnMsg, 0);
+    EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), Decimal());
 }
 
 TEST_F(StockProcedures, StockRowsCarryTheGoodsCostAndTheirValue)
@@ -277,18 +285,41 @@ TEST_F(StockProcedures, BatchPostingEqualsOneCallPerLine)
         return m;
     };
     // One goods on several lines, a goods new to the store, a return that
-    // reverses nothing exactly and one that does.
-    const QList<StockMovement> moves{move("G1", 0, "10", "4"), move("G1", 0, "5", "7"), move("G1", 1, "3", nullptr),
-                                     move("G2", 0, "2", "5"), move("G1", 1, "4", "6"), move("G2", 1, "2", "5")};
+    // reverses nothing exactly and one that does; G1 also has stock in S2
+    // (its cost follows there too). Then more goods than one statement
+    // handles, every third also stocked in S2, two of them on a second line.
+    QList<StockMovement> moves{move("G1", 0, "10", "4"), move("G1", 0, "5", "7"), move("G1", 1, "3", nullptr),
+                               move("G2", 0, "2", "5"), move("G1", 1, "4", "6"), move("G2", 1, "2", "5")};
+    QList<QByteArray> many;
+    for (int i = 1; i <= 130; ++i)
+        many << QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+    const QList<QByteArray> prices{"1", "2.5", "3.3333", "0.01"};
+    for (int i = 0; i < many.size(); ++i)
+        moves << move(many.at(i).constData(), 0, "3", prices.at(i % prices.size()).constData());
+    moves << move("H007", 0, "1", "9") << move("H101", 1, "1", "2");
+    auto prepare = [&](int method) {
+        SetUp();
+        addGoods(QStringLiteral("G2"), "1.5");
+        SetStorageCountType(method);
+        setStock(QStringLiteral("G1"), QStringLiteral("S1"), "1");
+        setStock(QStringLiteral("G1"), QStringLiteral("S2"), "2");
+        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
+        for (int i = 0; i < many.size(); ++i) {
+            const QString goods = QString::fromLatin1(many.at(i));
+            addGoods(goods, "1");
+            if (i % 3 == 0)
+                setStock(goods, QStringLiteral("S2"), "1");
+        }
+    };
     auto snapshot = [&] {
         QStringList out;
         QSqlQuery q = conn().exec(QStringLiteral(
-            "SELECT g.GoodsNo, g.CostPrice, s.Quantity, s.Amount, s.CostPrice, c.LastQty, c.CostBefore, c.CostAfter "
-            "FROM JBGoods g LEFT JOIN CKCurrStore s ON s.GoodsNo = g.GoodsNo LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo "
-            "ORDER BY g.GoodsNo"));
+            "SELECT g.GoodsNo, g.CostPrice, s.StoreNo, s.Quantity, s.Amount, s.CostPrice, c.LastQty, c.CostBefore, "
+            "c.CostAfter FROM JBGoods g LEFT JOIN CKCurrStore s ON s.GoodsNo = g.GoodsNo "
+            "LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo ORDER BY g.GoodsNo, s.StoreNo"));
         while (q.next()) {
-            QStringList row{q.value(0).toString()};
-            for (int i = 1; i < 8; ++i)
+            QStringList row{q.value(0).toString(), q.value(2).toString()};
+            for (int i : {1, 3, 4, 5, 6, 7, 8})
                 row << (q.value(i).isNull() ? QStringLiteral("-") : decOf(q.value(i)).toString());
             out << row.join(QLatin1Char('|'));
         }
@@ -296,11 +327,7 @@ TEST_F(StockProcedures, BatchPostingEqualsOneCallPerLine)
     };
     for (int method : {0, 3, 1}) {
         SCOPED_TRACE(method);
-        SetUp();
-        addGoods(QStringLiteral("G2"), "1.5");
-        SetStorageCountType(method);
-        setStock(QStringLiteral("G1"), QStringLiteral("S1"), "1");
-        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
+        prepare(method);
         for (const StockMovement &m : moves) {
             if (m.price)
                 P_UpdateCostPrice(conn(), m.goodsNo, m.quantity, *m.price, m.inOutFlag);
@@ -308,11 +335,7 @@ TEST_F(StockProcedures, BatchPostingEqualsOneCallPerLine)
         }
         const QStringList oneByOne = snapshot();
 
-        SetUp();
-        addGoods(QStringLiteral("G2"), "1.5");
-        SetStorageCountType(method);
-        setStock(QStringLiteral("G1"), QStringLiteral("S1"), "1");
-        exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
+        prepare(method);
         const StockPostingResult r = PostStockMovements(conn(), moves, 1);
         EXPECT_EQ(r.refused, -1);
         EXPECT_EQ(snapshot(), oneByOne);
