@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts the back office on the embedded
-# server (its data folder is beside the program unless TOLVEX_HOME says otherwise).
+# server (its books live in the user's data folder unless TOLVEX_HOME names another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

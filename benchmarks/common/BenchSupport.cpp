@@ -86,15 +86,10 @@ double Recorder::median(const std::string &function) const
 int run(int argc, char **argv, Recorder &recorder, const RunOptions &options)
 {
     std::vector<char *> args(argv, argv + argc);
-    bool repetitionsGiven = false, colorGiven = false;
-    for (int i = 1; i < argc; ++i) {
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
         repetitionsGiven = repetitionsGiven || startsWith(argv[i], "--benchmark_repetitions");
-        colorGiven = colorGiven || startsWith(argv[i], "--benchmark_color");
-    }
-    static std::string repetitions, minTime, interleave, color = "--benchmark_color=false";
-    // Plain text, so that logs and the ratio line read cleanly.
-    if (!colorGiven)
-        args.push_back(color.data());
+    static std::string repetitions, minTime, interleave;
     if (smoke()) {
         minTime = "--benchmark_min_time=" + std::to_string(kSmokeMinTime);
         args.push_back(minTime.data());
@@ -128,10 +123,10 @@ int run(int argc, char **argv, Recorder &recorder, const RunOptions &options)
 bool reportRatio(const std::string &what, double ratio, double limit)
 {
     if (ratio <= 0) {
-        std::printf("server %s: %s, ratio not measured (limit %.2f)\n", serverName(), what.c_str(), limit);
+        std::printf("server %s: %s, ratio not measured (limit %.3g)\n", serverName(), what.c_str(), limit);
         return smoke();
     }
-    std::printf("server %s: %s, ratio %.2f (limit %.2f)%s\n", serverName(), what.c_str(), ratio, limit,
+    std::printf("server %s: %s, ratio %.3g (limit %.3g)%s\n", serverName(), what.c_str(), ratio, limit,
                 smoke() ? " [smoke run: not judged]" : "");
     std::fflush(stdout);
     return smoke() || ratio <= limit;

@@ -40,6 +40,8 @@ const char *serverName();
 class Recorder : public benchmark::ConsoleReporter
 {
 public:
+    // Plain text, so that logs and the ratio line read cleanly.
+    Recorder() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Best (smallest) time over the repetitions; 0 when the benchmark did not run.

@@ -193,7 +193,10 @@ TfrmRootOrder::TfrmRootOrder(const bills::BillDescriptor &desc, QWidget *parent)
     QAction *editColumns = suiDetailMenu()->addAction(tr("修改模块列"));
     editColumns->setObjectName(QStringLiteral("NEdtColumn"));
     connect(saveDesk, &QAction::triggered, this, [this] { SaveGridColumns(m_grid, DDataSQL()); });
-    connect(editColumns, &QAction::triggered, this, [this] { EditModuleColumns(DDataSQL()); });
+    connect(editColumns, &QAction::triggered, this, [this] {
+        if (!DDataSQL().isEmpty())
+            EditGridColumns(DDataSQL());
+    });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { suiDetailMenu()->popup(m_grid->mapToGlobal(pos)); });
     connect(m_grid, &DataGrid::sortMarkingChanged, this, [this] {

@@ -175,5 +175,6 @@ void AccountCatalogue::DeleteMSDBRecord(int intAccount)
 
 namespace tolvex {
 void GetAccountSet(const AccountRow &row) { session().fillFromAccountInfo(row.values, true); }
+void GetAccountSet(const AccountRow &row, Session &target) { target.fillFromAccountInfo(row.values, true); }
 void LoadAccountOptions(const AccountRow &row) { session().fillFromAccountInfo(row.values, false); }
 } // namespace tolvex

@@ -8,6 +8,8 @@
 
 namespace tolvex {
 
+struct Session;
+
 // This program's edition number; it writes and lists only catalogue rows of it.
 constexpr int kVersionFlag = 5;
 
@@ -73,5 +75,7 @@ namespace tolvex {
 // of an account set (all options) and after its options are saved (all but
 // the use of operator messages, which keeps its log-in value).
 void GetAccountSet(const AccountRow &row);
+// The same into a state prepared aside (a switch in progress).
+void GetAccountSet(const AccountRow &row, Session &target);
 void LoadAccountOptions(const AccountRow &row);
 } // namespace tolvex

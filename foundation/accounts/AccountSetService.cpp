@@ -103,16 +103,20 @@ QString catalogueScriptFile(ServerKind kind)
 // ---------------------------------------------------------------------------
 
 bool ConnectCatalogue(Connection &conn, const QString &server, const QString &user, const QString &password,
-                      QString *reason)
+                      QString *reason, QString *hostedDBName)
 {
     const QString name = catalogueDatabaseName();
     QString why;
     try {
         const bool opened = ConnectServer(conn, server, user, name, password);
         // The look-up of a hosted service names the customer's database.
-        session().strHostedDBName = hostedDatabaseName();
+        const QString hosted = hostedDatabaseName();
+        if (hostedDBName)
+            *hostedDBName = hosted;
+        else
+            session().strHostedDBName = hosted;
         if (opened) {
-            if (session().strHostedDBName.isEmpty() || sameName(conn.databaseName(), name))
+            if (hosted.isEmpty() || sameName(conn.databaseName(), name))
                 return true;
             // A hosted customer: the catalogue of the hosting server.
             ConnectParams p = conn.params();
@@ -125,7 +129,14 @@ bool ConnectCatalogue(Connection &conn, const QString &server, const QString &us
             return false;
         }
         why = conn.lastError();
-        // Does the server answer at all? Then only the catalogue is missing.
+        // Only a server that answered that the catalogue is missing is asked
+        // again (to make it); one that did not answer has already used up
+        // its time-out once.
+        if (!conn.lastOpenMissedDatabase()) {
+            if (reason)
+                *reason = why;
+            return false;
+        }
         ConnectParams params;
         {
             Connection probe;

@@ -47,11 +47,13 @@ QString catalogueScriptFile(ServerKind kind);
 // Opens `conn` on the catalogue database of a server ("" or "." embedded). A
 // missing catalogue database is created when the server answers. False when
 // the server cannot be reached or the database not be made; the reason is in
-// `reason`. The hosted-service look-up of the server name sets
-// strHostedDBName of the run-time state; a hosted customer's catalogue is the
-// one of the hosting server.
+// `reason`. The hosted-service look-up of the server name gives the
+// customer's database name (empty: not hosted) in `hostedDBName`, or, without
+// it, in strHostedDBName of the run-time state; a hosted customer's catalogue
+// is the one of the hosting server. A server that does not answer is tried
+// once (one connect time-out).
 bool ConnectCatalogue(Connection &conn, const QString &server, const QString &user, const QString &password,
-                      QString *reason = nullptr);
+                      QString *reason = nullptr, QString *hostedDBName = nullptr);
 
 // Runs the catalogue script when the table AccountInfo is missing. False when
 // the script failed (already reported by the script runner).

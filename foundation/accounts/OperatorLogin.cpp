@@ -98,15 +98,16 @@ LoginResult CheckAdminOperator(Connection &conn, const QString &strName, const Q
     return accepted(u);
 }
 
-void completeLogin(Connection &conn, const LoginResult &result)
+void completeLogin(Connection &conn, const LoginResult &result, Session &target)
 {
-    Session &s = session();
-    s.strUserNo = result.strUseNo;
-    s.strUserCode = result.strUseCode;
-    s.strUserName = result.strUseName;
-    s.strClientRight = GetClientRightWhere(conn, result.strUseNo, result.strUseCode, false);
-    if (!s.strOrgDptNo.isEmpty())
-        WriteUserLog(conn, s.strUserName, tr("登陆系统"));
+    // The client visibility is always the one of the operator logging in.
+    const QString clientRight = GetClientRightWhere(conn, result.strUseNo, result.strUseCode, false);
+    if (!target.strOrgDptNo.isEmpty())
+        WriteUserLog(conn, result.strUseName, tr("登陆系统"));
+    target.strUserNo = result.strUseNo;
+    target.strUserCode = result.strUseCode;
+    target.strUserName = result.strUseName;
+    target.strClientRight = clientRight;
 }
 
 } // namespace tolvex

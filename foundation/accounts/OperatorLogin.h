@@ -5,6 +5,7 @@
 
 namespace tolvex {
 class Connection;
+struct Session;
 
 // Outcome of a log-in check; `message` is the refusal to show.
 struct LoginResult
@@ -27,9 +28,10 @@ LoginResult CheckOPerator(Connection &conn, const QString &strName, const QStrin
 // The administrator confirmation asked before an account set is deleted.
 LoginResult CheckAdminOperator(Connection &conn, const QString &strName, const QString &strPassword);
 
-// Fills the operator block of the run-time state after a successful check and
-// writes "登陆系统" to the operator log when the account set has its
-// organisation code.
-void completeLogin(Connection &conn, const LoginResult &result);
+// Fills the operator block of `target` (the state the log-in will make the
+// program's) after a successful check and writes "登陆系统" to the operator
+// log when its account set has an organisation code. Throws DbError when the
+// client visibility or the log cannot be written; `target` is then untouched.
+void completeLogin(Connection &conn, const LoginResult &result, Session &target);
 
 } // namespace tolvex

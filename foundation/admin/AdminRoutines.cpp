@@ -208,12 +208,25 @@ bool ConnectServer(Connection &conn, const QString &server, const QString &user,
     return resolveAndOpen(conn, server, user, database, password);
 }
 
-bool TestConnect(const QString &server, const QString &user, const QString &password, const QString &database)
+bool TestConnect(const QString &server, const QString &user, const QString &password, const QString &database,
+                 QString *reason)
 {
     bool ok = false;
     {
         Connection probe;
-        ok = resolveAndOpen(probe, server, user, database, password);
+        try {
+            ok = resolveAndOpen(probe, server, user, database, password);
+            if (!ok && reason) {
+                *reason = probe.lastError();
+                if (reason->isEmpty())  // refused before connecting (hosted service)
+                    *reason = tr("数据库密码错误");
+            }
+        } catch (const DbError &e) {
+            // The hosted-server look-up failed.
+            if (!reason)
+                throw;
+            *reason = e.reason();
+        }
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         while (QGuiApplication::overrideCursor())
@@ -523,7 +536,7 @@ bool AttachDataBase(Connection &conn, const QString &file, const QString &databa
         if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
             return fail(tr("文件%1不是帐套数据库").arg(QDir::toNativeSeparators(file)));
     }
-    QDir().mkpath(dataFolder);
+    makePrivateFolder(dataFolder);
     const QString temp = QDir(dataFolder).filePath(
         QStringLiteral(".%1.%2.tmp").arg(database).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QString reason;
@@ -561,6 +574,7 @@ bool AttachDataBase(Connection &conn, const QString &file, const QString &databa
         }
     }
     QSqlDatabase::removeDatabase(name);
+    makePrivateFile(temp);
     if (reason.isEmpty() && !QFile::rename(temp, target))
         reason = tr("无法写入文件%1").arg(QDir::toNativeSeparators(target));
     if (!reason.isEmpty()) {

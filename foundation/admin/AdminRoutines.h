@@ -53,9 +53,10 @@ ConnectParams serverConnectParams(const QString &server, const QString &user, co
 // propagate as DbError.
 bool ConnectServer(Connection &conn, const QString &server, const QString &user, const QString &database,
                    const QString &password);
-// The same on a throw-away connection; resets the screen cursor.
+// The same on a throw-away connection; resets the screen cursor. On failure
+// the server's reason is left in `reason` when given.
 bool TestConnect(const QString &server, const QString &user, const QString &password,
-                 const QString &database = {});
+                 const QString &database = {}, QString *reason = nullptr);
 // Points the connection at another database of its server. False when that
 // database cannot be opened; the connection then stays on its previous one.
 bool UseDataBase(Connection &conn, const QString &database);

@@ -1,22 +1,30 @@
 #include "database/Schema.h"
+#include "foundation/session/QtTranslations.h"
 #include "foundation/session/Startup.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/admin/AdminRoutines.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
+#include "platform/ui/GuardedApplication.h"
 #include "bills/BillWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "reports/ReportWindows.h"
 #include "stock/StockWindows.h"
 
-#include <QApplication>
+#include <QDebug>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Errors that escape a window are shown, never the end of the program.
+    tolvex::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
+    tolvex::installQtTranslations(tolvex::currentEdition());
+    // The books live in the user's data folder; the build's templates, scripts
+    // and manual are copied there when missing or older.
     tolvex::AppPaths::initialise(QStringLiteral("TOLVEX_HOME"));
+    for (const QString &error : tolvex::AppPaths::installShippedFiles(QCoreApplication::applicationDirPath()))
+        qWarning().noquote() << error;
     // Restored account sets get the program's schema before their rows.
     tolvex::setAccountSchemaBuilder(tolvex::database::createAccountSchema);
 

@@ -141,7 +141,7 @@ ReportTemplate makeBillReportTemplate(const BillReportLayout &layout)
     const double printable = t.page.printableWidthMm();
     const double scale = total > printable ? printable / total : 1.0;
 
-    ReportBand header = Builder::band(BandType::PageHeader, QStringLiteral("PageHeader1"), 0);
+    ReportBand header = Builder::band(BandType::PageHeader, bandTypeCaption(BandType::PageHeader) + QLatin1Char('1'), 0);
     {
         ReportObject &title = b.text(header, QRectF(0, 0, printable, 9), layout.title);
         title.fontSize = 16;
@@ -154,12 +154,12 @@ ReportTemplate makeBillReportTemplate(const BillReportLayout &layout)
         header.heightMm = 11 + used + 2;
     }
 
-    ReportBand columns = Builder::band(BandType::ColumnHeader, QStringLiteral("ColumnHeader1"), 7);
-    ReportBand master = Builder::band(BandType::MasterData, QStringLiteral("MasterData1"), 0);
+    ReportBand columns = Builder::band(BandType::ColumnHeader, bandTypeCaption(BandType::ColumnHeader) + QLatin1Char('1'), 7);
+    ReportBand master = Builder::band(BandType::MasterData, bandTypeCaption(BandType::MasterData) + QLatin1Char('1'), 0);
     master.dataSource = masterSourceName();
-    ReportBand lines = Builder::band(BandType::DetailData, QStringLiteral("DetailData1"), 6);
+    ReportBand lines = Builder::band(BandType::DetailData, bandTypeCaption(BandType::DetailData) + QLatin1Char('1'), 6);
     lines.dataSource = detailSourceName();
-    ReportBand summary = Builder::band(BandType::ReportSummary, QStringLiteral("ReportSummary1"), 0);
+    ReportBand summary = Builder::band(BandType::ReportSummary, bandTypeCaption(BandType::ReportSummary) + QLatin1Char('1'), 0);
 
     double x = 0;
     {
@@ -206,7 +206,7 @@ ReportTemplate makeBillReportTemplate(const BillReportLayout &layout)
                      {tr("操作员：") + QStringLiteral("[操作员]"), tr("打印员：") + QStringLiteral("[打印员]")});
     summary.heightMm = y + 1;
 
-    ReportBand footer = Builder::band(BandType::PageFooter, QStringLiteral("PageFooter1"), 7);
+    ReportBand footer = Builder::band(BandType::PageFooter, bandTypeCaption(BandType::PageFooter) + QLatin1Char('1'), 7);
     {
         ReportObject &when = b.text(footer, QRectF(0, 1, printable, 5), tr("打印时间：") + QStringLiteral("[DATE] [TIME]"));
         when.hAlign = HAlign::Right;

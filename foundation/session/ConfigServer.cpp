@@ -116,10 +116,15 @@ bool ConfigServer::writeListenAddress(const QString &ip, const QString &port, QS
     return ini.save(error);
 }
 
+bool ConfigServer::mainShowFlagOn(const QString &value)
+{
+    return value.isEmpty() || value == QLatin1String("True");
+}
+
 bool ConfigServer::mainShowFlag() const
 {
     const IniFile ini(m_file);
-    return ini.value(mainFormSection, mainShowFlagKey, QStringLiteral("True")) == QLatin1String("True");
+    return mainShowFlagOn(ini.value(mainFormSection, mainShowFlagKey));
 }
 
 bool ConfigServer::setMainShowFlag(bool on, QString *error)

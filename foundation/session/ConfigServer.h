@@ -60,9 +60,11 @@ public:
     // Address and port of the hand-held print server.
     bool writeListenAddress(const QString &ip, const QString &port, QString *error = nullptr);
 
-    // [MainForm] MainShowFlag: on only for the exact text "True"; a missing key
-    // counts as "True".
+    // [MainForm] MainShowFlag: on only for the exact text "True"; a missing or
+    // empty value counts as "True".
     bool mainShowFlag() const;
+    // The same rule for a value as read.
+    static bool mainShowFlagOn(const QString &value);
     bool setMainShowFlag(bool on, QString *error = nullptr);
 
     // [TileColor] and [ZCDHColor] values as stored (colour texts, "True"/...).

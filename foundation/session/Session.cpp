@@ -26,6 +26,37 @@ void Session::reset()
     *this = Session();
 }
 
+void Session::adoptAccountSet(const Session &from)
+{
+    intCurAccountNo = from.intCurAccountNo;
+    strCurAccountName = from.strCurAccountName;
+    strCurDBName = from.strCurDBName;
+    strCurSqlPath = from.strCurSqlPath;
+    intStorageCountType = from.intStorageCountType;
+    intGetBillType = from.intGetBillType;
+    intOrderNoLength = from.intOrderNoLength;
+    blnMinusStorage = from.blnMinusStorage;
+    blnUnderCostSale = from.blnUnderCostSale;
+    blnPrintPrivew = from.blnPrintPrivew;
+    blnUseOA = from.blnUseOA;
+    blnDayAlarm = from.blnDayAlarm;
+    blnBirthAlarm = from.blnBirthAlarm;
+    intAlarmBeforeDay = from.intAlarmBeforeDay;
+    intSGetPriceType = from.intSGetPriceType;
+    intBuyPriceType = from.intBuyPriceType;
+    strOrgDptNo = from.strOrgDptNo;
+    blnPosFlag = from.blnPosFlag;
+    strHostedDBName = from.strHostedDBName;
+}
+
+void Session::adoptOperator(const Session &from)
+{
+    strUserNo = from.strUserNo;
+    strUserCode = from.strUserCode;
+    strUserName = from.strUserName;
+    strClientRight = from.strClientRight;
+}
+
 namespace {
 QString take(QString &slot)
 {

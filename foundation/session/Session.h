@@ -64,6 +64,13 @@ struct Session
     // Back to the state at program start (everything empty, zero or false).
     void reset();
 
+    // Take over the open account set (its options and the hosted-service
+    // name) or the logged-in operator from another state, leaving the rest
+    // (hand-over slots, edition, settings file) as it is. A switch prepares
+    // the new state aside and takes it over only once the log-in succeeded.
+    void adoptAccountSet(const Session &from);
+    void adoptOperator(const Session &from);
+
     QString takeDrillQuery();
     QString takeDrillExplain();
     QString takeDrillOrderNo();

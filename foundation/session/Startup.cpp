@@ -6,13 +6,17 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/admin/AdminRoutines.h"
+#include "foundation/metadata/ModuleColumns.h"
+#include "foundation/rights/Rights.h"
 #include "foundation/routines/IniRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/accounts/ui/TfrmCreateAccount.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "foundation/session/ui/TfrmSplash.h"
 #include "foundation/accounts/ui/TfrmUseAccount.h"
+#include "platform/settings/IniFile.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Painting.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -50,14 +54,18 @@ void waitPainting(int milliseconds)
 }
 
 // The connection failed: offer the database server's download page.
-void offerDownload(const StartupSettings &settings, const StartupHooks &hooks, QWidget *parent)
+void offerDownload(const StartupSettings &settings, const StartupHooks &hooks, const QString &reason,
+                   QWidget *parent)
 {
     MessageRequest r;
     r.parent = parent;
     r.title = tr("提示");
+    // The server's own reason comes last (an unknown host, a wrong password,
+    // a time-out).
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral("\n\r") + tr("原因：") + reason;
     if (currentEdition() == Edition::English) {
         r.icon = MessageIcon::Critical;
-        r.text = tr("与服务器建立连接失败,请重试");
+        r.text = tr("与服务器建立连接失败,请重试") + why;
         showMessage(r);
         return;
     }
@@ -67,7 +75,7 @@ void offerDownload(const StartupSettings &settings, const StartupHooks &hooks, Q
                 " 1、请确认您或您的服务器端是否已经安装PostgreSQL数据库服务器.\n\r"
                 " 2、如果您没有安装PostgreSQL数据库请下载PostgreSQL数据库服务器\n\r"
                 "     (点击[是]按扭将打开PostgreSQL数据库的下载页面).\n\r"
-                " 3、下载并安装完PostgreSQL后请再次登陆本系统。");
+                " 3、下载并安装完PostgreSQL后请再次登陆本系统。") + why;
     if (showMessage(r) == MessageResult::Yes && !settings.downloadUrl.trimmed().isEmpty())
         hooks.openUrl(QUrl::fromUserInput(settings.downloadUrl.trimmed()));
 }
@@ -77,13 +85,30 @@ void offerDownload(const StartupSettings &settings, const StartupHooks &hooks, Q
 StartupSettings StartupSettings::read(const QString &configFile)
 {
     StartupSettings s;
-    s.catalogueDatabase = ReadIniString(configFile, kSection, QStringLiteral("CatalogueDatabase")).trimmed();
-    s.downloadUrl = ReadIniString(configFile, kSection, QStringLiteral("DownloadUrl")).trimmed();
-    bool ok = false;
-    const int ms = ReadIniString(configFile, kSection, QStringLiteral("SplashMilliseconds")).trimmed().toInt(&ok);
-    if (ok && ms >= 0)
-        s.splashMilliseconds = ms;
+    const IniFile ini(configFile);
+    auto number = [&](const QString &section, const char *key, int minimum, int fallback) {
+        bool ok = false;
+        const int v = ini.value(section, QString::fromLatin1(key)).trimmed().toInt(&ok);
+        return ok && v >= minimum ? v : fallback;
+    };
+    s.catalogueDatabase = ini.value(kSection, QStringLiteral("CatalogueDatabase")).trimmed();
+    s.downloadUrl = ini.value(kSection, QStringLiteral("DownloadUrl")).trimmed();
+    s.splashMilliseconds = number(kSection, "SplashMilliseconds", 0, 2000);
+    s.connectTimeoutSeconds = number(kSection, "ConnectTimeout", 1, 10);
+    const QString hosted = QStringLiteral("HostedServer");
+    s.hosted.markerA = ini.value(hosted, QStringLiteral("MarkerA")).trimmed();
+    s.hosted.markerB = ini.value(hosted, QStringLiteral("MarkerB")).trimmed();
+    s.hosted.listAddress1 = ini.value(hosted, QStringLiteral("ListAddress1")).trimmed();
+    s.hosted.listAddress2 = ini.value(hosted, QStringLiteral("ListAddress2")).trimmed();
+    s.hosted.timeoutSec = number(hosted, "ListTimeout", 1, 10);
     return s;
+}
+
+void StartupSettings::apply() const
+{
+    setCatalogueDatabaseName(catalogueDatabase);
+    setConnectTimeoutSeconds(connectTimeoutSeconds);
+    setHostedServiceSettings(hosted);
 }
 
 void registerAccountWindows()
@@ -92,6 +117,16 @@ void registerAccountWindows()
         auto *dialog = new TfrmCreateAccount(owner);
         dialog->setPageIndex(1);
         return dialog;
+    });
+    // "模块列设置": the column editor over every key offered to operators,
+    // for administrators.
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmSetColumns"), [](QWidget *owner) -> QWidget * {
+        Connection &conn = mainConnection();
+        if (!IsAdminUser(conn, session().strUserCode)) {
+            ShowHintMsg(tr("对不起，只有系统管理才有该权限！"), owner);
+            return nullptr;
+        }
+        return new TfrmSetColumns(ReadSqlDataKeys(conn), moduleColumnStore(conn), owner);
     });
 }
 
@@ -128,18 +163,19 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
     }
     const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
     s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
-    setCatalogueDatabaseName(settings.catalogueDatabase);
+    settings.apply();
     registerAccountWindows();
     installMainWindowHooks(main, settings, hooks);
 
+    // On screen before the connection attempt blocks.
     auto splash = std::make_unique<TfrmSplash>();
     splash->startAnimation();
-    splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    showAndPaint(splash.get());
 
     auto catalogue = std::make_unique<Connection>();
-    const bool connected = ConnectCatalogue(*catalogue, server.serverName, server.adminName, server.adminPassword);
+    QString why;
+    const bool connected =
+        ConnectCatalogue(*catalogue, server.serverName, server.adminName, server.adminPassword, &why);
     int page = 0;
     if (connected) {
         waitPainting(settings.splashMilliseconds);
@@ -157,7 +193,7 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
     } else {
         splash->stopAnimation();
         splash.reset();
-        offerDownload(settings, hooks, nullptr);
+        offerDownload(settings, hooks, why, nullptr);
     }
 
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/admin/AdminRoutines.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,8 +23,18 @@ struct StartupSettings
     // How long the splash stays at least once the server answered
     // ("SplashMilliseconds", default 2000).
     int splashMilliseconds = 2000;
+    // How long one attempt to reach a PostgreSQL server waits, in seconds
+    // ("ConnectTimeout", default 10).
+    int connectTimeoutSeconds = 10;
+    // The hosted-service look-up, section "HostedServer": "MarkerA",
+    // "MarkerB" (server-name markers), "ListAddress1", "ListAddress2" (web
+    // addresses of the two hosting lists) and "ListTimeout" (seconds, default
+    // 10). Empty markers or addresses leave the look-up off.
+    HostedServiceSettings hosted;
 
     static StartupSettings read(const QString &configFile);
+    // Hands the connection settings to the routines that connect.
+    void apply() const;
 };
 
 struct StartupHooks

@@ -1,5 +1,6 @@
 #include "platform/db/BackupFile.h"
 
+#include "platform/AppPaths.h"
 #include "platform/db/PendingFiles.h"
 
 #include <QAtomicInt>
@@ -331,6 +332,8 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                 source.execBatch(QStringLiteral("COMMIT"));
             out.exec(QStringLiteral("COMMIT"));
         }
+        // A backup holds the whole book: its owner's only.
+        makePrivateFile(temp);
         // On disk before it replaces the previous backup, and the rename too.
         QString why;
         if (!flushToDisk(temp, &why))

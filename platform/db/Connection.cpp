@@ -1,11 +1,14 @@
 #include "platform/db/Connection.h"
 
+#include "platform/AppPaths.h"
+#include "platform/db/DbErrorText.h"
 #include "platform/db/ExactFunctions.h"
 #include "platform/db/SqlStatements.h"
 #include "platform/db/UnicodeCase.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -19,6 +22,7 @@ namespace {
 QAtomicInt g_connectionCounter;
 Connection::FailureObserver g_failureObserver;
 
+// The server's own text of a failure, with its Chinese caption in front.
 QString errorText(const QSqlError &e)
 {
     QString t = e.databaseText().trimmed();
@@ -30,8 +34,8 @@ QString errorText(const QSqlError &e)
     // (PostgreSQL's lock time-out; the embedded server's busy or locked file).
     const QString code = e.nativeErrorCode();
     if (code == QLatin1String("55P03") || code == QLatin1String("5") || code == QLatin1String("6"))
-        t = Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
-    return t;
+        return Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
+    return captionedDatabaseError(t);
 }
 } // namespace
 
@@ -60,6 +64,7 @@ bool Connection::open(const ConnectParams &params)
     close();
     m_params = params;
     m_lastError.clear();
+    m_missingDatabase = false;
     const ServerAddress addr = ServerAddress::parse(params.server);
     m_dialect = Dialect(addr.kind);
 
@@ -84,10 +89,11 @@ bool Connection::open(const ConnectParams &params)
         const QString file = embeddedFile(params.dataFolder, params.database);
         if (!params.createIfMissing && !QFileInfo::exists(file)) {
             m_lastError = QObject::tr("数据库文件不存在：%1").arg(file);
+            m_missingDatabase = true;
             return false;
         }
         if (params.createIfMissing)
-            QDir().mkpath(params.dataFolder);
+            makePrivateFolder(params.dataFolder);
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_db.setDatabaseName(file);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(lockTimeoutSeconds()) * 1000));
@@ -114,6 +120,11 @@ bool Connection::open(const ConnectParams &params)
         m_lastError = errorText(m_db.lastError());
         if (m_lastError.isEmpty())
             m_lastError = QObject::tr("无法连接数据库服务器");
+        // The server answered that the database is not there. The driver
+        // gives no error code for a failed log-in, so its text decides (the
+        // server's English or Chinese messages).
+        static const QRegularExpression missing(QStringLiteral("database \".*\" (does not exist|不存在)|数据库 \".*\" 不存在"));
+        m_missingDatabase = missing.match(m_lastError).hasMatch();
         close();
         return false;
     }
@@ -122,6 +133,14 @@ bool Connection::open(const ConnectParams &params)
         if (addr.isEmbedded()) {
             if (!registerEmbeddedFunctions())
                 throw DbError(m_lastError);
+            // The books are their owner's only; the journal files SQLite
+            // makes next take the database file's permissions.
+            if (!params.database.isEmpty()) {
+                const QString file = embeddedFile(params.dataFolder, params.database);
+                makePrivateFile(file);
+                makePrivateFile(file + QStringLiteral("-wal"));
+                makePrivateFile(file + QStringLiteral("-shm"));
+            }
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
         } else {

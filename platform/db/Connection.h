@@ -62,6 +62,9 @@ public:
     static QString serverDatabaseName(ServerKind kind, const QString &database);
 
     QString lastError() const { return m_lastError; }
+    // The last open() failed only because the database does not exist (the
+    // server itself answered).
+    bool lastOpenMissedDatabase() const { return m_missingDatabase; }
     QSqlDatabase &db() { return m_db; }
     // The embedded server's handle of an open connection; nullptr on PostgreSQL.
     sqlite3 *sqliteHandle();
@@ -139,6 +142,7 @@ private:
     ConnectParams m_params;
     Dialect m_dialect;
     QString m_lastError;
+    bool m_missingDatabase = false;
     int m_txDepth = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cached;
 };

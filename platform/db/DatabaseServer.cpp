@@ -1,5 +1,7 @@
 #include "platform/db/DatabaseServer.h"
 
+#include "platform/AppPaths.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
@@ -144,7 +146,7 @@ void create(const ConnectParams &server, const QString &database)
         }
         return;
     }
-    if (!QDir().mkpath(server.dataFolder))
+    if (!makePrivateFolder(server.dataFolder))
         throw DbError(tr("无法创建数据文件夹：%1").arg(server.dataFolder));
     const QString file = Connection::embeddedFile(server.dataFolder, database);
     QFile f(file);

@@ -44,7 +44,7 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
 
     ReportBand titleBand;
     titleBand.type = BandType::ReportTitle;
-    titleBand.name = QStringLiteral("ReportTitle1");
+    titleBand.name = bandTypeCaption(BandType::ReportTitle) + QLatin1Char('1');
     titleBand.heightMm = 14;
     {
         ReportObject o = textObject(nextName(), QRectF(0, 0, printable, 10), title);
@@ -56,16 +56,16 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
 
     ReportBand header;
     header.type = BandType::ColumnHeader;
-    header.name = QStringLiteral("ColumnHeader1");
+    header.name = bandTypeCaption(BandType::ColumnHeader) + QLatin1Char('1');
     header.heightMm = 7;
     ReportBand data;
     data.type = BandType::MasterData;
-    data.name = QStringLiteral("MasterData1");
+    data.name = bandTypeCaption(BandType::MasterData) + QLatin1Char('1');
     data.heightMm = 6;
     data.dataSource = source;
     ReportBand summary;
     summary.type = BandType::ReportSummary;
-    summary.name = QStringLiteral("ReportSummary1");
+    summary.name = bandTypeCaption(BandType::ReportSummary) + QLatin1Char('1');
     summary.heightMm = 7;
 
     bool anySum = false;
@@ -107,7 +107,7 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
 
     ReportBand footer;
     footer.type = BandType::PageFooter;
-    footer.name = QStringLiteral("PageFooter1");
+    footer.name = bandTypeCaption(BandType::PageFooter) + QLatin1Char('1');
     footer.heightMm = 8;
     footer.objects << textObject(nextName(), QRectF(0, 2, printable, 6),
                                  QCoreApplication::translate("tolvex::Report", "第[PAGE#]页 共[TOTALPAGES]页"));

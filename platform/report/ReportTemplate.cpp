@@ -121,6 +121,15 @@ QString bandTypeCaption(BandType type)
     return {};
 }
 
+QString dataSourceCaption(const QString &source)
+{
+    if (source.compare(QLatin1String("Master"), Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("tolvex::Report", "主表");
+    if (source.compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("tolvex::Report", "明细");
+    return {};
+}
+
 QString objectKindName(ObjectKind kind)
 {
     for (const KindName &n : kKindNames)

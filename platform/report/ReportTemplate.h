@@ -153,6 +153,9 @@ struct ReportTemplate
 QString bandTypeName(BandType type);
 bool bandTypeFromName(const QString &name, BandType *type);
 QString bandTypeCaption(BandType type); // translated caption
+// The caption of the data sources the windows print ("Master" 主表, "Detail"
+// 明细); empty for other names.
+QString dataSourceCaption(const QString &source);
 QString objectKindName(ObjectKind kind);
 bool objectKindFromName(const QString &name, ObjectKind *kind);
 QString barcodeTypeName(BarcodeType type);

@@ -1,6 +1,6 @@
 #include "platform/ui/GuardedApplication.h"
 
-#include "platform/db/DbError.h"
+#include "platform/core/Error.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -40,8 +40,11 @@ void report(const QString &text)
 
 QString describeError(const std::exception &error)
 {
-    if (const auto *db = dynamic_cast<const DbError *>(&error))
-        return db->reason().isEmpty() ? QString::fromUtf8(error.what()) : db->reason();
+    // The suite's own errors: their message and the database's reason.
+    if (const auto *e = dynamic_cast<const Error *>(&error)) {
+        if (!e->text().isEmpty())
+            return e->text();
+    }
     const QString text = QString::fromUtf8(error.what());
     return text.isEmpty() ? tr("未知错误") : text;
 }

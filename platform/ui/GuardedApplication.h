@@ -8,8 +8,8 @@
 
 namespace tolvex {
 
-// The text shown for an error that no window handled: the error's own message
-// and, for a database error, the database's reason.
+// The text shown for an error: the message of one of the suite's errors and
+// the database's reason on its own line; the text of any other exception.
 QString describeError(const std::exception &error);
 
 // Runs one event delivery; an exception that leaves it is shown to the user

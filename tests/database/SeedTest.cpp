@@ -78,7 +78,7 @@ TEST_F(SeedTest, NewAccountSetHasItsSystemRows)
     // Right types: one view right and the action names the windows test.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTSysRight WHERE SysFlag = 1")), 1);
     for (const char *right : {"bAdd", "bEdit", "bDelete", "bPrint", "bExcel", "bCheck", "bRed", "bUnCheck",
-                              "bGoods", "bMoney", "bGoodsNMoney", "bCollate"})
+                              "bGoods", "bMoney", "bGoodsNMoney", "bCollate", "bDesign"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTSysRight WHERE AsRightName = :r AND SysFlag = 0"),
                         {{"r", QString::fromLatin1(right)}}), 1) << right;
     // Module groups: top groups with four-character codes, each offering the

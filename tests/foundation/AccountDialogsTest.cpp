@@ -11,8 +11,13 @@
 #include "tests/foundation/AccountSetTestSupport.h"
 #include "tests/foundation/ModalScript.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,10 +117,18 @@ TEST_F(AccountDialogs, NewAccountSetPageRefusesBadNamesAndKeepsThePage)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.pageIndex(), 0);
     }
-    // Enter in an edit goes forward as the button does.
+    // Enter in an edit moves to the next box; on the button it goes forward.
     said.seen.clear();
     child<QLineEdit>(&dialog, "suiedtAccountName")->clear();
-    QTest::keyClick(child<QLineEdit>(&dialog, "suiedtDBName"), Qt::Key_Return);
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    child<QLineEdit>(&dialog, "suiedtAccountName")->setFocus();
+    QTest::keyClick(child<QLineEdit>(&dialog, "suiedtAccountName"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&dialog, "suiedtDBName"));
+    EXPECT_TRUE(said.seen.isEmpty());
+    auto *next = child<QPushButton>(&dialog, "suibtNext");
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Return);
     EXPECT_EQ(said.texts(), QStringList{QStringLiteral("帐套名能为空")});
     // The digit rule speaks with its own title and selects the name.
     EXPECT_EQ(catalogueRows(), 1);
@@ -386,10 +399,13 @@ TEST_F(AccountDialogs, ChoosingAnAccountSetAndLoggingIn)
     QTest::keyClick(grid, Qt::Key_Return);
     ASSERT_EQ(dialog.pageIndex(), 2);
     EXPECT_EQ(dialog.SelectAccountFlag, 1);
-    // The program stays where it was until the log-in.
+    // The program stays where it was until the log-in: connection and
+    // run-time state; the new set's options wait in the dialog.
     EXPECT_FALSE(TDMFM::instance().PADOConnetion1().isOpen());
-    EXPECT_EQ(session().strCurDBName, db);
-    EXPECT_EQ(session().strOrgDptNo, QString::fromLatin1(kDefaultOrganCode));
+    EXPECT_TRUE(session().strCurDBName.isEmpty());
+    EXPECT_TRUE(session().strOrgDptNo.isEmpty());
+    EXPECT_EQ(dialog.pendingState().strCurDBName, db);
+    EXPECT_EQ(dialog.pendingState().strOrgDptNo, QString::fromLatin1(kDefaultOrganCode));
     EXPECT_EQ(catalogueRows(QStringLiteral("OrgDptNo = '") + kDefaultOrganCode + "'"), 1);
 
     auto *name = child<QComboBox>(&dialog, "suicmbName");
@@ -426,6 +442,8 @@ TEST_F(AccountDialogs, ChoosingAnAccountSetAndLoggingIn)
     EXPECT_EQ(dialog.strUseCode, QStringLiteral("clerk"));
     EXPECT_EQ(session().strUserName, QStringLiteral("张三"));
     EXPECT_EQ(session().strUserNo, QStringLiteral("002"));
+    EXPECT_EQ(session().strCurDBName, db);
+    EXPECT_EQ(session().strOrgDptNo, QString::fromLatin1(kDefaultOrganCode));
     Connection &program = TDMFM::instance().PADOConnetion1();
     ASSERT_TRUE(program.isOpen());
     EXPECT_EQ(program.databaseName(), db);
@@ -451,6 +469,98 @@ TEST_F(AccountDialogs, LeavingTheWizardBeforeTheLogInKeepsTheProgramsAccountSet)
         EXPECT_TRUE(TDMFM::instance().PADOConnetion1().isOpen());
         EXPECT_EQ(dialog.Loginflag, 0);
     }
+}
+
+TEST_F(AccountDialogs, AFailedOrCancelledSwitchChangesNothingOfTheOpenSet)
+{
+    const QString before = makeAccountSet(QStringLiteral("一号店"));
+    const QString other = makeAccountSet(QStringLiteral("二号店"));
+    // The other set numbers by serial, allows negative stock and has its own
+    // organisation code.
+    catalogue.exec(QStringLiteral("UPDATE AccountInfo SET GetBillType = 1, OrderNoLength = 7, MinusStorage = 1, "
+                                  "OrgDptNo = '22' WHERE DBName = :db"),
+                   {{QStringLiteral("db"), other}});
+    openAsProgram(before);
+    for (const AccountRow &r : AccountCatalogue(catalogue).listAccounts())
+        if (r.DBName == before)
+            GetAccountSet(r);
+    session().strOrgDptNo = QString::fromLatin1(kDefaultOrganCode);
+    session().strUserNo = QStringLiteral("001");
+    session().strUserCode = QStringLiteral("system");
+    session().strUserName = QStringLiteral("系统管理员");
+    const Session kept = session();
+    auto sameAsKept = [&] {
+        const Session &s = session();
+        EXPECT_EQ(s.strCurDBName, kept.strCurDBName);
+        EXPECT_EQ(s.strCurAccountName, kept.strCurAccountName);
+        EXPECT_EQ(s.intCurAccountNo, kept.intCurAccountNo);
+        EXPECT_EQ(s.strOrgDptNo, kept.strOrgDptNo);
+        EXPECT_EQ(s.intGetBillType, kept.intGetBillType);
+        EXPECT_EQ(s.intOrderNoLength, kept.intOrderNoLength);
+        EXPECT_EQ(s.blnMinusStorage, kept.blnMinusStorage);
+        EXPECT_EQ(s.strUserCode, kept.strUserCode);
+        EXPECT_EQ(s.strClientRight, kept.strClientRight);
+        EXPECT_EQ(TDMFM::instance().PADOConnetion1().databaseName(), before);
+    };
+    auto chooseOther = [&](TfrmUseAccount &dialog) {
+        dialog.setPageIndex(1);
+        dialog.show();
+        auto *grid = child<QTableWidget>(&dialog, "dbgAccount");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 2)->text() == other)
+                grid->setCurrentCell(r, 1);
+        clickButton(&dialog, "suibtNext");
+        ASSERT_EQ(dialog.pageIndex(), 2);
+    };
+
+    // Cancelled on the log-in page, or sent back to the list.
+    for (const char *leave : {"suiLgCancel", "suiLgLast"}) {
+        SCOPED_TRACE(leave);
+        TfrmUseAccount dialog;
+        chooseOther(dialog);
+        EXPECT_EQ(dialog.pendingState().strOrgDptNo, QStringLiteral("22"));
+        sameAsKept();
+        clickButton(&dialog, leave);
+        sameAsKept();
+    }
+
+    // A log-in that fails inside (the other set's log cannot be written).
+    {
+        Connection c;
+        ConnectParams p = test::serverParams();
+        p.database = other;
+        ASSERT_TRUE(c.open(p));
+        c.exec(QStringLiteral("ALTER TABLE XTUserLog RENAME TO XTUserLogAside"));
+    }
+    {
+        TfrmUseAccount dialog;
+        chooseOther(dialog);
+        said.seen.clear();
+        clickButton(&dialog, "suibtLogin");
+        EXPECT_EQ(dialog.Loginflag, 0);
+        ASSERT_EQ(said.seen.size(), 1);
+        EXPECT_TRUE(said.lastText().startsWith(QStringLiteral("登录失败"))) << said.lastText().toStdString();
+        sameAsKept();
+    }
+    {
+        Connection c;
+        ConnectParams p = test::serverParams();
+        p.database = other;
+        ASSERT_TRUE(c.open(p));
+        c.exec(QStringLiteral("ALTER TABLE XTUserLogAside RENAME TO XTUserLog"));
+    }
+
+    // A log-in that succeeds moves everything at once.
+    TfrmUseAccount dialog;
+    chooseOther(dialog);
+    clickButton(&dialog, "suibtLogin");
+    EXPECT_EQ(dialog.Loginflag, 1);
+    EXPECT_EQ(session().strCurDBName, other);
+    EXPECT_EQ(session().strOrgDptNo, QStringLiteral("22"));
+    EXPECT_EQ(session().intGetBillType, 1);
+    EXPECT_EQ(session().intOrderNoLength, 7);
+    EXPECT_TRUE(session().blnMinusStorage);
+    EXPECT_EQ(TDMFM::instance().PADOConnetion1().databaseName(), other);
 }
 
 TEST_F(AccountDialogs, LogInPageAloneChecksTheOpenAccountSetsOperators)
@@ -547,6 +657,17 @@ TEST_F(AccountDialogs, AccountSetInUseIsNotDeleted)
 
 TEST_F(AccountDialogs, ServerPageTestsWritesAndMovesOnToTheAccountSets)
 {
+    // The page shows the settings in force, the defaults where none are.
+    {
+        ConfigServer(session().strConfigFile, Edition::Chinese)
+            .writeServerLogin(QStringLiteral("db.example:5433"), QStringLiteral("shop"), QStringLiteral("s3cret"));
+        TfrmUseAccount shown;
+        shown.setPageIndex(0);
+        EXPECT_EQ(child<QLineEdit>(&shown, "suiSerName")->text(), QStringLiteral("db.example:5433"));
+        EXPECT_EQ(child<QLineEdit>(&shown, "suiSaName")->text(), QStringLiteral("shop"));
+        EXPECT_EQ(child<QLineEdit>(&shown, "suiSAPasssword")->text(), QStringLiteral("s3cret"));
+    }
+    QFile::remove(session().strConfigFile);
     TfrmUseAccount dialog;
     dialog.setPageIndex(0);
     dialog.show();
@@ -555,10 +676,15 @@ TEST_F(AccountDialogs, ServerPageTestsWritesAndMovesOnToTheAccountSets)
     EXPECT_EQ(child<QLineEdit>(&dialog, "suiSAPasssword")->echoMode(), QLineEdit::Password);
 
     child<QLineEdit>(&dialog, "suiSerName")->setText(QStringLiteral("127.0.0.1:1"));
-    clickButton(&dialog, "suibtCheckSave");
-    EXPECT_EQ(said.lastText(), QStringLiteral("连接失败！请确认输入是否正确"));
-    clickButton(&dialog, "suiButton5");
-    EXPECT_EQ(said.lastText(), QStringLiteral("连接失败！请确认输入是否正确"));
+    // The refusal carries the server's reason.
+    for (const char *button : {"suibtCheckSave", "suiButton5"}) {
+        said.seen.clear();
+        clickButton(&dialog, button);
+        ASSERT_EQ(said.seen.size(), 1) << button;
+        const QStringList lines = said.lastText().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QStringLiteral("连接失败！请确认输入是否正确")) << button;
+        EXPECT_TRUE(lines.size() > 1 && !lines.at(1).trimmed().isEmpty()) << said.lastText().toStdString();
+    }
     EXPECT_EQ(dialog.pageIndex(), 0);
 
     child<QLineEdit>(&dialog, "suiSerName")->setText(test::serverName());
@@ -577,4 +703,20 @@ TEST_F(AccountDialogs, ServerPageTestsWritesAndMovesOnToTheAccountSets)
     EXPECT_EQ(cfg.adminPassword(), password());
     EXPECT_EQ(ReadIniString(session().strConfigFile, QStringLiteral("服务器配置"), QStringLiteral("管理员密码")),
               EncodeIniText(password()));
+
+    // The same settings again: the file is not written (on the embedded
+    // server with empty settings it was never written at all).
+    const bool existed = QFileInfo::exists(session().strConfigFile);
+    const QDateTime written = QFileInfo(session().strConfigFile).lastModified();
+    QThread::msleep(50);
+    TfrmUseAccount again;
+    again.setPageIndex(0);
+    again.show();
+    EXPECT_EQ(child<QLineEdit>(&again, "suiSAPasssword")->text(), password());
+    child<QLineEdit>(&again, "suiSerName")->setText(test::serverName());
+    child<QLineEdit>(&again, "suiSaName")->setText(user());
+    clickButton(&again, "suiButton5");
+    EXPECT_EQ(again.pageIndex(), 1);
+    EXPECT_EQ(QFileInfo::exists(session().strConfigFile), existed);
+    EXPECT_EQ(QFileInfo(session().strConfigFile).lastModified(), written);
 }

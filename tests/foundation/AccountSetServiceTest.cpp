@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,30 @@ TEST_F(AccountSets, UnreachableServerIsReportedWithoutMakingAnything)
     EXPECT_FALSE(ConnectCatalogue(conn, QStringLiteral("127.0.0.1:1"), QStringLiteral("nobody"), QString(), &why));
     EXPECT_FALSE(conn.isOpen());
     EXPECT_FALSE(why.isEmpty());
+}
+
+TEST_F(AccountSets, AServerThatDoesNotAnswerIsTriedOnce)
+{
+    // A host that takes the connection and then says nothing: each attempt
+    // waits the whole time-out, so a second attempt would double the wait.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const int before = connectTimeoutSeconds();
+    setConnectTimeoutSeconds(1);
+    Connection conn;
+    QString why;
+    EXPECT_FALSE(ConnectCatalogue(conn, QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), user(), password(),
+                                  &why));
+    setConnectTimeoutSeconds(before);
+    EXPECT_FALSE(why.isEmpty());
+    int attempts = 0;
+    while (silent.waitForNewConnection(200)) {
+        while (QTcpSocket *s = silent.nextPendingConnection()) {
+            ++attempts;
+            s->deleteLater();
+        }
+    }
+    EXPECT_EQ(attempts, 1);
 }
 
 TEST_F(AccountSets, CatalogueScriptComesFromTheProgramFolderOrTheCompiledInCopy)

@@ -159,12 +159,25 @@ TEST_F(Login, CompletingWritesTheLogOnlyWithAnOrganisation)
     Connection &c = db.conn();
     const LoginResult r = CheckOPerator(c, QStringLiteral("张三"), QStringLiteral("abc"));
     ASSERT_TRUE(r.ok);
-    completeLogin(c, r);
-    EXPECT_EQ(session().strUserCode, QStringLiteral("op1"));
-    EXPECT_TRUE(session().strClientRight.contains(QStringLiteral("P1111000002P")));
+    Session target;
+    target.strUserCode = QStringLiteral("before");
+    completeLogin(c, r, target);
+    EXPECT_EQ(target.strUserCode, QStringLiteral("op1"));
+    EXPECT_TRUE(target.strClientRight.contains(QStringLiteral("P1111000002P")));
+    // Only the given state changes, not the program's.
+    EXPECT_TRUE(session().strUserCode.isEmpty());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM XTUserLog")).toInt(), 0);
-    session().strOrgDptNo = QStringLiteral("1111");
-    completeLogin(c, r);
+    target.strOrgDptNo = QStringLiteral("1111");
+    completeLogin(c, r, target);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT ActionContent FROM XTUserLog WHERE UserNo = '张三'")).toString(),
               QStringLiteral("登陆系统"));
+
+    // A log that cannot be written fails the log-in and leaves the state as it was.
+    c.exec(QStringLiteral("DROP TABLE XTUserLog"));
+    Session untouched;
+    untouched.strOrgDptNo = QStringLiteral("1111");
+    untouched.strUserCode = QStringLiteral("before");
+    EXPECT_THROW(completeLogin(c, r, untouched), DbError);
+    EXPECT_EQ(untouched.strUserCode, QStringLiteral("before"));
+    EXPECT_TRUE(untouched.strClientRight.isEmpty());
 }

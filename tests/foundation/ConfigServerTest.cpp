@@ -97,11 +97,11 @@ TEST_F(ConfigServerTest, SingleKeysAndSharedSections)
     EXPECT_TRUE(english.zcdhColor(QStringLiteral("TitleColor2")).isEmpty());
 }
 
-TEST_F(ConfigServerTest, MainShowFlagIsOnOnlyForExactTrue)
+TEST_F(ConfigServerTest, MainShowFlagIsOnForExactTrueOrNothing)
 {
     struct Case { const char *stored; bool on; };
     const Case cases[] = {{"True", true}, {"true", false}, {"TRUE", false}, {"False", false},
-                          {"1", false}, {"", false}, {" True ", true}};
+                          {"1", false}, {"", true}, {" True ", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(WriteIniString(file(), QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"),

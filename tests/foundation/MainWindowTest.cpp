@@ -3,6 +3,7 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/mainwindow/ui/TfrmAbout.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
+#include "platform/AppPaths.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
@@ -17,6 +18,9 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -432,12 +436,30 @@ TEST_F(MainWindow, HelpSupportAndCalculatorGoThroughTheShell)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QUrl(QStringLiteral("https://support.example/chat")));
 
-    // No help file yet: the user is told, nothing is opened.
+    // No manual in the home folder: the user is told, nothing is opened.
     m.fireMenuItem(QStringLiteral("NHelpDocunment"));
     EXPECT_EQ(opened.size(), 1);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Velko说明书.html")));
     EXPECT_EQ(m.menuItem(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
+
+    // The manual the build ships, once copied into the home folder, opens
+    // with F1; every link between its pages leads to a page that is there.
+    ASSERT_TRUE(AppPaths::installShippedFiles(QStringLiteral(TOLVEX_SHIPPED_DIR)).isEmpty());
+    m.fireMenuItem(QStringLiteral("NHelpDocunment"));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(AppPaths::file(QStringLiteral("help/Velko说明书.html"))));
+    const QDir help(AppPaths::file(QStringLiteral("help")));
+    static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+    for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile f(help.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFileInfo::exists(help.filePath(target))) << page.toStdString() << " -> " << target.toStdString();
+        }
+    }
 
     main.reset();
     writeConfig(QStringLiteral("[MainForm]\nMainShowFlag=False\n"));
@@ -544,6 +566,55 @@ TEST_F(MainWindow, AccountSwitchWithLogInShowsTheNewSet)
     EXPECT_FALSE(m.isMenuItemVisible(QStringLiteral("N33")));
     EXPECT_TRUE(m.isMenuItemVisible(QStringLiteral("NFZOA")));
     EXPECT_TRUE(m.messageTimer()->isActive());
+}
+
+TEST_F(MainWindow, AnOperatorSwitchThatEndsOnAnotherSetShowsThatSet)
+{
+    // "切换操作员", then back to the list, another set and a log-in there.
+    registerFake(QStringLiteral("TfrmMainDock"));
+    int upgradeChecks = 0;
+    TfrmMainHooks hooks;
+    hooks.runAccountDialog = [&](QWidget *, int page) {
+        EXPECT_EQ(page, 2);
+        session().intCurAccountNo = 2;
+        session().strCurAccountName = QStringLiteral("二号店");
+        session().strCurDBName = QStringLiteral("Shop2");
+        session().strUserName = QStringLiteral("李四");
+        session().blnPosFlag = false;
+        session().blnUseOA = true;
+        return AccountDialogResult{true, true};
+    };
+    hooks.updateOldAccount = [&] { ++upgradeChecks; return 1; };
+    session().intCurAccountNo = 1;
+    session().strCurAccountName = QStringLiteral("一号店");
+    session().strCurDBName = QStringLiteral("Shop1");
+    session().strUserName = QStringLiteral("张三");
+    session().blnPosFlag = true;
+    TfrmMain &m = makeMain(hooks);
+    ASSERT_EQ(created.value(QStringLiteral("TfrmMainDock")), 1);
+    ASSERT_TRUE(m.isMenuItemVisible(QStringLiteral("NQT")));
+
+    m.fireMenuItem(QStringLiteral("NXTChangeUeser"));
+    EXPECT_EQ(upgradeChecks, 1);
+    EXPECT_EQ(m.statusText(1), QStringLiteral("帐套名：二号店"));
+    EXPECT_EQ(m.statusText(2), QStringLiteral("当前用户：李四"));
+    EXPECT_FALSE(m.isMenuItemVisible(QStringLiteral("NQT")));
+    EXPECT_TRUE(m.isMenuItemVisible(QStringLiteral("NFZOA")));
+    EXPECT_TRUE(m.messageTimer()->isActive());
+    // The desktops show the new set: they are opened again.
+    EXPECT_EQ(created.value(QStringLiteral("TfrmMainDock")), 2);
+    ASSERT_EQ(m.mdiChildren().size(), 1);
+
+    // The same operator switch on the same set keeps the desktops.
+    hooks.runAccountDialog = [](QWidget *, int) {
+        session().strUserName = QStringLiteral("王五");
+        return AccountDialogResult{false, true};
+    };
+    m.setHooks(hooks);
+    m.fireMenuItem(QStringLiteral("NXTChangeUeser"));
+    EXPECT_EQ(upgradeChecks, 1);
+    EXPECT_EQ(m.statusText(2), QStringLiteral("当前用户：王五"));
+    EXPECT_EQ(created.value(QStringLiteral("TfrmMainDock")), 2);
 }
 
 TEST_F(MainWindow, AnUpgradeAfterTheSwitchEndsTheProgram)

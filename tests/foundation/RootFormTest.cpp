@@ -1,4 +1,6 @@
 #include "foundation/rights/Rights.h"
+#include "foundation/forms/ui/DataBinder.h"
+#include "platform/dataset/DataSet.h"
 #include "foundation/reports/ReportTemplates.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
@@ -6,6 +8,9 @@
 #include "foundation/forms/ui/TfrmRootDialog.h"
 #include "foundation/forms/ui/TfrmRootMDI.h"
 #include "tests/foundation/RootFormsFixture.h"
+#include "tests/foundation/ModalScript.h"
+#include "foundation/session/Startup.h"
+#include "platform/grid/ui/TfrmSetColumns.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +23,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -301,10 +307,25 @@ TEST_F(RootForm, KeysMoveBetweenControlsAndEscCloses)
     QTest::keyClick(memo, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), memo);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+    // A closed list that is not bound to data is left by Down; a bound one
+    // changes its value and keeps the focus.
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), list);
     EXPECT_EQ(combo->currentIndex(), 0);
+    DataSet rows;
+    rows.open(mainConnection(), QStringLiteral("SELECT 'a' AS StoreName"));
+    DataBinder binder(&rows);
+    binder.bind(combo, QStringLiteral("StoreName"));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    binder.unbind(combo);
+    list->setFocus();
     // A list box moves its selection inside and leaves past its ends.
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_Down);
@@ -486,4 +507,31 @@ TEST_F(RootForm, AWindowThatFailsToOpenSaysWhyAndCloses)
         EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.reason))) << messages[0].text.toStdString();
     }
     WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmTestFailing"));
+}
+
+TEST_F(RootForm, ModuleColumnsItemOpensTheColumnEditorForAdministrators)
+{
+    QTemporaryDir dir;
+    session().strConfigFile = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    conn().exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) "
+                               "VALUES ('SQLStore', '仓库资料', 'SELECT StoreNo FROM JBStore WHERE %s', '0', 1)"));
+    registerAccountWindows();
+    TfrmMain main;
+    ASSERT_TRUE(main.isMenuItemEnabled(QStringLiteral("NXTSetColumns")));
+    {
+        int keys = -1;
+        test::ModalScript script;
+        script.then(QStringLiteral("frmSetColumns"), [&](QWidget *w) {
+            keys = w->findChild<QTreeWidget *>(QStringLiteral("suiTreeModule"))->topLevelItemCount();
+            static_cast<QDialog *>(w)->reject();
+        });
+        EXPECT_TRUE(main.fireMenuItem(QStringLiteral("NXTSetColumns")));
+        EXPECT_TRUE(script.finished());
+        EXPECT_GT(keys, 0);
+    }
+    // Other operators are told and get no editor.
+    loginOperator(QStringLiteral("frmStoreInfo"), {QStringLiteral("bView")});
+    messages.clear();
+    EXPECT_TRUE(main.fireMenuItem(QStringLiteral("NXTSetColumns")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("对不起，只有系统管理才有该权限！")});
 }

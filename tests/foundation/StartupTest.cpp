@@ -365,11 +365,35 @@ TEST_F(Startup, SettingsComeFromConfigServer)
     ini.setValue(QStringLiteral("Startup"), QStringLiteral("CatalogueDatabase"), QStringLiteral("Books2"));
     ini.setValue(QStringLiteral("Startup"), QStringLiteral("DownloadUrl"), QStringLiteral("http://x.example/"));
     ini.setValue(QStringLiteral("Startup"), QStringLiteral("SplashMilliseconds"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("Startup"), QStringLiteral("ConnectTimeout"), QStringLiteral("3"));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("MarkerA"), QStringLiteral("hosta."));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("MarkerB"), QStringLiteral("hostb."));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("ListAddress1"), QStringLiteral("http://127.0.0.1:9/"));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("ListAddress2"), QStringLiteral("http://127.0.0.1:10/"));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("ListTimeout"), QStringLiteral("4"));
     ASSERT_TRUE(ini.save());
     const StartupSettings read = StartupSettings::read(file);
     EXPECT_EQ(read.catalogueDatabase, QStringLiteral("Books2"));
     EXPECT_EQ(read.downloadUrl, QStringLiteral("http://x.example/"));
     EXPECT_EQ(read.splashMilliseconds, 0);
+    // The connection settings reach the routines that connect.
+    const int timeoutBefore = connectTimeoutSeconds();
+    const HostedServiceSettings hostedBefore = hostedServiceSettings();
+    read.apply();
+    EXPECT_EQ(connectTimeoutSeconds(), 3);
+    EXPECT_EQ(hostedServiceSettings().markerA, QStringLiteral("hosta."));
+    EXPECT_EQ(hostedServiceSettings().markerB, QStringLiteral("hostb."));
+    EXPECT_EQ(hostedServiceSettings().listAddress1, QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(hostedServiceSettings().listAddress2, QStringLiteral("http://127.0.0.1:10/"));
+    EXPECT_EQ(hostedServiceSettings().timeoutSec, 4);
+    setConnectTimeoutSeconds(timeoutBefore);
+    setHostedServiceSettings(hostedBefore);
+    // Values out of range keep the defaults.
+    ini.setValue(QStringLiteral("Startup"), QStringLiteral("ConnectTimeout"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("HostedServer"), QStringLiteral("ListTimeout"), QStringLiteral("x"));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(StartupSettings::read(file).connectTimeoutSeconds, 10);
+    EXPECT_EQ(StartupSettings::read(file).hosted.timeoutSec, 10);
     // Without a setting the catalogue is "MSDB".
     setCatalogueDatabaseName(QString());
     EXPECT_EQ(catalogueDatabaseName(), QStringLiteral("MSDB"));

@@ -502,7 +502,10 @@ TEST(ReportEngine, DefaultListTemplatePrintsCaptionsRowsAndTotals)
         wide.append({QStringLiteral("F%1").arg(i), QStringLiteral("列%1").arg(i), 100, false, {}});
     const ReportTemplate w = makeListReportTemplate(QStringLiteral("宽表"), wide);
     EXPECT_EQ(w.page.orientation, PageOrientation::Landscape);
-    const ReportBand &data = w.bands[w.bandIndex(QStringLiteral("MasterData1"))];
+    // Its bands are named after their captions.
+    const int dataBand = w.bandIndex(QStringLiteral("主项数据1"));
+    ASSERT_GE(dataBand, 0);
+    const ReportBand &data = w.bands[dataBand];
     EXPECT_LE(data.objects.last().geometry.right(), w.page.printableWidthMm() + 1e-6);
 }
 

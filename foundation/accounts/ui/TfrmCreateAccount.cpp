@@ -1,6 +1,8 @@
 #include "foundation/accounts/ui/TfrmCreateAccount.h"
 #include "foundation/forms/ui/DialogWidgets.h"
 
+#include "foundation/forms/ui/DialogKeys.h"
+
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/accounts/AccountCatalogue.h"
@@ -79,12 +81,6 @@ TfrmCreateAccount::TfrmCreateAccount(QWidget *parent, Connection *catalogue)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     buildPage0();
     buildPage1();
-    // Enter goes to the page's own way forward.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        const char *forward = index == 0 ? "suibtNext" : "suibtSave";
-        if (auto *b = m_pages->widget(index)->findChild<QPushButton *>(QString::fromLatin1(forward)))
-            b->setDefault(true);
-    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
 }
@@ -130,7 +126,6 @@ void TfrmCreateAccount::buildPage0()
                    + tr("4 演示数据用于对本版本的演示，正式数据用于正式使用"));
 
     QPushButton *next = button(tr("下一步"), "suibtNext", page);
-    next->setDefault(true);
     QPushButton *cancel = button(tr("取消"), "suibtCCancel", page);
     connect(next, &QPushButton::clicked, this, [this] { suibtNextClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -481,6 +476,13 @@ void TfrmCreateAccount::suibtSaveClick()
         return;
     }
     accept();
+}
+
+void TfrmCreateAccount::keyPressEvent(QKeyEvent *event)
+{
+    if (dialogEnterKey(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tolvex

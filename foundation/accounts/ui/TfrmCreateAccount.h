@@ -47,6 +47,7 @@ public:
     QString DBName;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

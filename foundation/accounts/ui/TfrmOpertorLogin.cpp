@@ -1,5 +1,7 @@
 #include "foundation/accounts/ui/TfrmOpertorLogin.h"
 
+#include "foundation/forms/ui/DialogKeys.h"
+
 #include "foundation/accounts/OperatorLogin.h"
 #include "foundation/routines/Messages.h"
 #include "platform/db/Connection.h"
@@ -37,7 +39,6 @@ TfrmOpertorLogin::TfrmOpertorLogin(Connection &account, QWidget *parent) : QDial
     m_login->setObjectName(QStringLiteral("suibtLogin"));
     QPushButton *cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("suibtCancel"));
-    m_login->setDefault(true);
     connect(m_login, &QPushButton::clicked, this, [this] { suibtLoginClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         Loginflag = 0;
@@ -104,6 +105,13 @@ void TfrmOpertorLogin::suibtLoginClick()
         return;
     Loginflag = 1;
     accept();
+}
+
+void TfrmOpertorLogin::keyPressEvent(QKeyEvent *event)
+{
+    if (dialogEnterKey(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tolvex

@@ -1,6 +1,8 @@
 #include "foundation/accounts/ui/TfrmUseAccount.h"
 #include "foundation/forms/ui/DialogWidgets.h"
 
+#include "foundation/forms/ui/DialogKeys.h"
+
 #include "foundation/session/ConfigServer.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
@@ -13,6 +15,7 @@
 #include "foundation/forms/ui/TfrmShowMessage.h"
 #include "platform/db/DatabaseServer.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Painting.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -74,13 +77,7 @@ TfrmUseAccount::TfrmUseAccount(QWidget *owner) : QDialog(owner)
     buildServerPage();
     buildAccountPage();
     buildLoginPage();
-    // Enter goes to the page's own way forward.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        static const char *const forward[] = {"suiButton5", "suibtNext", "suibtLogin"};
-        if (index >= 0 && index < 3)
-            if (auto *b = m_pages->widget(index)->findChild<QPushButton *>(QString::fromLatin1(forward[index])))
-                b->setDefault(true);
-    });
+    showServerSettings();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
 
@@ -139,7 +136,6 @@ void TfrmUseAccount::buildServerPage()
     QPushButton *test = button(tr("测试连接"), "suibtCheckSave", page);
     QPushButton *next = button(tr("下一步"), "suiButton5", page);
     QPushButton *cancel = button(tr("取消"), "suiButton6", page);
-    next->setDefault(true);  // the first page shows first
     connect(test, &QPushButton::clicked, this, [this] { suibtCheckSaveClick(); });
     connect(next, &QPushButton::clicked, this, [this] { serverNextClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -148,6 +144,13 @@ void TfrmUseAccount::buildServerPage()
     buttons->addStretch(1);
     buttons->addWidget(next);
     buttons->addWidget(cancel);
+
+    // Enter walks server, login name and password, then reaches "下一步".
+    setTabOrder(m_serverName, m_adminName);
+    setTabOrder(m_adminName, m_adminPassword);
+    setTabOrder(m_adminPassword, next);
+    setTabOrder(next, test);
+    setTabOrder(test, cancel);
 
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(form);
@@ -275,6 +278,7 @@ void TfrmUseAccount::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    m_pending = session();
     IniForm();
     Loginflag = 0;
     SelectAccountFlag = 0;
@@ -296,12 +300,12 @@ void TfrmUseAccount::IniForm()
     m_rows.clear();
     if (EnsureCatalogueTable(catalogue)) {
         try {
-            m_rows = AccountCatalogue(catalogue).listAccounts(session().strHostedDBName);
+            m_rows = AccountCatalogue(catalogue).listAccounts(hostedName());
         } catch (const DbError &e) {
             ShowErrorMsg(e.reason(), this);
         }
     }
-    const bool hosted = !session().strHostedDBName.isEmpty();
+    const bool hosted = !hostedName().isEmpty();
     m_create->setVisible(!hosted);
     m_delete->setVisible(!hosted);
 
@@ -341,11 +345,20 @@ void TfrmUseAccount::IniOperator()
         m_operator->setCurrentIndex(0);
 }
 
+QString TfrmUseAccount::hostedName() const
+{
+    return m_catalogue ? m_hostedDBName : session().strHostedDBName;
+}
+
 void TfrmUseAccount::GetAccountSet()
 {
     const int row = selectedRow();
-    if (row >= 0)
-        tolvex::GetAccountSet(m_rows.at(row));
+    if (row < 0)
+        return;
+    Session pending = session();
+    pending.strHostedDBName = hostedName();
+    tolvex::GetAccountSet(m_rows.at(row), pending);
+    m_pending.adoptAccountSet(pending);
 }
 
 void TfrmUseAccount::DeleteMSDBRecord(int intAccount)
@@ -389,35 +402,63 @@ bool TfrmUseAccount::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------
 // Server page
 
+void TfrmUseAccount::showServerSettings()
+{
+    // The settings in force, as the program reads them at start-up.
+    const ServerConnectionSettings cfg = ConfigServer().readConnection();
+    m_serverName->setText(cfg.serverName.trimmed().isEmpty() ? QStringLiteral(".") : cfg.serverName);
+    m_adminName->setText(cfg.adminName.isEmpty() ? QStringLiteral("sa") : cfg.adminName);
+    m_adminPassword->setText(cfg.adminPassword);
+}
+
 void TfrmUseAccount::suibtCheckSaveClick()
 {
-    if (TestConnect(m_serverName->text().trimmed(), m_adminName->text().trimmed(), m_adminPassword->text().trimmed()))
+    QString why;
+    if (TestConnect(m_serverName->text().trimmed(), m_adminName->text().trimmed(), m_adminPassword->text().trimmed(),
+                    QString(), &why))
         ShowHintMsg(tr("连接成功，你可以进行下一步操作"), this);
     else
-        ShowErrorMsg(tr("连接失败！请确认输入是否正确"), this);
+        ShowErrorMsg(tr("连接失败！请确认输入是否正确") + QLatin1Char('\n') + why, this);
 }
+
+namespace {
+// "" and "." both name the embedded server.
+QString serverKey(const QString &name)
+{
+    const QString t = name.trimmed();
+    return t == QLatin1String(".") ? QString() : t;
+}
+} // namespace
 
 void TfrmUseAccount::serverNextClick()
 {
     const QString server = m_serverName->text();
     const QString user = m_adminName->text();
     const QString password = m_adminPassword->text();
-    if (!TestConnect(server, user, password)) {
-        ShowErrorMsg(tr("连接失败！请确认输入是否正确"), this);
+    QString why;
+    if (!TestConnect(server, user, password, QString(), &why)) {
+        ShowErrorMsg(tr("连接失败！请确认输入是否正确") + QLatin1Char('\n') + why, this);
         return;
     }
-    QString error;
-    if (!ConfigServer().writeServerLogin(server, user, password, &error)) {
-        ShowErrorMsg(error, this);
-        return;
+    // The file is written only when the settings changed.
+    ConfigServer config;
+    const ServerConnectionSettings stored = config.readConnection();
+    if (serverKey(stored.serverName) != serverKey(server) || stored.adminName != user
+        || stored.adminPassword != password) {
+        QString error;
+        if (!config.writeServerLogin(server, user, password, &error)) {
+            ShowErrorMsg(error, this);
+            return;
+        }
     }
     auto catalogue = std::make_unique<Connection>();
-    QString why;
-    if (!ConnectCatalogue(*catalogue, server, user, password.trimmed(), &why)) {
+    QString hosted;
+    if (!ConnectCatalogue(*catalogue, server, user, password.trimmed(), &why, &hosted)) {
         ShowErrorMsg(tr("与服务器建立连接失败,请重试") + (why.isEmpty() ? QString() : QLatin1Char('\n') + why), this);
         return;
     }
     m_catalogue = std::move(catalogue);
+    m_hostedDBName = hosted;
     m_account.reset();
     runCreateDemoAccount(*m_catalogue, this);
     setPageIndex(1);
@@ -434,6 +475,7 @@ void TfrmUseAccount::accountNextClick()
         return;
     const ServerConnectionSettings cfg = ConfigServer().readConnection();
     const AccountRow chosen = m_rows.at(row);
+    const Session before = m_pending;
     try {
         GetAccountSet();
     } catch (const std::exception &e) {
@@ -442,10 +484,14 @@ void TfrmUseAccount::accountNextClick()
     }
     auto conn = std::make_unique<Connection>();
     try {
-        if (!ConnectServer(*conn, cfg.serverName, cfg.adminName, chosen.DBName, cfg.adminPassword))
-            return;  // the page stays, without a message
-        CheckOrgan(*conn, catalogueConnection(), chosen.AccountNo, session().strOrgDptNo);
+        if (!ConnectServer(*conn, cfg.serverName, cfg.adminName, chosen.DBName, cfg.adminPassword)) {
+            m_pending = before;
+            ShowErrorMsg(tr("打开帐套“%1”失败：").arg(chosen.AccountName) + QLatin1Char('\n') + conn->lastError(), this);
+            return;
+        }
+        CheckOrgan(*conn, catalogueConnection(), chosen.AccountNo, m_pending.strOrgDptNo);
     } catch (const DbError &e) {
+        m_pending = before;
         ShowErrorMsg(e.reason(), this);
         return;
     }
@@ -540,23 +586,31 @@ void TfrmUseAccount::loginClick()
     strUseName.clear();
     if (!CheckOPerator(m_operator->currentText().trimmed(), m_password->text().trimmed()))
         return;
+    // Everything the log-in needs is done on the chosen account set before
+    // anything of the program changes; a failure leaves the program as it was.
+    Session ready = m_pending;
     try {
-        completeLogin(accountConnection(), m_checked);
+        completeLogin(accountConnection(), m_checked, ready);
     } catch (const DbError &e) {
-        ShowErrorMsg(e.reason(), this);
+        ShowErrorMsg(tr("登录失败：") + QLatin1Char('\n') + e.reason(), this);
+        return;
     }
-    Loginflag = 1;
     // Only now does the program move to the chosen account set (and server).
     if (m_account)
         TDMFM::instance().adoptAccountConnection(std::move(m_account));
     if (m_catalogue)
         TDMFM::instance().adoptCatalogueConnection(std::move(m_catalogue));
+    session().adoptAccountSet(ready);
+    session().adoptOperator(ready);
+    Loginflag = 1;
     accept();
 }
 
 void TfrmUseAccount::loginLastClick()
 {
     m_account.reset();
+    m_pending.adoptAccountSet(session());
+    SelectAccountFlag = 0;
     setPageIndex(1);
     IniForm();
 }
@@ -583,13 +637,19 @@ DemoAccountOutcome runCreateDemoAccount(Connection &catalogue, QWidget *parent)
         wait = std::make_unique<TfrmShowMessage>(parent);
         wait->setMessage(text);
         wait->startAnimation();
-        wait->show();
-        wait->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // On screen before the restore of the template blocks.
+        showAndPaint(wait.get());
     };
     feedback.step = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     feedback.end = [&] { wait.reset(); };
     return CreateDemoAccount(catalogue, feedback);
+}
+
+void TfrmUseAccount::keyPressEvent(QKeyEvent *event)
+{
+    if (dialogEnterKey(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace tolvex

@@ -3,6 +3,7 @@
 #include "foundation/accounts/AccountCatalogue.h"
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/accounts/OperatorLogin.h"
+#include "foundation/session/Session.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 
 #include <QDialog>
@@ -26,9 +27,10 @@ class Connection;
 
 // "系统配置": the wizard through which the operator reaches an account set.
 // Page 0 names the database server, page 1 chooses the account set, page 2
-// logs the operator in. The wizard works on connections of its own; the
-// program's connections change only when an operator has logged in on the
-// chosen account set.
+// logs the operator in. The wizard works on connections of its own and
+// prepares the new run-time state aside (pendingState()); the program's
+// connections and run-time state change only when an operator has logged in
+// on the chosen account set, and then all at once.
 class TfrmUseAccount : public QDialog
 {
     Q_OBJECT
@@ -48,7 +50,7 @@ public:
     void IniForm();
     // The log-in check; shows the refusal. Fills strUseNo/strUseCode/strUseName.
     bool CheckOPerator(const QString &strName, const QString &strPassword);
-    // Copies the options of the selected row into the run-time state.
+    // Copies the options of the selected row into the state being prepared.
     void GetAccountSet();
     // Fills the operator list of page 2 and selects the first.
     void IniOperator();
@@ -61,6 +63,8 @@ public:
     // The chosen account set's connection, else the program's.
     Connection &accountConnection();
     const QList<AccountRow> &listedAccounts() const { return m_rows; }
+    // The run-time state the log-in will make the program's.
+    const Session &pendingState() const { return m_pending; }
 
     QString strUseNo;
     QString strUseCode;
@@ -69,6 +73,7 @@ public:
     int SelectAccountFlag = 0;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -77,6 +82,7 @@ private:
     void buildAccountPage();
     void buildLoginPage();
 
+    void showServerSettings();
     void suibtCheckSaveClick();
     void serverNextClick();
     void accountNextClick();
@@ -107,8 +113,13 @@ private:
 
     QString m_downloadUrl;
     std::function<bool(const QUrl &)> m_openUrl;
+    // The hosted-service name of the server chosen on page 0.
+    QString hostedName() const;
+
     std::unique_ptr<Connection> m_catalogue;
     std::unique_ptr<Connection> m_account;
+    QString m_hostedDBName;
+    Session m_pending;
     QList<AccountRow> m_rows;
     LoginResult m_checked;
 };

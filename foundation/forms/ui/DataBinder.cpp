@@ -37,6 +37,8 @@ void DataBinder::bind(QWidget *control, const QString &field)
     unbind(control);
     m_controls << control;
     m_fields.insert(control, field);
+    // Windows tell bound controls apart (Up and Down change a bound list's value).
+    control->setProperty(kBoundFieldProperty, field);
     auto written = [this, control] { write(control); };
     if (auto *e = qobject_cast<QLineEdit *>(control))
         connect(e, &QLineEdit::textChanged, this, written);
@@ -79,6 +81,7 @@ void DataBinder::unbind(QWidget *control)
     if (!m_fields.contains(control))
         return;
     disconnect(control, nullptr, this, nullptr);
+    control->setProperty(kBoundFieldProperty, QVariant());
     m_fields.remove(control);
     m_controls.removeAll(control);
 }

@@ -13,6 +13,9 @@ namespace tolvex {
 
 class DataSet;
 
+// The property a bound control carries: the name of its field.
+inline constexpr const char *kBoundFieldProperty = "tolvexBoundField";
+
 // Binds edit controls to fields of a data set's current row: the controls
 // show the row's values, and every change of a control is written to the
 // row at once (an empty set starts a new row on the first write).

@@ -1,4 +1,5 @@
 #include "foundation/forms/ui/TfrmRoot.h"
+#include "foundation/forms/ui/DataBinder.h"
 
 #include "foundation/metadata/ModuleMetadata.h"
 #include "foundation/rights/Rights.h"
@@ -457,7 +458,10 @@ bool TfrmRoot::FormKeyDown(QKeyEvent *event)
     if (isMemo(f) || isTree(f))
         return false;
     if (auto *c = qobject_cast<QComboBox *>(f)) {
-        if ((c->view() && c->view()->isVisible()) || (event->modifiers() & Qt::AltModifier))
+        // A data-bound list takes Up and Down to change its value; a plain
+        // one only while it is dropped down or with Alt.
+        if (c->property(kBoundFieldProperty).isValid() || (c->view() && c->view()->isVisible())
+            || (event->modifiers() & Qt::AltModifier))
             return false;
     } else if (auto *v = qobject_cast<QAbstractItemView *>(f)) {
         const int row = v->currentIndex().isValid() ? v->currentIndex().row() : -1;

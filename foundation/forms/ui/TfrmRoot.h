@@ -125,8 +125,9 @@ public:
     // Stores the grid's on-screen column order and widths as the key's
     // metadata (administrators only).
     void SaveGridColumns(DataGrid *grid, const QString &dataNo);
-    // The module-column dialog opened on the key (administrators only).
-    void EditModuleColumns(const QString &dataNo);
+    // The column editor opened on the named-SQL keys at `dataNo`
+    // (administrators only); tells when columns were saved.
+    void EditGridColumns(const QString &dataNo);
     // Empties every input control of the window.
     void ClearControls();
     void SetControlsIme(const QString &imeName);

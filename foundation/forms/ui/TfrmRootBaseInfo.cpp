@@ -515,6 +515,11 @@ void TfrmRootBaseInfo::dbgBaseInfoSortMarkingChanged()
 
 void TfrmRootBaseInfo::btSaveDeskClick() { SaveGridColumns(m_grid, MDataSQL()); }
 
-void TfrmRootBaseInfo::NEdtColumnClick() { EditModuleColumns(MDataSQL()); }
+void TfrmRootBaseInfo::NEdtColumnClick()
+{
+    if (MDataSQL().isEmpty())
+        return;
+    EditGridColumns(MDataSQL());
+}
 
 } // namespace tolvex

@@ -82,10 +82,8 @@ void TfrmRoot::SaveGridColumns(DataGrid *grid, const QString &dataNo)
     }
 }
 
-void TfrmRoot::EditModuleColumns(const QString &dataNo)
+void TfrmRoot::EditGridColumns(const QString &dataNo)
 {
-    if (dataNo.isEmpty())
-        return;
     QList<SqlDataKey> keys;
     try {
         if (!IsAdminUser(connection(), session().strUserCode)) {

@@ -2,6 +2,7 @@
 
 #include "foundation/session/UserLog.h"
 #include "foundation/routines/IniRoutines.h"
+#include "foundation/session/ConfigServer.h"
 
 #include "foundation/session/Edition.h"
 #include "foundation/session/TDMFM.h"
@@ -700,10 +701,7 @@ void TfrmMain::IniForm()
     session().strServerName = configuredServerName();
     refreshStatusBar();
 
-    QString flag = m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
-    if (flag.isEmpty())
-        flag = QStringLiteral("True");
-    setTabbedMdi(flag == QLatin1String("True"));
+    setTabbedMdi(ConfigServer::mainShowFlagOn(m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"))));
 
     setMenuItemEnabled(QStringLiteral("QQ1"),
                        !m_hooks.readConfig(QStringLiteral("MainForm"), QStringLiteral("SupportUrl")).isEmpty());
@@ -814,32 +812,36 @@ bool TfrmMain::closeBusinessWindows(bool includeDesktops)
 
 void TfrmMain::switchOperator()
 {
-    if (!m_hooks.runAccountDialog)
-        return;
-    if (!closeBusinessWindows(false))
-        return;
-    const AccountDialogResult r = m_hooks.runAccountDialog(this, 2);
-    if (r.loginFlag)
-        m_panels[2]->setText(tr("当前用户：") + session().strUserName);
+    switchWith(2);
 }
 
 void TfrmMain::switchAccount()
+{
+    switchWith(1);
+}
+
+void TfrmMain::switchWith(int page)
 {
     if (!m_hooks.runAccountDialog)
         return;
     if (!closeBusinessWindows(false))
         return;
     const Session kept = session();
-    const AccountDialogResult r = m_hooks.runAccountDialog(this, 1);
-    if (!r.selectAccountFlag)
-        return;
+    const AccountDialogResult r = m_hooks.runAccountDialog(this, page);
     if (!r.loginFlag) {
-        session() = kept;
-        if (!m_hooks.restoreAccountSet(kept))
-            errorBox(tr("错误"), mainConnection().lastError(), this);
+        // No log-in: the program stays on the account set and operator it had.
+        if (r.selectAccountFlag) {
+            session() = kept;
+            if (!m_hooks.restoreAccountSet(kept))
+                errorBox(tr("错误"), mainConnection().lastError(), this);
+        }
         return;
     }
-    if (m_hooks.updateOldAccount) {
+    // From the operator's page the wizard can go back to the list of account
+    // sets, so either switch may end on another set.
+    const bool otherSet = r.selectAccountFlag || kept.strCurDBName != session().strCurDBName
+                          || kept.intCurAccountNo != session().intCurAccountNo;
+    if (otherSet && m_hooks.updateOldAccount) {
         const int result = m_hooks.updateOldAccount();
         if (result == 0 || result == 2) {
             infoBox(tr("提示"),
@@ -848,19 +850,36 @@ void TfrmMain::switchAccount()
             return;
         }
     }
-    // The menus and the message poll follow the options of the new account set.
+    // Everything shown follows the set now open: menus, the message poll,
+    // the status bar and, for another set, the desktops.
     VersionPrc();
     updateMessageTimer();
     session().strServerName = configuredServerName();
     refreshStatusBar();
+    if (otherSet && m_shown) {
+        closeBusinessWindows(true);
+        ensureLayByGoods();
+        openWindow(QStringLiteral("TfrmGuidForm"), OpenMode::MdiNew);
+        openWindow(QStringLiteral("TfrmMainDock"), OpenMode::MdiSingle);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Help and tools
 
+QString TfrmMain::helpFile()
+{
+    const QString page = QStringLiteral("help/Velko说明书.html");
+    const QString inHome = AppPaths::file(page);
+    if (QFileInfo::exists(inHome))
+        return inHome;
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(page);
+    return QFileInfo::exists(beside) ? beside : inHome;
+}
+
 void TfrmMain::showHelp()
 {
-    const QString file = AppPaths::file(QStringLiteral("Velko说明书.html"));
+    const QString file = helpFile();
     if (!QFileInfo::exists(file) || !m_hooks.openUrl(QUrl::fromLocalFile(file)))
         infoBox(tr("提示"), tr("无法打开帮助文件：%1").arg(QDir::toNativeSeparators(file)), this);
 }

@@ -143,6 +143,9 @@ public:
     bool closeBusinessWindows(bool includeDesktops);
 
     // Help menu and tools.
+    // The manual's contents page: the home folder's copy, else the one
+    // shipped beside the program.
+    static QString helpFile();
     void showHelp();
     void showSupport();
     void runCalculator();
@@ -165,6 +168,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The switches: runs the wizard on a page (1 account sets, 2 log-in) and
+    // makes everything shown follow the set and operator it ends with.
+    void switchWith(int page);
     void buildMenu();
     void runItem(const MainMenuItem &item);
     void runCommand(MenuCommand command);

@@ -73,11 +73,10 @@ protected:
     }
 };
 
+// New bands are named after their type as the designer shows it ("报表标题1").
 QString bandPrefix(BandType type)
 {
-    QString name = bandTypeName(type);
-    name[0] = name[0].toUpper();
-    return name;
+    return bandTypeCaption(type);
 }
 
 QString objectPrefix(ObjectKind kind)
@@ -645,7 +644,10 @@ void ReportDesigner::rebuildFields()
 {
     m_fieldTree->clear();
     for (const auto &f : m_fieldNames) {
-        auto *src = new QTreeWidgetItem(m_fieldTree, {f.first});
+        // The source's caption for the user, its name as templates use it.
+        const QString caption = dataSourceCaption(f.first);
+        auto *src = new QTreeWidgetItem(m_fieldTree, {caption.isEmpty() ? f.first
+                                                                         : caption + QStringLiteral("（") + f.first + QStringLiteral("）")});
         for (const QString &field : f.second) {
             auto *item = new QTreeWidgetItem(src, {field});
             item->setData(0, Qt::UserRole, QStringLiteral("[%1.%2]").arg(f.first, field));

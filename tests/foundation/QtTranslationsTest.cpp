@@ -1,0 +1,23 @@
+#include "foundation/session/QtTranslations.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+using namespace tolvex;
+
+TEST(QtTranslations, ChineseEditionShowsQtsOwnTextsInChinese)
+{
+    // A text of Qt's standard buttons and of its file dialog.
+    const char *cancel = "Cancel";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", cancel), QStringLiteral("Cancel"));
+    EXPECT_EQ(installQtTranslations(Edition::English), nullptr);
+    QTranslator *installed = installQtTranslations(Edition::Chinese);
+    ASSERT_NE(installed, nullptr) << "Qt's Chinese translations (qt6-translations-l10n) are needed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", cancel), QStringLiteral("取消"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", cancel), QStringLiteral("Cancel"));
+}
