@@ -2,21 +2,19 @@
 // the same rows. The server is chosen by TOLVEX_TEST_SERVER (embedded or
 // postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/WindowBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/forms/ui/TfrmRootBaseInfo.h"
-#include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
 #include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +42,9 @@ void prepareDatabase()
     database::createAccountSchema(c);
     database::seedSystemRows(c);
     Transaction tx(c);
+    // The shipped statement of the key gives way to the one measured here.
+    c.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = 'SQLSupplier'"));
+    c.exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = 'SQLSupplier'"));
     c.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) "
                           "VALUES ('SQLSupplier', '供应商资料', :sql, '0', 1)"),
            {{QStringLiteral("sql"), QString::fromLatin1(kListSql)}});
@@ -152,15 +153,7 @@ BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
+    bench::WindowBenchApp app(argc, argv);
     prepareDatabase();
 
     // Five repetitions; each case's best time is the one least disturbed by

@@ -1,11 +1,40 @@
 #include "masterdata/MasterDataWindows.h"
 
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/BaseEditors.h"
+#include "masterdata/ui/MasterList.h"
+#include "masterdata/ui/SelectDialogs.h"
+#include "masterdata/ui/TfrmGoodsEdit.h"
+#include "masterdata/ui/TfrmGoodsInfo.h"
+#include "masterdata/ui/TfrmOrgan.h"
+#include "masterdata/ui/TypeTrees.h"
+
+#include <QApplication>
 
 namespace tolvex {
 
+void registerTypeTrees()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    r.registerWindow<TfrmSupplierType>(QStringLiteral("TfrmSupplierType"));
+    r.registerWindow<TfrmClientTpye>(QStringLiteral("TfrmClientTpye"));
+    r.registerWindow<TfrmGoodsType>(QStringLiteral("TfrmGoodsType"));
+    r.registerWindow<TfrmDepartMent>(QStringLiteral("TfrmDepartMent"));
+    r.registerWindow<TfrmExpenseType>(QStringLiteral("TfrmExpenseType"));
+    r.registerWindow<TfrmAccountObj>(QStringLiteral("TfrmAccountObj"));
+}
+
 void registerMasterDataWindows()
 {
+    registerTypeTrees();
+    registerSelectDialogs();
+    registerBaseEditors();
+    registerBaseLists();
+    WindowRegistry::instance().registerWindow<TfrmGoodsEdit>(QStringLiteral("TfrmGoodsEdit"));
+    WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
+    WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
+    setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 
 } // namespace tolvex

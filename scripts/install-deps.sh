@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql-15 postgresql-client-15 postgresql-contrib
-  libxlsxwriter-dev libzint-dev libfreexl-dev libxtst-dev
+  libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n

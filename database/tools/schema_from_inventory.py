@@ -101,7 +101,7 @@ COPIES = {
 # Where a table lives. Everything else is an account-set table.
 SCOPE = {
     'AccountInfo': 'catalogue',
-    'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till',
+    'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till', 'QTTillInfo': 'till',
     'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till',
     'xtgoods': 'goodsref',
 }
@@ -180,6 +180,11 @@ EXTRA_COLUMNS = {
     'XTSetField': [('ModuleNo', 'text(50)'), ('FieldName', 'text(50)'), ('FieldValue', 'text')],
     # the till's local numbering table
     'QTBill': [],
+    # demonstration books are marked in the catalogue, never told by their name
+    'AccountInfo': [('DemoFlag', 'flag')],
+    # the identity of one local store, carried by the till's bill numbers so
+    # that a store made anew never repeats a number the server already has
+    'QTTillInfo': [('TillId', 'text(10)')],
     # costing state of a goods: the last valued movement (so that its reversal
     # gives back the cost exactly) and the price of the movement under way
     'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
@@ -197,6 +202,9 @@ EXTRA_COLUMNS = {
 # unless they take part in a key.
 CI_NAME = re.compile(r'(code|name)$', re.IGNORECASE)
 CI_EXCLUDE = {'AutoCode'}
+# Key columns that still compare without regard to case: no other table refers
+# to them (an auxiliary bar code is unique whatever its letter case).
+CI_KEYS = {('JBGoodsBarCode', 'BarCode')}
 
 # Floating columns that are ratios rather than quantities.
 RATIO_NAME = re.compile(r'(rate|discount|percent)', re.IGNORECASE)
@@ -255,6 +263,7 @@ PRIMARY = {
     'KHStop': ['StopNo'],
     'QTAddCardAmount': ['AddCardNo'],
     'QTBill': ['BillName'],
+    'QTTillInfo': ['TillId'],
     'QTCardDiscount': ['IntegralNo'],
     'QTCards': ['CardNo'],
     'QTCashier': ['CashierNo'],
@@ -361,6 +370,7 @@ FOREIGN += [
     ('JBClient', 'IndustryNo', 'KHBIndustry', 'IndustryNo', None),
     ('KHSaleChance', 'ChanceLevelNo', 'KHBChanceLevel', 'ChanceLevelNo', None),
     ('CKOtherInOut', 'STInOutTypeNo', 'JBSTInOutType', 'STInOutTypeNo', None),
+    ('JBAccountDetail', 'TypeNo', 'JBAccountObj', 'TypeNo', None),
     ('KHSaleChanceDetail', 'SaleChanceNo', 'KHSaleChance', 'SaleChanceNo', 'cascade'),
     # a goods' costing state goes with the goods
     ('CKGoodsCost', 'GoodsNo', 'JBGoods', 'GoodsNo', 'cascade'),
@@ -406,6 +416,8 @@ INDEXES = [
     ('XTReport', ['ModuleNo']),
     ('QTSaleOrder', ['TotalFlag']),
     ('JBGoods', ['DownLogNo']),
+    # scans find goods by bar code; the unique index covers non-empty codes only
+    ('JBGoods', ['BarCode']),
 ]
 for _d in BILL_LINES + ['QTSaleOrderDetail', 'QTLayByDetail1']:
     INDEXES.append((_d, ['GoodsNo']))
@@ -414,6 +426,7 @@ for _d in BILL_LINES + ['QTSaleOrderDetail', 'QTLayByDetail1']:
 DEFAULTS = {
     ('AccountInfo', 'VersionFlag'): '5',
     ('AccountInfo', 'PosFlag'): '0',
+    ('AccountInfo', 'DemoFlag'): '0',
     ('AccountInfo', 'HideFlag'): '0',
     ('AccountInfo', 'StorageCountType'): '0',
     ('AccountInfo', 'GetBillType'): '1',
@@ -625,7 +638,7 @@ def key_columns(name):
 
 def final_type(table, column, ctype):
     if ctype.startswith('text') and column not in CI_EXCLUDE and CI_NAME.search(column) \
-            and column.lower() not in key_columns(table):
+            and (column.lower() not in key_columns(table) or (table, column) in CI_KEYS):
         return 'ci' + ctype[4:]
     return ctype
 

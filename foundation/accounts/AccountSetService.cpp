@@ -236,6 +236,11 @@ bool CreateAccountSet(Connection &catalogue, const QString &accountName, const Q
     try {
         if (!AccountCatalogue(catalogue).insetToAccount(accountName, dbName, accountSqlPath(catalogue)))
             throw DbError(tr("帐套名称和数据库名称不能为空"));
+        // Books made from the demonstration template are marked as such; the
+        // till tells demonstration books by this flag, never by their name.
+        if (!templateFile.isEmpty() && QFileInfo(templateFile) == QFileInfo(::tolvex::templateFile(true)))
+            catalogue.exec(QStringLiteral("UPDATE AccountInfo SET DemoFlag = 1 WHERE DBName = :db"),
+                           {{QStringLiteral("db"), dbName}});
     } catch (const DbError &e) {
         // The row is missing: the new database goes again.
         QString reason = e.reason();

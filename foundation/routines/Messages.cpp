@@ -9,13 +9,7 @@ namespace tolvex {
 namespace {
 void show(const QString &title, const QString &text, QWidget *parent)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Information;
-    r.buttons = MessageButtons::Ok;
-    r.title = title;
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
+    showMessage(MessageIcon::Information, title, text, parent);
 }
 } // namespace
 
@@ -32,6 +26,17 @@ void ShowHintMsg(const QString &text, QWidget *parent)
 void ShowWarnMsg(const QString &text, QWidget *parent)
 {
     show(QCoreApplication::translate("ProAndFunc", "警告！"), text, parent);
+}
+
+bool AskYesNo(const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Question;
+    r.buttons = MessageButtons::YesNo;
+    r.title = QCoreApplication::translate("ProAndFunc", "询问");
+    r.text = text;
+    r.parent = parent;
+    return showMessage(r) == MessageResult::Yes;
 }
 
 } // namespace tolvex

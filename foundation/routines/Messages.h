@@ -11,5 +11,7 @@ namespace tolvex {
 void ShowErrorMsg(const QString &text, QWidget *parent = nullptr); // title "错误！"
 void ShowHintMsg(const QString &text, QWidget *parent = nullptr);  // title "提示！"
 void ShowWarnMsg(const QString &text, QWidget *parent = nullptr);  // title "警告！"
+// A question box titled "询问" with Yes and No; true when Yes was chosen.
+bool AskYesNo(const QString &text, QWidget *parent = nullptr);
 
 } // namespace tolvex

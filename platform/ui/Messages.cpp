@@ -72,4 +72,14 @@ MessageResult showMessage(const MessageRequest &request)
     return defaultHandler(request);
 }
 
+void showMessage(MessageIcon icon, const QString &title, const QString &text, QWidget *parent)
+{
+    MessageRequest r;
+    r.icon = icon;
+    r.title = title;
+    r.text = text;
+    r.parent = parent;
+    showMessage(r);
+}
+
 } // namespace tolvex

@@ -33,5 +33,7 @@ using MessageHandler = std::function<MessageResult(const MessageRequest &)>;
 // writes the text to the log and answers Ok/Yes.
 MessageHandler setMessageHandler(MessageHandler handler);
 MessageResult showMessage(const MessageRequest &request);
+// A box with one OK button.
+void showMessage(MessageIcon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
 
 } // namespace tolvex

@@ -1,15 +1,50 @@
+// The till QTVelko: start-up, then the main window until it closes.
+#include "pos/TDMFM.h"
+#include "pos/TillConnections.h"
+#include "pos/TillError.h"
+#include "pos/TillState.h"
+#include "pos/TillStartup.h"
+#include "pos/ui/TillDialogs.h"
+#include "pos/ui/TillWindows.h"
+
+#include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
-#include <QtDebug>
 
-// Placeholder until the program's windows are built: starts and ends at once.
+using namespace tolvex;
+using namespace tolvex::pos;
+
 int main(int argc, char **argv)
 {
     // Errors that escape a window are shown, never the end of the program.
-    tolvex::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QTVelko"));
-    QApplication::setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
-    qInfo().noquote() << QApplication::applicationName() << QApplication::applicationVersion();
-    return 0;
+    GuardedApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QTVelko"));
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("QTVelko", "Velko商务管理POS系统"));
+    AppPaths::initialise(QStringLiteral("QTVELKO_HOME"));
+    setPrompts(std::make_shared<MessageBoxPrompts>());
+    int rc = 0;
+    try {
+        WidgetStartupScreens screens;
+        bool started = false;
+        {
+            TfrmSplash splash;        // while connecting to the server
+            TfrmShowMessage progress; // the download at the end of the start-up
+            started = IniMain(screens);
+        }
+        if (!started)
+            return 0;
+        TfrmMain window;
+        window.openWindow = [](const QString &name) {
+            QTShowHintMsg(QCoreApplication::translate("QTVelko", "该功能在本版本中尚未提供：") + name);
+        };
+        window.show();
+        rc = app.exec();
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+        rc = 1;
+    }
+    dm().conServer.close();
+    dm().conClient.close();
+    return rc;
 }

@@ -122,6 +122,8 @@ TEST_F(AccountSchemaTest, CodesNamesAndBarCodesIgnoreCase)
         {"SELECT COUNT(*) FROM JBClient WHERE ClientCode = :v", "CLI"},
         {"SELECT COUNT(*) FROM JBClient WHERE ClientName = :v", "acme ltd"},
         {"SELECT COUNT(*) FROM JBUser WHERE UserCode = :v", "clerk"},
+        // auxiliary bar codes are unique with the main ones, whatever the case
+        {"SELECT COUNT(*) FROM JBGoodsBarCode WHERE BarCode = :v", "y1"},
         // a join between two code columns
         {"SELECT COUNT(*) FROM JBGoods g JOIN JBClient k ON g.GoodsCode <> k.ClientCode WHERE k.ClientCode = :v", "cli"},
     };
@@ -130,7 +132,8 @@ TEST_F(AccountSchemaTest, CodesNamesAndBarCodesIgnoreCase)
             << cs.sql << " with " << cs.value;
     }
     // Keys are plain text: their letter case counts.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBGoodsBarCode WHERE BarCode = 'y1'")), 0);
+    run(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName) VALUES ('Sk', '001', 'Main')"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBStore WHERE StoreNo = 'sK'")), 0);
 }
 
 TEST_F(AccountSchemaTest, RefusesDuplicateCodesAndKeys)

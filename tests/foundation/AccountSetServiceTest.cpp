@@ -260,6 +260,20 @@ TEST_F(AccountSets, FirstAccountSetIsTheTillsAndLaterOnesAreNot)
     EXPECT_EQ(rows[1].AccountNo, rows[0].AccountNo + 1);
 }
 
+TEST_F(AccountSets, BooksFromTheDemonstrationTemplateAreMarkedAsDemonstrationBooks)
+{
+    const QString plain = makeAccountSet(QStringLiteral("正式帐套"));
+    const QString demo = track(test::uniqueDatabaseName(QStringLiteral("demo")));
+    ASSERT_TRUE(CreateAccountSet(catalogue, QStringLiteral("演示帐套"), demo, templateFile(true)));
+    const auto flag = [this](const QString &db) {
+        return catalogue.scalar(QStringLiteral("SELECT COALESCE(DemoFlag,0) FROM AccountInfo WHERE DBName = :d"),
+                                {{QStringLiteral("d"), db}})
+            .toInt();
+    };
+    EXPECT_EQ(flag(plain), 0);
+    EXPECT_EQ(flag(demo), 1);
+}
+
 TEST_F(AccountSets, EnglishEditionLeavesTheTillsFlagToTheOptions)
 {
     setCurrentEdition(Edition::English);

@@ -1,42 +1,17 @@
 #pragma once
 
-#include "database/Schema.h"
-#include "database/Seed.h"
-#include "foundation/session/Session.h"
-#include "foundation/session/TDMFM.h"
-#include "platform/ui/Messages.h"
-#include "tests/common/TestDb.h"
+#include "tests/common/WindowDbFixture.h"
 
-#include <QApplication>
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <QSqlQuery>
 
 namespace tolvex::test {
 
-// One account set (real schema and system rows) shared by the tests of a
-// suite, since building it takes seconds on PostgreSQL. Each test starts by
-// emptying the tables the window tests write. The window code works on the
-// main connection, which is a second connection to the same database.
-class RootFormsDb : public ::testing::Test
+// The root-form tests: each test starts by emptying the tables the window
+// tests write, with the organisation code "01".
+class RootFormsDb : public WindowDb
 {
 public:
-    static void SetUpTestSuite()
-    {
-        s_db = std::make_unique<ScratchDatabase>(QStringLiteral("rootforms"));
-        database::createAccountSchema(s_db->conn());
-        database::seedSystemRows(s_db->conn());
-        auto conn = std::make_unique<Connection>();
-        ASSERT_TRUE(conn->open(s_db->params())) << conn->lastError().toStdString();
-        TDMFM::instance().adoptAccountConnection(std::move(conn));
-    }
-    static void TearDownTestSuite()
-    {
-        TDMFM::instance().adoptAccountConnection(nullptr);
-        s_db.reset();
-    }
+    static void SetUpTestSuite() { openAccountSet(QStringLiteral("rootforms")); }
 
 protected:
     void SetUp() override
@@ -45,49 +20,8 @@ protected:
         for (const char *table : {"XTUserLog", "XTSqlField", "XTSqlData", "XTFCondition", "XTReport", "XTOPRight",
                                   "QTShop", "JBStore", "JBSupplier", "JBSupplierType", "JBClient", "JBClientType"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
-        c.exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
         c.exec(QStringLiteral("DELETE FROM XTModule WHERE ModuleNo LIKE 'frmTest%'"));
-        session() = Session{};
-        loginAdmin();
-        session().strOrgDptNo = QStringLiteral("01");
-        m_previous = setMessageHandler([this](const MessageRequest &r) {
-            messages << r;
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return r.buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        // Windows still open release themselves before the next test.
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setMessageHandler(m_previous);
-        session() = Session{};
-    }
-
-    static Connection &conn() { return s_db->conn(); }
-
-    void loginAdmin()
-    {
-        session().strUserNo = QStringLiteral("001");
-        session().strUserCode = QStringLiteral("system");
-        session().strUserName = QStringLiteral("系统管理员");
-    }
-    // An ordinary operator holding `rights` (XTSysRight names, "bView" the
-    // view right) on a module.
-    void loginOperator(const QString &moduleNo, const QStringList &rights)
-    {
-        conn().exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, SystemFlag, StopFlag) "
-                                   "VALUES ('002', 'op2', '张三', 0, 0)"));
-        for (const QString &r : rights)
-            conn().exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) "
-                                       "SELECT '002', s.RightTypeNo, m.ModuleId FROM XTSysRight s, XTModule m "
-                                       "WHERE s.AsRightName = :r AND m.ModuleNo = :m"),
-                        {{QStringLiteral("r"), r}, {QStringLiteral("m"), moduleNo}});
-        session().strUserNo = QStringLiteral("002");
-        session().strUserCode = QStringLiteral("op2");
-        session().strUserName = QStringLiteral("张三");
+        beginTest(QStringLiteral("01"));
     }
 
     // The operator log, sorted by text (lines written in one second cannot
@@ -101,20 +35,6 @@ protected:
         out.sort();
         return out;
     }
-    QStringList messageTexts() const
-    {
-        QStringList out;
-        for (const MessageRequest &m : messages)
-            out << m.text;
-        return out;
-    }
-
-    QList<MessageRequest> messages;
-    QList<MessageResult> answers;
-
-private:
-    MessageHandler m_previous;
-    static inline std::unique_ptr<ScratchDatabase> s_db;
 };
 
 } // namespace tolvex::test

@@ -9,12 +9,12 @@
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/TfrmRootSet.h"
+#include "foundation/forms/ui/TypeTreeItems.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
-#include "platform/grid/ui/TfrmSetColumns.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"
 
@@ -30,10 +30,6 @@
 namespace tolvex {
 
 namespace {
-
-constexpr int SonIdRole = Qt::UserRole + 1;
-constexpr int ParentIdRole = Qt::UserRole + 2;
-constexpr int AutoValueRole = Qt::UserRole + 3;
 
 // Grid exports through the spreadsheet writer of the platform.
 void ensureSpreadsheetWriter()
@@ -215,6 +211,16 @@ bool TfrmRootBaseInfo::openRows(const QueryCondition &condition)
     }
 }
 
+bool TfrmRootBaseInfo::showRows(const QueryCondition &condition)
+{
+    if (strBSQL.isEmpty() || !openRows(condition))
+        return false;
+    m_condition = condition;
+    if (!m_data->isEmpty())
+        m_data->first();
+    return true;
+}
+
 void TfrmRootBaseInfo::IniForm()
 {
     TfrmRootMDI::IniForm();
@@ -321,31 +327,15 @@ void TfrmRootBaseInfo::LoadBaseTypeTree()
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
         return;
     }
-    addTreeItems(nullptr, m_nodes);
+    addTypeTreeItems(m_tree, m_nodes);
     m_tree->expandAll();
-}
-
-void TfrmRootBaseInfo::addTreeItems(QTreeWidgetItem *parent, const QList<TNodeData> &nodes)
-{
-    for (const TNodeData &n : nodes) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, n.Soncaption);
-        item->setData(0, SonIdRole, n.SonID);
-        item->setData(0, ParentIdRole, n.ParentID);
-        item->setData(0, AutoValueRole, n.AutoValue);
-        addTreeItems(item, n.children);
-    }
 }
 
 void TfrmRootBaseInfo::onTreeItemClicked(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    TNodeData n;
-    n.SonID = item->data(0, SonIdRole).toString();
-    n.ParentID = item->data(0, ParentIdRole).toString();
-    n.AutoValue = item->data(0, AutoValueRole).toString();
-    n.Soncaption = item->text(0);
+    const TNodeData n = typeNodeOf(item);
     strBTypeNoValue = n.SonID;
     strBTypeNameValue = n.Soncaption;
     TypeTreeClicked(n);
@@ -435,17 +425,11 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         ShowErrorMsg(tr("系统默认，不能删除"), this);
         return;
     }
-    MessageRequest ask;
-    ask.icon = MessageIcon::Question;
-    ask.buttons = MessageButtons::YesNo;
-    ask.title = tr("询问");
-    ask.text = tr("确实要删除该资料吗？");
-    ask.parent = this;
-    if (showMessage(ask) != MessageResult::Yes)
+    if (!AskYesNo(tr("确实要删除该资料吗？"), this))
         return;
     bool deleted = false;
     try {
-        DeleteBaseRecord(connection(), MTableName(), strBTableKey, key);
+        DeleteRecord(key);
         deleted = true;
     } catch (const DbError &e) {
         ShowHintMsg(tr("该记录可能已经发生业务关系！，不能删除") + QLatin1Char('\n') + e.reason(), this);
@@ -457,6 +441,11 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         return;
     if ((deleted || !returnToKey(key)) && !m_data->isEmpty())
         m_data->last();
+}
+
+void TfrmRootBaseInfo::DeleteRecord(const QVariant &key)
+{
+    DeleteBaseRecord(connection(), MTableName(), strBTableKey, key);
 }
 
 void TfrmRootBaseInfo::bQueryExecute()

@@ -101,9 +101,16 @@ protected:
     virtual void TypeTreeClicked(const TNodeData &node);
     // The export file name without ending; empty to cancel.
     virtual QString askExportFileName();
+    // Deletes the row of the key (the delete action asked already); a list
+    // whose rows own other rows deletes those with it. Throws DbError when
+    // the database refuses.
+    virtual void DeleteRecord(const QVariant &key);
 
     // Opens the rows on a condition; false after the box of a failure.
     bool openRows(const QueryCondition &condition);
+    // Opens the rows on a condition that later refreshes keep (a type of the
+    // tree, a quick query); false after the box of a failure.
+    bool showRows(const QueryCondition &condition);
     // The fixed condition: BWhere and, on the client lists, the visibility.
     QueryCondition fixedCondition() const;
 
@@ -123,7 +130,6 @@ private:
     void openEditor(int mode);
     QVariant currentKey() const;
     bool returnToKey(const QVariant &key);
-    void addTreeItems(QTreeWidgetItem *parent, const QList<TNodeData> &nodes);
     void onTreeItemClicked(QTreeWidgetItem *item);
     void syncGridToData();
 

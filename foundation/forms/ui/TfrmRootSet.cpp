@@ -74,12 +74,7 @@ void TfrmRootSet::IniForm()
     try {
         m_dtsBaseInfo->open(connection(), q.sql, q.params);
     } catch (const DbError &e) {
-        MessageRequest r;
-        r.icon = MessageIcon::Critical;
-        r.title = tr("错误");
-        r.text = tr("打开数据失败！原因：") + e.reason();
-        r.parent = this;
-        showMessage(r);
+        showMessage(MessageIcon::Critical, tr("错误"), tr("打开数据失败！原因：") + e.reason(), this);
     }
     m_save->setEnabled(mode != RecordMode::View);
     SetEditState();
@@ -161,12 +156,7 @@ void TfrmRootSet::suibtSaveClick()
         // The row stays as typed, being edited, for a correction.
         if (m_dtsBaseInfo->isActive() && !m_dtsBaseInfo->isEmpty() && !m_dtsBaseInfo->isEditing())
             m_dtsBaseInfo->edit();
-        MessageRequest r;
-        r.icon = MessageIcon::Critical;
-        r.title = tr("错误");
-        r.text = saveFailureText() + QLatin1Char('\n') + reason;
-        r.parent = this;
-        showMessage(r);
+        showMessage(MessageIcon::Critical, tr("错误"), saveFailureText() + QLatin1Char('\n') + reason, this);
         return;
     }
     MessageRequest ok;

@@ -53,22 +53,12 @@ const QString kMainDock = QStringLiteral("frmMainDock");
 
 void infoBox(const QString &title, const QString &text, QWidget *parent)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Information;
-    r.title = title;
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
+    showMessage(MessageIcon::Information, title, text, parent);
 }
 
 void errorBox(const QString &title, const QString &text, QWidget *parent)
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Critical;
-    r.title = title;
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
+    showMessage(MessageIcon::Critical, title, text, parent);
 }
 
 // The parts of an area of `n` equal slices along one direction.
