@@ -68,6 +68,7 @@ enum LookUpTag {
     TagSalesman = 6,
     TagOutStore = 7,
     TagInStore = 8,
+    TagProduct = 9,   // the product goods of an assembly or disassembly (the window's own look-up)
     TagEmployee = 60,
 };
 

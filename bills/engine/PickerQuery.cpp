@@ -122,6 +122,12 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectCKMove", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择调拨单"), "SQLSelectCKMove", "SQLSelectCKMoveDetail"},
         {"TfrmSelecCKOtherInOut", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他收发货单"), "SQLSelectCKOther", "SQLSelectCKOtherDetail"},
         {"TfrmSelectCKLose", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择报损单"), "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
+        {"TfrmSelectCKCombine", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择组装单"), "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
+        {"TfrmSelectCKDepart", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择拆卸单"), "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
+        {"TfrmSelectCKCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单(方法1)"), "SQLSelectCKCheck", "SQLSelectCKCheckDetail"},
+        {"TfrmSelectCKAllCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单（方法2）"), "SQLSelectCKWholeCheck", "SQLSelectCKWholeCheckDetail"},
+        {"TfrmSelectCKAdjPrice", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择成本调价单"), "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
+        {"TfrmSelectInputCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点录入单（方法2）"), "SQLSelectCKSaveCheck", "SQLSelectCKSaveCheckDetail"},
     };
     return pickers;
 }

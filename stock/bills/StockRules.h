@@ -12,6 +12,12 @@ enum class StockBillKind {
     Move,       // transfer: in to InStoreNo, then out of OutStoreNo
     OtherInOut, // receipt (InOutFlag 0) or issue (InOutFlag 1) of StoreNo
     Lose,       // loss: out of StoreNo, the store's LoseQty raised
+    Combine,    // assembly: the header's product into StoreNo at the lines' cost, the components out
+    Depart,     // disassembly: the header's product out of StoreNo, the components in
+    Check,      // count by bill: each line's difference into StoreNo
+    WholeCheck, // whole-store count: the same, counted by its input bills
+    InputCheck, // input bill of a whole-store count: no posting
+    AdjustPrice, // cost adjustment: new cost prices in every store and the goods master
 };
 
 // Values of CKOtherInOut.InOutFlag.

@@ -1,45 +1,13 @@
 #include "tests/stock/StockFixture.h"
 
-#include <map>
-
 using namespace tolvex;
 using namespace tolvex::bills;
 using namespace tolvex::test;
 
 namespace {
 
-// Quantity, value and loss quantity of every goods and store that holds a
-// current-stock row: "G1@K1" -> "q/value/lose".
-using StockBook = std::map<std::string, std::string>;
-
 class StockBillPosting : public StockDb
 {
-protected:
-    StockBook book()
-    {
-        StockBook b;
-        QSqlQuery q = conn().exec(QStringLiteral("SELECT GoodsNo, StoreNo, Quantity, Amount, LoseQty FROM CKCurrStore"));
-        while (q.next()) {
-            const QString line = amountOf(q.value(2)).toString() + QLatin1Char('/') + amountOf(q.value(3)).toString()
-                                 + QLatin1Char('/') + amountOf(q.value(4)).toString();
-            if (line == QLatin1String("0/0/0"))
-                continue; // an emptied row is the same as no row
-            b[(q.value(0).toString() + QLatin1Char('@') + q.value(1).toString()).toStdString()] = line.toStdString();
-        }
-        return b;
-    }
-    // The starting stock with the given rows changed.
-    static StockBook startWith(std::initializer_list<std::pair<const std::string, std::string>> changes)
-    {
-        StockBook b{{"G1@K1", "10/20/0"}, {"G2@K1", "5/15/0"}};
-        for (const auto &[k, v] : changes) {
-            if (v.empty())
-                b.erase(k);
-            else
-                b[k] = v;
-        }
-        return b;
-    }
 };
 
 struct PostingCase

@@ -3,6 +3,8 @@
 #include "stock/bills/StockBills.h"
 #include "tests/bills/BillsFixture.h"
 
+#include <map>
+
 namespace tolvex::test {
 
 // One line of a stock bill: goods, quantity and cost price (the transfer's
@@ -14,8 +16,13 @@ struct StockLine
     QString ckPrice;
 };
 
-// The bills' account set plus the stock bills, two receipt/issue types, and
-// a starting stock: K1 holds 10 G1 at cost 2 and 5 G2 at cost 3.
+// Quantity, value and loss quantity of every goods and store that holds a
+// current-stock row: "G1@K1" -> "q/value/lose".
+using StockBook = std::map<std::string, std::string>;
+
+// The bills' account set plus the stock bills, two receipt/issue types, a
+// goods made of components (G4 "礼盒" = 2 G1 + 1 G2), and a starting stock:
+// K1 holds 10 G1 at cost 2 and 5 G2 at cost 3.
 class StockDb : public BillsDb
 {
 public:
@@ -26,6 +33,13 @@ public:
         conn().exec(QStringLiteral("DELETE FROM JBSTInOutType"));
         conn().exec(QStringLiteral("INSERT INTO JBSTInOutType (STInOutTypeNo, InOutFlag, Name, SysFlag) VALUES "
                                    "(1, 0, '赠品入库', 0), (2, 1, '领用出库', 0)"));
+        conn().exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, BaseUnit, Model, StopFlag, "
+                                   "DiscountFlag, CombineFlag, CostPrice) VALUES "
+                                   "('G4', 'A004', '礼盒', '6904', '盒', '大号', 0, 0, 1, 0), "
+                                   "('G5', 'A005', '空盒', '6905', '盒', '', 0, 0, 1, 0)"));
+        conn().exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName, StopFlag) VALUES ('K3', 'K003', '三号仓库', 0)"));
+        conn().exec(QStringLiteral("INSERT INTO JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) VALUES "
+                                   "('G4', 'G1', 2), ('G4', 'G2', 1)"));
     }
 
 protected:
@@ -39,12 +53,41 @@ protected:
     void resetStock()
     {
         for (const char *table : {"CKInitStore", "CKInitStoreDetail", "CKMove", "CKMoveDetail", "CKOtherInOut", "CKOtherInOutDetail", "CKLose",
-                                  "CKLoseDetail", "CKCostLayer", "CKCostUse", "CKCurrStore"})
+                                  "CKLoseDetail", "CKCombine", "CKCombineDetail", "CKDepart", "CKDepartDetail",
+                                  "CKCostLayer", "CKCostUse", "CKCurrStore"})
             conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));
         conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 3 WHERE GoodsNo = 'G2'"));
+        conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 0 WHERE GoodsNo IN ('G4', 'G5')"));
         conn().exec(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) VALUES "
                                    "('G1', 'K1', 10, 2, 20), ('G2', 'K1', 5, 3, 15)"));
+    }
+
+    StockBook book()
+    {
+        StockBook b;
+        QSqlQuery q = conn().exec(QStringLiteral("SELECT GoodsNo, StoreNo, Quantity, Amount, LoseQty FROM CKCurrStore"));
+        while (q.next()) {
+            const QString line = bills::amountOf(q.value(2)).toString() + QLatin1Char('/')
+                                 + bills::amountOf(q.value(3)).toString() + QLatin1Char('/')
+                                 + bills::amountOf(q.value(4)).toString();
+            if (line == QLatin1String("0/0/0"))
+                continue; // an emptied row is the same as no row
+            b[(q.value(0).toString() + QLatin1Char('@') + q.value(1).toString()).toStdString()] = line.toStdString();
+        }
+        return b;
+    }
+    // The starting stock with the given rows changed (an empty text drops the row).
+    static StockBook startWith(std::initializer_list<std::pair<const std::string, std::string>> changes)
+    {
+        StockBook b{{"G1@K1", "10/20/0"}, {"G2@K1", "5/15/0"}};
+        for (const auto &[k, v] : changes) {
+            if (v.empty())
+                b.erase(k);
+            else
+                b[k] = v;
+        }
+        return b;
     }
 
     // Saves a new stock bill of the descriptor's kind and returns its number

@@ -2,6 +2,8 @@
 
 #include "stock/bills/StockRules.h"
 #include "stock/ui/StockBillWindows.h"
+#include "stock/ui/TfrmAdjCostPrice.h"
+#include "platform/ui/Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,6 +99,82 @@ TEST_F(StockWindow, OtherInOutListsFollowTheKindAndLockAfterSaving)
     EXPECT_EQ(field("CKOtherInOut", no, "InOutTypeNo").toInt(), 1);
     EXPECT_EQ(kind->currentText(), QStringLiteral("入库类"));
     EXPECT_EQ(type->currentText(), QStringLiteral("赠品入库"));
+}
+
+// The assembly window asks for the store before the product, explodes the
+// product into its components, rescales them with the product quantity
+// (refusing 0) and keeps the product's cost at the lines' cost.
+TEST_F(StockWindow, AssemblyWindowExplodesAndScalesTheProduct)
+{
+    auto *w = new TfrmCKCombine;
+    m_window = w;
+    w->show();
+    w->NewOrder();
+    w->SelectCombineGoods(QStringLiteral("礼盒"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().text, QStringLiteral("请先选择组装仓库！"));
+    EXPECT_TRUE(w->dtsMain()->value(QStringLiteral("GoodsNo")).isNull());
+
+    DataSet *m = w->dtsMain();
+    m->setValue(QStringLiteral("StoreNo"), QStringLiteral("K1"));
+    w->SelectCombineGoods(QStringLiteral("礼盒"));
+    EXPECT_EQ(m->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("G4"));
+    EXPECT_EQ(w->oldQuantity(), Decimal(1));
+    EXPECT_EQ(Decimal::fromVariant(m->value(QStringLiteral("CKAmount"))), Decimal(7));
+
+    m->setValue(QStringLiteral("Quantity"), Decimal(3).toVariant());
+    EXPECT_EQ(w->oldQuantity(), Decimal(3));
+    EXPECT_EQ(w->dtsDetail()->sum(QStringLiteral("Quantity")), Decimal(9));
+    EXPECT_EQ(Decimal::fromVariant(m->value(QStringLiteral("CKAmount"))), Decimal(21));
+    EXPECT_EQ(Decimal::fromVariant(m->value(QStringLiteral("CKPrice"))), Decimal(7));
+    m->setValue(QStringLiteral("Quantity"), Decimal(0).toVariant());
+    EXPECT_EQ(messages.last().text, QStringLiteral("成品数量不能为0！"));
+    EXPECT_EQ(w->oldQuantity(), Decimal(3));
+    EXPECT_EQ(w->dtsDetail()->sum(QStringLiteral("Quantity")), Decimal(9));
+    m->setValue(QStringLiteral("Quantity"), Decimal(6).toVariant());
+    EXPECT_EQ(w->dtsDetail()->sum(QStringLiteral("Quantity")), Decimal(18));
+
+    QString error;
+    ASSERT_TRUE(w->SaveOrder(1, error)) << error.toStdString();
+    EXPECT_EQ(amount("CKCombine", w->MTableIDValue(), "CKAmount"), Decimal(42));
+}
+
+// Only an administrator recalculates, and only after saying yes; the
+// answer "no" changes nothing.
+TEST_F(StockWindow, CostRecalculationAsksFirst)
+{
+    struct Case
+    {
+        const char *user;
+        MessageResult answer;
+        const char *lastText;
+        const char *costAfter;
+    };
+    conn().exec(QStringLiteral("DELETE FROM CKJHCheckDetail"));
+    conn().exec(QStringLiteral("DELETE FROM CKJHCheck"));
+    conn().exec(QStringLiteral("INSERT INTO CKJHCheck (OrderNo, InOutTypeNo, CheckFlag) VALUES ('R1', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Amount) VALUES ('R1', 1, 'G1', 4, 10)"));
+    const Case cases[] = {
+        {"clerk", MessageResult::Yes, "对不起，只有系统管理员才拥有此权限！", "2"},
+        {"system", MessageResult::No, "重算成本后将更新为最新成本，旧成本将无法恢复！是否需要重算？", "2"},
+        {"system", MessageResult::Yes, "重算完成!", "2.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        resetStock();
+        session().strUserCode = QString::fromLatin1(c.user);
+        QStringList texts;
+        const MessageHandler previous = setMessageHandler([&](const MessageRequest &r) {
+            texts << r.text;
+            return r.buttons == MessageButtons::Ok ? MessageResult::Ok : c.answer;
+        });
+        TfrmAdjCostPrice dialog;
+        dialog.suiButton1Click();
+        setMessageHandler(previous);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.last(), QString::fromUtf8(c.lastText));
+        EXPECT_EQ(cost("G1"), dec(c.costAfter));
+    }
 }
 
 } // namespace
