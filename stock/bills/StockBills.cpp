@@ -9,6 +9,7 @@ namespace tolvex::stock {
 
 using bills::BillDescriptor;
 using bills::HeaderField;
+using bills::headerField;
 using bills::PrintField;
 
 namespace {
@@ -36,11 +37,6 @@ const char *const kCaptions[] = {
 };
 
 QString s(const char *text) { return QString::fromUtf8(text); }
-
-HeaderField field(const char *object, const char *caption, const char *column, HeaderField::Kind kind, int tag = 0)
-{
-    return HeaderField{s(object), s(caption), s(column), kind, tag};
-}
 
 // What the stock bills share: the lines in the master's table + "Detail",
 // numbered under the master's name, the totals at cost, and a red copy that
@@ -74,16 +70,16 @@ BillDescriptor stockBill(const char *className, const char *caption, const char 
     return d;
 }
 
-const HeaderField kDepartment = field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, bills::TagDepartment);
-const HeaderField kSalesman = field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, bills::TagSalesman);
-const HeaderField kMemo = field("suidbMemo", "备    注", "Memo", HeaderField::Memo);
+const HeaderField kDepartment = headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, bills::TagDepartment);
+const HeaderField kSalesman = headerField("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, bills::TagSalesman);
+const HeaderField kMemo = headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo);
 
 BillDescriptor makeInitStore()
 {
     BillDescriptor d = stockBill("TfrmInitStoreGoods", kCaptions[0], kCaptions[1], "CKInitStore", "SQLCKInitStore",
                                  "SQLCKInitStoreDetail", "TfrmSelectCKInitStore");
     d.header = {
-        field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        headerField("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
         kDepartment, kSalesman, kMemo,
     };
     d.makeRules = [] { return makeStockRules(StockBillKind::InitStore); };
@@ -103,8 +99,8 @@ BillDescriptor makeMove()
     d.printLines << PrintField{s("Price"), s("调拨价"), 60, false, s("0.00##")}
                  << PrintField{s("Amount"), s("调拨金额"), 80, true, s("#,##0.00")};
     d.header = {
-        field("suidbOutStore", "调出仓库", "OutStoreName", HeaderField::LookUp, bills::TagOutStore),
-        field("suidbInStore", "调入仓库", "InStoreName", HeaderField::LookUp, bills::TagInStore),
+        headerField("suidbOutStore", "调出仓库", "OutStoreName", HeaderField::LookUp, bills::TagOutStore),
+        headerField("suidbInStore", "调入仓库", "InStoreName", HeaderField::LookUp, bills::TagInStore),
         kDepartment, kSalesman, kMemo,
     };
     d.makeRules = [] { return makeStockRules(StockBillKind::Move); };
@@ -116,7 +112,7 @@ BillDescriptor makeOtherInOut()
     BillDescriptor d = stockBill("TfrmCKOtherInOut", kCaptions[4], kCaptions[5], "CKOtherInOut", "SQLCKOtherInOut",
                                  "SQLCKOtherInOutDetail", "TfrmSelecCKOtherInOut");
     d.header = {
-        field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        headerField("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, bills::TagStore),
         kDepartment, kSalesman, kMemo,
     };
     d.makeRules = [] { return makeStockRules(StockBillKind::OtherInOut); };
@@ -128,7 +124,7 @@ BillDescriptor makeLose()
     BillDescriptor d = stockBill("TfrmCKLose", kCaptions[6], kCaptions[7], "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                                  "TfrmSelectCKLose");
     d.header = {
-        field("suidbStoreName", "报损仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        headerField("suidbStoreName", "报损仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
         kDepartment, kSalesman, kMemo,
     };
     d.makeRules = [] { return makeStockRules(StockBillKind::Lose); };
@@ -146,15 +142,15 @@ BillDescriptor combineBill(bool assembly)
     d.redNegateDetail = {s("Quantity"), s("CKAmount")};
     // The store, the product and its quantity come first.
     d.header = {
-        assembly ? field("suidbStoreName", "组装仓库", "StoreName", HeaderField::LookUp, bills::TagStore)
-                 : field("suidbStoreName", "拆卸仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
-        field("suidbGoodsName", "商品名称", "GoodsName", HeaderField::LookUp, bills::TagProduct),
-        field("suidbModel", "规  格", "Model", HeaderField::Display),
-        field("suidbBaseUnit", "单 位", "BaseUnit", HeaderField::Display),
-        assembly ? field("suidbQuantity", "组装数量", "Quantity", HeaderField::Money)
-                 : field("suidbQuantity", "拆卸数量", "Quantity", HeaderField::Money),
-        field("suidbCKPrice", "成本价", "CKPrice", HeaderField::Display),
-        field("suidbCKAmount", "成本金额", "CKAmount", HeaderField::Display),
+        assembly ? headerField("suidbStoreName", "组装仓库", "StoreName", HeaderField::LookUp, bills::TagStore)
+                 : headerField("suidbStoreName", "拆卸仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        headerField("suidbGoodsName", "商品名称", "GoodsName", HeaderField::LookUp, bills::TagProduct),
+        headerField("suidbModel", "规  格", "Model", HeaderField::Display),
+        headerField("suidbBaseUnit", "单 位", "BaseUnit", HeaderField::Display),
+        assembly ? headerField("suidbQuantity", "组装数量", "Quantity", HeaderField::Money)
+                 : headerField("suidbQuantity", "拆卸数量", "Quantity", HeaderField::Money),
+        headerField("suidbCKPrice", "成本价", "CKPrice", HeaderField::Display),
+        headerField("suidbCKAmount", "成本金额", "CKAmount", HeaderField::Display),
         kDepartment, kSalesman, kMemo,
     };
     d.printHeader = {{s("OrderNo"), s("单据编号")},
@@ -182,9 +178,9 @@ BillDescriptor countBill(BillDescriptor d)
     d.footerColumns = {s("GoodsCode"), s("Quantity"), s("AccountQuantity"), s("RealQuantity"), s("CKAmount")};
     d.totals = {{s("Amount"), s("CKAmount")}};
     d.header = {
-        field("suidbStoreName", "盘点仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
-        field("suidbBeginTime", "开始时间", "BeginTime", HeaderField::Display),
-        field("suidbEndTime", "结束时间", "EndTime", HeaderField::Display),
+        headerField("suidbStoreName", "盘点仓库", "StoreName", HeaderField::LookUp, bills::TagStore),
+        headerField("suidbBeginTime", "开始时间", "BeginTime", HeaderField::Display),
+        headerField("suidbEndTime", "结束时间", "EndTime", HeaderField::Display),
         kDepartment, kSalesman, kMemo,
     };
     d.printHeader = {{s("OrderNo"), s("单据编号")}, {s("OrderDate"), s("单据日期")}, {s("StoreName"), s("盘点仓库")},
@@ -226,7 +222,7 @@ BillDescriptor makeInputCheck()
     d.totals.clear();
     d.header = {
         // The count it feeds is the window's own list (WholeOrderNo).
-        field("suidbStoreName", "仓  库", "StoreName", HeaderField::Display),
+        headerField("suidbStoreName", "仓  库", "StoreName", HeaderField::Display),
         kDepartment, kSalesman, kMemo,
     };
     d.printHeader = {{s("OrderNo"), s("单据编号")}, {s("OrderDate"), s("单据日期")},
@@ -248,9 +244,9 @@ BillDescriptor makeAdjPrice()
     d.footerColumns = {s("GoodsCode"), s("Quantity"), s("Amount")};
     d.totals = {{s("Amount"), s("Amount")}};
     d.header = {
-        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, bills::TagDepartment),
+        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, bills::TagDepartment),
         kSalesman,
-        field("suidbMemo", "备     注", "Memo", HeaderField::Memo),
+        headerField("suidbMemo", "备     注", "Memo", HeaderField::Memo),
     };
     d.printHeader = {{s("OrderNo"), s("单据编号")}, {s("OrderDate"), s("单据日期")}, {s("DepartmentName"), s("部门")}};
     d.printLines = {{s("GoodsCode"), s("商品编号"), 90},
