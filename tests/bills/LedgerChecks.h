@@ -85,7 +85,7 @@ inline QStringList ledgerMismatches(Connection &c)
         const Decimal qty = bills::amountOf(q.value(3));
         stock[key] += q.value(2).toInt() == 2 ? -qty : qty;
     }
-    // The stock bills: opening stock adds to its store, a transfer adds to its receiving store and takes from
+    // The stock bills (and, below, assemblies and counts): opening stock adds to its store, a transfer adds to its receiving store and takes from
     // its sending store; another receipt (InOutFlag 0) adds, an issue and a
     // loss take.
     const char *const stockBills[] = {
@@ -94,6 +94,14 @@ inline QStringList ledgerMismatches(Connection &c)
         "SELECT d.GoodsNo, m.OutStoreNo, 1, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
         "SELECT d.GoodsNo, m.StoreNo, m.InOutFlag, d.Quantity FROM CKOtherInOut m JOIN CKOtherInOutDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
         "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKLose m JOIN CKLoseDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        // An assembly brings its product in and takes its components; a disassembly the other way round.
+        "SELECT m.GoodsNo, m.StoreNo, 0, m.Quantity FROM CKCombine m WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKCombine m JOIN CKCombineDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT m.GoodsNo, m.StoreNo, 1, m.Quantity FROM CKDepart m WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKDepart m JOIN CKDepartDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        // A count posts each line's difference.
+        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKCheck m JOIN CKCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKWholeCheck m JOIN CKWholeCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
     };
     for (const char *sql : stockBills) {
         q = c.exec(QString::fromUtf8(sql));

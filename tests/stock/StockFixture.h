@@ -53,7 +53,8 @@ protected:
     void resetStock()
     {
         for (const char *table : {"CKInitStore", "CKInitStoreDetail", "CKMove", "CKMoveDetail", "CKOtherInOut", "CKOtherInOutDetail", "CKLose",
-                                  "CKLoseDetail", "CKCombine", "CKCombineDetail", "CKDepart", "CKDepartDetail",
+                                  "CKLoseDetail", "CKCombine", "CKCombineDetail", "CKDepart", "CKDepartDetail", "CKCheck",
+                                  "CKCheckDetail", "CKAdjustPc", "CKAdjustPcDetail",
                                   "CKCostLayer", "CKCostUse", "CKCurrStore"})
             conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 2 WHERE GoodsNo = 'G1'"));

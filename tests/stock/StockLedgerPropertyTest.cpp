@@ -1,7 +1,11 @@
 #include "tests/bills/LedgerChecks.h"
 #include "tests/stock/StockFixture.h"
 
+#include "bills/posting/LineArithmetic.h"
 #include "database/procedures/StockProcedures.h"
+#include "stock/bills/CombineBill.h"
+#include "stock/bills/CostAdjust.h"
+#include "stock/bills/CountBill.h"
 
 #include <random>
 
@@ -12,7 +16,8 @@ using namespace tolvex::test;
 namespace {
 
 // Random sequences of purchase receipts and stock bills (opening stock,
-// transfers, other receipts and issues, losses) saved, audited, reversed and un-audited, under
+// transfers, other receipts and issues, losses, assemblies and disassemblies
+// of G4 = 2 G1 + 1 G2, counts by bill, cost adjustments) saved, audited, reversed and un-audited, under
 // each costing method. After every action:
 // - the stock of each goods and store is the sum of the audited bills' lines;
 // - the stock value of each row is its quantity times the goods' cost price,
@@ -44,9 +49,72 @@ protected:
     }
     QString store() { return pick(2) ? QStringLiteral("K1") : QStringLiteral("K2"); }
 
+    // An assembly or disassembly of 1 to 3 products G4 in a random store.
+    QString newCombine(const BillDescriptor &d)
+    {
+        DataSet master, detail;
+        beginNewBill(d, master, detail);
+        master.setValue(QStringLiteral("StoreNo"), store());
+        const Decimal scaled = stock::SelectCombineGoods(conn(), master, detail, QStringLiteral("G4"));
+        const Decimal qty(1 + pick(3));
+        master.setValue(QStringLiteral("Quantity"), qty.toVariant());
+        stock::ScaleBomLines(detail, scaled, qty);
+        master.post();
+        return saveNewBill(d, master, detail, nullptr);
+    }
+    // A count by bill of one or two goods of a random store.
+    QString newCount()
+    {
+        const BillDescriptor &d = stock::ckCheckDescriptor();
+        DataSet master, detail;
+        beginNewBill(d, master, detail);
+        const QString s = store();
+        master.setValue(QStringLiteral("StoreNo"), s);
+        master.post();
+        const int n = 1 + pick(2);
+        for (int i = 1; i <= n; ++i) {
+            detail.append();
+            detail.setValue(QStringLiteral("SerialNo"), i);
+            detail.setValue(QStringLiteral("GoodsNo"), QStringLiteral("G%1").arg(i == 1 ? 1 + pick(2) : 3));
+            detail.setValue(QStringLiteral("GoodsCode"), detail.value(QStringLiteral("GoodsNo")));
+            stock::FillCountLineBook(conn(), s, detail);
+            detail.setValue(QStringLiteral("RealQuantity"), Decimal(pick(8)).toVariant());
+            DataSetLine line(detail);
+            stock::CalcCountLine(line, QStringLiteral("RealQuantity"));
+            detail.post();
+        }
+        return saveNewBill(d, master, detail, nullptr);
+    }
+    // A cost adjustment of one goods to a random price.
+    QString newAdjustment()
+    {
+        const BillDescriptor &d = stock::ckAdjPriceDescriptor();
+        DataSet master, detail;
+        beginNewBill(d, master, detail);
+        master.post();
+        detail.append();
+        detail.setValue(QStringLiteral("SerialNo"), 1);
+        detail.setValue(QStringLiteral("GoodsNo"), QStringLiteral("G%1").arg(1 + pick(4)));
+        detail.setValue(QStringLiteral("GoodsCode"), detail.value(QStringLiteral("GoodsNo")));
+        stock::FillAdjustLine(conn(), detail);
+        detail.setValue(QStringLiteral("CkNPrice"), Decimal::parse(price())->toVariant());
+        DataSetLine line(detail);
+        stock::CalcAdjustLine(line, QStringLiteral("CkNPrice"));
+        detail.post();
+        return saveNewBill(d, master, detail, nullptr);
+    }
+
     void newRandomBill(QList<Bill> &bills)
     {
-        const int kind = pick(5);
+        const int kind = pick(9);
+        if (kind >= 5) {
+            const BillDescriptor &d = kind == 5 ? stock::ckCombineDescriptor()
+                                    : kind == 6 ? stock::ckDepartDescriptor()
+                                    : kind == 7 ? stock::ckCheckDescriptor()
+                                                : stock::ckAdjPriceDescriptor();
+            bills << Bill{&d, kind <= 6 ? newCombine(d) : kind == 7 ? newCount() : newAdjustment()};
+            return;
+        }
         QList<StockLine> lines;
         const int n = 1 + pick(3);
         for (int i = 0; i < n; ++i)
