@@ -210,4 +210,53 @@ TEST_F(StockWindow, PriceGridSavesOrSaysWhyNot)
     EXPECT_TRUE(ds->hasUpdates());
 }
 
+// The count window: a goods entered without a store gets no book quantity;
+// with the store its book quantity and difference; a second line of the
+// same goods asks what to do (here: add the counts); the audit asks the
+// method (here: full) and posts the differences, the goods not counted
+// included.
+TEST_F(StockWindow, CountWindowBooksMergesAndAuditsAFullCount)
+{
+    QStringList asked;
+    const TfrmCountChoice::Step previous = TfrmCountChoice::setStep([&asked](const QString &dialog) {
+        asked << dialog;
+        return dialog == QLatin1String("TfrmCheckMethod") ? 1 : 0;
+    });
+    auto *w = new TfrmCKCheck;
+    m_window = w;
+    w->show();
+    w->NewOrder();
+    DataSet *d = w->dtsDetail();
+    d->first();
+    d->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
+    w->AfterGoodsFilled();
+    EXPECT_EQ(messages.last().text, QStringLiteral("请选择盘点仓库！"));
+    EXPECT_TRUE(d->value(QStringLiteral("AccountQuantity")).isNull());
+
+    w->dtsMain()->setValue(QStringLiteral("StoreNo"), QStringLiteral("K1"));
+    w->AfterGoodsFilled();
+    d->setValue(QStringLiteral("GoodsCode"), QStringLiteral("A001"));
+    d->setValue(QStringLiteral("RealQuantity"), Decimal(3).toVariant());
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("Quantity"))), Decimal(-7));
+    d->post();
+    d->next();
+    d->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
+    w->AfterGoodsFilled();
+    d->setValue(QStringLiteral("GoodsCode"), QStringLiteral("A001"));
+    d->setValue(QStringLiteral("RealQuantity"), Decimal(4).toVariant());
+    d->post();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("TfrmCKCheckOptions")});
+    ASSERT_TRUE(d->locate(QStringLiteral("GoodsNo"), QStringLiteral("G1")));
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("RealQuantity"))), Decimal(7));
+    EXPECT_EQ(d->findRow(d->fieldIndex(QStringLiteral("GoodsNo")), QStringLiteral("G1"), Qt::CaseSensitive, d->row() + 1), -1);
+
+    QString error;
+    EXPECT_TRUE(w->OrderCheck(error)) << error.toStdString();
+    TfrmCountChoice::setStep(previous);
+    EXPECT_EQ(asked.last(), QStringLiteral("TfrmCheckMethod"));
+    EXPECT_EQ(stock("G1"), Decimal(7));
+    EXPECT_EQ(stock("G2"), Decimal(0));
+    EXPECT_EQ(field("CKCheck", w->MTableIDValue(), "CheckFlag").toInt(), 1);
+}
+
 } // namespace
