@@ -58,13 +58,6 @@ struct HeaderField
     int tag = 0;        // look-up kind of a LookUp box (1 supplier, 2 client, 3 store, ...)
 };
 
-// A header box from the program's own UTF-8 texts.
-inline HeaderField headerField(const char *object, const char *caption, const char *column, HeaderField::Kind kind,
-                               int tag = 0)
-{
-    return HeaderField{QString::fromUtf8(object), QString::fromUtf8(caption), QString::fromUtf8(column), kind, tag};
-}
-
 // The header look-ups by control Tag.
 enum LookUpTag {
     TagSupplier = 1,

@@ -17,6 +17,11 @@ const char *const kCaptions[] = {
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 
+HeaderField field(const char *object, const char *caption, const char *column, HeaderField::Kind kind, int tag = 0)
+{
+    return HeaderField{s(object), s(caption), s(column), kind, tag};
+}
+
 // What the three purchase bills share: names, tables (the lines in the
 // master's table + "Detail", numbered under the master's name), named SQL,
 // picker and footer.
@@ -46,14 +51,14 @@ BillDescriptor makeBuyOrder()
     d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("BuyAmount")};
     d.redResetDetail = {{s("InStoreQty"), 0}, {s("ReturnQty"), 0}};
     d.header = {
-        headerField("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
-        headerField("suidbStoreName", "订货仓库", "StoreName", HeaderField::LookUp, TagStore),
-        headerField("dbDtDeleryDate", "收货日期", "DeliveryDate", HeaderField::Date),
-        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        headerField("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        headerField("suidbPreAmount", "预付金额", "PreAmount", HeaderField::Money),
-        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo),
+        field("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
+        field("suidbStoreName", "订货仓库", "StoreName", HeaderField::LookUp, TagStore),
+        field("dbDtDeleryDate", "收货日期", "DeliveryDate", HeaderField::Date),
+        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        field("suidbPreAmount", "预付金额", "PreAmount", HeaderField::Money),
+        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        field("suidbMemo", "备    注", "Memo", HeaderField::Memo),
     };
     d.settleTypes = true;
     d.prepayCaption = s("预付");
@@ -68,13 +73,13 @@ BillDescriptor makeCkjhOrder()
     d.redNegateMaster = {s("Amount"), s("CKAmount"), s("PayAmount"), s("AdjustAmount")};
     d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("BuyAmount"), s("CKAmount")};
     d.header = {
-        headerField("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
-        headerField("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, TagStore),
-        headerField("suidbBuyOrder", "订 单 号", "BillOrderNo", HeaderField::Display),
-        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        headerField("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo),
+        field("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
+        field("suidbStoreName", "仓    库", "StoreName", HeaderField::LookUp, TagStore),
+        field("suidbBuyOrder", "订 单 号", "BillOrderNo", HeaderField::Display),
+        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        field("suidbMemo", "备    注", "Memo", HeaderField::Memo),
     };
     d.collateMoney = true;
     d.generatedFrom = {{s("JHOrder"), s("CKJHCheckOrderNO")}, {s("JHReOrder"), s("CKJHCheckOrderNO")}};
@@ -91,14 +96,14 @@ BillDescriptor makeBuyReturnOrder()
     d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("BuyAmount")};
     d.redResetDetail = {{s("InStoreQty"), 0}};
     d.header = {
-        headerField("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
-        headerField("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
-        headerField("suidbBuyOrder", "订单号", "ReturnOrderNo", HeaderField::Display),
-        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        headerField("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        headerField("suidbPreAmount", "预付金额", "PreAmount", HeaderField::Money),
-        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo),
+        field("suidbSupplier", "供 应 商", "SupplierName", HeaderField::LookUp, TagSupplier),
+        field("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
+        field("suidbBuyOrder", "订单号", "ReturnOrderNo", HeaderField::Display),
+        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        field("suidbCounterMan", "业 务 员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        field("suidbPreAmount", "预付金额", "PreAmount", HeaderField::Money),
+        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        field("suidbMemo", "备    注", "Memo", HeaderField::Memo),
     };
     d.settleTypes = true;
     d.prepayCaption = s("预付");

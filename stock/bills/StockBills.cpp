@@ -1,6 +1,7 @@
 #include "stock/bills/StockBills.h"
 
 #include "bills/engine/BillRegistry.h"
+#include "bills/engine/DescriptorFields.h"
 #include "stock/bills/StockRules.h"
 
 #include <QCoreApplication>
