@@ -1,7 +1,6 @@
 #include "bills/purchase/PurchaseLedger.h"
 
 #include "bills/engine/BillNumbers.h"
-#include "bills/engine/BillPosting.h"
 #include "bills/engine/BillValues.h"
 #include "bills/posting/PostingRoutines.h"
 #include "platform/dataset/DataSet.h"
@@ -40,7 +39,12 @@ QString goodsName(Connection &conn, const QString &goodsNo)
 
 PostingContext PurchaseLedger::posting() const
 {
-    return postingContextOf(m_ctx);
+    PostingContext p(m_ctx.conn);
+    p.moduleNo = m_ctx.desc.moduleNo;
+    p.userName = m_ctx.env.userName;
+    p.minusStorage = m_ctx.env.minusStorage;
+    p.underCostSale = m_ctx.env.underCostSale;
+    return p;
 }
 
 void PurchaseLedger::postStock(DataSet &lines, const QString &storeNo, Direction dir, bool updateCost,

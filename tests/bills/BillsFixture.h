@@ -143,34 +143,16 @@ protected:
         detail.post();
     }
 
-    // A new bill's master row with its proposed number, date and operator.
-    void beginNewBill(const bills::BillDescriptor &d, DataSet &master, DataSet &detail)
-    {
-        openEmpty(d, master, detail);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 15));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
-    }
-
-    // Saves the new bill: its number, or empty with the outcome (a test
-    // failure when no outcome is asked for).
-    QString saveNewBill(const bills::BillDescriptor &d, DataSet &master, DataSet &detail, bills::BillOutcome *outcome)
-    {
-        const bills::BillOutcome o = life(d).save(master, detail, bills::WindowMode::New);
-        if (outcome)
-            *outcome = o;
-        else if (!o.ok())
-            ADD_FAILURE() << "save failed: " << o.error.toStdString();
-        return o.ok() ? o.orderNo : QString();
-    }
-
     // Saves a new purchase bill and returns its number (empty on failure).
     QString newBill(const bills::BillDescriptor &d, const QVariantMap &header, const QList<TestLine> &lines,
                     bills::BillOutcome *outcome = nullptr)
     {
         DataSet master, detail;
-        beginNewBill(d, master, detail);
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 15));
+        master.setValue(QStringLiteral("Operator"), session().strUserName);
         master.setValue(QStringLiteral("SupplierNo"), QStringLiteral("S1"));
         master.setValue(QStringLiteral("SupplierName"), QStringLiteral("供应商甲"));
         master.setValue(QStringLiteral("StoreNo"), QStringLiteral("K1"));
@@ -185,7 +167,12 @@ protected:
         int serial = 0;
         for (const TestLine &l : lines)
             fillLine(detail, ++serial, l);
-        return saveNewBill(d, master, detail, outcome);
+        const bills::BillOutcome o = life(d).save(master, detail, bills::WindowMode::New);
+        if (outcome)
+            *outcome = o;
+        else if (!o.ok())
+            ADD_FAILURE() << "save failed: " << o.error.toStdString();
+        return o.ok() ? o.orderNo : QString();
     }
 
     // ---- reading the books

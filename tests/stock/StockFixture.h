@@ -64,6 +64,28 @@ protected:
                                    "('G1', 'K1', 10, 2, 20), ('G2', 'K1', 5, 3, 15)"));
     }
 
+    // A new bill's master row with its proposed number, date and operator.
+    void beginNewBill(const bills::BillDescriptor &d, DataSet &master, DataSet &detail)
+    {
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 15));
+        master.setValue(QStringLiteral("Operator"), session().strUserName);
+    }
+
+    // Saves the new bill: its number, or empty with the outcome (a test
+    // failure when no outcome is asked for).
+    QString saveNewBill(const bills::BillDescriptor &d, DataSet &master, DataSet &detail, bills::BillOutcome *outcome)
+    {
+        const bills::BillOutcome o = life(d).save(master, detail, bills::WindowMode::New);
+        if (outcome)
+            *outcome = o;
+        else if (!o.ok())
+            ADD_FAILURE() << "save failed: " << o.error.toStdString();
+        return o.ok() ? o.orderNo : QString();
+    }
+
     StockBook book()
     {
         StockBook b;
