@@ -13,9 +13,7 @@ namespace tolvex::test {
 // The books of the purchase postings, and what they must equal when they are
 // worked out again from the audited bills alone:
 // - the stock of each goods in each store is the sum of the audited receipts'
-//   lines (received in, returned out; red copies negative) and of the audited
-//   stock bills' lines (opening stock, transfers, other receipts and
-//   issues, losses);
+//   lines (received in, returned out; red copies negative);
 // - the supplier's payable is the sum of the audited receipts that were not
 //   settled at once; its advance the sum of the audited prepayments;
 // - the settlement account is minus the sum of the audited payments;
@@ -84,32 +82,6 @@ inline QStringList ledgerMismatches(Connection &c)
         const QString key = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
         const Decimal qty = bills::amountOf(q.value(3));
         stock[key] += q.value(2).toInt() == 2 ? -qty : qty;
-    }
-    // The stock bills (and, below, assemblies and counts): opening stock adds to its store, a transfer adds to its receiving store and takes from
-    // its sending store; another receipt (InOutFlag 0) adds, an issue and a
-    // loss take.
-    const char *const stockBills[] = {
-        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKInitStore m JOIN CKInitStoreDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.InStoreNo, 0, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.OutStoreNo, 1, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.StoreNo, m.InOutFlag, d.Quantity FROM CKOtherInOut m JOIN CKOtherInOutDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKLose m JOIN CKLoseDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        // An assembly brings its product in and takes its components; a disassembly the other way round.
-        "SELECT m.GoodsNo, m.StoreNo, 0, m.Quantity FROM CKCombine m WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKCombine m JOIN CKCombineDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT m.GoodsNo, m.StoreNo, 1, m.Quantity FROM CKDepart m WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKDepart m JOIN CKDepartDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        // A count posts each line's difference.
-        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKCheck m JOIN CKCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-        "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKWholeCheck m JOIN CKWholeCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
-    };
-    for (const char *sql : stockBills) {
-        q = c.exec(QString::fromUtf8(sql));
-        while (q.next()) {
-            const QString key = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
-            const Decimal qty = bills::amountOf(q.value(3));
-            stock[key] += q.value(2).toInt() == 1 ? -qty : qty;
-        }
     }
     const Ledger books = readBooks(c);
     QMap<QString, Decimal> expected;

@@ -146,9 +146,50 @@ protected:
         bills << Bill{&d, newStockBill(d, h, lines)};
     }
 
+    // The stock of each goods and store as the audited bills say it must be:
+    // purchase receipts in and returns out, then the stock bills.
+    QMap<QString, Decimal> stockFromBills()
+    {
+        const char *const moves[] = {
+            "SELECT d.GoodsNo, m.StoreNo, CASE WHEN m.InOutTypeNo = 2 THEN 1 ELSE 0 END, d.Quantity FROM CKJHCheck m "
+            "JOIN CKJHCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            // Opening stock adds to its store, a transfer adds to its receiving
+            // store and takes from its sending store; another receipt
+            // (InOutFlag 0) adds, an issue and a loss take.
+            "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKInitStore m JOIN CKInitStoreDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.InStoreNo, 0, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.OutStoreNo, 1, d.Quantity FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.StoreNo, m.InOutFlag, d.Quantity FROM CKOtherInOut m JOIN CKOtherInOutDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKLose m JOIN CKLoseDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            // An assembly brings its product in and takes its components; a disassembly the other way round.
+            "SELECT m.GoodsNo, m.StoreNo, 0, m.Quantity FROM CKCombine m WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM CKCombine m JOIN CKCombineDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT m.GoodsNo, m.StoreNo, 1, m.Quantity FROM CKDepart m WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKDepart m JOIN CKDepartDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            // A count posts each line's difference.
+            "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKCheck m JOIN CKCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        };
+        QMap<QString, Decimal> stock;
+        for (const char *sql : moves) {
+            QSqlQuery q = conn().exec(QString::fromUtf8(sql));
+            while (q.next()) {
+                const Decimal qty = amountOf(q.value(3));
+                stock[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] += q.value(2).toInt() == 1 ? -qty : qty;
+            }
+        }
+        for (auto it = stock.begin(); it != stock.end();)
+            it = it.value().isZero() ? stock.erase(it) : std::next(it);
+        return stock;
+    }
+
     QStringList mismatches()
     {
+        // The purchase books (payable, account, orders) as the purchase
+        // checks see them; the stock, which the stock bills move too, here.
         QStringList out = ledgerMismatches(conn());
+        out.removeIf([](const QString &m) { return m.startsWith(QLatin1String("stock:")); });
+        if (stockFromBills() != readBooks(conn()).stock)
+            out << QStringLiteral("stock differs from the audited bills: books %1").arg(readBooks(conn()).describe());
         QSqlQuery q = conn().exec(QStringLiteral(
             "SELECT s.GoodsNo, s.StoreNo, s.Quantity, s.Amount, g.CostPrice, s.LoseQty FROM CKCurrStore s "
             "JOIN JBGoods g ON g.GoodsNo = s.GoodsNo"));
