@@ -68,6 +68,7 @@ enum LookUpTag {
     TagSalesman = 6,
     TagOutStore = 7,
     TagInStore = 8,
+    TagProduct = 9,   // the product goods of an assembly or disassembly (the window's own look-up)
     TagEmployee = 60,
 };
 
@@ -86,6 +87,17 @@ struct GeneratedLink
 {
     QString sourceTable;
     QString linkColumn;
+};
+
+// A field of the default print template: a master field of the header, or
+// a column of the lines (width in points, summed in the footer, number format).
+struct PrintField
+{
+    QString field;
+    QString caption; // source text of tr()
+    int width = 0;
+    bool sum = false;
+    QString format;
 };
 
 struct BillDescriptor
@@ -122,6 +134,12 @@ struct BillDescriptor
 
     // Where a bill of this kind may have been generated from (see GeneratedLink).
     QList<GeneratedLink> generatedFrom;
+
+    // The default print template's header fields and line columns, and the
+    // master amount written out in words; empty lists print the purchase layout.
+    QList<PrintField> printHeader;
+    QList<PrintField> printLines;
+    QString printAmountField = QStringLiteral("Amount");
 
     // The bill's hooks; a descriptor without rules stores and audits without postings.
     std::function<std::shared_ptr<const BillRules>()> makeRules;

@@ -118,6 +118,16 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectCKXSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售出库单"), "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"TfrmSelectXSExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售费用单"), "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
         {"TfrmSelectQTSaleORder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择前台零售单"), "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail"},
+        {"TfrmSelectCKInitStore", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择期初库存录入单"), "SelectSQLInitStore", "SelectSQLInitStoreDetail"},
+        {"TfrmSelectCKMove", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择调拨单"), "SQLSelectCKMove", "SQLSelectCKMoveDetail"},
+        {"TfrmSelecCKOtherInOut", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他收发货单"), "SQLSelectCKOther", "SQLSelectCKOtherDetail"},
+        {"TfrmSelectCKLose", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择报损单"), "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
+        {"TfrmSelectCKCombine", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择组装单"), "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
+        {"TfrmSelectCKDepart", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择拆卸单"), "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
+        {"TfrmSelectCKCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单(方法1)"), "SQLSelectCKCheck", "SQLSelectCKCheckDetail"},
+        {"TfrmSelectCKAllCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单（方法2）"), "SQLSelectCKWholeCheck", "SQLSelectCKWholeCheckDetail"},
+        {"TfrmSelectCKAdjPrice", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择成本调价单"), "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
+        {"TfrmSelectInputCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点录入单（方法2）"), "SQLSelectCKSaveCheck", "SQLSelectCKSaveCheckDetail"},
     };
     return pickers;
 }
