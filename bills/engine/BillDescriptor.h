@@ -88,6 +88,17 @@ struct GeneratedLink
     QString linkColumn;
 };
 
+// A field of the default print template: a master field of the header, or
+// a column of the lines (width in points, summed in the footer, number format).
+struct PrintField
+{
+    QString field;
+    QString caption; // source text of tr()
+    int width = 0;
+    bool sum = false;
+    QString format;
+};
+
 struct BillDescriptor
 {
     QString className;       // "TfrmBuyOrder"
@@ -122,6 +133,12 @@ struct BillDescriptor
 
     // Where a bill of this kind may have been generated from (see GeneratedLink).
     QList<GeneratedLink> generatedFrom;
+
+    // The default print template's header fields and line columns, and the
+    // master amount written out in words; empty lists print the purchase layout.
+    QList<PrintField> printHeader;
+    QList<PrintField> printLines;
+    QString printAmountField = QStringLiteral("Amount");
 
     // The bill's hooks; a descriptor without rules stores and audits without postings.
     std::function<std::shared_ptr<const BillRules>()> makeRules;

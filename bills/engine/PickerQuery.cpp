@@ -22,7 +22,8 @@ PickerCondition PickerCondition::notStopped()
     return c;
 }
 
-PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString &supplierNo, const QString &storeNo)
+PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString &partyColumn, const QString &partyNo,
+                                             const QString &storeNo)
 {
     PickerCondition c;
     c.auditedOnly = true;
@@ -30,8 +31,9 @@ PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString 
                               "AND COALESCE(a.HasRed,0)=0"));
     if (unfinishedOnly)
         c.andWhere(QStringLiteral("COALESCE(a.FinishFlag,0)=0"));
-    if (!supplierNo.isEmpty())
-        c.andWhere(QStringLiteral("a.SupplierNo = :pkSupplier"), {{QStringLiteral("pkSupplier"), supplierNo}});
+    // The column is the program's own (SupplierNo or ClientNo), never typed.
+    if (!partyNo.isEmpty())
+        c.andWhere(QStringLiteral("a.%1 = :pkParty").arg(partyColumn), {{QStringLiteral("pkParty"), partyNo}});
     if (!storeNo.isEmpty())
         c.andWhere(QStringLiteral("a.StoreNo = :pkStore"), {{QStringLiteral("pkStore"), storeNo}});
     return c;

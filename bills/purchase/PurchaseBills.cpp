@@ -1,7 +1,7 @@
 #include "bills/purchase/PurchaseBills.h"
 
 #include "bills/engine/BillRegistry.h"
-#include "bills/purchase/PurchaseRules.h"
+#include "bills/trade/TradeRules.h"
 
 #include <QCoreApplication>
 
@@ -62,7 +62,7 @@ BillDescriptor makeBuyOrder()
     };
     d.settleTypes = true;
     d.prepayCaption = s("预付");
-    d.makeRules = [] { return makePurchaseRules(PurchaseKind::Order); };
+    d.makeRules = [] { return makePurchaseRules(TradeKind::Order); };
     return d;
 }
 
@@ -83,7 +83,7 @@ BillDescriptor makeCkjhOrder()
     };
     d.collateMoney = true;
     d.generatedFrom = {{s("JHOrder"), s("CKJHCheckOrderNO")}, {s("JHReOrder"), s("CKJHCheckOrderNO")}};
-    d.makeRules = [] { return makePurchaseRules(PurchaseKind::Receipt); };
+    d.makeRules = [] { return makePurchaseRules(TradeKind::Stock); };
     return d;
 }
 
@@ -107,7 +107,7 @@ BillDescriptor makeBuyReturnOrder()
     };
     d.settleTypes = true;
     d.prepayCaption = s("预付");
-    d.makeRules = [] { return makePurchaseRules(PurchaseKind::Return); };
+    d.makeRules = [] { return makePurchaseRules(TradeKind::Return); };
     return d;
 }
 

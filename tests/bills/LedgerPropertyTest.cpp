@@ -1,7 +1,8 @@
 #include "tests/bills/BillsFixture.h"
 #include "tests/bills/LedgerChecks.h"
 
-#include "bills/purchase/PurchaseCopy.h"
+#include "bills/trade/TradeCopy.h"
+#include "bills/trade/TradeSide.h"
 
 #include <random>
 
@@ -12,7 +13,7 @@ using namespace tolvex::test;
 namespace {
 
 // Random sequences of save, audit, red reversal and un-audit over the three
-// purchase bills. After every action the books equal what the audited bills
+// purchase bills and the three sales bills. After every action the books equal what the audited bills
 // say; a refused or failed action changes nothing; an audit followed at once
 // by its un-audit leaves the books exactly as they were.
 class LedgerProperty : public BillsDb
@@ -45,6 +46,11 @@ protected:
 
     QString newRandomBill(QList<Bill> &bills)
     {
+        const bool sales = pick(2) == 1;
+        const BillDescriptor &orderBill = sales ? saleOrderDescriptor() : buyOrderDescriptor();
+        const BillDescriptor &stockBill = sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor();
+        const BillDescriptor &returnBill = sales ? saleReturnOrderDescriptor() : buyReturnOrderDescriptor();
+        const TradeSide &side = sales ? TradeSide::sale() : TradeSide::purchase();
         const int kind = pick(4);
         if (kind == 0 || bills.isEmpty()) {
             const int settle = pick(4);
@@ -53,8 +59,8 @@ protected:
                 h.insert("RePayType", "001");
             if (settle == 2)
                 h.insert("PreAmount", amount(20));
-            const QString no = newBill(buyOrderDescriptor(), h, randomLines());
-            bills << Bill{&buyOrderDescriptor(), no};
+            const QString no = newBill(orderBill, h, randomLines());
+            bills << Bill{&orderBill, no};
             return no;
         }
         if (kind == 1) {
@@ -63,18 +69,19 @@ protected:
             QVariantMap h{{"InOutTypeNo", type}, {"CollateType", collate}};
             if (collate)
                 h.insert("RePayType", "001");
-            const QString no = newBill(ckjhOrderDescriptor(), h, randomLines());
-            bills << Bill{&ckjhOrderDescriptor(), no};
+            const QString no = newBill(stockBill, h, randomLines());
+            bills << Bill{&stockBill, no};
             return no;
         }
-        // A receipt or a return copied from an audited order of settle type 0.
+        // A stock bill or a return copied from an audited order of settle type 0.
         const QString order = conn().scalar(
-            QStringLiteral("SELECT MIN(OrderNo) FROM JHOrder WHERE CheckFlag = 1 AND COALESCE(HasRed,0) = 0 "
-                           "AND COALESCE(RedFlag,0) = 0 AND COALESCE(SettleTypeFlag,0) = %1")
+            QStringLiteral("SELECT MIN(OrderNo) FROM %1 WHERE CheckFlag = 1 AND COALESCE(HasRed,0) = 0 "
+                           "AND COALESCE(RedFlag,0) = 0 AND COALESCE(SettleTypeFlag,0) = %2")
+                .arg(side.orderTable)
                 .arg(kind == 2 ? 0 : 1)).toString();
         if (order.isEmpty())
             return {};
-        const BillDescriptor &d = kind == 2 ? ckjhOrderDescriptor() : buyReturnOrderDescriptor();
+        const BillDescriptor &d = kind == 2 ? stockBill : returnBill;
         DataSet master, detail;
         openEmpty(d, master, detail);
         master.append();
@@ -88,9 +95,9 @@ protected:
         master.post();
         QString info;
         if (kind == 2)
-            copyIntoReceipt(conn(), order, false, master, detail);
+            copyIntoStockBill(conn(), side, order, false, master, detail);
         else
-            copyIntoReturn(conn(), order, master, detail, &info);
+            copyIntoReturn(conn(), side, order, master, detail, &info);
         if (detail.recordCount() == 0)
             return {};
         const BillOutcome o = life(d).save(master, detail, WindowMode::New);
