@@ -1,5 +1,6 @@
 #include "bills/BillWindows.h"
 
+#include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
 
@@ -9,6 +10,7 @@ void registerBillWindows()
 {
     registerPurchaseWindows();
     registerSalesWindows();
+    registerMoneyWindows();
 }
 
 } // namespace tolvex

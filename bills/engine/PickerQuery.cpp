@@ -115,6 +115,7 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectReBOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货退货单"), "SQLSelectBReOrder", "SQLSelectBReOrderDetail"},
         {"TfrmSelectJHExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货费用单"), "SQLSelectJHExpense", "SQLSelectJHExpenseDetail"},
         {"TfrmSelectJHPay", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择付款单"), "SQLSelectJHPay", "SQLSelectJHPayDetail"},
+        {"TfrmSelectXSPay", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择收款单"), "SQLSelectXSPay", "SQLSelectXSPayDetail"},
         {"TfrmSelectSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售订单"), "SQLSelectSOrder", "SQLSelectSOrderDetail"},
         {"TfrmSelectReSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售退回单"), "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"TfrmSelectCKXSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售出库单"), "SQLSelectCKXS", "SQLSelectCKXSDetail"},

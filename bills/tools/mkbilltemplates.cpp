@@ -2,7 +2,9 @@
 // XTReport: one read-only template per bill.
 //   tolvex_mkbilltemplates database/seed/XTReport.purchase.tsv
 //   tolvex_mkbilltemplates database/seed/XTReport.sales.tsv sales
+//   tolvex_mkbilltemplates database/seed/XTReport.money.tsv money
 #include "bills/engine/BillReports.h"
+#include "bills/money/MoneyBills.h"
 #include "bills/purchase/PurchaseBills.h"
 #include "bills/sales/SalesBills.h"
 
@@ -13,7 +15,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv [purchase|sales]\n";
+        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv [purchase|sales|money]\n";
         return 2;
     }
     using namespace tolvex::bills;
@@ -23,6 +25,8 @@ int main(int argc, char **argv)
         bills = {&buyOrderDescriptor(), &ckjhOrderDescriptor(), &buyReturnOrderDescriptor()};
     else if (family == QLatin1String("sales"))
         bills = {&saleOrderDescriptor(), &ckxsOrderDescriptor(), &saleReturnOrderDescriptor()};
+    else if (family == QLatin1String("money"))
+        bills = {&jhPayDescriptor(), &xsPayDescriptor()};
     else {
         QTextStream(stderr) << "unknown family " << family << '\n';
         return 2;
