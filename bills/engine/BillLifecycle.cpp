@@ -309,9 +309,22 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
     if (master.isEmpty())
         return refused(o, tr("单据明细不能为空！"));
 
-    // Blank lines are never stored.
+    // Blank lines are never stored; a line that is only partly filled is
+    // refused rather than dropped where the bill says so.
     if (m_desc.hasLines() && detail.isActive()) {
         detail.setFiltered(false);
+        for (int row = 0; row < detail.recordCount(); ++row) {
+            const RowRef line = detail.rowRef(row);
+            if (isRealLine(m_desc, line))
+                continue;
+            for (const QString &c : m_desc.partLineColumns) {
+                const QVariant v = line.value(c);
+                if (!v.isNull() && !v.toString().trimmed().isEmpty()) {
+                    o.validation = ValidationFailure{m_desc.partLineMessage.arg(row + 1), m_desc.realLineColumns.value(0), true};
+                    return refused(o, o.validation->message);
+                }
+            }
+        }
         DataSet::ControlsDisabler quiet(detail);
         for (int row = detail.recordCount() - 1; row >= 0; --row) {
             if (!isRealLine(m_desc, detail.rowRef(row))) {

@@ -199,25 +199,32 @@ QString PaymentRules::advanceUsed(BillContext &ctx, BillRecord &bill) const
     return {};
 }
 
-// After the audit no paid bill may have more settled than it is worth.
+// After the audit no paid bill may have more settled than it is worth, nor
+// settled against its direction (a stock bill of the second type, goods back,
+// is due negative). One statement per kind of paid bill.
 void PaymentRules::checkPaidBills(BillContext &ctx, BillRecord &bill) const
 {
-    const DataSet &d = *bill.detail;
-    for (int r = 0; r < d.recordCount(); ++r) {
-        const QString no = lineText(d, r, QStringLiteral("PayOrderNo"));
-        if (no.isEmpty())
-            continue;
-        const int type = lineText(d, r, QStringLiteral("TableType")).toInt();
-        const QString table = type == PaidExpenseBill ? (m_side.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense"))
-                                                      : (m_side.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck"));
-        QSqlQuery q = ctx.conn.exec(QStringLiteral("SELECT Amount, PayAmount, AdjustAmount FROM %1 WHERE OrderNo = :o").arg(table),
-                                    {{QStringLiteral("o"), no}});
-        if (!q.next())
-            continue;
-        const Decimal due = amountOf(q.value(0));
-        const Decimal settled = amountOf(q.value(1)) + amountOf(q.value(2));
-        if (settled.abs() > due.abs() || (settled.sign() != 0 && due.sign() != 0 && settled.sign() != due.sign()))
-            throw BillRefusal(tr("单据《") + no + tr("》的结算金额超过了未结金额！"));
+    struct Paid
+    {
+        int tableType;
+        QString table;
+        QString due;
+    };
+    const Paid kinds[] = {
+        {PaidStockBill, m_side.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck"),
+         QStringLiteral("CASE WHEN b.InOutTypeNo = 2 THEN -b.Amount ELSE b.Amount END")},
+        {PaidExpenseBill, m_side.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense"), QStringLiteral("b.Amount")},
+    };
+    for (const Paid &k : kinds) {
+        const QString settled = QStringLiteral("(COALESCE(b.PayAmount,0) + COALESCE(b.AdjustAmount,0))");
+        const QVariant over = ctx.conn.scalar(
+            QStringLiteral("SELECT MIN(b.OrderNo) FROM %1 b JOIN %2 l ON l.PayOrderNo = b.OrderNo "
+                           "WHERE l.OrderNo = :o AND l.TableType = :t AND (ABS(%3) > ABS(COALESCE(%4,0)) "
+                           "OR (%3 > 0 AND %4 < 0) OR (%3 < 0 AND %4 > 0))")
+                .arg(k.table, ctx.desc.detailTable, settled, k.due),
+            {{QStringLiteral("o"), bill.orderNo()}, {QStringLiteral("t"), k.tableType}});
+        if (!over.isNull() && !over.toString().isEmpty())
+            throw BillRefusal(tr("单据《") + over.toString() + tr("》的结算金额超过了未结金额！"));
     }
 }
 

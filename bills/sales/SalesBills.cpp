@@ -1,6 +1,7 @@
 #include "bills/sales/SalesBills.h"
 
 #include "bills/engine/BillRegistry.h"
+#include "bills/engine/DescriptorFields.h"
 #include "bills/trade/TradeRules.h"
 
 #include <QCoreApplication>
@@ -9,23 +10,11 @@ namespace tolvex::bills {
 
 namespace {
 
-const char *const kCaptions[] = {
+const char *const kSalesCaptions[] = {
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "销售订单"),
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "销售出库单"),
     QT_TRANSLATE_NOOP("tolvex::bills::Captions", "销售退回单"),
 };
-
-QString s(const char *text) { return QString::fromUtf8(text); }
-
-HeaderField field(const char *object, const char *caption, const char *column, HeaderField::Kind kind, int tag = 0)
-{
-    return HeaderField{s(object), s(caption), s(column), kind, tag};
-}
-
-PrintField printed(const char *column, const char *caption, int width = 0, bool sum = false, const char *format = "")
-{
-    return PrintField{s(column), s(caption), width, sum, s(format)};
-}
 
 // What the three sales bills share: names, tables (the lines in the master's
 // table + "Detail", numbered under the master's name), named SQL, picker,
@@ -34,108 +23,108 @@ BillDescriptor salesBill(const char *className, const char *moduleNo, const char
                          const char *masterSql, const char *detailSql, const char *picker)
 {
     BillDescriptor d;
-    d.className = s(className);
-    d.moduleNo = s(moduleNo);
-    d.caption = s(caption);
-    d.masterTable = s(table);
-    d.detailTable = s(table) + QStringLiteral("Detail");
-    d.billName = s(table);
-    d.masterSql = s(masterSql);
-    d.detailSql = s(detailSql);
-    d.pickerClass = s(picker);
-    d.footerColumns = {s("GoodsCode"), s("Quantity"), s("SaleAmount"), s("TaxAmount"), s("Amount")};
-    d.printHeader = {printed("OrderNo", "单据编号"),       printed("OrderDate", "单据日期"),
-                     printed("ClientName", "客户"),        printed("StoreName", "仓库"),
-                     printed("DepartmentName", "部门"),    printed("EmployeeName", "业务员")};
-    d.printLines = {printed("GoodsCode", "商品编号", 90),
-                    printed("GoodsName", "商品名称", 150),
-                    printed("Model", "规格", 70),
-                    printed("Unit", "单位", 40),
-                    printed("Quantity", "数量", 60, true, "0.####"),
-                    printed("Price", "单价", 60, false, "0.00##"),
-                    printed("SaleAmount", "金额", 75, true, "#,##0.00"),
-                    printed("TaxAmount", "税额", 65, true, "#,##0.00"),
-                    printed("Amount", "价税合计", 80, true, "#,##0.00")};
+    d.className = u8(className);
+    d.moduleNo = u8(moduleNo);
+    d.caption = u8(caption);
+    d.masterTable = u8(table);
+    d.detailTable = u8(table) + QStringLiteral("Detail");
+    d.billName = u8(table);
+    d.masterSql = u8(masterSql);
+    d.detailSql = u8(detailSql);
+    d.pickerClass = u8(picker);
+    d.footerColumns = {u8("GoodsCode"), u8("Quantity"), u8("SaleAmount"), u8("TaxAmount"), u8("Amount")};
+    d.printHeader = {printField("OrderNo", "单据编号"),       printField("OrderDate", "单据日期"),
+                     printField("ClientName", "客户"),        printField("StoreName", "仓库"),
+                     printField("DepartmentName", "部门"),    printField("EmployeeName", "业务员")};
+    d.printLines = {printField("GoodsCode", "商品编号", 90),
+                    printField("GoodsName", "商品名称", 150),
+                    printField("Model", "规格", 70),
+                    printField("Unit", "单位", 40),
+                    printField("Quantity", "数量", 60, true, "0.####"),
+                    printField("Price", "单价", 60, false, "0.00##"),
+                    printField("SaleAmount", "金额", 75, true, "#,##0.00"),
+                    printField("TaxAmount", "税额", 65, true, "#,##0.00"),
+                    printField("Amount", "价税合计", 80, true, "#,##0.00")};
     return d;
 }
 
 // The order and the return: settle types 清货 / 预收 / 货款结清.
 void settledBill(BillDescriptor &d)
 {
-    d.totals = {{s("Amount"), s("Amount")}, {s("SaleAmount"), s("SaleAmount")}, {s("TaxAmount"), s("TaxAmount")},
-                {s("CKAmount"), s("CKAmount")}};
-    d.redNegateMaster = {s("Amount"), s("PreAmount"), s("TaxAmount"), s("SaleAmount"), s("CKAmount")};
-    d.redResetMaster = {{s("FinishFlag"), 0}};
-    d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("SaleAmount"), s("CKAmount")};
+    d.totals = {{u8("Amount"), u8("Amount")}, {u8("SaleAmount"), u8("SaleAmount")}, {u8("TaxAmount"), u8("TaxAmount")},
+                {u8("CKAmount"), u8("CKAmount")}};
+    d.redNegateMaster = {u8("Amount"), u8("PreAmount"), u8("TaxAmount"), u8("SaleAmount"), u8("CKAmount")};
+    d.redResetMaster = {{u8("FinishFlag"), 0}};
+    d.redNegateDetail = {u8("Quantity"), u8("UnitQuantity"), u8("Amount"), u8("TaxAmount"), u8("SaleAmount"), u8("CKAmount")};
     d.settleTypes = true;
-    d.prepayCaption = s("预收");
+    d.prepayCaption = u8("预收");
 }
 
 BillDescriptor makeSaleOrder()
 {
-    BillDescriptor d = salesBill("TfrmSaleOrder", "frmSaleOrder", kCaptions[0], "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
+    BillDescriptor d = salesBill("TfrmSaleOrder", "frmSaleOrder", kSalesCaptions[0], "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                                  "TfrmSelectSOrder");
-    d.title = s("销   售  订 单  ");
+    d.title = u8("销   售  订 单  ");
     settledBill(d);
-    d.redResetDetail = {{s("OutStoreQty"), 0}, {s("ReturnQty"), 0}};
+    d.redResetDetail = {{u8("OutStoreQty"), 0}, {u8("ReturnQty"), 0}};
     d.header = {
-        field("suidbClient", "客  户", "ClientName", HeaderField::LookUp, TagClient),
-        field("suidbStoreName", "订货仓库", "StoreName", HeaderField::LookUp, TagStore),
-        field("dbDtDeleryDate", "发货日期", "DeliveryDate", HeaderField::Date),
-        field("suidbDepartment", "部  门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        field("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        field("suidbPreAmount", "预收金额", "PreAmount", HeaderField::Money),
-        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        field("suidbMemo", "备  注", "Memo", HeaderField::Memo),
+        headerField("suidbClient", "客  户", "ClientName", HeaderField::LookUp, TagClient),
+        headerField("suidbStoreName", "订货仓库", "StoreName", HeaderField::LookUp, TagStore),
+        headerField("dbDtDeleryDate", "发货日期", "DeliveryDate", HeaderField::Date),
+        headerField("suidbDepartment", "部  门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        headerField("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        headerField("suidbPreAmount", "预收金额", "PreAmount", HeaderField::Money),
+        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        headerField("suidbMemo", "备  注", "Memo", HeaderField::Memo),
     };
-    d.printHeader << printed("DeliveryDate", "发货日期") << printed("RePayName", "结算帐户")
-                  << printed("PreAmount", "预收金额");
+    d.printHeader << printField("DeliveryDate", "发货日期") << printField("RePayName", "结算帐户")
+                  << printField("PreAmount", "预收金额");
     d.makeRules = [] { return makeSalesRules(TradeKind::Order); };
     return d;
 }
 
 BillDescriptor makeCkxsOrder()
 {
-    BillDescriptor d = salesBill("TfrmCKXSOrder", "frmCKXSOrder", kCaptions[1], "CKXSCheck", "SQLCKXSCheck",
+    BillDescriptor d = salesBill("TfrmCKXSOrder", "frmCKXSOrder", kSalesCaptions[1], "CKXSCheck", "SQLCKXSCheck",
                                  "SQLCKXSCheckeDetail", "TfrmSelectCKXSOrder");
-    d.title = s("销 售 出 库 单");
-    d.totals = {{s("Amount"), s("Amount")}, {s("CKAmount"), s("CKAmount")}};
-    d.redNegateMaster = {s("Amount"), s("CKAmount"), s("PayAmount"), s("AdjustAmount")};
-    d.redNegateDetail = {s("Quantity"), s("UnitQuantity"), s("Amount"), s("TaxAmount"), s("SaleAmount"), s("CKAmount")};
+    d.title = u8("销 售 出 库 单");
+    d.totals = {{u8("Amount"), u8("Amount")}, {u8("CKAmount"), u8("CKAmount")}};
+    d.redNegateMaster = {u8("Amount"), u8("CKAmount"), u8("PayAmount"), u8("AdjustAmount")};
+    d.redNegateDetail = {u8("Quantity"), u8("UnitQuantity"), u8("Amount"), u8("TaxAmount"), u8("SaleAmount"), u8("CKAmount")};
     d.header = {
-        field("suidbClient", "客    户", "ClientName", HeaderField::LookUp, TagClient),
-        field("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
-        field("suidbBuyOrder", "订 单 号", "BillOrderNo", HeaderField::Display),
-        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        field("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        field("suidbMemo", "备    注", "Memo", HeaderField::Memo),
+        headerField("suidbClient", "客    户", "ClientName", HeaderField::LookUp, TagClient),
+        headerField("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
+        headerField("suidbBuyOrder", "订 单 号", "BillOrderNo", HeaderField::Display),
+        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        headerField("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo),
     };
-    d.printHeader << printed("BillOrderNo", "订单号") << printed("RePayName", "结算帐户");
+    d.printHeader << printField("BillOrderNo", "订单号") << printField("RePayName", "结算帐户");
     d.collateMoney = true;
-    d.generatedFrom = {{s("XSOrder"), s("CKXSCheckOrderNo")}, {s("XSReOrder"), s("CKXSCheckOrderNo")}};
+    d.generatedFrom = {{u8("XSOrder"), u8("CKXSCheckOrderNo")}, {u8("XSReOrder"), u8("CKXSCheckOrderNo")}};
     d.makeRules = [] { return makeSalesRules(TradeKind::Stock); };
     return d;
 }
 
 BillDescriptor makeSaleReturnOrder()
 {
-    BillDescriptor d = salesBill("TfrmSaleReturnOrder", "frmSaleReturnOrder", kCaptions[2], "XSReOrder", "SQLXSReOrder",
+    BillDescriptor d = salesBill("TfrmSaleReturnOrder", "frmSaleReturnOrder", kSalesCaptions[2], "XSReOrder", "SQLXSReOrder",
                                  "SQLXSReOrderDetail", "TfrmSelectReSOrder");
     settledBill(d);
-    d.redResetDetail = {{s("OutStoreQty"), 0}};
+    d.redResetDetail = {{u8("OutStoreQty"), 0}};
     d.header = {
-        field("suidbClient", "客    户", "ClientName", HeaderField::LookUp, TagClient),
-        field("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
-        field("suidbSaleOrder", "订单号", "ReturnOrderNo", HeaderField::Display),
-        field("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
-        field("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
-        field("suidbPreAmount", "预收金额", "PreAmount", HeaderField::Money),
-        field("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
-        field("suidbMemo", "备    注", "Memo", HeaderField::Memo),
+        headerField("suidbClient", "客    户", "ClientName", HeaderField::LookUp, TagClient),
+        headerField("suidbStoreName", "仓  库", "StoreName", HeaderField::LookUp, TagStore),
+        headerField("suidbSaleOrder", "订单号", "ReturnOrderNo", HeaderField::Display),
+        headerField("suidbDepartment", "部    门", "DepartmentName", HeaderField::LookUp, TagDepartment),
+        headerField("suidbCounterMan", "业务员", "EmployeeName", HeaderField::LookUp, TagSalesman),
+        headerField("suidbPreAmount", "预收金额", "PreAmount", HeaderField::Money),
+        headerField("suidbRePayType", "结算帐户", "RePayName", HeaderField::LookUp, TagAccount),
+        headerField("suidbMemo", "备    注", "Memo", HeaderField::Memo),
     };
-    d.printHeader << printed("ReturnOrderNo", "订单号") << printed("RePayName", "结算帐户")
-                  << printed("PreAmount", "预收金额");
+    d.printHeader << printField("ReturnOrderNo", "订单号") << printField("RePayName", "结算帐户")
+                  << printField("PreAmount", "预收金额");
     d.makeRules = [] { return makeSalesRules(TradeKind::Return); };
     return d;
 }

@@ -26,7 +26,8 @@ int main(int argc, char **argv)
     else if (family == QLatin1String("sales"))
         bills = {&saleOrderDescriptor(), &ckxsOrderDescriptor(), &saleReturnOrderDescriptor()};
     else if (family == QLatin1String("money"))
-        bills = {&jhPayDescriptor(), &xsPayDescriptor()};
+        bills = {&jhPayDescriptor(), &xsPayDescriptor(), &jhExpenseDescriptor(), &xsExpenseDescriptor(),
+                 &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor()};
     else {
         QTextStream(stderr) << "unknown family " << family << '\n';
         return 2;

@@ -2,6 +2,7 @@
 
 #include "bills/engine/BillValues.h"
 #include "bills/money/Collation.h"
+#include "bills/money/ExpenseRules.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/money/PaymentRules.h"
 #include "bills/trade/TradeSide.h"
@@ -10,10 +11,12 @@
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/DataSetRoutines.h"
 #include "foundation/routines/Messages.h"
+#include "foundation/session/Session.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
+#include "masterdata/SelectBaseNOrder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -331,12 +334,158 @@ TfrmJHPay::TfrmJHPay(QWidget *parent) : TfrmMoneyBill(bills::jhPayDescriptor(), 
 
 TfrmXSPay::TfrmXSPay(QWidget *parent) : TfrmMoneyBill(bills::xsPayDescriptor(), bills::TradeSide::sale(), parent) {}
 
+// ---------------------------------------------------------------------------
+
+TfrmItemLinesBill::TfrmItemLinesBill(const bills::BillDescriptor &desc, bool incomeItems, QWidget *parent)
+    : TfrmRootOrderBill(desc, parent), m_income(incomeItems)
+{
+}
+
+void TfrmItemLinesBill::BindDetailEvents()
+{
+    DataSet *d = dtsDetail();
+    if (!d->hasField(QStringLiteral("ExpenseCode")))
+        return;
+    d->onFieldChange(QStringLiteral("ExpenseCode"), [this](DataField field) {
+        if (m_finding)
+            return;
+        const QString code = field.asString().trimmed();
+        DataSet *lines = dtsDetail();
+        m_finding = true;
+        // The item dialog offers income items to the income bill.
+        session().blnIncomeType = m_income;
+        DataSet found;
+        const bool ok = !code.isEmpty()
+                        && FindOrSelect(connection(), LookupKind::Expense, QStringLiteral("ExpenseCode"), code, QString(), found)
+                        && !found.isEmpty();
+        for (const char *c : {"ExpenseNo", "ExpenseCode", "ExpenseName"}) {
+            const QString column = QString::fromLatin1(c);
+            lines->setValue(column, ok ? found.value(column) : QVariant());
+        }
+        m_finding = false;
+    });
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmExpenseBill::TfrmExpenseBill(const bills::BillDescriptor &desc, QWidget *parent) : TfrmItemLinesBill(desc, false, parent)
+{
+    QGridLayout *grid = headerGrid();
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(tr("费用类型"), pnlMain()), row, 2);
+    m_type = new QComboBox(pnlMain());
+    m_type->setObjectName(QStringLiteral("suidbExpenseType"));
+    m_type->addItems({tr("对方垫付"), tr("我方垫付"), tr("自营费用")});
+    m_type->setCurrentIndex(-1);
+    m_type->setEnabled(false);
+    grid->addWidget(m_type, row, 3);
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        DataSet *m = dtsMain();
+        if (m->isEmpty() || mode() == bills::WindowMode::Browse)
+            return;
+        m->setValue(QStringLiteral("ExpenseType"), QString::number(index + 1));
+    });
+}
+
+void TfrmExpenseBill::dtsMainAfterOpen()
+{
+    TfrmItemLinesBill::dtsMainAfterOpen();
+    if (!m_type)
+        return;
+    const DataSet *m = dtsMain();
+    const int kind = m->isEmpty() ? 0 : m->value(QStringLiteral("ExpenseType")).toString().trimmed().toInt();
+    m_type->setCurrentIndex(kind >= 1 && kind <= 3 ? kind - 1 : -1);
+    m_type->setEnabled(mode() != bills::WindowMode::Browse);
+}
+
+void TfrmExpenseBill::NewOrder()
+{
+    TfrmItemLinesBill::NewOrder();
+    m_type->setEnabled(true);
+    m_type->setCurrentIndex(0);
+    DataSet *m = dtsMain();
+    if (!m->isEmpty()) {
+        m->setValue(QStringLiteral("ExpenseType"), QString::number(bills::ExpensePartnerPaid));
+        m->setValue(QStringLiteral("CollateType"), 0);
+    }
+    binder()->refresh();
+}
+
+void TfrmExpenseBill::EditOrder()
+{
+    TfrmItemLinesBill::EditOrder();
+    if (mode() != bills::WindowMode::Browse)
+        m_type->setEnabled(true);
+}
+
+TfrmJHExpense::TfrmJHExpense(QWidget *parent) : TfrmExpenseBill(bills::jhExpenseDescriptor(), parent) {}
+
+TfrmXSExpense::TfrmXSExpense(QWidget *parent) : TfrmExpenseBill(bills::xsExpenseDescriptor(), parent) {}
+
+// ---------------------------------------------------------------------------
+
+TfrmCWBill::TfrmCWBill(const bills::BillDescriptor &desc, QWidget *parent)
+    : TfrmItemLinesBill(desc, desc.masterTable == QLatin1String("CWInCome"), parent),
+      m_bank(desc.masterTable == QLatin1String("CWBank"))
+{
+}
+
+void TfrmCWBill::BindDetailEvents()
+{
+    if (!m_bank) {
+        TfrmItemLinesBill::BindDetailEvents();
+        return;
+    }
+    // Each account of a line is found by its name or code; the same account
+    // on both sides is refused.
+    DataSet *d = dtsDetail();
+    struct Side
+    {
+        QString name, key, otherKey;
+    };
+    const Side sides[] = {{QStringLiteral("OutRePayName"), QStringLiteral("OutRePayType"), QStringLiteral("InRePayType")},
+                          {QStringLiteral("InRePayName"), QStringLiteral("InRePayType"), QStringLiteral("OutRePayType")}};
+    for (const Side &side : sides) {
+        if (!d->hasField(side.name))
+            continue;
+        d->onFieldChange(side.name, [this, side](DataField field) {
+            if (m_finding)
+                return;
+            const QString text = field.asString().trimmed();
+            DataSet *lines = dtsDetail();
+            m_finding = true;
+            DataSet found;
+            bool ok = !text.isEmpty()
+                      && FindOrSelect(connection(), LookupKind::RePay, QStringLiteral("AccSubjectName"), text, QString(), found)
+                      && !found.isEmpty();
+            if (ok && found.value(QStringLiteral("AccSubjectNo")).toString() == lines->value(side.otherKey).toString()) {
+                ok = false;
+                ShowHintMsg(tr("转出帐户与转入帐户不能相同！"), this);
+            }
+            lines->setValue(side.key, ok ? found.value(QStringLiteral("AccSubjectNo")) : QVariant());
+            lines->setValue(side.name, ok ? found.value(QStringLiteral("AccSubjectName")) : QVariant());
+            m_finding = false;
+        });
+    }
+}
+
+TfrmCWExpense::TfrmCWExpense(QWidget *parent) : TfrmCWBill(bills::cwExpenseDescriptor(), parent) {}
+
+TfrmCWIncome::TfrmCWIncome(QWidget *parent) : TfrmCWBill(bills::cwIncomeDescriptor(), parent) {}
+
+TfrmCWBank::TfrmCWBank(QWidget *parent) : TfrmCWBill(bills::cwBankDescriptor(), parent) {}
+
 void registerMoneyWindows()
 {
     bills::registerMoneyBills();
     WindowRegistry &r = WindowRegistry::instance();
     r.registerWindow<TfrmJHPay>(QStringLiteral("TfrmJHPay"));
     r.registerWindow<TfrmXSPay>(QStringLiteral("TfrmXSPay"));
+    r.registerWindow<TfrmJHExpense>(QStringLiteral("TfrmJHExpense"));
+    r.registerWindow<TfrmXSExpense>(QStringLiteral("TfrmXSExpense"));
+    r.registerWindow<TfrmCWExpense>(QStringLiteral("TfrmCWExpense"));
+    r.registerWindow<TfrmCWIncome>(QStringLiteral("TfrmCWIncome"));
+    r.registerWindow<TfrmCWBank>(QStringLiteral("TfrmCWBank"));
 }
 
 } // namespace tolvex

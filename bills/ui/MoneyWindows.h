@@ -111,7 +111,89 @@ public:
     explicit TfrmXSPay(QWidget *parent = nullptr);
 };
 
-// Registers the payment and receipt windows.
+// A bill whose lines are expense (or income) items with an amount: no
+// quantity, price or tax arithmetic; the typed code finds its item.
+class TfrmItemLinesBill : public TfrmRootOrderBill
+{
+    Q_OBJECT
+public:
+    TfrmItemLinesBill(const bills::BillDescriptor &desc, bool incomeItems, QWidget *parent = nullptr);
+    void BindDetailEvents() override;
+
+private:
+    bool m_income;
+    bool m_finding = false;
+};
+
+// The expense bills "进货费用单" and "销售费用单": the expense-type list (its
+// code stored in ExpenseType).
+class TfrmExpenseBill : public TfrmItemLinesBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmExpenseBill(const bills::BillDescriptor &desc, QWidget *parent = nullptr);
+
+    QComboBox *suidbExpenseType() const { return m_type; }
+    void NewOrder() override;
+    void EditOrder() override;
+
+protected:
+    void dtsMainAfterOpen() override;
+
+private:
+    QComboBox *m_type = nullptr;
+};
+
+// The cash and bank bills "其他费用单", "其他收入单" (lines of items) and
+// "银行存取款" (lines from one account to another).
+class TfrmCWBill : public TfrmItemLinesBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmCWBill(const bills::BillDescriptor &desc, QWidget *parent = nullptr);
+    void BindDetailEvents() override;
+
+private:
+    bool m_bank;
+    bool m_finding = false;
+};
+
+class TfrmCWExpense : public TfrmCWBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmCWExpense(QWidget *parent = nullptr);
+};
+
+class TfrmCWIncome : public TfrmCWBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmCWIncome(QWidget *parent = nullptr);
+};
+
+class TfrmCWBank : public TfrmCWBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmCWBank(QWidget *parent = nullptr);
+};
+
+class TfrmJHExpense : public TfrmExpenseBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmJHExpense(QWidget *parent = nullptr);
+};
+
+class TfrmXSExpense : public TfrmExpenseBill
+{
+    Q_OBJECT
+public:
+    explicit TfrmXSExpense(QWidget *parent = nullptr);
+};
+
+// Registers the payment, receipt, expense and cash and bank windows.
 void registerMoneyWindows();
 
 } // namespace tolvex

@@ -3,6 +3,7 @@
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillValues.h"
 #include "bills/purchase/PurchaseBills.h"
+#include "bills/money/MoneyBills.h"
 #include "bills/sales/SalesBills.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
@@ -51,6 +52,7 @@ public:
         TDMFM::instance().adoptAccountConnection(std::move(conn));
         bills::registerPurchaseBills();
         bills::registerSalesBills();
+        bills::registerMoneyBills();
         Connection &c = s_db->conn();
         c.exec(QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, StopFlag, NeedPay, "
                               "AdvanceAmount) VALUES ('S1', 'S001', '供应商甲', 0, 0, 0)"));
