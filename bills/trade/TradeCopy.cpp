@@ -30,6 +30,16 @@ QVariantMap rowOf(QSqlQuery &q)
     return m;
 }
 
+// Every row of a statement, read before anything else runs on the connection
+// (a server may drop an unread result when another statement runs).
+QList<QVariantMap> rowsOf(QSqlQuery &q)
+{
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows << rowOf(q);
+    return rows;
+}
+
 QVariant v(const QVariantMap &m, const char *name) { return m.value(QString::fromLatin1(name).toLower()); }
 
 void copyHeader(DataSet &master, const QVariantMap &src)
@@ -114,8 +124,7 @@ bool copyIntoStockBill(Connection &conn, const TradeSide &side, const QString &s
                                 .arg(table, side.doneQty),
                             {{QStringLiteral("n"), sourceNo}});
     int serial = 0;
-    while (q.next()) {
-        const QVariantMap src = rowOf(q);
+    for (const QVariantMap &src : rowsOf(q)) {
         const Decimal open = amountOf(v(src, "Quantity")) - amountOf(src.value(side.doneQty.toLower()));
         const Decimal ckPrice = returnOrder || side.sales ? goodsCost(conn, v(src, "GoodsNo")) : amountOf(v(src, "Price"));
         appendLine(lines, src, open, ckPrice, "RelatedOrderNo", ++serial);
@@ -144,8 +153,7 @@ bool copyIntoReturn(Connection &conn, const TradeSide &side, const QString &orde
                                 .arg(side.orderLines(), side.doneQty),
                             {{QStringLiteral("n"), orderNo}});
     bool any = false;
-    while (q.next()) {
-        const QVariantMap src = rowOf(q);
+    for (const QVariantMap &src : rowsOf(q)) {
         // What was received and not yet returned.
         const Decimal open = amountOf(src.value(side.doneQty.toLower())) - amountOf(v(src, "ReturnQty"));
         if (open.sign() <= 0)

@@ -79,6 +79,8 @@ protected:
         for (const char *table : {"JHOrder", "JHOrderDetail", "JHReOrder", "JHReOrderDetail", "CKJHCheck",
                                   "CKJHCheckDetail", "JHPay", "JHPayDetail", "XSOrder", "XSOrderDetail", "XSReOrder",
                                   "XSReOrderDetail", "CKXSCheck", "CKXSCheckDetail", "XSReceive", "XSReceiveDetail",
+                                  "JHExpense", "JHExpenseDetail", "XSExpense", "XSExpenseDetail", "CWExpense",
+                                  "CWExpenseDetail", "CWInCome", "CWInComeDetail", "CWBank", "CWBankDetail",
                                   "CKCurrStore", "XTUserLog"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));

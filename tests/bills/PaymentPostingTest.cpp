@@ -1,10 +1,13 @@
 #include "tests/bills/BillsFixture.h"
 
 #include "bills/money/Collation.h"
+#include "bills/posting/PostingRoutines.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/money/PaymentRules.h"
 #include "bills/trade/TradeSide.h"
 #include "foundation/routines/CommonRoutines.h"
+
+#include <QSqlRecord>
 
 using namespace tolvex;
 using namespace tolvex::bills;

@@ -276,11 +276,11 @@ TEST_F(SalesPosting, DeliveryByTypeAndSettleMoney)
             const QString first = newBill(d, {{"InOutTypeNo", 1}}, {{"G1", "10", "3"}});
             ASSERT_TRUE(life(d).audit(first).ok());
         }
-        const SalesBooks start = books();
         QVariantMap header{{"InOutTypeNo", c.type}, {"CollateType", c.collate}};
         if (c.collate)
             header.insert("RePayType", "001");
         const QString no = newBill(d, header, {{"G1", "10", "3"}});
+        const SalesBooks start = books();
         BillOutcome o = life(d).audit(no);
         ASSERT_TRUE(o.ok()) << o.error.toStdString();
         EXPECT_EQ(books(), c.afterAudit);
@@ -422,8 +422,8 @@ TEST_F(SalesPosting, BelowCostSaleFollowsTheAccountSetOption)
                          .toStdString());
         SetUp();
         session().blnUnderCostSale = c.allowed;
-        const SalesBooks start = books();
         const QString no = newBill(*c.bill, c.header, {{"G1", "10", c.price}});
+        const SalesBooks start = books();
         messages.clear();
         const BillOutcome o = life(*c.bill).audit(no);
         EXPECT_EQ(o.ok(), !c.refused) << o.error.toStdString();
