@@ -28,16 +28,7 @@ const char *const kMoneyCaptions[] = {
 BillDescriptor moneyBill(const char *className, const char *moduleNo, const char *caption, const char *table,
                          const char *masterSql, const char *detailSql, const char *picker)
 {
-    BillDescriptor d;
-    d.className = u8(className);
-    d.moduleNo = u8(moduleNo);
-    d.caption = u8(caption);
-    d.masterTable = u8(table);
-    d.detailTable = u8(table) + QStringLiteral("Detail");
-    d.billName = u8(table);
-    d.masterSql = u8(masterSql);
-    d.detailSql = u8(detailSql);
-    d.pickerClass = u8(picker);
+    BillDescriptor d = namedBill(className, moduleNo, caption, table, masterSql, detailSql, picker);
     d.footerColumns = {u8("PayOrderNo"), u8("NeedPayAmount"), u8("Amount"), u8("RealPayAmount"), u8("NowCollated"), u8("Adjust")};
     // The amount is what the operator entered; the written-off sum follows the lines.
     d.totals = {{u8("TAdjustAmount"), u8("Adjust")}};
@@ -104,17 +95,10 @@ BillDescriptor makeXSPay()
 BillDescriptor expenseBill(const char *className, const char *moduleNo, const char *caption, const char *title,
                            const char *table, const char *billName, const char *picker, bool sales)
 {
-    BillDescriptor d;
-    d.className = u8(className);
-    d.moduleNo = u8(moduleNo);
-    d.caption = u8(caption);
+    const QString sql = QStringLiteral("SQL") + u8(table);
+    BillDescriptor d = namedBill(className, moduleNo, caption, table, sql.toUtf8().constData(),
+                                 (sql + QStringLiteral("Detail")).toUtf8().constData(), picker, billName);
     d.title = u8(title);
-    d.masterTable = u8(table);
-    d.detailTable = u8(table) + QStringLiteral("Detail");
-    d.billName = u8(billName);
-    d.masterSql = QStringLiteral("SQL") + u8(table);
-    d.detailSql = QStringLiteral("SQL") + u8(table) + QStringLiteral("Detail");
-    d.pickerClass = u8(picker);
     d.footerColumns = {u8("ExpenseName"), u8("Amount")};
     d.totals = {{u8("Amount"), u8("Amount")}};
     d.redNegateMaster = {u8("PayAmount"), u8("AdjustAmount"), u8("Amount")};
@@ -157,17 +141,10 @@ BillDescriptor cashBankBill(CashBankMode mode)
                     : mode == CashBankMode::Income
                         ? Names{"TfrmCWIncome", "frmCWIncome", kMoneyCaptions[5], "", "CWInCome", "TfrmSelectCWInCome"}
                         : Names{"TfrmCWBank", "frmCWBank", kMoneyCaptions[6], "银 行 存 取 款", "CWBank", "TfrmSelectCWBank"};
-    BillDescriptor d;
-    d.className = u8(n.className);
-    d.moduleNo = u8(n.moduleNo);
-    d.caption = u8(n.caption);
+    const QString sql = QStringLiteral("SQL") + u8(n.table);
+    BillDescriptor d = namedBill(n.className, n.moduleNo, n.caption, n.table, sql.toUtf8().constData(),
+                                 (sql + QStringLiteral("Detail")).toUtf8().constData(), n.picker);
     d.title = u8(n.title);
-    d.masterTable = u8(n.table);
-    d.detailTable = u8(n.table) + QStringLiteral("Detail");
-    d.billName = u8(n.table);
-    d.masterSql = QStringLiteral("SQL") + u8(n.table);
-    d.detailSql = QStringLiteral("SQL") + u8(n.table) + QStringLiteral("Detail");
-    d.pickerClass = u8(n.picker);
     d.totals = {{u8("Amount"), u8("Amount")}};
     d.redNegateMaster = {u8("Amount")};
     d.redNegateDetail = {u8("Amount")};

@@ -22,16 +22,7 @@ const char *const kPurchaseCaptions[] = {
 BillDescriptor purchaseBill(const char *className, const char *moduleNo, const char *caption, const char *table,
                             const char *masterSql, const char *detailSql, const char *picker)
 {
-    BillDescriptor d;
-    d.className = u8(className);
-    d.moduleNo = u8(moduleNo);
-    d.caption = u8(caption);
-    d.masterTable = u8(table);
-    d.detailTable = u8(table) + QStringLiteral("Detail");
-    d.billName = u8(table);
-    d.masterSql = u8(masterSql);
-    d.detailSql = u8(detailSql);
-    d.pickerClass = u8(picker);
+    BillDescriptor d = namedBill(className, moduleNo, caption, table, masterSql, detailSql, picker);
     d.footerColumns = {u8("GoodsCode"), u8("Quantity"), u8("BuyAmount"), u8("TaxAmount"), u8("Amount")};
     return d;
 }
