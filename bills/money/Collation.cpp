@@ -5,6 +5,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Dialect.h"
 
+#include <QSet>
+
 namespace tolvex::bills {
 
 PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const QString &partyNo, const QDate &begin,
@@ -68,16 +70,17 @@ QStringList appendPaidBills(DataSet &lines, const QList<QVariantMap> &picked, in
 {
     QStringList already;
     const int payNo = lines.fieldIndex(QStringLiteral("PayOrderNo"));
+    QSet<QString> present;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        present.insert(lines.valueAt(r, payNo).toString());
     for (const QVariantMap &row : picked) {
         const QVariantMap line = paidBillLine(row);
         const QString no = line.value(QStringLiteral("PayOrderNo")).toString();
-        bool present = false;
-        for (int r = 0; r < lines.recordCount() && !present; ++r)
-            present = lines.valueAt(r, payNo).toString() == no;
-        if (present) {
+        if (present.contains(no)) {
             already << no;
             continue;
         }
+        present.insert(no);
         lines.append();
         lines.setValue(QStringLiteral("SerialNo"), ++serial);
         for (auto it = line.cbegin(); it != line.cend(); ++it)
