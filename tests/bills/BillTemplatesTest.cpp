@@ -1,6 +1,8 @@
 #include "tests/bills/BillsFixture.h"
 
 #include "bills/engine/BillReports.h"
+#include "bills/money/MoneyBills.h"
+#include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
 #include "foundation/reports/PrintService.h"
@@ -35,6 +37,29 @@ TEST_F(BillTemplates, ANewAccountSetListsFiltersAndPrintsTheSalesBills)
 {
     registerSalesWindows();
     checkFamily({&saleOrderDescriptor(), &ckxsOrderDescriptor(), &saleReturnOrderDescriptor()});
+}
+
+// The money bills and their collation lists: every statement opens, the
+// bills' keys, filter fields and default templates are there.
+TEST_F(BillTemplates, ANewAccountSetListsFiltersAndPrintsTheMoneyBills)
+{
+    registerMoneyWindows();
+    for (const BillDescriptor *d : {&jhPayDescriptor(), &xsPayDescriptor(), &jhExpenseDescriptor(), &xsExpenseDescriptor(),
+                                    &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor()}) {
+        SCOPED_TRACE(d->moduleNo.toStdString());
+        for (const QString &key : {d->masterSql, d->detailSql}) {
+            const QString sql = GetModuleSQL(conn(), key);
+            ASSERT_FALSE(sql.isEmpty()) << key.toStdString();
+            EXPECT_NO_THROW(conn().exec(sql + QStringLiteral(" where a.OrderNo = :n"), {{"n", "x"}}));
+        }
+        EXPECT_EQ(GetModuleKeyField(conn(), d->masterSql), QStringLiteral("OrderNo"));
+        EXPECT_GT(count("XTFCondition", QStringLiteral("ModuleNo = '%1'").arg(d->moduleNo)), 0);
+        const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), d->moduleNo);
+        ASSERT_EQ(templates.size(), 1);
+        EXPECT_EQ(loadReportTemplateBytes(conn(), templates.first().reportNo), writeReportXml(billReportTemplate(*d)));
+    }
+    for (const char *key : {"SQLSelectPayDetail", "SQLSelectReciveDetail"})
+        EXPECT_NO_THROW(conn().exec(GetModuleSQL(conn(), QString::fromLatin1(key)))) << key;
 }
 
 void BillTemplates::checkFamily(const QList<const BillDescriptor *> &family)
