@@ -231,7 +231,7 @@ void BillLifecycle::insertRows(const QString &table, const DataSet &ds)
     InsertDataSetRows(m_conn, sql, ds);
 }
 
-BillRecord BillLifecycle::load(const QString &orderNo)
+BillRecord BillLifecycle::load(const QString &orderNo, bool forPosting)
 {
     BillRecord r;
     r.master = std::make_unique<DataSet>();
@@ -239,9 +239,13 @@ BillRecord BillLifecycle::load(const QString &orderNo)
                    {{kN, orderNo}});
     r.detail = std::make_unique<DataSet>();
     if (m_desc.hasLines()) {
+        // The postings of some bills read a few line columns only.
+        const QString columns = forPosting && !m_desc.postingLineColumns.isEmpty()
+                                    ? m_desc.postingLineColumns.join(QStringLiteral(", "))
+                                    : QStringLiteral("*");
         r.detail->open(m_conn,
-                       QStringLiteral("SELECT * FROM %1 WHERE %2 = :n ORDER BY SerialNo")
-                           .arg(m_desc.detailTable, m_desc.keyColumn),
+                       QStringLiteral("SELECT %3 FROM %1 WHERE %2 = :n ORDER BY SerialNo")
+                           .arg(m_desc.detailTable, m_desc.keyColumn, columns),
                        {{kN, orderNo}});
         const BillDescriptor &desc = m_desc;
         r.detail->setFilterPredicate([&desc](const RowRef &row) { return isRealLine(desc, row); });
@@ -463,7 +467,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
             {{QStringLiteral("m"), m_env.userName}, {QStringLiteral("d"), today}, {kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
-        BillRecord bill = load(orderNo);
+        BillRecord bill = load(orderNo, true);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkAudit(ctx, bill); !why.isEmpty())
             return refused(o, why);
@@ -574,7 +578,7 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
             {{kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
-        BillRecord bill = load(orderNo);
+        BillRecord bill = load(orderNo, true);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())
             return refused(o, why);

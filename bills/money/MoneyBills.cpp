@@ -35,6 +35,7 @@ BillDescriptor moneyBill(const char *className, const char *moduleNo, const char
     d.redNegateMaster = {u8("TAdjustAmount"), u8("Amount")};
     d.redNegateDetail = {u8("NowCollated"), u8("Adjust"), u8("Amount")};
     d.realLineColumns = {u8("PayOrderNo")};
+    d.postingLineColumns = {u8("SerialNo"), u8("PayOrderNo"), u8("TableType"), u8("NowCollated"), u8("Adjust"), u8("Amount")};
     d.printLines = {printField("PayOrderNo", "单据编号", 110),
                     printField("PDOrderDate", "单据日期", 80),
                     printField("NeedPayAmount", "应结金额", 80, true, "#,##0.00"),
