@@ -64,6 +64,7 @@ public:
 private:
     QString partyTable() const { return m_side.sales ? QStringLiteral("JBClient") : QStringLiteral("JBSupplier"); }
     void post(BillContext &ctx, BillRecord &bill, bool forward) const;
+    void addPaidAmounts(BillContext &ctx, const QString &payNo, bool forward) const;
     QString advanceUsed(BillContext &ctx, BillRecord &bill) const;
     void checkPaidBills(BillContext &ctx, BillRecord &bill) const;
 
@@ -147,12 +148,7 @@ void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward) const
     auto accountAmount = [&](const Decimal &a) {
         UpdateAccountAmount(p, account, m_side.accountAdds(true) == forward ? SignAdd : SignSubtract, a);
     };
-    auto paidBills = [&] {
-        if (m_side.sales)
-            AddXSPayLineAmounts(p, *bill.master, *bill.detail, sign);
-        else
-            AddJHPayLineAmounts(p, *bill.master, *bill.detail, sign);
-    };
+    auto paidBills = [&] { addPaidAmounts(ctx, bill.orderNo(), forward); };
     switch (kind) {
     case PayOpenBills:
         paidBills();
@@ -178,6 +174,50 @@ void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward) const
         break;
     default:
         throw BillRefusal(m_side.sales ? tr("收款类型不能为空！ ") : tr("付款类型不能为空！ "));
+    }
+}
+
+// The paid bills of the stored payment (every stored line is real) take its
+// lines' NowCollated and Adjust, summed per bill, by one statement per kind of
+// paid bill; a line naming a bill that does not exist, or of no known kind,
+// fails the posting.
+void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, bool forward) const
+{
+    const QString lines = ctx.desc.detailTable;
+    const QVariantMap pay{{QStringLiteral("o"), payNo}};
+    const int unknown = ctx.conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE OrderNo = :o AND "
+                                                       "(TableType IS NULL OR TableType NOT IN (1, 2))").arg(lines),
+                                        pay).toInt();
+    if (unknown > 0)
+        throw BillRefusal(tr("结算明细的单据类型不正确！"));
+    struct Paid
+    {
+        int tableType;
+        QString table;
+    };
+    const Paid kinds[] = {
+        {PaidStockBill, m_side.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck")},
+        {PaidExpenseBill, m_side.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense")},
+    };
+    // The sign is the program's own literal, never a value from outside.
+    const QString sign = forward ? QStringLiteral("1") : QStringLiteral("-1");
+    for (const Paid &k : kinds) {
+        const QVariantMap params{{QStringLiteral("o"), payNo}, {QStringLiteral("t"), k.tableType}};
+        const int expected = ctx.conn.scalar(QStringLiteral("SELECT COUNT(DISTINCT PayOrderNo) FROM %1 WHERE OrderNo = :o "
+                                                            "AND TableType = :t").arg(lines),
+                                             params).toInt();
+        if (expected == 0)
+            continue;
+        const int n = ctx.conn.execUpdate(
+            QStringLiteral("UPDATE %1 SET PayAmount = ROUND(COALESCE(%1.PayAmount,0) + x.p, 4), "
+                           "AdjustAmount = ROUND(COALESCE(%1.AdjustAmount,0) + x.a, 4) "
+                           "FROM (SELECT l.PayOrderNo AS billNo, %3 * SUM(COALESCE(l.NowCollated,0)) AS p, "
+                           "%3 * SUM(COALESCE(l.Adjust,0)) AS a FROM %2 l WHERE l.OrderNo = :o AND l.TableType = :t "
+                           "GROUP BY l.PayOrderNo) x WHERE %1.OrderNo = x.billNo")
+                .arg(k.table, lines, sign),
+            params);
+        if (n != expected)
+            throw BillRefusal(tr("找不到被结算的单据！"));
     }
 }
 
