@@ -116,29 +116,77 @@ inline QStringList ledgerMismatches(Connection &c)
             e << it.key() + QLatin1Char('=') + it.value().toString();
         out << QStringLiteral("stock: books %1, bills {%2}").arg(books.describe(), e.join(','));
     }
-    Decimal needPay;
-    q = c.exec(QStringLiteral("SELECT InOutTypeNo, Amount FROM CKJHCheck WHERE CheckFlag = 1 AND COALESCE(CollateType,0) <> 1"));
-    while (q.next())
-        needPay += q.value(0).toInt() == 2 ? -bills::amountOf(q.value(1)) : bills::amountOf(q.value(1));
-    if (needPay != books.needPay)
-        out << QStringLiteral("NeedPay %1, bills %2").arg(books.needPay.toString(), needPay.toString());
-    const Decimal advance = bills::amountOf(c.scalar(QStringLiteral("SELECT SUM(Amount) FROM JHPay WHERE CheckFlag = 1 AND PayType = 2")));
-    if (advance != books.advance)
-        out << QStringLiteral("AdvanceAmount %1, bills %2").arg(books.advance.toString(), advance.toString());
-    Decimal needRecive;
-    q = c.exec(QStringLiteral("SELECT InOutTypeNo, Amount FROM CKXSCheck WHERE CheckFlag = 1 AND COALESCE(CollateType,0) <> 1"));
-    while (q.next())
-        needRecive += q.value(0).toInt() == 2 ? -bills::amountOf(q.value(1)) : bills::amountOf(q.value(1));
-    if (needRecive != books.needRecive)
-        out << QStringLiteral("NeedRecive %1, bills %2").arg(books.needRecive.toString(), needRecive.toString());
-    const Decimal clientAdvance =
-        bills::amountOf(c.scalar(QStringLiteral("SELECT SUM(Amount) FROM XSReceive WHERE CheckFlag = 1 AND PayType = 2")));
-    if (clientAdvance != books.clientAdvance)
-        out << QStringLiteral("client AdvanceAmount %1, bills %2").arg(books.clientAdvance.toString(), clientAdvance.toString());
-    const Decimal paid = bills::amountOf(c.scalar(QStringLiteral("SELECT SUM(Amount) FROM JHPay WHERE CheckFlag = 1")));
-    const Decimal taken = bills::amountOf(c.scalar(QStringLiteral("SELECT SUM(Amount) FROM XSReceive WHERE CheckFlag = 1")));
-    if (taken - paid != books.account)
-        out << QStringLiteral("account %1, bills %2").arg(books.account.toString(), (taken - paid).toString());
+    // Per side: the partner's balance is what the audited stock bills not
+    // settled at once owe, less what the payments entered in their own window
+    // settle (kinds 1, 3, 5; kind 4 adds); the advance is what the
+    // prepayments (kind 2, also generated ones) and kind 4 add, less kind 3;
+    // the account takes the money of kinds 1, 2, 5 (kind 1 without what was
+    // written off), in for receipts and out for payments; and every stock
+    // bill's paid and written-off amounts are the sums of the audited lines
+    // that paid it (the red copy of a bill paid later carries its negated
+    // amounts, paid by no line).
+    struct Side
+    {
+        const char *stock, *pay, *payLines, *party, *owedColumn;
+        Decimal owedBook, advanceBook;
+        int accountSign;
+    };
+    const Side sides[] = {{"CKJHCheck", "JHPay", "JHPayDetail", "supplier", "NeedPay", books.needPay, books.advance, -1},
+                          {"CKXSCheck", "XSReceive", "XSReceiveDetail", "client", "NeedRecive", books.needRecive,
+                           books.clientAdvance, 1}};
+    Decimal account;
+    for (const Side &side : sides) {
+        const QString stockTable = QString::fromLatin1(side.stock);
+        const QString payTable = QString::fromLatin1(side.pay);
+        Decimal owed;
+        q = c.exec(QStringLiteral("SELECT InOutTypeNo, Amount FROM %1 WHERE CheckFlag = 1 AND COALESCE(CollateType,0) <> 1")
+                       .arg(stockTable));
+        while (q.next())
+            owed += q.value(0).toInt() == 2 ? -bills::amountOf(q.value(1)) : bills::amountOf(q.value(1));
+        Decimal advance;
+        q = c.exec(QStringLiteral("SELECT PayType, Amount, COALESCE(TAdjustAmount,0), COALESCE(BillOrderNo,'') FROM %1 "
+                                  "WHERE CheckFlag = 1").arg(payTable));
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const Decimal amount = bills::amountOf(q.value(1));
+            const bool generated = !q.value(3).toString().isEmpty();
+            if (!generated && (kind == 1 || kind == 3 || kind == 5))
+                owed -= amount;
+            if (kind == 4) {
+                owed += amount;
+                advance += amount;
+            }
+            if (kind == 2)
+                advance += amount;
+            if (kind == 3)
+                advance -= amount;
+            if (kind == 1 || kind == 2 || kind == 5)
+                account += Decimal(side.accountSign) * (amount - bills::amountOf(q.value(2)));
+        }
+        if (owed != side.owedBook)
+            out << QStringLiteral("%1 %2 %3, bills %4").arg(QString::fromLatin1(side.party), QString::fromLatin1(side.owedColumn),
+                                                           side.owedBook.toString(), owed.toString());
+        if (advance != side.advanceBook)
+            out << QStringLiteral("%1 AdvanceAmount %2, bills %3").arg(QString::fromLatin1(side.party),
+                                                                       side.advanceBook.toString(), advance.toString());
+        q = c.exec(QStringLiteral("SELECT b.OrderNo, COALESCE(b.PayAmount,0), COALESCE(b.AdjustAmount,0), "
+                                  "(SELECT COALESCE(SUM(l.NowCollated),0) FROM %2 l JOIN %3 p ON p.OrderNo = l.OrderNo "
+                                  " WHERE p.CheckFlag = 1 AND l.TableType = 1 AND l.PayOrderNo = b.OrderNo), "
+                                  "(SELECT COALESCE(SUM(l.Adjust),0) FROM %2 l JOIN %3 p ON p.OrderNo = l.OrderNo "
+                                  " WHERE p.CheckFlag = 1 AND l.TableType = 1 AND l.PayOrderNo = b.OrderNo) "
+                                  "FROM %1 b WHERE b.CheckFlag = 1 AND (COALESCE(b.RedFlag,0) = 0 OR b.CollateType = 1)")
+                       .arg(stockTable, QString::fromLatin1(side.payLines), payTable));
+        while (q.next()) {
+            if (bills::amountOf(q.value(1)) != bills::amountOf(q.value(3))
+                || bills::amountOf(q.value(2)) != bills::amountOf(q.value(4)))
+                out << QStringLiteral("%1 %2 paid %3/%4, its payment lines %5/%6")
+                           .arg(stockTable, q.value(0).toString(), bills::amountOf(q.value(1)).toString(),
+                                bills::amountOf(q.value(2)).toString(), bills::amountOf(q.value(3)).toString(),
+                                bills::amountOf(q.value(4)).toString());
+        }
+    }
+    if (account != books.account)
+        out << QStringLiteral("account %1, bills %2").arg(books.account.toString(), account.toString());
     // Fulfilment stays within the order.
     q = c.exec(QStringLiteral("SELECT d.OrderNo, d.SerialNo FROM JHOrderDetail d JOIN JHOrder m ON m.OrderNo = d.OrderNo "
                               "WHERE COALESCE(m.RedFlag,0) = 0 AND (ABS(COALESCE(d.InStoreQty,0)) > ABS(COALESCE(d.Quantity,0)) "
