@@ -126,6 +126,13 @@ struct BillDescriptor
     // A line is real when each of these columns holds a non-empty value;
     // blank lines are never stored, posted or copied.
     QStringList realLineColumns = {QStringLiteral("GoodsNo")};
+    // A line that is not real but holds a value in one of these columns is
+    // refused by the save with this text (%1: the line's position).
+    QStringList partLineColumns;
+    QString partLineMessage;
+    // The line columns the audit's and un-audit's postings read (they must
+    // include the real-line columns); empty: every column.
+    QStringList postingLineColumns;
 
     QList<HeaderField> header;  // the boxes of the header, in entry order
     bool settleTypes = false;   // check boxes 清货 / 预付 / 货款结清 (SettleTypeFlag)

@@ -1,6 +1,7 @@
-#include "bills/purchase/PurchaseCopy.h"
+#include "bills/trade/TradeCopy.h"
 
 #include "bills/engine/BillValues.h"
+#include "bills/trade/TradeSide.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -12,7 +13,7 @@ namespace tolvex::bills {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("tolvex::bills::PurchaseCopy", text); }
+QString tr(const char *text) { return QCoreApplication::translate("tolvex::bills::TradeCopy", text); }
 
 void set(DataSet &ds, const QString &f, const QVariant &v)
 {
@@ -29,13 +30,23 @@ QVariantMap rowOf(QSqlQuery &q)
     return m;
 }
 
+// Every row of a statement, read before anything else runs on the connection
+// (a server may drop an unread result when another statement runs).
+QList<QVariantMap> rowsOf(QSqlQuery &q)
+{
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows << rowOf(q);
+    return rows;
+}
+
 QVariant v(const QVariantMap &m, const char *name) { return m.value(QString::fromLatin1(name).toLower()); }
 
 void copyHeader(DataSet &master, const QVariantMap &src)
 {
     if (master.isEmpty())
         master.append();
-    for (const char *c : {"SupplierNo", "SupplierName", "StoreNo", "StoreName", "DepartmentNo", "DepartmentName",
+    for (const char *c : {"SupplierNo", "SupplierName", "ClientNo", "ClientName", "StoreNo", "StoreName", "DepartmentNo", "DepartmentName",
                           "EmployeeNo", "EmployeeName"})
         set(master, QString::fromLatin1(c), v(src, c));
 }
@@ -59,6 +70,7 @@ void appendLine(DataSet &lines, const QVariantMap &src, const Decimal &qty, cons
     if (lines.hasField(QStringLiteral("MixUnit")) && !v(src, "Unit").toString().isEmpty())
         set(lines, QStringLiteral("MixUnit"), (qty * rate).toString() + v(src, "Unit").toString());
     set(lines, QStringLiteral("BuyAmount"), buy.toVariant());
+    set(lines, QStringLiteral("SaleAmount"), buy.toVariant());
     set(lines, QStringLiteral("TaxAmount"), tax.toVariant());
     set(lines, QStringLiteral("Amount"), (buy + tax).toVariant());
     set(lines, QStringLiteral("CKPrice"), ckPrice.toVariant());
@@ -79,43 +91,56 @@ void clearLines(DataSet &lines)
 
 } // namespace
 
-bool copyIntoReceipt(Connection &conn, const QString &sourceNo, bool returnOrder, DataSet &master, DataSet &lines)
+Decimal goodsCost(Connection &conn, const QVariant &goodsNo)
+{
+    return amountOf(conn.scalar(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
+                                {{QStringLiteral("g"), goodsNo}}));
+}
+
+QString sourceMemo(const TradeSide &side, bool returnOrder, const QString &sourceNo)
+{
+    const char *prefix = side.sales ? (returnOrder ? QT_TRANSLATE_NOOP("tolvex::bills::TradeCopy", "由销售退回单《")
+                                                   : QT_TRANSLATE_NOOP("tolvex::bills::TradeCopy", "由销售订单《"))
+                                    : (returnOrder ? QT_TRANSLATE_NOOP("tolvex::bills::TradeCopy", "由进货退回单《")
+                                                   : QT_TRANSLATE_NOOP("tolvex::bills::TradeCopy", "由进货订单《"));
+    return tr(prefix) + sourceNo + tr("》生成");
+}
+
+bool copyIntoStockBill(Connection &conn, const TradeSide &side, const QString &sourceNo, bool returnOrder,
+                       DataSet &master, DataSet &lines)
 {
     DataSet::ChangeHandlerSuspender stillMaster(master);
     DataSet::ChangeHandlerSuspender stillLines(lines);
     clearLines(lines);
-    const QString table = returnOrder ? QStringLiteral("JHReOrder") : QStringLiteral("JHOrder");
+    const QString table = returnOrder ? side.returnTable : side.orderTable;
     QSqlQuery head = conn.exec(QStringLiteral("SELECT * FROM %1 WHERE OrderNo = :n").arg(table), {{QStringLiteral("n"), sourceNo}});
     if (!head.next())
         return false;
     copyHeader(master, rowOf(head));
     set(master, QStringLiteral("BillOrderNo"), sourceNo);
-    set(master, QStringLiteral("Memo"),
-        (returnOrder ? tr("由进货退回单《") : tr("由进货订单《")) + sourceNo + tr("》生成"));
+    set(master, QStringLiteral("Memo"), sourceMemo(side, returnOrder, sourceNo));
     QSqlQuery q = conn.exec(QStringLiteral("SELECT * FROM %1Detail WHERE OrderNo = :n AND "
-                                           "ABS(COALESCE(Quantity,0)) - ABS(COALESCE(InStoreQty,0)) > 0 ORDER BY SerialNo")
-                                .arg(table),
+                                           "ABS(COALESCE(Quantity,0)) - ABS(COALESCE(%2,0)) > 0 ORDER BY SerialNo")
+                                .arg(table, side.doneQty),
                             {{QStringLiteral("n"), sourceNo}});
     int serial = 0;
-    while (q.next()) {
-        const QVariantMap src = rowOf(q);
-        const Decimal open = amountOf(v(src, "Quantity")) - amountOf(v(src, "InStoreQty"));
-        Decimal ckPrice = amountOf(v(src, "Price"));
-        if (returnOrder)
-            ckPrice = amountOf(conn.scalar(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
-                                           {{QStringLiteral("g"), v(src, "GoodsNo")}}));
+    for (const QVariantMap &src : rowsOf(q)) {
+        const Decimal open = amountOf(v(src, "Quantity")) - amountOf(src.value(side.doneQty.toLower()));
+        const Decimal ckPrice = returnOrder || side.sales ? goodsCost(conn, v(src, "GoodsNo")) : amountOf(v(src, "Price"));
         appendLine(lines, src, open, ckPrice, "RelatedOrderNo", ++serial);
     }
     lines.first();
     return true;
 }
 
-bool copyIntoReturn(Connection &conn, const QString &orderNo, DataSet &master, DataSet &lines, QString *info)
+bool copyIntoReturn(Connection &conn, const TradeSide &side, const QString &orderNo, DataSet &master, DataSet &lines,
+                    QString *info)
 {
     DataSet::ChangeHandlerSuspender stillMaster(master);
     DataSet::ChangeHandlerSuspender stillLines(lines);
     clearLines(lines);
-    QSqlQuery head = conn.exec(QStringLiteral("SELECT * FROM JHOrder WHERE OrderNo = :n"), {{QStringLiteral("n"), orderNo}});
+    QSqlQuery head = conn.exec(QStringLiteral("SELECT * FROM %1 WHERE OrderNo = :n").arg(side.orderTable),
+                               {{QStringLiteral("n"), orderNo}});
     if (!head.next())
         return false;
     const QVariantMap h = rowOf(head);
@@ -123,22 +148,22 @@ bool copyIntoReturn(Connection &conn, const QString &orderNo, DataSet &master, D
     set(master, QStringLiteral("Discount"), v(h, "Discount"));
     set(master, QStringLiteral("TaxRate"), v(h, "TaxRate"));
     set(master, QStringLiteral("ReturnOrderNo"), orderNo);
-    set(master, QStringLiteral("Memo"), tr("由进货订单《") + orderNo + tr("》生成"));
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT * FROM JHOrderDetail WHERE OrderNo = :n AND COALESCE(InStoreQty,0) <> 0 "
-                                           "ORDER BY SerialNo"),
+    set(master, QStringLiteral("Memo"), sourceMemo(side, false, orderNo));
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT * FROM %1 WHERE OrderNo = :n AND COALESCE(%2,0) <> 0 ORDER BY SerialNo")
+                                .arg(side.orderLines(), side.doneQty),
                             {{QStringLiteral("n"), orderNo}});
     bool any = false;
-    while (q.next()) {
-        const QVariantMap src = rowOf(q);
+    for (const QVariantMap &src : rowsOf(q)) {
         // What was received and not yet returned.
-        const Decimal open = amountOf(v(src, "InStoreQty")) - amountOf(v(src, "ReturnQty"));
+        const Decimal open = amountOf(src.value(side.doneQty.toLower())) - amountOf(v(src, "ReturnQty"));
         if (open.sign() <= 0)
             continue;
         any = true;
-        appendLine(lines, src, open, amountOf(v(src, "Price")), "RelateOrderNo", v(src, "SerialNo").toInt());
+        const Decimal ckPrice = side.sales ? goodsCost(conn, v(src, "GoodsNo")) : amountOf(v(src, "Price"));
+        appendLine(lines, src, open, ckPrice, "RelateOrderNo", v(src, "SerialNo").toInt());
     }
     if (!any && info)
-        *info = tr("该进货订单商品未入库！");
+        *info = side.sales ? tr("该销售订单商品未出库！") : tr("该进货订单商品未入库！");
     lines.first();
     return true;
 }
