@@ -209,36 +209,42 @@ QList<GoodsRow> SelectLocalGoods(Connection &local, const QString &text)
     const QString own = columns.arg(QStringLiteral("g.BarCode"), QStringLiteral("0"), kPricingColumns);
     const QString extra = columns.arg(QStringLiteral("b.BarCode"), QStringLiteral("b.UnitType"), kPricingColumns);
     const QString active = QStringLiteral("COALESCE(g.StopFlag, 0) = 0");
-    struct Step
-    {
-        const char *name;
-        QString sql;
-    };
     const Dialect &d = local.dialect();
     static const char *const names[] = {"主条码", "辅条码", "代码", "名称", "模糊"};
+    // The two bar-code steps are one statement (the main code's rows first):
+    // a scan costs one look-up whichever code it is.
     const QString steps[] = {
-        QStringLiteral("SELECT %1 FROM JBGoods g WHERE g.BarCode = :t AND %2 ORDER BY g.GoodsCode").arg(own, active),
-        QStringLiteral("SELECT %1 FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo WHERE b.BarCode = :t "
-                       "AND %2 ORDER BY g.GoodsCode")
-            .arg(extra, active),
-        QStringLiteral("SELECT %1 FROM JBGoods g WHERE g.GoodsCode = :t AND %2 ORDER BY g.GoodsCode").arg(own, active),
-        QStringLiteral("SELECT %1 FROM JBGoods g WHERE g.GoodsName = :t AND %2 ORDER BY g.GoodsCode").arg(own, active),
-        QStringLiteral("SELECT %1 FROM JBGoods g WHERE %2 AND (%3 OR %4 OR %5) ORDER BY g.GoodsCode")
+        QStringLiteral("SELECT 0 AS Step, %1 FROM JBGoods g WHERE g.BarCode = :t AND %2 UNION ALL "
+                       "SELECT 1 AS Step, %3 FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
+                       "WHERE b.BarCode = :t2 AND %2 ORDER BY Step, GoodsCode")
+            .arg(own, active, extra),
+        QStringLiteral("SELECT 2 AS Step, %1 FROM JBGoods g WHERE g.GoodsCode = :t AND %2 ORDER BY g.GoodsCode")
+            .arg(own, active),
+        QStringLiteral("SELECT 3 AS Step, %1 FROM JBGoods g WHERE g.GoodsName = :t AND %2 ORDER BY g.GoodsCode")
+            .arg(own, active),
+        QStringLiteral("SELECT 4 AS Step, %1 FROM JBGoods g WHERE %2 AND (%3 OR %4 OR %5) ORDER BY g.GoodsCode")
             .arg(own, active, d.like(QStringLiteral("g.BarCode"), QStringLiteral(":p1")),
                  d.like(QStringLiteral("g.GoodsCode"), QStringLiteral(":p2")),
                  d.like(QStringLiteral("g.GoodsName"), QStringLiteral(":p3"))),
     };
     const QString pattern = QLatin1Char('%') + Dialect::likeEscape(text) + QLatin1Char('%');
-    for (int i = 0; i < 5; ++i) {
-        const QVariantMap params = i < 4 ? QVariantMap{{QStringLiteral("t"), text}}
-                                         : QVariantMap{{QStringLiteral("p1"), pattern},
-                                                       {QStringLiteral("p2"), pattern},
-                                                       {QStringLiteral("p3"), pattern}};
+    for (int i = 0; i < 4; ++i) {
+        QVariantMap params{{QStringLiteral("t"), text}};
+        if (i == 0)
+            params.insert(QStringLiteral("t2"), text);
+        if (i == 3)
+            params = {{QStringLiteral("p1"), pattern}, {QStringLiteral("p2"), pattern}, {QStringLiteral("p3"), pattern}};
         QSqlQuery &q = local.execCached(steps[i], params);
+        int firstStep = -1;
         while (q.next()) {
             const QSqlRecord r = q.record();
+            const int step = r.value(0).toInt();
+            if (firstStep < 0)
+                firstStep = step;
+            if (step != firstStep)
+                break;
             GoodsRow g = goodsFromRecord(r);
-            g.ReturnType = tr(names[i]);
+            g.ReturnType = tr(names[step]);
             readPricing(g, r);
             applyUnitType(g, r.value(QStringLiteral("UnitType")).toInt(),
                           Decimal::fromVariant(r.value(QStringLiteral("SmallUnitQty"))),

@@ -63,6 +63,7 @@ QString cell(const RowSet &r, int row, const char *column)
 std::optional<Decimal> inputNumber(QWidget *parent, const QString &caption, const QString &label)
 {
     TfrmRootInput d(parent);
+    d.setObjectName(QStringLiteral("frmInputNumber"));
     d.setWindowTitle(caption);
     d.lblMsg->setText(label);
     d.intDataType = 3;
@@ -75,6 +76,7 @@ std::optional<Decimal> inputNumber(QWidget *parent, const QString &caption, cons
 std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &label)
 {
     TfrmRootInput d(parent);
+    d.setObjectName(QStringLiteral("frmInputText"));
     d.setWindowTitle(caption);
     d.lblMsg->setText(label);
     d.intDataType = 2;
@@ -250,7 +252,6 @@ TfrmQTXSPay::TfrmQTXSPay(SaleBill &bill, const Decimal &cardPayAmount, const Dec
         model.setReceived(t);
         refresh();
     });
-    connect(edtReceived, &QLineEdit::returnPressed, this, [this] { ok(); });
     bindScreenKeyPad({edtReceived});
     refresh();
     edtReceived->setFocus();

@@ -1,4 +1,5 @@
 #include "tests/pos/TillFixture.h"
+#include "tests/pos/KeyboardScript.h"
 
 #include "pos/CashierRules.h"
 #include "pos/GoodsEntry.h"
@@ -9,6 +10,11 @@
 #include "pos/ShiftRules.h"
 #include "pos/TDMFM.h"
 #include "pos/TransferRules.h"
+#include "pos/ui/SaleScreen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 namespace tolvex::pos::test {
 
@@ -568,6 +574,82 @@ TEST_F(Sale, UploadIsIdempotentAndKeepsConflicts)
     // A second upload changes nothing on the server.
     EXPECT_EQ(UploadLocalSales(), QStringList{numbers[2]});
     EXPECT_EQ(server().scalar(QStringLiteral("SELECT TotalSaleCount FROM QTCards WHERE CardsCode = 'VIP1'")).toInt(), 1);
+}
+
+} // namespace tolvex::pos::test
+
+namespace tolvex::pos::test {
+
+// A sale by keyboard on the sale screen: a bar code, a quantity, a member
+// card with its rate, payment with change; the receipt gets the stored bill.
+TEST_F(Sale, SaleByKeyboardWithCardAndChange)
+{
+    useStore(false);
+    QTWriteIniValues(iniFile(), {{ini::HardWareSet, QStringLiteral("HavePrinter"), QStringLiteral("Y")}});
+    saleHooks().selectCard = [] {
+        SaleState &s = saleState();
+        s.strCardCode = QStringLiteral("VIP1");
+        s.intCardType = 1;
+        s.strCardMode = QStringLiteral("固定折扣");
+        s.fltCardDiscount = Decimal(90);
+        return true;
+    };
+    QStringList receipts;
+    saleHooks().printReceipt = [&receipts](const SaleBill &b) {
+        receipts << b.header.OrderNo + QLatin1Char('|') + b.header.RealAmount.toString() + QLatin1Char('|')
+                        + b.header.BackAmount.toString() + QLatin1Char('|') + b.lines.at(0).Quantity.toString();
+    };
+    TfrmQTSale screen;
+    screen.show();
+    QApplication::processEvents();
+    const QString orderNo = screen.bill.header.OrderNo;
+    ASSERT_FALSE(orderNo.isEmpty());
+
+    // F12 on an empty bill opens nothing.
+    QTest::keyClick(screen.edtGoods, Qt::Key_F12);
+    EXPECT_TRUE(shown->saw(QStringLiteral("空单不能收款！")));
+
+    QTest::keyClicks(screen.edtGoods, QStringLiteral("6900000000011"));
+    QTest::keyClick(screen.edtGoods, Qt::Key_Return);
+    ASSERT_EQ(screen.bill.lines.size(), 1);
+    KeyboardScript quantity({{QStringLiteral("frmInputNumber"), [](QWidget *w) {
+                                  typeInto(w, "suiEdtInput", QStringLiteral("3"), true);
+                              }}});
+    QTest::keyClick(screen.edtGoods, Qt::Key_F6);
+    EXPECT_TRUE(quantity.done());
+    EXPECT_EQ(screen.lblTotalAmount->text(), QStringLiteral("30"));
+    QTest::keyClick(screen.edtGoods, Qt::Key_F4);
+    EXPECT_EQ(screen.bill.header.CardCode, QStringLiteral("VIP1"));
+    EXPECT_EQ(screen.lblTotalAmount->text(), QStringLiteral("27"));
+
+    KeyboardScript payment({{QStringLiteral("frmQTXSPay"), [](QWidget *w) {
+                                 typeInto(w, "edtReceived", QStringLiteral("50"), true);
+                             }}});
+    QTest::keyClick(screen.edtGoods, Qt::Key_F12);
+    EXPECT_TRUE(payment.done());
+    EXPECT_EQ(screen.lblLastChange->text(), QStringLiteral("23.00"));
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts.at(0), orderNo + QStringLiteral("|27|23|3"));
+    // Stored in the local store with the card's totals; the screen holds a new bill.
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = :n"),
+                             {{QStringLiteral("n"), orderNo}}).toInt(),
+              1);
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT TotalSaleCount FROM QTCards WHERE CardsCode = 'VIP1'")).toInt(), 1);
+    EXPECT_EQ(shiftColumn("CashAmount"), Decimal(27));
+    EXPECT_NE(screen.bill.header.OrderNo, orderNo);
+    EXPECT_TRUE(screen.bill.lines.isEmpty());
+
+    // Ctrl+Del needs right 19: cashier B is refused and the bill stays.
+    QTest::keyClicks(screen.edtGoods, QStringLiteral("01234"));
+    QTest::keyClick(screen.edtGoods, Qt::Key_Return);
+    till().strCashierNo = QStringLiteral("B");
+    QTest::keyClick(screen.edtGoods, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(screen.bill.lines.size(), 1);
+    till().strCashierNo = QStringLiteral("A");
+    shown->answers = {true};
+    QTest::keyClick(screen.edtGoods, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(screen.bill.lines.isEmpty());
+    screen.hide();
 }
 
 } // namespace tolvex::pos::test
