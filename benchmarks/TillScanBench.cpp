@@ -2,6 +2,7 @@
 // goods with 100,000 auxiliary codes, against one bare indexed SELECT of the
 // goods row. The local store is the till's own embedded database whatever
 // server the test run names.
+#include "benchmarks/common/BareSelect.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "pos/GoodsEntry.h"
 #include "pos/LocalStore.h"
@@ -94,22 +95,8 @@ BENCHMARK(BM_ScanIntoSaleLine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_BareIndexedSelect(benchmark::State &state)
 {
-    Connection &c = dm().conClient;
-    int64_t n = 0;
-    int64_t found = 0;
-    for (auto _ : state) {
-        const int i = nth(n++);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT a.* FROM JBGoods a WHERE a.BarCode = :Code"),
-                             {{QStringLiteral("Code"), mainCode(i)}});
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int k = 0; k < columns; ++k)
-                benchmark::DoNotOptimize(q.value(k));
-            ++found;
-        }
-    }
-    if (found != n)
-        state.SkipWithError("the bare select missed a row");
+    bench::bareSelectLoop(state, dm().conClient, QStringLiteral("SELECT a.* FROM JBGoods a WHERE a.BarCode = :Code"),
+                          [](int64_t n) { return mainCode(nth(n)); });
 }
 BENCHMARK(BM_BareIndexedSelect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
