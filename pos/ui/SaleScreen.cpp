@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tolvex::pos {
@@ -607,6 +610,13 @@ bool TfrmQTSale::dispatchKey(int key, Qt::KeyboardModifiers m)
     auto right = [](int r) { return requireCashierRight(r); };
     if (none) {
         switch (key) {
+        case Qt::Key_F1: {
+            // The till's manual beside the program; none installed, nothing opens.
+            const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Velko前台说明书.chm");
+            if (QFileInfo::exists(manual))
+                QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+            return true;
+        }
         case Qt::Key_F2: salesAssistant(); return true;
         case Qt::Key_F3: if (right(RightDiscount)) wholeDiscount(); return true;
         case Qt::Key_F4: selectCard(); return true;
@@ -934,6 +944,9 @@ void TfrmQTSale::pay()
 
 void installSaleScreenHooks()
 {
+    saleHooks().roundingInput = [] {
+        return inputNumber(QApplication::activeWindow(), tr("decimal deduction"), tr("Amount"));
+    };
     setGoodsPicker([](const QList<GoodsRow> &rows) {
         TfrmSelectGoods picker(rows, QApplication::activeWindow());
         picker.exec();

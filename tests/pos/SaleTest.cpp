@@ -649,6 +649,34 @@ TEST_F(Sale, SaleByKeyboardWithCardAndChange)
     shown->answers = {true};
     QTest::keyClick(screen.edtGoods, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(screen.bill.lines.isEmpty());
+
+    // Keys on an empty bill do nothing; upload and download refuse offline.
+    shown->shown.clear();
+    for (Qt::Key k : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_Delete, Qt::Key_F10})
+        QTest::keyClick(screen.edtGoods, k);
+    EXPECT_TRUE(shown->shown.isEmpty()) << shown->texts().join(QLatin1Char('|')).toStdString();
+    QTest::keyClick(screen.edtGoods, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(screen.edtGoods, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(shown->saw(QStringLiteral("上传只能在连网模式下操作！")));
+    EXPECT_TRUE(shown->saw(QStringLiteral("下载只能在连网模式下操作！")));
+
+    // Del pressed while typing in the goods field deletes the current line,
+    // with right 18 only; Ctrl+T turns it into a return.
+    QTest::keyClicks(screen.edtGoods, QStringLiteral("01234"));
+    QTest::keyClick(screen.edtGoods, Qt::Key_Return);
+    QTest::keyClicks(screen.edtGoods, QStringLiteral("0123"));
+    QTest::keyClick(screen.edtGoods, Qt::Key_Return);
+    QTest::keyClick(screen.edtGoods, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(screen.bill.lines.at(1).Quantity, Decimal(-1));
+    EXPECT_EQ(screen.lblTotalAmount->text(), QStringLiteral("6"));
+    till().strCashierNo = QStringLiteral("B");
+    QTest::keyClick(screen.edtGoods, Qt::Key_Delete);
+    EXPECT_EQ(screen.bill.lines.size(), 2);
+    EXPECT_TRUE(shown->saw(QStringLiteral("对不起，您没有权限使用该功能, 请与后台管理员联系！")));
+    till().strCashierNo = QStringLiteral("A");
+    QTest::keyClick(screen.edtGoods, Qt::Key_Delete);
+    ASSERT_EQ(screen.bill.lines.size(), 1);
+    EXPECT_EQ(screen.bill.lines.at(0).GoodsNo, QStringLiteral("G1"));
     screen.hide();
 }
 
