@@ -94,10 +94,8 @@ void PaymentModel::press(const QString &caption)
 
 bool PaymentModel::roundOff()
 {
-    if (!HasCashierRight(till().strCashierNo, RightRoundOff)) {
-        QTShowHintMsg(tr("对不起，您没有抹零的权限!"));
+    if (!requireCashierRight(RightRoundOff))
         return false;
-    }
     if (!g_hooks.roundingInput)
         return false;
     const std::optional<Decimal> x = g_hooks.roundingInput();
