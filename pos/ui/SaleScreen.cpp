@@ -483,10 +483,11 @@ void TfrmQTSale::showMode()
     lblMode->setText(till().blnOnLine ? tr("连网销售") : tr("断网销售"));
 }
 
-void TfrmQTSale::guarded(const std::function<void()> &action)
+bool TfrmQTSale::guarded(const std::function<void()> &action)
 {
     try {
         action();
+        return true;
     } catch (const std::exception &e) {
         if (isConnectionLoss(e)) {
             // A reopened connection keeps the till online without a message.
@@ -495,29 +496,34 @@ void TfrmQTSale::guarded(const std::function<void()> &action)
             ConnectParams retry = p;
             retry.connectTimeoutSec = 15;
             if (server.open(retry))
-                return;
+                return false;
             prompts().message(tr("网络故障！系统自动切换到『断网销售』模式。"), tr("提示"),
                               TillPrompts::Icon::Information);
             till().blnOnLine = false;
             showMode();
-            return;
+            return false;
         }
         QTShowErrorMsg(errorText(e));
+        return false;
     }
 }
 
 void TfrmQTSale::newBill()
 {
-    guarded([this] {
-        if (!SetdtsMainValue(bill))
-            return;
-        edtDiscount->setText(QStringLiteral("100"));
-        edtGoods->clear();
-        lblCardMode->clear();
-        lblCard->clear();
-        lblEmployee->clear();
-        showBill();
-    });
+    bool started = false;
+    auto start = [this, &started] { started = SetdtsMainValue(bill); };
+    // A lost connection switches the till offline: the new bill then takes
+    // the local clock, so the paid bill never stays on the screen.
+    if (!guarded(start) && !till().blnOnLine)
+        guarded(start);
+    if (!started)
+        return;
+    edtDiscount->setText(QStringLiteral("100"));
+    edtGoods->clear();
+    lblCardMode->clear();
+    lblCard->clear();
+    lblEmployee->clear();
+    showBill();
 }
 
 void TfrmQTSale::showBill()

@@ -114,7 +114,8 @@ protected:
 
 private:
     // Runs an action; a lost server connection switches the till offline.
-    void guarded(const std::function<void()> &action);
+    // False when the action failed.
+    bool guarded(const std::function<void()> &action);
     void checkDiscountField();
     void setQuantity();
     void setPrice();
