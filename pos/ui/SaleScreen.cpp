@@ -499,7 +499,7 @@ bool TfrmQTSale::guarded(const std::function<void()> &action)
                 return false;
             prompts().message(tr("网络故障！系统自动切换到『断网销售』模式。"), tr("提示"),
                               TillPrompts::Icon::Information);
-            till().blnOnLine = false;
+            SwitchWorkMode();
             showMode();
             return false;
         }
