@@ -501,26 +501,11 @@ RowSet listHaltOrderLines(const QString &orderNo)
                     orderKey(orderNo));
 }
 
-StoredSale lastSavedSale()
+QString lastSavedSaleNo()
 {
-    Connection &c = dm().current();
-    StoredSale s;
-    const QVariant no = c.scalar(QStringLiteral("SELECT MAX(OrderNo) FROM QTSaleOrder WHERE ShopNo = :s"),
-                                 {{QStringLiteral("s"), till().strShopNo}});
-    if (!no.isValid() || no.isNull())
-        return s;
-    s.header = readRows(c,
-                        QStringLiteral("SELECT m.*, c.CashierName AS CashierNameOf, e.EmployeeName AS EmployeeNameOf, "
-                                       "(SELECT SUM(Quantity) FROM QTSaleOrderDetail d WHERE d.OrderNo = m.OrderNo) AS Qty "
-                                       "FROM QTSaleOrder m LEFT JOIN QTCashier c ON c.CashierNo = m.CashierNo "
-                                       "LEFT JOIN JBEmployee e ON e.EmployeeNo = m.EmployeeNo WHERE m.OrderNo = :no"),
-                        orderKey(no.toString()));
-    s.lines = readRows(c,
-                       QStringLiteral("SELECT d.*, g.GoodsCode AS GoodsCodeOf, g.BarCode AS BarCodeOf, g.GoodsName, "
-                                      "g.Model AS ModelOf, g.BaseUnit AS BaseUnitOf FROM QTSaleOrderDetail d "
-                                      "LEFT JOIN JBGoods g ON g.GoodsNo = d.GoodsNo WHERE d.OrderNo = :no ORDER BY d.SerialNo"),
-                       orderKey(no.toString()));
-    return s;
+    const QVariant no = dm().current().scalar(QStringLiteral("SELECT MAX(OrderNo) FROM QTSaleOrder WHERE ShopNo = :s"),
+                                              {{QStringLiteral("s"), till().strShopNo}});
+    return no.isValid() && !no.isNull() ? no.toString() : QString();
 }
 
 RowSet FindSalesAssistant(const QString &field, const QString &value)

@@ -59,13 +59,9 @@ RowSet listHaltOrders();
 // The lines of a held bill for the picker.
 RowSet listHaltOrderLines(const QString &orderNo);
 
-// The shop's last saved bill (for a reprint): header and lines, empty when none.
-struct StoredSale
-{
-    RowSet header;
-    RowSet lines;
-};
-StoredSale lastSavedSale();
+// The number of the shop's last saved bill on the store of the current mode
+// (for a reprint); empty when there is none.
+QString lastSavedSaleNo();
 
 // The sales assistants not stopped whose field ("EmployeeCode" or
 // "EmployeeNo") equals the value, on the store of the current mode.

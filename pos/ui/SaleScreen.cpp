@@ -1,6 +1,8 @@
 #include "pos/ui/SaleScreen.h"
 
 #include "pos/CashierRules.h"
+#include "pos/CustomerDevices.h"
+#include "pos/Receipts.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/SaleSave.h"
 #include "pos/TDMFM.h"
@@ -948,8 +950,29 @@ void TfrmQTSale::pay()
     }
 }
 
+// The stored sale as the receipt prints it, with the card of the bill.
+static ReceiptSale receiptOf(const QString &orderNo)
+{
+    ReceiptSale r = readStoredSale(dm().current(), orderNo);
+    const SaleState &s = saleState();
+    r.people.cardHolder = s.strCardHolder;
+    if (s.intCardType == 2)
+        r.people.cardBalance = s.fltCardBalance;
+    return r;
+}
+
 void installSaleScreenHooks()
 {
+    SaleHooks &h = saleHooks();
+    h.display = [](int kind, const Decimal &value) { ShowCustomerDisplay(kind, value); };
+    h.openDrawer = [] { openCashBoxOfferingRetry(); };
+    h.printReceipt = [](const SaleBill &b) { printReceiptOfferingReprint(receiptOf(b.header.OrderNo)); };
+    h.reprintLast = [] {
+        const QString no = lastSavedSaleNo();
+        if (!no.isEmpty())
+            printReceiptTemplateOf(ReceiptTemplateKind::Reprint, readReceiptOptions(till().strQTIniFile),
+                                   receiptOf(no));
+    };
     saleHooks().roundingInput = [] {
         return inputNumber(QApplication::activeWindow(), tr("decimal deduction"), tr("Amount"));
     };
