@@ -32,11 +32,21 @@ private:
         QWidget *modal = QApplication::activeModalWidget();
         if (m_steps.isEmpty() || !modal || !modal->isVisible() || modal->objectName() != m_steps.first().first)
             return;
+        // Keys go to the focused widget: on a busy machine the window may be
+        // shown a moment before it takes the focus, and keys typed then would
+        // reach the window below, leaving this one open for ever.
+        QWidget *focus = QApplication::focusWidget();
+        if ((!focus || (focus != modal && !modal->isAncestorOf(focus))) && ++m_focusWaits < 100) {
+            modal->activateWindow();
+            return;
+        }
+        m_focusWaits = 0;
         auto step = m_steps.takeFirst();
         step.second(modal);
     }
     QList<Step> m_steps;
     QTimer m_timer;
+    int m_focusWaits = 0;
 };
 
 inline QWidget *keyTarget()
