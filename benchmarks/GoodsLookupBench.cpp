@@ -1,6 +1,7 @@
 // The goods look-up by bar code over 100,000 goods with 100,000 auxiliary
 // codes against one bare indexed SELECT of the same goods row. The server is
 // chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
+#include "benchmarks/common/BareSelect.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/WindowBench.h"
 #include "database/Schema.h"
@@ -104,22 +105,8 @@ BENCHMARK(BM_FindOrSelectGoodsByBarCode)->Unit(benchmark::kMicrosecond)->UseReal
 
 void BM_BareIndexedSelect(benchmark::State &state)
 {
-    Connection &c = mainConnection();
-    int64_t n = 0;
-    int found = 0;
-    for (auto _ : state) {
-        const int i = nth(n++);
-        QSqlQuery q = c.exec(QStringLiteral("SELECT a.* FROM JBGoods a WHERE a.BarCode = :Code"),
-                             {{QStringLiteral("Code"), mainCode(i)}});
-        const int columns = q.record().count();
-        while (q.next()) {
-            for (int k = 0; k < columns; ++k)
-                benchmark::DoNotOptimize(q.value(k));
-            ++found;
-        }
-    }
-    if (found != n)
-        state.SkipWithError("the bare select missed a row");
+    bench::bareSelectLoop(state, mainConnection(), QStringLiteral("SELECT a.* FROM JBGoods a WHERE a.BarCode = :Code"),
+                          [](int64_t n) { return mainCode(nth(n)); });
 }
 BENCHMARK(BM_BareIndexedSelect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

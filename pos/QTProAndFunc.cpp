@@ -43,6 +43,20 @@ qint64 serialValue(const QString &text)
     return d ? d->truncate(0).toInteger() : 0;
 }
 
+// The columns of a table, read once per open database: the till copies the
+// same few tables over and over and their columns do not change while it runs.
+const QList<ColumnInfo> &tableColumns(Connection &conn, const QString &table)
+{
+    static QHash<QString, QList<ColumnInfo>> cache;
+    const ConnectParams &p = conn.params();
+    const QString key = QStringList{conn.db().connectionName(), p.server, p.dataFolder, p.database, table.toLower()}
+                            .join(QChar(0x1f));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, describeTable(conn, checkedName(table)));
+    return it.value();
+}
+
 QVariant convertForColumn(const QVariant &v, const ColumnInfo &col)
 {
     if (!v.isValid() || v.isNull())
@@ -212,7 +226,7 @@ QString QTGetInsertSQL(Connection &target, const QString &table, const QStringLi
 {
     QStringList cols;
     QStringList values;
-    for (const ColumnInfo &c : describeTable(target, checkedName(table))) {
+    for (const ColumnInfo &c : tableColumns(target, table)) {
         if (c.alwaysGenerated || indexOfName(sourceColumns, c.name) < 0)
             continue;
         cols << c.name;
@@ -228,7 +242,7 @@ int QTInsertDataSetRows(Connection &target, const QString &table, const QString 
 {
     if (statement.isEmpty())
         return 0;
-    const QList<ColumnInfo> info = describeTable(target, checkedName(table));
+    const QList<ColumnInfo> &info = tableColumns(target, table);
     struct Param
     {
         QString placeholder;
@@ -244,11 +258,13 @@ int QTInsertDataSetRows(Connection &target, const QString &table, const QString 
         if (i >= 0)
             params.append({QLatin1Char(':') + c.name, i, c});
     }
-    QSqlQuery q = target.prepare(statement);
+    // The statement stays prepared on the connection: a till copies the same
+    // tables row by row (every sale of an upload).
     for (const QVariantList &row : source.rows) {
+        QVariantMap values;
         for (const Param &p : params)
-            q.bindValue(p.placeholder, target.dialect().toBindValue(convertForColumn(row.at(p.sourceIndex), p.column)));
-        target.execPrepared(q);
+            values.insert(p.placeholder, convertForColumn(row.at(p.sourceIndex), p.column));
+        target.execCached(statement, values).finish();
     }
     return source.size();
 }

@@ -1,6 +1,7 @@
 #include "pos/TransferRules.h"
 
 #include "pos/QTProAndFunc.h"
+#include "pos/SaleSave.h"
 #include "pos/TDMFM.h"
 #include "pos/TillError.h"
 #include "pos/TillPrompts.h"
@@ -148,7 +149,7 @@ int UploadLocalData()
     }
     progress(tr("正在上传本地数据到服务器,请稍候.............. \r\n 共：(") + QString::number(sales)
              + tr(")条销售记录,(") + QString::number(shifts.size()) + tr(")条交接班信息"));
-    int failed = 0;
+    int failed = int(UploadLocalSales().size());
     for (const QString &no : shifts) {
         try {
             const QVariantMap key{{QStringLiteral("no"), no}};

@@ -42,9 +42,9 @@ bool DownloadTable(const QString &table, const QString &keyColumn, int mode);
 // Raises the error.
 void DownloadWholeTable(const QString &table, const QString &keyColumn);
 
-// Uploads the handed-over shifts (each copied when the server lacks it, then
-// deleted locally). Sales stay in the local store for the sale upload.
-// Returns the number of shifts that failed (each reported).
+// Uploads the local sales (UploadLocalSales), then the handed-over shifts
+// (each copied when the server lacks it, then deleted locally). Returns the
+// number of sales and shifts that failed (each reported).
 int UploadLocalData();
 
 // The shop's lay-bys the local store lacks, copied from the server (lay-bys

@@ -102,7 +102,7 @@ COPIES = {
 SCOPE = {
     'AccountInfo': 'catalogue',
     'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till', 'QTTillInfo': 'till',
-    'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till',
+    'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till', 'QTSaleBook': 'till',
     'xtgoods': 'goodsref',
 }
 # Account-set tables the till's local store mirrors.
@@ -185,6 +185,12 @@ EXTRA_COLUMNS = {
     # the identity of one local store, carried by the till's bill numbers so
     # that a store made anew never repeats a number the server already has
     'QTTillInfo': [('TillId', 'text(10)')],
+    # the till's bookkeeping of each sale it stored: whether its amounts are in
+    # the shift and its voucher is marked on the server, and the card basis
+    # (card kind, the part earning no points, amount per point) its upload uses
+    'QTSaleBook': [('OrderNo', 'text(30)'), ('CardType', 'int'), ('NoDiscountAmount', 'money'),
+                   ('PerJFAmount', 'money'), ('ShiftCounted', 'flag'), ('VoucherMarked', 'flag'),
+                   ('Uploaded', 'flag')],
     # costing state of a goods: the last valued movement (so that its reversal
     # gives back the cost exactly) and the price of the movement under way
     'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
@@ -264,6 +270,7 @@ PRIMARY = {
     'QTAddCardAmount': ['AddCardNo'],
     'QTBill': ['BillName'],
     'QTTillInfo': ['TillId'],
+    'QTSaleBook': ['OrderNo'],
     'QTCardDiscount': ['IntegralNo'],
     'QTCards': ['CardNo'],
     'QTCashier': ['CashierNo'],

@@ -4,6 +4,7 @@
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TillStartup.h"
+#include "pos/ui/SaleScreen.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
 
@@ -35,7 +36,13 @@ int main(int argc, char **argv)
         if (!started)
             return 0;
         TfrmMain window;
-        window.openWindow = [](const QString &name) {
+        installSaleScreenHooks();
+        window.openWindow = [&window](const QString &name) {
+            if (name == QLatin1String("TfrmQTSale")) {
+                TfrmQTSale sale(&window);
+                sale.exec();
+                return;
+            }
             QTShowHintMsg(QCoreApplication::translate("QTVelko", "该功能在本版本中尚未提供：") + name);
         };
         window.show();

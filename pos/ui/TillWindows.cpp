@@ -5,6 +5,7 @@
 #include "pos/CustomerDevices.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/QTProAndFunc.h"
+#include "pos/SaleSave.h"
 #include "pos/TDMFM.h"
 #include "pos/TillConnections.h"
 #include "pos/TillError.h"
@@ -551,14 +552,8 @@ void TfrmMain::handOver()
         return;
     if (!prompts().ask(tr("是否要进行交班操作?"), tr("询问")))
         return;
-    Connection &local = dm().conClient;
-    if (local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTHalSaleOrder")).toLongLong() > 0
-        && prompts().ask(tr("有挂单存在，是否要清除?"), tr("询问"))) {
-        Transaction tx(local);
-        local.exec(QStringLiteral("DELETE FROM QTHalSaleOrderDetail"));
-        local.exec(QStringLiteral("DELETE FROM QTHalSaleOrder"));
-        tx.commit();
-    }
+    if (HasHaltOrders() && prompts().ask(tr("有挂单存在，是否要清除?"), tr("询问")))
+        ClearHaltOrders();
     {
         TfrmShowOverMsg summary(this);
         summary.exec();

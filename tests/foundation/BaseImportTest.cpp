@@ -217,7 +217,8 @@ TEST_F(BaseImportDb, CardsGetTheirDefaultsAndTypesTheirTreeColumns)
 {
     conn().exec("INSERT INTO QTCards (CardNo, CardsCode, HolderNAme, Discount) VALUES ('K0', 'k0', '老卡', 0)");
     SheetTable cards;
-    cards.titles = {"卡号", "姓名", "折扣"};
+    // The import offers the card list's own captions.
+    cards.titles = {"卡编号", "持卡人姓名", "折扣"};
     cards.rows = {{"c1", "王", ""}, {"c2", "李", "90"}};
     BaseImport cardImport(conn(), target("QTCards"));
     const ImportResult r = cardImport.run(cards, autoMap(cards.titles, importFields(conn(), target("QTCards")))

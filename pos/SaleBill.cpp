@@ -1,0 +1,180 @@
+#include "pos/SaleBill.h"
+
+#include "pos/CashierRules.h"
+#include "pos/TillPrompts.h"
+#include "pos/TillState.h"
+
+#include <QCoreApplication>
+
+namespace tolvex::pos {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SaleBill", text);
+}
+
+SaleState g_saleState;
+
+QVariant textOrNull(const QString &s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+SaleState &saleState()
+{
+    return g_saleState;
+}
+
+RowSet SaleBill::headerRows() const
+{
+    RowSet r;
+    r.columns = {QStringLiteral("OrderNo"),       QStringLiteral("OrderDate"),      QStringLiteral("StoreNo"),
+                 QStringLiteral("ShopNo"),        QStringLiteral("CashierNo"),      QStringLiteral("EmployeeNo"),
+                 QStringLiteral("OnOverOrderNo"), QStringLiteral("Discount"),       QStringLiteral("Amount"),
+                 QStringLiteral("RealAmount"),    QStringLiteral("AdjustAmount"),   QStringLiteral("CashAmount"),
+                 QStringLiteral("CardAmount"),    QStringLiteral("BankCardAmount"), QStringLiteral("Card1Amount"),
+                 QStringLiteral("BankCardNo"),    QStringLiteral("CardNo1"),        QStringLiteral("BackAmount"),
+                 QStringLiteral("CardCode"),      QStringLiteral("TotalFlag")};
+    const SaleHeader &h = header;
+    r.rows.append(QVariantList{h.OrderNo, h.OrderDate, h.StoreNo, h.ShopNo, h.CashierNo, textOrNull(h.EmployeeNo),
+                               h.OnOverOrderNo, h.Discount.toVariant(), h.Amount.toVariant(),
+                               h.RealAmount.toVariant(), h.AdjustAmount.toVariant(), h.CashAmount.toVariant(),
+                               h.CardAmount.toVariant(), h.BankCardAmount.toVariant(), h.Card1Amount.toVariant(),
+                               h.BankCardNo, h.CardNo1, h.BackAmount.toVariant(), h.CardCode, h.TotalFlag});
+    return r;
+}
+
+RowSet SaleBill::lineRows() const
+{
+    RowSet r;
+    r.columns = {QStringLiteral("OrderNo"),   QStringLiteral("SerialNo"),   QStringLiteral("GoodsNo"),
+                 QStringLiteral("GoodsCode"), QStringLiteral("BarCode"),    QStringLiteral("GoodsNAme"),
+                 QStringLiteral("ProduceArea"), QStringLiteral("Model"),    QStringLiteral("BaseUnit"),
+                 QStringLiteral("MinSPrice"), QStringLiteral("Quantity"),   QStringLiteral("Price"),
+                 QStringLiteral("Discount"),  QStringLiteral("Amount"),     QStringLiteral("OrigPrice"),
+                 QStringLiteral("CKPrice"),   QStringLiteral("CKAmount"),   QStringLiteral("PriceFlag"),
+                 QStringLiteral("Memo"),      QStringLiteral("UnitQuantity")};
+    for (const SaleLine &l : lines)
+        r.rows.append(QVariantList{header.OrderNo, l.SerialNo, l.GoodsNo, l.GoodsCode, l.BarCode, l.GoodsNAme,
+                                   l.ProduceArea, l.Model, l.BaseUnit, l.MinSPrice.toVariant(),
+                                   l.Quantity.toVariant(), l.Price.toVariant(), l.Discount.toVariant(),
+                                   l.Amount.toVariant(), l.OrigPrice.toVariant(), l.CKPrice.toVariant(),
+                                   l.CKAmount.toVariant(), l.PriceFlag, textOrNull(l.Memo),
+                                   l.UnitQuantity ? l.UnitQuantity->toVariant() : QVariant()});
+    return r;
+}
+
+QString moneyText(const Decimal &value)
+{
+    return value.round(2).toString(2);
+}
+
+void recalcLine(SaleLine &line)
+{
+    const Decimal gross = Decimal::mul(line.Price, line.Quantity, Decimal::Places);
+    const Decimal amount = Decimal::div(Decimal::mul(gross, line.Discount, Decimal::Places), Decimal(100), Decimal::Places);
+    line.Amount = amount.round(qBound(0, till().intAmountPoint, Decimal::Places));
+    line.CKAmount = Decimal::mul(line.CKPrice, line.Quantity, Decimal::Places);
+}
+
+void setLineQuantity(SaleLine &line, const Decimal &quantity)
+{
+    line.Quantity = quantity;
+    if (quantity.sign() <= 0 && !HasCashierRight(till().strCashierNo, RightReturn)) {
+        QTShowHintMsg(tr("对不起，您没有退货的权限！"));
+        line.Quantity = Decimal(1);
+    }
+    recalcLine(line);
+}
+
+void setLineDiscount(SaleLine &line, const Decimal &discount)
+{
+    line.Discount = discount;
+    recalcLine(line);
+}
+
+void setLinePrice(SaleLine &line, const Decimal &price)
+{
+    line.Price = price;
+    recalcLine(line);
+}
+
+Decimal SumGoodsField(const QString &goodsNo, const QString &field, const QList<SaleLine> &lines)
+{
+    Decimal sum;
+    const bool amount = field.compare(QLatin1String("Amount"), Qt::CaseInsensitive) == 0;
+    for (const SaleLine &l : lines)
+        if (l.GoodsNo == goodsNo)
+            sum = sum + (amount ? l.Amount : l.Quantity);
+    return sum;
+}
+
+SaleTotals CalcSaleTotals(SaleBill &bill)
+{
+    SaleTotals t;
+    Decimal noDiscount;
+    const TillState &s = till();
+    for (const SaleLine &l : bill.lines) {
+        t.quantity = t.quantity + l.Quantity;
+        t.amount = t.amount + l.Amount;
+        if ((l.PriceFlag == 1 && !s.blnSPDiscount) || (l.PriceFlag == 2 && !s.blnVIPDiscount))
+            noDiscount = noDiscount + l.Amount;
+    }
+    SaleState &st = saleState();
+    st.fltSaleQty = t.quantity;
+    st.fltSaleAmount = t.amount;
+    st.fltNoDiscountAmount = noDiscount;
+    bill.header.Amount = t.amount;
+    bill.header.RealAmount = t.amount;
+    return t;
+}
+
+void SetAllLinesDiscount(SaleBill &bill, const Decimal &discount)
+{
+    for (SaleLine &l : bill.lines)
+        if (!l.GoodsNo.isEmpty())
+            setLineDiscount(l, discount);
+}
+
+bool SetdtsMainValue(SaleBill &bill)
+{
+    const QString no = QTGetBillNo(QStringLiteral("SaleOrder"));
+    if (no.isEmpty()) {
+        QTShowHintMsg(tr("取单号失败！"));
+        return false;
+    }
+    const TillState &s = till();
+    SaleHeader h;
+    h.OrderNo = no;
+    h.OrderDate = QTGetServerTime();
+    h.StoreNo = s.strStoreNo;
+    h.ShopNo = s.strShopNo;
+    h.CashierNo = s.strCashierNo;
+    h.OnOverOrderNo = s.strOnOverOrderNo;
+    bill.header = h;
+    bill.lines.clear();
+    bill.current = -1;
+    bill.intSerialNo = 1;
+    saleState() = SaleState();
+    return true;
+}
+
+std::optional<Decimal> checkEntryDiscount(const QString &text)
+{
+    const std::optional<Decimal> d = Decimal::parse(text.trimmed());
+    if (!d) {
+        prompts().message(tr("您输入的折扣非数字类型！"), tr("提示"), TillPrompts::Icon::Information);
+        return std::nullopt;
+    }
+    if (*d > Decimal(100) || *d < Decimal(1)) {
+        prompts().message(tr("折扣必须在1-100之间 ！"), tr("提示"), TillPrompts::Icon::Information);
+        return std::nullopt;
+    }
+    return d;
+}
+
+} // namespace tolvex::pos

@@ -1,0 +1,524 @@
+#include "pos/SaleSave.h"
+
+#include "pos/ShiftRules.h"
+#include "pos/TDMFM.h"
+#include "pos/TillError.h"
+#include "pos/TillPrompts.h"
+#include "pos/TillState.h"
+
+#include "platform/dataset/DataSet.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QSqlQuery>
+
+namespace tolvex::pos {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SaleSave", text);
+}
+
+const QVariantMap orderKey(const QString &no)
+{
+    return {{QStringLiteral("no"), no}};
+}
+
+QString dateText(const QVariant &v)
+{
+    QDateTime t;
+    if (v.typeId() == QMetaType::QDateTime)
+        t = v.toDateTime();
+    else if (!v.isNull())
+        t = datavalue::parseDateTime(v.toString());
+    return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+QString decText(const QVariant &v)
+{
+    return Decimal::fromVariant(v).toString();
+}
+
+// What makes a stored sale the same sale: its number, time, shop, cashier,
+// card, voucher and amounts, and every line's goods, quantity, price,
+// discount and amount.
+QStringList fingerprint(const RowSet &header, const RowSet &lines)
+{
+    QStringList f;
+    if (header.size() == 0)
+        return f;
+    for (const char *c : {"OrderNo", "ShopNo", "CashierNo", "CardCode", "CardNo1"})
+        f << header.value(0, QLatin1String(c)).toString().trimmed();
+    f << dateText(header.value(0, QStringLiteral("OrderDate")));
+    for (const char *c : {"Amount", "RealAmount", "AdjustAmount", "CashAmount", "CardAmount", "BankCardAmount",
+                          "Card1Amount", "BackAmount"})
+        f << decText(header.value(0, QLatin1String(c)));
+    QMap<int, QString> byLine;
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList l{lines.value(i, QStringLiteral("GoodsNo")).toString().trimmed()};
+        for (const char *c : {"Quantity", "Price", "Discount", "Amount"})
+            l << decText(lines.value(i, QLatin1String(c)));
+        byLine.insert(lines.value(i, QStringLiteral("SerialNo")).toInt(), l.join(QLatin1Char('|')));
+    }
+    for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
+        f << QString::number(it.key()) + QLatin1Char(':') + it.value();
+    return f;
+}
+
+enum class Stored { Missing, Same, Different };
+
+Stored storedState(Connection &conn, const RowSet &header, const RowSet &lines)
+{
+    const QString no = header.value(0, QStringLiteral("OrderNo")).toString();
+    const RowSet h = readRows(conn, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
+    if (h.size() == 0)
+        return Stored::Missing;
+    const RowSet l = readRows(conn, QStringLiteral("SELECT * FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(no));
+    return fingerprint(h, l) == fingerprint(header, lines) ? Stored::Same : Stored::Different;
+}
+
+[[noreturn]] void raiseConflict(const QString &no)
+{
+    raiseTillError(tr("服务器上已有另一张同号的销售单[") + no + tr("]，本单未保存。"), {}, ErrorKind::Refused);
+}
+
+QList<SaleLine> promotionLines(const RowSet &lines)
+{
+    QList<SaleLine> out;
+    for (int i = 0; i < lines.size(); ++i) {
+        SaleLine l;
+        l.GoodsNo = lines.value(i, QStringLiteral("GoodsNo")).toString();
+        l.GoodsCode = lines.value(i, QStringLiteral("GoodsCode")).toString();
+        l.PriceFlag = lines.value(i, QStringLiteral("PriceFlag")).toInt();
+        l.Quantity = Decimal::fromVariant(lines.value(i, QStringLiteral("Quantity")));
+        out << l;
+    }
+    return out;
+}
+
+Decimal salePointsOf(const Decimal &realAmount, const CardBasis &basis)
+{
+    const Decimal per = basis.perJFAmount.isZero() ? Decimal(1) : basis.perJFAmount;
+    return Decimal::div(realAmount - basis.noDiscountAmount, per).round(0);
+}
+
+// The card's totals and points (and its stored value for a stored-value
+// card, never below 0); on the server the card is also stamped for the
+// other tills' next download. Returns the points.
+Decimal raiseCardTotals(Connection &conn, const QString &cardCode, const Decimal &realAmount,
+                         const Decimal &cardAmount, const CardBasis &basis, bool server)
+{
+    const Decimal points = salePointsOf(realAmount, basis);
+    QVariantMap p{{QStringLiteral("c"), cardCode},
+                  {QStringLiteral("r"), realAmount.toVariant()},
+                  {QStringLiteral("pt"), points.toVariant()}};
+    QString set = QStringLiteral("TotalSaleAmount = ROUND(COALESCE(TotalSaleAmount,0) + :r, 4), "
+                                 "TotalSaleCount = COALESCE(TotalSaleCount,0) + 1, "
+                                 "PointTotal = ROUND(COALESCE(PointTotal,0) + :pt, 4)");
+    QString where = QStringLiteral("CardsCode = :c");
+    if (basis.cardType != 1) {
+        set += QStringLiteral(", Amount = ROUND(COALESCE(Amount,0) - :ca, 4)");
+        p.insert(QStringLiteral("ca"), cardAmount.toVariant());
+        if (cardAmount.sign() > 0) {
+            where += QStringLiteral(" AND COALESCE(Amount,0) >= :ca2");
+            p.insert(QStringLiteral("ca2"), cardAmount.toVariant());
+        }
+    }
+    if (server) {
+        set += QStringLiteral(", DownLogNo = :d");
+        p.insert(QStringLiteral("d"), GetDownLogNo(dm().conClient, QStringLiteral("QTCards")) + 1);
+    }
+    if (conn.execUpdate(QStringLiteral("UPDATE QTCards SET %1 WHERE %2").arg(set, where), p) != 1) {
+        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM QTCards WHERE CardsCode = :c"), {{QStringLiteral("c"), cardCode}})
+                .toInt()
+            == 0)
+            raiseTillError(tr("找不到卡号为[") + cardCode + tr("]的卡！"), {}, ErrorKind::Refused);
+        raiseTillError(tr("储值卡[") + cardCode + tr("]的余额不足！"), {}, ErrorKind::Refused);
+    }
+    return points;
+}
+
+void markVoucherTaken(Connection &conn, const QString &voucherCode)
+{
+    const qint64 stamp = conn.scalar(QStringLiteral("SELECT MAX(DownLogNo) FROM QTVoucher")).toLongLong() + 1;
+    const int n = conn.execUpdate(QStringLiteral("UPDATE QTVoucher SET IsBack = 1, DownLogNo = :d "
+                                                 "WHERE VoucherCode = :c AND COALESCE(IsBack, 0) = 0"),
+                                  {{QStringLiteral("d"), stamp}, {QStringLiteral("c"), voucherCode}});
+    if (n != 1)
+        raiseTillError(tr("代金券[") + voucherCode + tr("]不存在或已被使用！"), {}, ErrorKind::Refused);
+}
+
+// The voucher taken back by a conditional update: missing or already taken
+// back fails the save.
+struct SaleSteps
+{
+    bool cardTotals = true;
+    bool voucher = true;
+    bool quotas = true;
+};
+
+// The sale's rows and what goes with them, on one connection inside the caller's transaction.
+Decimal storeSaleRows(Connection &conn, const RowSet &header, const RowSet &lines, const CardBasis &basis,
+                      bool server, const SaleSteps &steps)
+{
+    copyRows(conn, QStringLiteral("QTSaleOrder"), header);
+    copyRows(conn, QStringLiteral("QTSaleOrderDetail"), lines);
+    Decimal points;
+    const QString card = header.value(0, QStringLiteral("CardCode")).toString().trimmed();
+    if (steps.cardTotals && !card.isEmpty())
+        points = raiseCardTotals(conn, card, Decimal::fromVariant(header.value(0, QStringLiteral("RealAmount"))),
+                                  Decimal::fromVariant(header.value(0, QStringLiteral("CardAmount"))), basis, server);
+    const QString voucher = header.value(0, QStringLiteral("CardNo1")).toString().trimmed();
+    if (steps.voucher && !voucher.isEmpty())
+        markVoucherTaken(conn, voucher);
+    if (steps.quotas)
+        raisePromotionQuotas(conn, promotionLines(lines));
+    return points;
+}
+
+bool bookFlag(Connection &local, const QString &no, const char *column)
+{
+    return local
+               .scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM QTSaleBook WHERE OrderNo = :no").arg(QLatin1String(column)),
+                       orderKey(no))
+               .toInt()
+           == 1;
+}
+
+void writeBook(Connection &local, const QString &no, const CardBasis &basis, bool uploaded)
+{
+    if (local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleBook WHERE OrderNo = :no"), orderKey(no)).toInt() > 0)
+        return;
+    local.exec(QStringLiteral("INSERT INTO QTSaleBook(OrderNo, CardType, NoDiscountAmount, PerJFAmount, ShiftCounted, "
+                              "VoucherMarked, Uploaded) VALUES(:no, :t, :n, :p, 0, 0, :u)"),
+               {{QStringLiteral("no"), no},
+                {QStringLiteral("t"), basis.cardType},
+                {QStringLiteral("n"), basis.noDiscountAmount.toVariant()},
+                {QStringLiteral("p"), basis.perJFAmount.toVariant()},
+                {QStringLiteral("u"), uploaded ? 1 : 0}});
+}
+
+// The shift's amounts of the sale, once: the book row tells whether they are in.
+void addToShiftOnce(Connection &local, const SaleHeader &h)
+{
+    if (bookFlag(local, h.OrderNo, "ShiftCounted"))
+        return;
+    const QString shift = till().strOnOverOrderNo;
+    const std::pair<ShiftColumn, Decimal> parts[] = {{ShiftColumn::CashAmount, h.CashAmount},
+                                                      {ShiftColumn::CardAmount, h.CardAmount},
+                                                      {ShiftColumn::BankCardAmount, h.BankCardAmount},
+                                                      {ShiftColumn::Card1Amount, h.Card1Amount}};
+    for (const auto &[column, amount] : parts)
+        if (!amount.isZero())
+            AddOnOverAmount(shift, column, true, amount);
+    local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET ShiftCounted = 1 WHERE OrderNo = :no"), orderKey(h.OrderNo));
+}
+
+Decimal storedCardBalance(Connection &conn, const QString &card)
+{
+    return Decimal::fromVariant(
+        conn.scalar(QStringLiteral("SELECT Amount FROM QTCards WHERE CardsCode = :c"), {{QStringLiteral("c"), card}}));
+}
+
+void showSaveError(const std::exception &e)
+{
+    prompts().message(tr("保存单据错误！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+}
+
+} // namespace
+
+CardBasis currentCardBasis()
+{
+    const SaleState &s = saleState();
+    return {s.intCardType, s.fltNoDiscountAmount, till().fltPerJFAmount};
+}
+
+Decimal salePoints(const Decimal &realAmount, const CardBasis &basis)
+{
+    return salePointsOf(realAmount, basis);
+}
+
+void raisePromotionQuotas(Connection &conn, const QList<SaleLine> &lines)
+{
+    QMap<QString, Decimal> byGoods;
+    QMap<QString, QString> codes;
+    for (const SaleLine &l : lines)
+        if (l.PriceFlag == 1) {
+            byGoods[l.GoodsNo] = byGoods.value(l.GoodsNo) + l.Quantity;
+            codes[l.GoodsNo] = l.GoodsCode;
+        }
+    for (auto it = byGoods.cbegin(); it != byGoods.cend(); ++it) {
+        if (it.value().sign() <= 0)
+            continue;
+        const QVariantMap p{{QStringLiteral("g"), it.key()}, {QStringLiteral("q"), it.value().toVariant()},
+                            {QStringLiteral("q2"), it.value().toVariant()}};
+        const bool quota = conn.scalar(QStringLiteral("SELECT COALESCE(SalesType, 0) FROM JBGoods WHERE GoodsNo = :g"),
+                                       {{QStringLiteral("g"), it.key()}})
+                               .toInt()
+                           >= 2;
+        if (!quota)
+            continue;
+        const int n = conn.execUpdate(
+            QStringLiteral("UPDATE JBGoods SET FinishSaleQty = ROUND(COALESCE(FinishSaleQty, 0) + :q, 4) "
+                           "WHERE GoodsNo = :g AND COALESCE(SalesType, 0) IN (2, 3) AND COALESCE(SalesQty, 0) > 0 "
+                           "AND COALESCE(FinishSaleQty, 0) + :q2 <= SalesQty"),
+            p);
+        if (n != 1)
+            raiseTillError(tr("商品[") + codes.value(it.key()) + tr("]的促销限量已不足，请重新录入该商品。"), {},
+                           ErrorKind::Refused);
+    }
+}
+
+bool SaveSaleOrder(SaleBill &bill, bool addToShift)
+{
+    Connection &local = dm().conClient;
+    const RowSet header = bill.headerRows();
+    const RowSet lines = bill.lineRows();
+    const CardBasis basis = currentCardBasis();
+    const QString no = bill.header.OrderNo;
+    const QString card = bill.header.CardCode.trimmed();
+    const bool storedValue = !card.isEmpty() && saleState().intCardType == 2;
+    try {
+        Decimal points;
+        Decimal balance;
+        if (till().blnOnLine) {
+            Connection &server = dm().conServer;
+            {
+                Transaction tx(server);
+                switch (storedState(server, header, lines)) {
+                case Stored::Different:
+                    raiseConflict(no);
+                case Stored::Missing:
+                    points = storeSaleRows(server, header, lines, basis, true, {});
+                    break;
+                case Stored::Same:
+                    break;
+                }
+                if (storedValue)
+                    balance = storedCardBalance(server, card);
+                tx.commit();
+            }
+            Transaction ltx(local);
+            writeBook(local, no, basis, true);
+            if (addToShift)
+                addToShiftOnce(local, bill.header);
+            ltx.commit();
+        } else {
+            Transaction ltx(local);
+            switch (storedState(local, header, lines)) {
+            case Stored::Different:
+                raiseConflict(no);
+            case Stored::Missing:
+                points = storeSaleRows(local, header, lines, basis, false, {true, false, true});
+                break;
+            case Stored::Same:
+                break;
+            }
+            writeBook(local, no, basis, false);
+            if (addToShift)
+                addToShiftOnce(local, bill.header);
+            if (storedValue)
+                balance = storedCardBalance(local, card);
+            const QString voucher = bill.header.CardNo1.trimmed();
+            if (!voucher.isEmpty() && !bookFlag(local, no, "VoucherMarked")) {
+                Connection &server = dm().conServer;
+                if (!server.isOpen())
+                    raiseTillError(tr("断网状态下连不上服务器，不能使用代金券！"), {}, ErrorKind::Refused);
+                Transaction stx(server);
+                markVoucherTaken(server, voucher);
+                stx.commit();
+                local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET VoucherMarked = 1 WHERE OrderNo = :no"),
+                                 orderKey(no));
+            }
+            ltx.commit();
+        }
+        SaleState &s = saleState();
+        s.fltCardPoints = s.fltCardPoints + points;
+        if (storedValue)
+            s.fltCardBalance = balance;
+        return true;
+    } catch (const std::exception &e) {
+        showSaveError(e);
+        return false;
+    }
+}
+
+QStringList UploadLocalSales()
+{
+    Connection &server = dm().conServer;
+    Connection &local = dm().conClient;
+    QStringList numbers;
+    {
+        QSqlQuery q = local.exec(QStringLiteral("SELECT OrderNo FROM QTSaleOrder ORDER BY OrderNo"));
+        while (q.next())
+            numbers << q.value(0).toString();
+    }
+    QStringList failed;
+    for (const QString &no : numbers) {
+        try {
+            const RowSet header = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
+            const RowSet lines =
+                readRows(local, QStringLiteral("SELECT * FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(no));
+            const RowSet book = readRows(local, QStringLiteral("SELECT * FROM QTSaleBook WHERE OrderNo = :no"), orderKey(no));
+            CardBasis basis;
+            bool voucherMarked = false;
+            if (book.size() > 0) {
+                basis.cardType = book.value(0, QStringLiteral("CardType")).toInt();
+                basis.noDiscountAmount = Decimal::fromVariant(book.value(0, QStringLiteral("NoDiscountAmount")));
+                basis.perJFAmount = Decimal::fromVariant(book.value(0, QStringLiteral("PerJFAmount")));
+                voucherMarked = book.value(0, QStringLiteral("VoucherMarked")).toInt() == 1;
+            } else {
+                basis = CardBasis{saleState().intCardType, Decimal(), till().fltPerJFAmount};
+            }
+            Transaction tx(server);
+            switch (storedState(server, header, lines)) {
+            case Stored::Different:
+                raiseConflict(no);
+            case Stored::Missing:
+                storeSaleRows(server, header, lines, basis, true, {true, !voucherMarked, false});
+                break;
+            case Stored::Same:
+                break;
+            }
+            tx.commit();
+        } catch (const std::exception &e) {
+            failed << no;
+            prompts().message(tr("保存单据错误！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+            QTShowHintMsg(tr("上传销售单[") + no + tr("]失败！"));
+            continue;
+        }
+        try {
+            Transaction ltx(local);
+            local.execUpdate(QStringLiteral("DELETE FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(no));
+            local.execUpdate(QStringLiteral("DELETE FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
+            local.execUpdate(QStringLiteral("DELETE FROM QTSaleBook WHERE OrderNo = :no"), orderKey(no));
+            ltx.commit();
+        } catch (const std::exception &) {
+            // The sale is on the server; the next upload recognises it and removes it here.
+        }
+    }
+    // Book rows of sales stored online are only needed while their payment may be retried.
+    local.execUpdate(QStringLiteral("DELETE FROM QTSaleBook WHERE COALESCE(Uploaded, 0) = 1"));
+    return failed;
+}
+
+bool SaveHaltOrder(const SaleBill &bill)
+{
+    Connection &local = dm().conClient;
+    try {
+        Transaction tx(local);
+        copyRows(local, QStringLiteral("QTHalSaleOrder"), bill.headerRows());
+        copyRows(local, QStringLiteral("QTHalSaleOrderDetail"), bill.lineRows());
+        tx.commit();
+        return true;
+    } catch (const std::exception &e) {
+        prompts().message(tr("挂单失败！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+        return false;
+    }
+}
+
+bool LoadHaltOrder(SaleBill &bill, const QString &orderNo)
+{
+    Connection &local = dm().conClient;
+    const RowSet lines = readRows(
+        local, QStringLiteral("SELECT * FROM QTHalSaleOrderDetail WHERE OrderNo = :no ORDER BY SerialNo"), orderKey(orderNo));
+    bill.header.OrderNo = orderNo;
+    bill.header.OrderDate = QDateTime::currentDateTime();
+    for (int i = 0; i < lines.size(); ++i) {
+        auto text = [&](const char *c) { return lines.value(i, QLatin1String(c)).toString(); };
+        auto dec = [&](const char *c) { return Decimal::fromVariant(lines.value(i, QLatin1String(c))); };
+        SaleLine l;
+        l.SerialNo = bill.intSerialNo++;
+        l.GoodsNo = text("GoodsNo");
+        l.GoodsCode = text("GoodsCode");
+        l.BarCode = text("BarCode");
+        l.GoodsNAme = text("GoodsNAme");
+        l.ProduceArea = text("ProduceArea");
+        l.Model = text("Model");
+        l.BaseUnit = text("BaseUnit");
+        l.MinSPrice = dec("MinSPrice");
+        l.Price = dec("Price");
+        l.Discount = dec("Discount");
+        l.OrigPrice = dec("OrigPrice");
+        l.CKPrice = dec("CKPrice");
+        l.PriceFlag = lines.value(i, QStringLiteral("PriceFlag")).toInt();
+        l.Memo = text("Memo");
+        if (!lines.value(i, QStringLiteral("UnitQuantity")).isNull())
+            l.UnitQuantity = dec("UnitQuantity");
+        setLineQuantity(l, dec("Quantity"));
+        bill.lines.append(l);
+        bill.current = int(bill.lines.size()) - 1;
+    }
+    try {
+        Transaction tx(local);
+        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrderDetail WHERE OrderNo = :no"), orderKey(orderNo));
+        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrder WHERE OrderNo = :no"), orderKey(orderNo));
+        tx.commit();
+    } catch (const std::exception &e) {
+        prompts().message(tr("取单失败！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+        return false;
+    }
+    CalcSaleTotals(bill);
+    return true;
+}
+
+bool HasHaltOrders()
+{
+    return dm().conClient.scalar(QStringLiteral("SELECT COUNT(*) FROM QTHalSaleOrder")).toInt() > 0;
+}
+
+bool ClearHaltOrders()
+{
+    Connection &local = dm().conClient;
+    try {
+        Transaction tx(local);
+        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrderDetail"));
+        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrder"));
+        tx.commit();
+        return true;
+    } catch (const std::exception &e) {
+        prompts().message(tr("清除挂单失败！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+        return false;
+    }
+}
+
+RowSet listHaltOrders()
+{
+    return readRows(dm().conClient,
+                    QStringLiteral("SELECT h.OrderNo, h.OrderDate, c.CashierName, e.EmployeeName, h.Amount "
+                                   "FROM QTHalSaleOrder h LEFT JOIN QTCashier c ON c.CashierNo = h.CashierNo "
+                                   "LEFT JOIN JBEmployee e ON e.EmployeeNo = h.EmployeeNo ORDER BY h.OrderNo"));
+}
+
+RowSet listHaltOrderLines(const QString &orderNo)
+{
+    return readRows(dm().conClient,
+                    QStringLiteral("SELECT d.SerialNo, g.GoodsCode, g.BarCode, g.GoodsName, d.Price, d.Discount, "
+                                   "d.Quantity, d.Amount, d.Memo FROM QTHalSaleOrderDetail d "
+                                   "LEFT JOIN JBGoods g ON g.GoodsNo = d.GoodsNo WHERE d.OrderNo = :no ORDER BY d.SerialNo"),
+                    orderKey(orderNo));
+}
+
+QString lastSavedSaleNo()
+{
+    const QVariant no = dm().current().scalar(QStringLiteral("SELECT MAX(OrderNo) FROM QTSaleOrder WHERE ShopNo = :s"),
+                                              {{QStringLiteral("s"), till().strShopNo}});
+    return no.isValid() && !no.isNull() ? no.toString() : QString();
+}
+
+RowSet FindSalesAssistant(const QString &field, const QString &value)
+{
+    return readRows(dm().current(),
+                    QStringLiteral("SELECT * FROM JBEmployee WHERE COALESCE(StopFlag, 0) <> 1 AND QTEmployeeFlag = 1 "
+                                   "AND %1 = :v").arg(checkedName(field)),
+                    {{QStringLiteral("v"), value}});
+}
+
+void takeCashOut(const Decimal &amount)
+{
+    AddOnOverAmount(till().strOnOverOrderNo, ShiftColumn::GetAmount, false, amount);
+}
+
+} // namespace tolvex::pos

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "pos/GoodsEntry.h"
+#include "pos/PaymentRules.h"
+#include "pos/SaleBill.h"
+#include "pos/ui/TillForms.h"
+
+#include <QTableWidget>
+
+class QLabel;
+class QTimer;
+
+namespace tolvex::pos {
+
+// The goods picker "选择商品".
+class TfrmSelectGoods : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    TfrmSelectGoods(const QList<GoodsRow> &rows, QWidget *parent = nullptr);
+    bool blnSelectGoods = false;
+    int chosen = -1;
+    QTableWidget *grid = nullptr;
+    void choose();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// The held-bill picker "选择挂单".
+class TfrmHaltSaleOrder : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmHaltSaleOrder(QWidget *parent = nullptr);
+    bool blnSave = false;
+    QString strHalOrderNo;
+    QTableWidget *orders = nullptr;
+    QTableWidget *lines = nullptr;
+    void choose();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void showLines();
+};
+
+// The payment window "Gathering".
+class TfrmQTXSPay : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    TfrmQTXSPay(SaleBill &bill, const Decimal &cardPayAmount, const Decimal &cashAmount, QWidget *parent = nullptr);
+    bool blnFinish = false;
+    QLineEdit *edtDue = nullptr;
+    QLineEdit *edtReceived = nullptr;
+    QLineEdit *edtChange = nullptr;
+    PaymentModel model;
+    void ok();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void refresh();
+    bool m_updating = false;
+};
+
+// The sale screen "前台销售".
+class TfrmQTSale : public TfrmRootFullSreen
+{
+    Q_OBJECT
+public:
+    explicit TfrmQTSale(QWidget *parent = nullptr);
+    ~TfrmQTSale() override;
+
+    SaleBill bill;
+    QTableWidget *grid = nullptr;
+    QLineEdit *edtGoods = nullptr;
+    QLineEdit *edtDiscount = nullptr;
+    QLabel *lblOrderNo = nullptr;
+    QLabel *lblEmployee = nullptr;
+    QLabel *lblCard = nullptr;
+    QLabel *lblMode = nullptr;
+    QLabel *lblCardMode = nullptr;
+    QLabel *lblTotalQty = nullptr;
+    QLabel *lblTotalAmount = nullptr;
+    QLabel *lblLastDue = nullptr;
+    QLabel *lblLastReceived = nullptr;
+    QLabel *lblLastChange = nullptr;
+    QLabel *lblShop = nullptr;
+    QLabel *lblCashier = nullptr;
+    QLabel *lblClock = nullptr;
+    bool cardRateMarked = false;
+
+    // The screen's keys; true when the key is one of them.
+    bool dispatchKey(int key, Qt::KeyboardModifiers modifiers);
+    void enterGoods();
+    void newBill();
+    void pay();
+    void showBill();
+
+    // Asks a number ("商品数量" / "数量" and the like); tests replace it.
+    std::function<std::optional<Decimal>(const QString &caption, const QString &label)> askNumber;
+    // Asks a text (memo, assistant code); tests replace it.
+    std::function<std::optional<QString>(const QString &caption, const QString &label)> askText;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+
+private:
+    // Runs an action; a lost server connection switches the till offline.
+    // False when the action failed.
+    bool guarded(const std::function<void()> &action);
+    void checkDiscountField();
+    void setQuantity();
+    void setPrice();
+    void setLineDiscount();
+    void gift();
+    void deleteLine();
+    void discardBill();
+    void hold();
+    void resume();
+    void memo();
+    void takeCash();
+    void returnLine();
+    void upload();
+    void download();
+    void switchMode();
+    void changeCashier();
+    void salesAssistant();
+    void wholeDiscount();
+    void selectCard();
+    void showMode();
+    bool m_refused = false;
+    QTimer *m_clock = nullptr;
+};
+
+// Registers the sale screen's dialogs with the goods-entry picker.
+void installSaleScreenHooks();
+
+} // namespace tolvex::pos
