@@ -2,6 +2,7 @@
 
 #include "foundation/admin/ui/TfrmBackUp.h"
 #include "foundation/admin/ui/TfrmChangePasswoed.h"
+#include "foundation/admin/ui/TfrmImportBaseInfo.h"
 #include "foundation/admin/ui/TfrmSQLMade.h"
 #include "foundation/admin/ui/TfrmSysTemReset.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
@@ -20,6 +21,7 @@ void registerAdminWindows()
     r.registerWindow<TfrmBackUp>(QStringLiteral("TfrmBackUp"));
     r.registerWindow<TfrmDataBaseRestore>(QStringLiteral("TfrmDataBaseRestore"));
     r.registerWindow<TfrmSysTemReset>(QStringLiteral("TfrmSysTemReset"));
+    r.registerWindow<TfrmImportBaseInfo>(QStringLiteral("TfrmImportBaseInfo"));
 }
 
 } // namespace tolvex

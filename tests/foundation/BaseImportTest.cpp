@@ -1,10 +1,16 @@
 #include "foundation/admin/BaseImport.h"
+#include "foundation/admin/ui/TfrmImportBaseInfo.h"
 #include "platform/core/Decimal.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "tests/common/WindowDbFixture.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -239,4 +245,37 @@ TEST_F(BaseImportDb, CardsGetTheirDefaultsAndTypesTheirTreeColumns)
     EXPECT_EQ(t.value(0).toString(), "11110001");
     EXPECT_EQ(t.value(1).toString(), "0");
     EXPECT_EQ(t.value(2).toString(), "11110001");
+}
+
+TEST_F(BaseImportDb, WindowWalksFromTheFileToTheResultList)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("goods.csv");
+    writeImportFile(csv, importCsv().toUtf8());
+    TfrmImportBaseInfo w;
+    ASSERT_TRUE(w.init());
+    EXPECT_EQ(w.cmAimbable()->currentText(), QStringLiteral("商品资料"));
+    ASSERT_TRUE(w.nextPage());
+    EXPECT_EQ(w.suiPageControl1()->currentIndex(), int(TfrmImportBaseInfo::SpreadsheetPage));
+    EXPECT_FALSE(w.nextPage());
+    w.edtExcelPath()->setText(dir.filePath("none.csv"));
+    EXPECT_FALSE(w.nextPage());
+    EXPECT_EQ(messageTexts(), QStringList({"请选择Execl文件！", "文件'" + dir.filePath("none.csv") + "'并不存在！请检查。"}));
+    w.edtExcelPath()->setText(csv);
+    ASSERT_TRUE(w.nextPage());
+    ASSERT_EQ(w.cmbOrignTable()->count(), 1);
+    w.chooseSourceTable(w.cmbOrignTable()->itemText(0));
+    ASSERT_EQ(w.dbgFiedls()->rowCount(), kImportTitles.size());
+    // Code and name map themselves by caption; the brand is mapped by hand.
+    const auto target = [&](int row) {
+        return qobject_cast<QComboBox *>(w.dbgFiedls()->cellWidget(row, 1))->currentData().toString();
+    };
+    EXPECT_EQ(target(0), QStringLiteral("GoodsCode"));
+    EXPECT_EQ(target(1), QStringLiteral("GoodsName"));
+    w.setMapping(5, QStringLiteral("BrandName"));
+    const ImportResult r = w.startImport();
+    EXPECT_EQ(r.added, 3);
+    EXPECT_TRUE(w.memMSG()->toPlainText().contains(QStringLiteral("【可乐】导入成功！")));
+    EXPECT_TRUE(w.memMSG()->toPlainText().contains(QStringLiteral("成功导入3条，跳过1条，失败0条。")));
+    EXPECT_EQ(conn().scalar("SELECT BrandNo FROM JBGoods WHERE GoodsCode = 'g01'").toString(), QStringLiteral("B1"));
 }
