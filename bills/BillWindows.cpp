@@ -1,11 +1,12 @@
 #include "bills/BillWindows.h"
 
-#include "foundation/mainwindow/WindowRegistry.h"
+#include "bills/ui/PurchaseWindows.h"
 
 namespace tolvex {
 
 void registerBillWindows()
 {
+    registerPurchaseWindows();
 }
 
 } // namespace tolvex

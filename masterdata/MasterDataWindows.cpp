@@ -8,6 +8,7 @@
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "masterdata/ui/TfrmGoodsInfo.h"
 #include "masterdata/ui/TfrmOrgan.h"
+#include "masterdata/ui/TillMasterWindows.h"
 #include "masterdata/ui/TypeTrees.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void registerMasterDataWindows()
     WindowRegistry::instance().registerWindow<TfrmGoodsEdit>(QStringLiteral("TfrmGoodsEdit"));
     WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
     WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
+    registerTillMasterWindows();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

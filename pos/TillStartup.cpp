@@ -1,8 +1,10 @@
 #include "pos/TillStartup.h"
 
+#include "pos/CustomerDevices.h"
 #include "pos/LocalStore.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/QTProAndFunc.h"
+#include "pos/Receipts.h"
 #include "pos/ShiftRules.h"
 #include "pos/TDMFM.h"
 #include "pos/TillConnections.h"
@@ -15,6 +17,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tolvex::pos {
 
@@ -102,6 +105,14 @@ bool IniMain(StartupScreens &screens)
     }
     if (!OpenLocalDatabase(s.strLocalStoreFile))
         return false;
+    // The receipt templates beside the settings file (a missing one is the
+    // shipped default); the settings window's device tests.
+    try {
+        ensureReceiptTemplates(QFileInfo(s.strQTIniFile).absolutePath());
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+    }
+    installDeviceTests();
 
     if (!IsShopConfigured()) {
         if (!s.blnOnLine) {

@@ -2,6 +2,7 @@
 
 #include "pos/Announcements.h"
 #include "pos/CashierRules.h"
+#include "pos/CustomerDevices.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/QTProAndFunc.h"
 #include "pos/TDMFM.h"
@@ -37,6 +38,16 @@ QString tr(const char *text)
 }
 
 const QString kSoftKeysSocket = QStringLiteral("tolvex-softkeys");
+
+// The shift's dialogs open the drawer as they show; a failure is shown.
+void openDrawerShowingFailure()
+{
+    try {
+        OpenCashBox();
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+    }
+}
 
 } // namespace
 
@@ -241,6 +252,7 @@ void TfrmGetBoxMoney::showEvent(QShowEvent *e)
     const QString proposal = QTReadIniString(till().strQTIniFile, ini::SysSet, QStringLiteral("OnverBoxAmount"));
     suiEdtInput->setText(proposal.isEmpty() ? QStringLiteral("0") : proposal);
     suiEdtInput->selectAll();
+    openDrawerShowingFailure();
 }
 
 // ---------------------------------------------------------------------------
@@ -292,6 +304,7 @@ void TfrmShowOverMsg::showEvent(QShowEvent *e)
         values.at(i)->setText(shown.at(i));
     if (auto *time = findChild<QLabel *>(QStringLiteral("shownAt")))
         time->setText(shownAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    openDrawerShowingFailure();
 }
 
 void TfrmShowOverMsg::printSummary()
@@ -406,6 +419,11 @@ void TfrmMain::showEvent(QShowEvent *e)
     InitFZAffiMsg();
     MainForm1->setCurrentIndex(1);
     LoadSysFilePicture(PhotoPanel, QStringLiteral("MainPhoto"));
+    try {
+        OpenCustomerDisplay();
+    } catch (const std::exception &ex) {
+        QTShowErrorMsg(errorText(ex));
+    }
 }
 
 void TfrmMain::InitFZAffiMsg()

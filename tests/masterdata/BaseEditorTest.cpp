@@ -31,13 +31,7 @@ protected:
     void open(TfrmRootSet &e, const char *dataNo, const char *table, const char *key, RecordMode mode,
               const QString &keyValue = QString())
     {
-        e.setTableName(QString::fromLatin1(table));
-        e.setTableKey(QString::fromLatin1(key));
-        e.setBaseSQL(FillModuleSQL(GetModuleSQL(conn(), QString::fromLatin1(dataNo)),
-                                   mode == RecordMode::New ? QStringLiteral("1=2") : QStringLiteral("1=1")));
-        e.setEditFlag(int(mode));
-        e.setKeyValue(keyValue);
-        ASSERT_TRUE(e.init());
+        openEditorAsList(e, dataNo, table, key, mode, keyValue);
     }
     static void type(QWidget &w, const char *objectName, const QString &text)
     {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/forms/BaseRecordRules.h"
+#include "foundation/forms/ui/TfrmRootSet.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "tests/common/WindowDbFixture.h"
 
 namespace tolvex::test {
@@ -35,6 +38,18 @@ protected:
             if (m.text.startsWith(text))
                 return true;
         return false;
+    }
+    // Opens a record editor as its list would, on the list's named statement.
+    void openEditorAsList(TfrmRootSet &e, const char *dataNo, const char *table, const char *key, RecordMode mode,
+                          const QString &keyValue = QString())
+    {
+        e.setTableName(QString::fromLatin1(table));
+        e.setTableKey(QString::fromLatin1(key));
+        e.setBaseSQL(FillModuleSQL(GetModuleSQL(conn(), QString::fromLatin1(dataNo)),
+                                   mode == RecordMode::New ? QStringLiteral("1=2") : QStringLiteral("1=1")));
+        e.setEditFlag(int(mode));
+        e.setKeyValue(keyValue);
+        ASSERT_TRUE(e.init());
     }
     // A text value of one row.
     QString value(const QString &sql, const QVariantMap &p = {}) { return conn().scalar(sql, p).toString(); }

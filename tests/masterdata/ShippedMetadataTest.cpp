@@ -90,7 +90,8 @@ TEST_F(ShippedMetadata, MenuWindowsOfTheMasterDataAreRegistered)
     for (const char *cls : {"TfrmSupplierInfo", "TfrmClientInfo", "TfrmStoreInfo", "TfrmGoodsType", "TfrmBrandInfo",
                             "TfrmSupplierType", "TfrmClientTpye", "TfrmClientLevelInfo", "TfrmEmployeeInfo",
                             "TfrmDepartMent", "TfrmAccountObj", "TfrmBalanceType", "TfrmRePayTypeInfo",
-                            "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo"})
+                            "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo", "TfrmShopInfo",
+                            "TfrmShopTemInfo", "TfrmCashierInfo", "TfrmSHOPSysSet"})
         EXPECT_TRUE(WindowRegistry::instance().contains(QString::fromLatin1(cls))) << cls;
 }
 
@@ -98,7 +99,8 @@ TEST_F(ShippedMetadata, EveryListShipsOneReadOnlyDefaultTemplate)
 {
     for (const char *module : {"frmEmployeeInfo", "frmClientInfo", "frmSupplierInfo", "frmStoreInfo", "frmRePayTypeInfo",
                                "frmExpenseInfo", "frmBrandInfo", "frmClientLevelInfo", "frmBalanceType",
-                               "frmInOutTypeInFo", "frmGoodsInfo"}) {
+                               "frmInOutTypeInFo", "frmGoodsInfo", "frmShopInfo", "frmShopTemInfo",
+                               "frmCashierInfo"}) {
         SCOPED_TRACE(module);
         const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), QString::fromLatin1(module));
         ASSERT_EQ(templates.size(), 1);

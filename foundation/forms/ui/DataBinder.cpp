@@ -60,6 +60,22 @@ void DataBinder::bind(QWidget *control, const QString &field)
     load(control);
 }
 
+void DataBinder::bindOnFinish(QLineEdit *control, const QString &field)
+{
+    if (!control)
+        return;
+    bind(control, field);
+    disconnect(control, &QLineEdit::textChanged, this, nullptr);
+    connect(control, &QLineEdit::editingFinished, this, [this, control] {
+        if (!control->isModified())
+            return;
+        control->setModified(false);
+        write(control);
+        // What the write set off (a look-up filling other fields) shows now.
+        refresh();
+    });
+}
+
 void DataBinder::unbind(QWidget *control)
 {
     if (!m_fields.contains(control))

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace tolvex {
@@ -28,6 +29,9 @@ public:
     explicit DataBinder(DataSet *set, QObject *parent = nullptr);
 
     void bind(QWidget *control, const QString &field);
+    // A line edit that writes its field only when editing finishes (Enter or
+    // leaving the box), for boxes whose change runs a look-up.
+    void bindOnFinish(QLineEdit *control, const QString &field);
     void unbind(QWidget *control);
     QList<QWidget *> controls() const;
     QString fieldOf(QWidget *control) const;

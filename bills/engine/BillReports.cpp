@@ -1,0 +1,70 @@
+#include "bills/engine/BillReports.h"
+
+#include "bills/engine/BillDescriptor.h"
+#include "foundation/reports/DefaultTemplates.h"
+
+#include <QCoreApplication>
+
+namespace tolvex::bills {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("tolvex::bills::BillReports", text); }
+
+QString captionOf(const BillDescriptor &d)
+{
+    return QCoreApplication::translate("tolvex::bills::Captions", d.caption.toUtf8().constData());
+}
+
+BillReportField f(const char *field, const char *caption)
+{
+    return BillReportField{QString::fromLatin1(field), tr(caption)};
+}
+
+ReportColumn col(const char *field, const char *caption, int width, bool sum = false, const char *format = "")
+{
+    ReportColumn c;
+    c.field = QString::fromLatin1(field);
+    c.caption = tr(caption);
+    c.width = width;
+    c.sum = sum;
+    c.numberFormat = QString::fromLatin1(format);
+    return c;
+}
+
+} // namespace
+
+QString billReportName(const BillDescriptor &desc)
+{
+    return captionOf(desc) + tr("(默认)");
+}
+
+ReportTemplate billReportTemplate(const BillDescriptor &desc)
+{
+    BillReportLayout l;
+    l.title = captionOf(desc);
+    l.fieldsPerRow = 3;
+    const QString table = desc.masterTable.toLower();
+    l.headerFields = {f("OrderNo", "单据编号"), f("OrderDate", "单据日期"), f("SupplierName", "供应商"),
+                      f("StoreName", "仓库"), f("DepartmentName", "部门"), f("EmployeeName", "业务员")};
+    if (table == QLatin1String("jhorder"))
+        l.headerFields << f("DeliveryDate", "收货日期") << f("RePayName", "结算帐户") << f("PreAmount", "预付金额");
+    else if (table == QLatin1String("ckjhcheck"))
+        l.headerFields << f("BillOrderNo", "订单号") << f("RePayName", "结算帐户");
+    else if (table == QLatin1String("jhreorder"))
+        l.headerFields << f("ReturnOrderNo", "订单号") << f("RePayName", "结算帐户") << f("PreAmount", "预付金额");
+    l.lineColumns = {col("GoodsCode", "商品编号", 90),
+                     col("GoodsName", "商品名称", 150),
+                     col("Model", "规格", 70),
+                     col("Unit", "单位", 40),
+                     col("Quantity", "数量", 60, true, "0.####"),
+                     col("Price", "单价", 60, false, "0.00##"),
+                     col("BuyAmount", "金额", 75, true, "#,##0.00"),
+                     col("TaxAmount", "税额", 65, true, "#,##0.00"),
+                     col("Amount", "价税合计", 80, true, "#,##0.00")};
+    l.amountField = QStringLiteral("Amount");
+    l.footerFields = {f("Memo", "备注"), f("Operator", "制单人"), f("CheckMan", "审核人")};
+    return makeBillReportTemplate(l);
+}
+
+} // namespace tolvex::bills

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/ReportTemplate.h"
+
+#include <QList>
+#include <QString>
+
+namespace tolvex::bills {
+
+struct BillDescriptor;
+
+// The read-only default print template of a bill: its title, the header
+// fields of the master, the lines with their totals and the amount in
+// capital words (ChangeToCh), the remarks and the operators. Shipped in the
+// account-set templates (XTReport, IsDefault 1) under the bill's module.
+ReportTemplate billReportTemplate(const BillDescriptor &desc);
+
+// The default template's name in the print menu.
+QString billReportName(const BillDescriptor &desc);
+
+} // namespace tolvex::bills

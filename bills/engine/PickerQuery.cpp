@@ -1,0 +1,133 @@
+#include "bills/engine/PickerQuery.h"
+
+#include "platform/db/Dialect.h"
+
+#include <QCoreApplication>
+
+namespace tolvex::bills {
+
+PickerCondition &PickerCondition::andWhere(const QString &fragment, const QVariantMap &values)
+{
+    sql = sql.trimmed().isEmpty() ? QStringLiteral("(%1)").arg(fragment)
+                                  : QStringLiteral("%1 AND (%2)").arg(sql, fragment);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        params.insert(it.key(), it.value());
+    return *this;
+}
+
+PickerCondition PickerCondition::notStopped()
+{
+    PickerCondition c;
+    c.andWhere(QStringLiteral("COALESCE(a.StopFlag,0)=0"));
+    return c;
+}
+
+PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString &supplierNo, const QString &storeNo)
+{
+    PickerCondition c;
+    c.auditedOnly = true;
+    c.andWhere(QStringLiteral("a.CheckFlag=1 AND COALESCE(a.StopFlag,0)=0 AND COALESCE(a.RedFlag,0)=0 "
+                              "AND COALESCE(a.HasRed,0)=0"));
+    if (unfinishedOnly)
+        c.andWhere(QStringLiteral("COALESCE(a.FinishFlag,0)=0"));
+    if (!supplierNo.isEmpty())
+        c.andWhere(QStringLiteral("a.SupplierNo = :pkSupplier"), {{QStringLiteral("pkSupplier"), supplierNo}});
+    if (!storeNo.isEmpty())
+        c.andWhere(QStringLiteral("a.StoreNo = :pkStore"), {{QStringLiteral("pkStore"), storeNo}});
+    return c;
+}
+
+namespace {
+
+QString statusCondition(PickerStatus status, bool auditedOnly)
+{
+    if (auditedOnly)
+        status = PickerStatus::Audited;
+    switch (status) {
+    case PickerStatus::Unaudited: return QStringLiteral("COALESCE(a.CheckFlag,0)=0");
+    case PickerStatus::Audited: return QStringLiteral("COALESCE(a.CheckFlag,0)=1");
+    case PickerStatus::All: break;
+    }
+    return QStringLiteral("1=1");
+}
+
+QString callerCondition(const PickerCondition &c)
+{
+    return c.sql.trimmed().isEmpty() ? QStringLiteral("1=1") : QStringLiteral("(%1)").arg(c.sql);
+}
+
+} // namespace
+
+PickerQuery pickerListQuery(const QString &mainSql, const PickerCondition &cond, PickerStatus status,
+                            const QDate &begin, const QDate &end, const QString &numberPart, const Dialect &dialect)
+{
+    PickerQuery q;
+    q.params = cond.params;
+    QString where = callerCondition(cond) + QStringLiteral(" AND ") + statusCondition(status, cond.auditedOnly);
+    where += QStringLiteral(" AND %1 >= :pkBegin AND %1 <= :pkEnd").arg(dialect.dateOf(QStringLiteral("a.OrderDate")));
+    q.params.insert(QStringLiteral("pkBegin"), begin);
+    q.params.insert(QStringLiteral("pkEnd"), end);
+    const QString part = numberPart.trimmed();
+    if (!part.isEmpty()) {
+        where += QStringLiteral(" AND ") + dialect.like(QStringLiteral("a.OrderNo"), QStringLiteral(":pkNo"));
+        q.params.insert(QStringLiteral("pkNo"), QLatin1Char('%') + Dialect::likeEscape(part) + QLatin1Char('%'));
+    }
+    q.sql = mainSql + QStringLiteral(" where ") + where + QStringLiteral(" ORDER BY a.OrderNo");
+    return q;
+}
+
+PickerQuery pickerFilterQuery(const QString &mainSql, const PickerCondition &cond, PickerStatus status,
+                              const QueryCondition &filter)
+{
+    PickerQuery q;
+    q.params = cond.params;
+    QString where = callerCondition(cond);
+    if (!filter.isEmpty()) {
+        // The user's condition stays inside its parentheses.
+        where += QStringLiteral(" AND (%1)").arg(filter.sql);
+        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
+            q.params.insert(it.key(), it.value());
+    }
+    where += QStringLiteral(" AND ") + statusCondition(status, cond.auditedOnly);
+    q.sql = mainSql + QStringLiteral("\n where ") + where + QStringLiteral(" ORDER BY a.OrderNo");
+    return q;
+}
+
+PickerQuery pickerLinesQuery(const QString &detailSql, const QString &orderNo)
+{
+    PickerQuery q;
+    if (orderNo.isEmpty()) {
+        q.sql = detailSql + QStringLiteral(" where 1=2 ");
+        return q;
+    }
+    q.sql = detailSql + QStringLiteral(" where a.OrderNo = :n ORDER BY a.SerialNo");
+    q.params.insert(QStringLiteral("n"), orderNo);
+    return q;
+}
+
+const QList<PickerDescriptor> &billPickers()
+{
+    static const QList<PickerDescriptor> pickers{
+        {"TfrmSelectBOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货订单"), "SQLSelectBOrder", "SQLSelectBOrderDetail"},
+        {"TfrmSelectCKJHOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货入库单"), "SQLSelectCKJH", "SQLSelectCKJHDetail"},
+        {"TfrmSelectReBOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货退货单"), "SQLSelectBReOrder", "SQLSelectBReOrderDetail"},
+        {"TfrmSelectJHExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货费用单"), "SQLSelectJHExpense", "SQLSelectJHExpenseDetail"},
+        {"TfrmSelectJHPay", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择付款单"), "SQLSelectJHPay", "SQLSelectJHPayDetail"},
+        {"TfrmSelectSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售订单"), "SQLSelectSOrder", "SQLSelectSOrderDetail"},
+        {"TfrmSelectReSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售退回单"), "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
+        {"TfrmSelectCKXSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售出库单"), "SQLSelectCKXS", "SQLSelectCKXSDetail"},
+        {"TfrmSelectXSExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售费用单"), "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
+        {"TfrmSelectQTSaleORder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择前台零售单"), "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail"},
+    };
+    return pickers;
+}
+
+const PickerDescriptor *findBillPicker(const QString &className)
+{
+    for (const PickerDescriptor &p : billPickers())
+        if (className.compare(QLatin1String(p.className), Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+} // namespace tolvex::bills

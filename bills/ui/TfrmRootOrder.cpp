@@ -1,0 +1,928 @@
+#include "bills/ui/TfrmRootOrder.h"
+
+#include "bills/ui/BillPickers.h"
+#include "foundation/mainwindow/MainMenuTable.h"
+#include "foundation/metadata/ModuleColumns.h"
+#include "foundation/rights/Rights.h"
+#include "foundation/session/Session.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "foundation/routines/DataSetRoutines.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/reports/DefaultTemplates.h"
+#include "foundation/reports/PrintService.h"
+#include "foundation/forms/ui/DataBinder.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/ui/TfrmSetColumns.h"
+#include "platform/spreadsheet/XlsxWriter.h"
+#include "platform/ui/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tolvex {
+
+namespace {
+
+constexpr int kShownLines = 30;
+
+void ensureSpreadsheetWriter()
+{
+    if (spreadsheetWriter())
+        return;
+    setSpreadsheetWriter([](const GridTable &table, const QString &file, QString *error) {
+        return XlsxWriter::write(
+            file, table.titles(), int(table.rows.size()), int(table.columns.size()),
+            [&table](int row, int column) { return table.rows.at(row).value(column); }, error);
+    });
+}
+
+// A box without a title (the hooks' refusals).
+void plainBox(QWidget *parent, const QString &text, bool error)
+{
+    MessageRequest r;
+    r.icon = error ? MessageIcon::Critical : MessageIcon::Information;
+    r.title = QString();
+    r.text = text;
+    r.parent = parent;
+    showMessage(r);
+}
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    MessageRequest r;
+    r.icon = MessageIcon::Question;
+    r.buttons = MessageButtons::YesNo;
+    r.title = QCoreApplication::translate("tolvex::TfrmRootOrder", "提示");
+    r.text = text;
+    r.parent = parent;
+    return showMessage(r) == MessageResult::Yes;
+}
+
+} // namespace
+
+TfrmRootOrder::TfrmRootOrder(const bills::BillDescriptor &desc, QWidget *parent) : TfrmRootMDI(parent), m_desc(desc)
+{
+    setObjectName(desc.moduleNo);
+    setWindowTitle(QCoreApplication::translate("tolvex::bills::Captions", desc.caption.toUtf8().constData()));
+    strMDataSQL = desc.masterSql;
+    strDDataSQL = desc.detailSql;
+    strMTableName = desc.masterTable;
+    strDTableName = desc.detailTable;
+    strMTableID = desc.keyColumn;
+    strDTableID = desc.keyColumn;
+    // A bill opened from a report shows that bill.
+    strMTableIDValue = session().takeDrillOrderNo();
+
+    m_main = new DataSet(this);
+    m_main->setObjectName(QStringLiteral("dtsMain"));
+    m_detail = new DataSet(this);
+    m_detail->setObjectName(QStringLiteral("dtsDetail"));
+    m_binder = new DataBinder(m_main, this);
+    m_detailModel = new DataSetModel(m_detail, this);
+
+    buildToolbar();
+
+    // Header
+    m_pnlMain = new QWidget(this);
+    m_pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    auto *headerLayout = new QVBoxLayout(m_pnlMain);
+    m_title = new QLabel(QCoreApplication::translate("tolvex::bills::Captions", desc.displayTitle().toUtf8().constData()),
+                         m_pnlMain);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont f = m_title->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    m_title->setFont(f);
+    headerLayout->addWidget(m_title);
+    auto *stamps = new QHBoxLayout;
+    m_imgCheck = new QLabel(tr("已审核"), m_pnlMain);
+    m_imgCheck->setObjectName(QStringLiteral("imgCheck"));
+    m_imgRed = new QLabel(tr("红字单据"), m_pnlMain);
+    m_imgRed->setObjectName(QStringLiteral("imgRed"));
+    m_imgHasRed = new QLabel(tr("已冲红"), m_pnlMain);
+    m_imgHasRed->setObjectName(QStringLiteral("imgHasRed"));
+    for (QLabel *l : {m_imgCheck, m_imgRed, m_imgHasRed}) {
+        l->setStyleSheet(QStringLiteral("color: red; border: 2px solid red; padding: 2px; font-weight: bold;"));
+        l->hide();
+        stamps->addWidget(l);
+    }
+    stamps->addStretch(1);
+    headerLayout->addLayout(stamps);
+    m_headerGrid = new QGridLayout;
+    headerLayout->addLayout(m_headerGrid);
+    buildHeader(m_headerGrid);
+
+    // Lines
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbgDetail"));
+    m_grid->setModel(m_detailModel);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setRowNumbersVisible(true);
+    // The grid's current row and the lines' current row move together.
+    connect(m_grid, &DataGrid::currentSourceRowChanged, this, [this](int row) {
+        if (m_syncing || row < 0 || row == m_detail->row())
+            return;
+        m_syncing = true;
+        try {
+            m_detail->moveToRow(row);
+        } catch (const std::exception &e) {
+            ShowErrorMsg(QString::fromStdString(e.what()), this);
+        }
+        m_syncing = false;
+    });
+    auto followLines = [this] {
+        if (m_syncing)
+            return;
+        m_syncing = true;
+        m_grid->setCurrentSourceRow(m_detail->row());
+        m_syncing = false;
+    };
+    connect(m_detail, &DataSet::currentRowChanged, this, followLines);
+    connect(m_detail, &DataSet::dataReset, this, followLines);
+
+    // Bottom
+    m_pnlBottom = new QWidget(this);
+    m_pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto *bottom = new QHBoxLayout(m_pnlBottom);
+    auto addDisplay = [&](const QString &caption, const char *object, const char *column) {
+        bottom->addWidget(new QLabel(caption, m_pnlBottom));
+        auto *e = new QLineEdit(m_pnlBottom);
+        e->setObjectName(QString::fromLatin1(object));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        bottom->addWidget(e);
+        m_binder->bind(e, QString::fromLatin1(column));
+        m_controls.insert(QString::fromLatin1(column).toLower(), e);
+    };
+    addDisplay(tr("审核日期"), "dbCheckDate", "CheckDate");
+    addDisplay(tr("审核人"), "suidbCheckMan", "CheckMan");
+    bottom->addWidget(new QLabel(tr("状态"), m_pnlBottom));
+    m_status = new QLabel(m_pnlBottom);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    bottom->addWidget(m_status);
+    bottom->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(m_pnlMain);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_pnlBottom);
+
+    QAction *saveDesk = suiDetailMenu()->addAction(tr("保存列界面"));
+    saveDesk->setObjectName(QStringLiteral("btSaveDesk"));
+    QAction *editColumns = suiDetailMenu()->addAction(tr("修改模块列"));
+    editColumns->setObjectName(QStringLiteral("NEdtColumn"));
+    connect(saveDesk, &QAction::triggered, this, [this] { SaveGridColumns(m_grid, DDataSQL()); });
+    connect(editColumns, &QAction::triggered, this, [this] {
+        if (!DDataSQL().isEmpty())
+            EditGridColumns(DDataSQL());
+    });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { suiDetailMenu()->popup(m_grid->mapToGlobal(pos)); });
+    connect(m_grid, &DataGrid::sortMarkingChanged, this, [this] {
+        if (m_mode != bills::WindowMode::Browse)
+            return;
+        QStringList parts;
+        for (const DataGrid::SortKey &k : m_grid->sortKeys())
+            parts << k.field + (k.order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        try {
+            m_detail->setSort(parts.join(QLatin1Char(',')));
+        } catch (const DataSetError &) {
+        }
+    });
+    m_detail->setHandler(DataSet::Event::AfterInsert, [this](DataSet &) { dtsDetailAfterInsert(); });
+}
+
+TfrmRootOrder::~TfrmRootOrder() = default;
+
+void TfrmRootOrder::buildToolbar()
+{
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("suitbHead"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Item
+    {
+        const char *action;
+        const char *button;   // toolbar caption; nullptr: menu only
+        const char *menu;     // pop-up caption; nullptr: toolbar only
+        QKeySequence key;
+        const char *object;
+    };
+    const Item items[] = {
+        {"bAdd", QT_TR_NOOP("新  增"), QT_TR_NOOP("新增"), QKeySequence(Qt::CTRL | Qt::Key_A), "suitbAdd"},
+        {"bEdit", QT_TR_NOOP("修   改"), QT_TR_NOOP("修改"), QKeySequence(Qt::CTRL | Qt::Key_E), "suitbEdit"},
+        {"bDeleteLine", QT_TR_NOOP("删除行"), QT_TR_NOOP("删除行"), QKeySequence(Qt::CTRL | Qt::Key_D), "suitbDeleteLine"},
+        {"bDeleteOrder", QT_TR_NOOP("删  除"), QT_TR_NOOP("删除单"), QKeySequence(Qt::CTRL | Qt::Key_Delete), "suitbDeleteOrder"},
+        {"bCancel", QT_TR_NOOP("取消"), QT_TR_NOOP("取消"), QKeySequence(Qt::CTRL | Qt::Key_B), "suitbCancel"},
+        {"bSave", QT_TR_NOOP("保  存"), QT_TR_NOOP("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), "suitbSave"},
+        {"bCheck", QT_TR_NOOP("审 核"), QT_TR_NOOP("审核"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), "suitbCheck"},
+        {"bUnCheck", QT_TR_NOOP("反审核"), QT_TR_NOOP("反审核"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U), "suitbUnCheck"},
+        {"bRed", nullptr, QT_TR_NOOP("冲红"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), "suitbRed"},
+        {"bQuery", QT_TR_NOOP("查询单"), QT_TR_NOOP("查询单"), QKeySequence(Qt::CTRL | Qt::Key_Q), "suitbQuery"},
+        {"bPrint", QT_TR_NOOP("打   印"), nullptr, QKeySequence(), "suitbPrint"},
+        {"bExcel", QT_TR_NOOP("导  出"), nullptr, QKeySequence(), "suitbExcel"},
+        {"bFirOrder", nullptr, QT_TR_NOOP("第一单"), QKeySequence(Qt::CTRL | Qt::Key_Home), nullptr},
+        {"bPreOrder", nullptr, QT_TR_NOOP("上一单"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), nullptr},
+        {"bNextOrder", nullptr, QT_TR_NOOP("下一单"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), nullptr},
+        {"bLastOrder", nullptr, QT_TR_NOOP("最后单"), QKeySequence(Qt::CTRL | Qt::Key_End), nullptr},
+        {"bQuit", QT_TR_NOOP("退 出"), nullptr, QKeySequence(), "suitbQuit"},
+    };
+    auto *popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("suiOrderMenu"));
+    for (const Item &i : items) {
+        QAction *a = action(QString::fromLatin1(i.action));
+        a->setText(tr(i.button ? i.button : i.menu));
+        if (!i.key.isEmpty()) {
+            a->setShortcut(i.key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+            a->setToolTip(i.key.toString(QKeySequence::PortableText));
+        }
+        if (i.menu)
+            popup->addAction(a);
+        if (i.button) {
+            auto *tb = new QToolButton(m_toolbar);
+            tb->setObjectName(QString::fromLatin1(i.object));
+            tb->setDefaultAction(a);
+            tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            m_toolbar->addWidget(tb);
+            if (qstrcmp(i.action, "bPrint") == 0) {
+                tb->setMenu(suiPrintMenu());
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
+    }
+    QAction *generated = new QAction(tr("生成单据"), this);
+    generated->setObjectName(QStringLiteral("bGenerated"));
+    generated->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    generated->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(generated);
+    popup->addAction(generated);
+    connect(generated, &QAction::triggered, this, &TfrmRootOrder::bGeneratedExecute);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint &p) { popup->popup(mapToGlobal(p)); });
+
+    connect(action(QStringLiteral("bAdd")), &QAction::triggered, this, &TfrmRootOrder::bAddExecute);
+    connect(action(QStringLiteral("bEdit")), &QAction::triggered, this, &TfrmRootOrder::bEditExecute);
+    connect(action(QStringLiteral("bDeleteLine")), &QAction::triggered, this, &TfrmRootOrder::bDeleteLineExecute);
+    connect(action(QStringLiteral("bDeleteOrder")), &QAction::triggered, this, &TfrmRootOrder::bDeleteOrderExecute);
+    connect(action(QStringLiteral("bCancel")), &QAction::triggered, this, &TfrmRootOrder::bCancelExecute);
+    connect(action(QStringLiteral("bSave")), &QAction::triggered, this, &TfrmRootOrder::bSaveExecute);
+    connect(action(QStringLiteral("bCheck")), &QAction::triggered, this, &TfrmRootOrder::bCheckExecute);
+    connect(action(QStringLiteral("bRed")), &QAction::triggered, this, &TfrmRootOrder::bRedExecute);
+    connect(action(QStringLiteral("bUnCheck")), &QAction::triggered, this, &TfrmRootOrder::bUnCheckExecute);
+    connect(action(QStringLiteral("bQuery")), &QAction::triggered, this, &TfrmRootOrder::bQueryExecute);
+    connect(action(QStringLiteral("bFirOrder")), &QAction::triggered, this, &TfrmRootOrder::bFirOrderExecute);
+    connect(action(QStringLiteral("bPreOrder")), &QAction::triggered, this, &TfrmRootOrder::bPreOrderExecute);
+    connect(action(QStringLiteral("bNextOrder")), &QAction::triggered, this, &TfrmRootOrder::bNextOrderExecute);
+    connect(action(QStringLiteral("bLastOrder")), &QAction::triggered, this, &TfrmRootOrder::bLastOrderExecute);
+    connect(action(QStringLiteral("bExcel")), &QAction::triggered, this, &TfrmRootOrder::bExcelExecute);
+    connect(action(QStringLiteral("bQuit")), &QAction::triggered, this, [this] { close(); });
+}
+
+void TfrmRootOrder::buildHeader(QGridLayout *grid)
+{
+    struct Fixed
+    {
+        const char *caption;
+        const char *object;
+        const char *column;
+    };
+    const Fixed fixed[] = {{QT_TR_NOOP("单据编号"), "dbOrderNo", "OrderNo"},
+                           {QT_TR_NOOP("单据日期"), "dbOrderDate", "OrderDate"},
+                           {QT_TR_NOOP("制单人"), "suidbOperator", "Operator"}};
+    int col = 0;
+    for (const Fixed &x : fixed) {
+        grid->addWidget(new QLabel(tr(x.caption), m_pnlMain), 0, col * 2);
+        auto *e = new QLineEdit(m_pnlMain);
+        e->setObjectName(QString::fromLatin1(x.object));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setProperty("displayOnly", true);
+        grid->addWidget(e, 0, col * 2 + 1);
+        m_binder->bind(e, QString::fromLatin1(x.column));
+        m_controls.insert(QString::fromLatin1(x.column).toLower(), e);
+        ++col;
+    }
+    int index = 0;
+    for (const bills::HeaderField &h : m_desc.header) {
+        const int row = 1 + index / 3;
+        const int c = index % 3;
+        ++index;
+        grid->addWidget(new QLabel(QCoreApplication::translate("tolvex::bills::Captions", h.caption.toUtf8().constData()),
+                                   m_pnlMain),
+                        row, c * 2);
+        QWidget *control = nullptr;
+        if (h.kind == bills::HeaderField::Date) {
+            auto *d = new QDateEdit(m_pnlMain);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            control = d;
+        } else {
+            auto *e = new QLineEdit(m_pnlMain);
+            if (h.kind == bills::HeaderField::Display) {
+                e->setReadOnly(true);
+                e->setProperty("displayOnly", true);
+            }
+            control = e;
+        }
+        control->setObjectName(h.objectName);
+        control->setProperty("Tag", h.tag);
+        if (h.kind == bills::HeaderField::LookUp) {
+            auto *box = new QWidget(m_pnlMain);
+            auto *hl = new QHBoxLayout(box);
+            hl->setContentsMargins(0, 0, 0, 0);
+            hl->setSpacing(1);
+            hl->addWidget(control, 1);
+            auto *button = new QToolButton(box);
+            button->setObjectName(QStringLiteral("bt") + h.objectName.mid(h.objectName.startsWith(QLatin1String("suidb")) ? 5 : 0));
+            button->setText(QStringLiteral("..."));
+            button->setProperty("Tag", h.tag);
+            button->setFocusPolicy(Qt::NoFocus);
+            hl->addWidget(button);
+            grid->addWidget(box, row, c * 2 + 1);
+        } else {
+            grid->addWidget(control, row, c * 2 + 1);
+        }
+        if (h.kind == bills::HeaderField::LookUp)
+            m_binder->bindOnFinish(static_cast<QLineEdit *>(control), h.column);
+        else
+            m_binder->bind(control, h.column);
+        m_controls.insert(h.column.toLower(), control);
+    }
+}
+
+QWidget *TfrmRootOrder::headerControl(const QString &column) const { return m_controls.value(column.toLower()); }
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void TfrmRootOrder::IniForm()
+{
+    m_imgCheck->hide();
+    m_imgRed->hide();
+    m_imgHasRed->hide();
+    OpenOrder();
+    initDbGrid(m_grid, DDataSQL());
+    try {
+        m_grid->setCostVisible(isAdministrator() || HasModuleRight(connection(), QStringLiteral("CostPriceView")));
+    } catch (const DbError &) {
+        m_grid->setCostVisible(false);
+    }
+    m_grid->setCostColumns({QStringLiteral("CKPrice"), QStringLiteral("CKAmount")});
+    SetFooterSum();
+    DrawSerialColumn(m_grid);
+    IniPrintMenu();
+    session().strDrillOrderNo.clear();
+}
+
+void TfrmRootOrder::OpenOrder()
+{
+    SetsuiToolar(3);
+    strMsql = GetModuleSQL(connection(), MDataSQL());
+    if (strMsql.isEmpty())
+        return;
+    if (GetModuleKeyField(connection(), MDataSQL()).isEmpty())
+        return;
+    if (!DDataSQL().isEmpty()) {
+        strDSql = GetModuleSQL(connection(), DDataSQL());
+        if (strDSql.isEmpty())
+            return;
+    }
+    openMaster(strMTableIDValue);
+}
+
+bool TfrmRootOrder::openMaster(const QString &orderNo)
+{
+    if (strMsql.isEmpty())
+        return false;
+    try {
+        const QString key = m_desc.keyColumn;
+        if (orderNo.isEmpty())
+            m_main->open(connection(), strMsql + QStringLiteral(" where 1=2"));
+        else
+            m_main->open(connection(), strMsql + QStringLiteral(" where a.%1 = :n").arg(key), {{QStringLiteral("n"), orderNo}});
+        if (!strDSql.isEmpty()) {
+            DataSet::ControlsDisabler quiet(*m_detail);
+            const QString masterNo = m_main->isEmpty() ? QString() : m_main->value(key).toString();
+            if (masterNo.isEmpty())
+                m_detail->open(connection(), strDSql + QStringLiteral(" where 1=2"));
+            else
+                m_detail->open(connection(), strDSql + QStringLiteral(" where a.%1 = :n Order By a.SerialNo").arg(key),
+                               {{QStringLiteral("n"), masterNo}});
+        }
+        m_stored = bills::readStoredFlags(connection(), m_desc, m_main->isEmpty() ? QString() : m_main->value(key).toString());
+    } catch (const std::exception &) {
+        ShowErrorMsg(tr("该模块SQL语句有语法错误"), this);
+        return false;
+    }
+    strMTableIDValue = m_main->isEmpty() ? orderNo : m_main->value(m_desc.keyColumn).toString();
+    dtsMainAfterOpen();
+    dtsDetailAfterOpen();
+    m_binder->refresh();
+    applyActionStates();
+    emit billShown(strMTableIDValue);
+    return true;
+}
+
+void TfrmRootOrder::dtsMainAfterOpen()
+{
+    const int check = m_stored.checkFlag;
+    m_imgCheck->setVisible(check == 1);
+    m_imgRed->setVisible(m_stored.redFlag == 1);
+    m_imgHasRed->setVisible(m_stored.hasRed == 1);
+    QString status;
+    switch (m_stored.status()) {
+    case bills::BillStatus::None: break;
+    case bills::BillStatus::Unaudited: status = tr("未审核"); break;
+    case bills::BillStatus::Audited: status = tr("已审核"); break;
+    case bills::BillStatus::Reversed: status = tr("已冲红"); break;
+    case bills::BillStatus::RedCopy: status = tr("红字单据"); break;
+    }
+    m_status->setText(status);
+}
+
+void TfrmRootOrder::dtsDetailAfterOpen()
+{
+    intSeria = int(GetDataSetMaxInt(*m_detail, QStringLiteral("SerialNo")));
+    if (m_desc.hasLines())
+        padLines();
+}
+
+void TfrmRootOrder::dtsDetailAfterInsert()
+{
+    if (!m_detail->hasField(QStringLiteral("SerialNo")))
+        return;
+    DataSet::ChangeHandlerSuspender still(*m_detail, {QStringLiteral("SerialNo")});
+    m_detail->setValue(QStringLiteral("SerialNo"), ++intSeria);
+}
+
+void TfrmRootOrder::padLines()
+{
+    if (!m_detail->isActive())
+        return;
+    AppendBlankRows(*m_detail, kShownLines);
+}
+
+void TfrmRootOrder::SetFooterSum() { m_grid->setFooterSums(m_desc.footerColumns); }
+
+bills::ActionRights TfrmRootOrder::rights() const
+{
+    bills::ActionRights r;
+    r.add = actionTag(QStringLiteral("bAdd")) == 1;
+    r.edit = actionTag(QStringLiteral("bEdit")) == 1;
+    r.deleteOrder = actionTag(QStringLiteral("bDeleteOrder")) == 1;
+    r.print = actionTag(QStringLiteral("bPrint")) == 1;
+    r.excel = actionTag(QStringLiteral("bExcel")) == 1;
+    r.check = actionTag(QStringLiteral("bCheck")) == 1;
+    r.red = actionTag(QStringLiteral("bRed")) == 1;
+    r.unCheck = actionTag(QStringLiteral("bUnCheck")) == 1;
+    return r;
+}
+
+void TfrmRootOrder::applyActionStates()
+{
+    const bills::ActionStates s = bills::enabledActions(m_mode, m_stored, rights(), m_desc.hasRed);
+    auto set = [this](const char *name, bool on) { action(QString::fromLatin1(name))->setEnabled(on); };
+    set("bAdd", s.add);
+    set("bEdit", s.edit);
+    set("bDeleteLine", s.deleteLine);
+    set("bDeleteOrder", s.deleteOrder);
+    set("bCancel", s.cancel);
+    set("bSave", s.save);
+    set("bCheck", s.check);
+    set("bUnCheck", s.unCheck);
+    set("bRed", s.red);
+    set("bQuery", s.query);
+    set("bPrint", s.print);
+    set("bExcel", s.excel);
+    for (const char *n : {"bFirOrder", "bPreOrder", "bNextOrder", "bLastOrder"})
+        set(n, s.navigate);
+    set("bQuit", true);
+    if (QAction *g = findChild<QAction *>(QStringLiteral("bGenerated")))
+        g->setEnabled(m_mode == bills::WindowMode::Browse && !generatedBill().second.isEmpty());
+}
+
+void TfrmRootOrder::SetsuiToolar(int mode)
+{
+    m_mode = mode == 1 ? bills::WindowMode::New : mode == 2 ? bills::WindowMode::Edit : bills::WindowMode::Browse;
+    const bool writable = m_mode != bills::WindowMode::Browse;
+    for (QWidget *w : m_pnlMain->findChildren<QWidget *>()) {
+        if (w->property("displayOnly").toBool())
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(!writable);
+        else if (auto *d = qobject_cast<QDateEdit *>(w))
+            d->setReadOnly(!writable);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->setReadOnly(!writable);
+    }
+    m_detailModel->setReadOnly(!writable);
+    m_grid->setReadOnly(!writable);
+    m_grid->setSortMarkingEnabled(!writable);
+    applyActionStates();
+}
+
+void TfrmRootOrder::BrowseOrder() { SetsuiToolar(3); }
+
+void TfrmRootOrder::RefreshOrder() { openMaster(strMTableIDValue); }
+
+void TfrmRootOrder::showBill(const QString &orderNo)
+{
+    strMTableIDValue = orderNo;
+    SetsuiToolar(3);
+    openMaster(orderNo);
+}
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+bills::BillLifecycle TfrmRootOrder::lifecycle() const
+{
+    return bills::BillLifecycle(connection(), m_desc, bills::BillEnv::fromSession());
+}
+
+void TfrmRootOrder::NewOrder()
+{
+    m_imgCheck->hide();
+    m_imgRed->hide();
+    m_imgHasRed->hide();
+    intSeria = 0;
+    m_stored = bills::StoredFlags{};
+    openMaster(QString());
+    intEdit = 1;
+    SetsuiToolar(1);
+    try {
+        m_main->append();
+        if (m_main->hasField(QStringLiteral("SettleTypeFlag")))
+            m_main->setValue(QStringLiteral("SettleTypeFlag"), 0);
+        if (!m_desc.billName.isEmpty()) {
+            const QString no = lifecycle().proposeNumber();
+            if (no.isEmpty())
+                ShowErrorMsg(tr("取单号失败！"), this);
+            m_main->setValue(m_desc.keyColumn, no);
+        }
+        m_main->setValue(QStringLiteral("OrderDate"), GetServerTime(connection()).date());
+        m_main->setValue(QStringLiteral("Operator"), session().strUserName);
+        m_main->post();
+        m_main->edit();
+    } catch (const std::exception &e) {
+        ShowErrorMsg(QString::fromStdString(e.what()), this);
+    }
+    m_binder->refresh();
+    padLines();
+}
+
+void TfrmRootOrder::EditOrder()
+{
+    if (!m_main->isActive() || m_main->isEmpty())
+        return;
+    m_main->edit();
+    if (m_detail->hasField(QStringLiteral("SerialNo")))
+        m_detail->setSort(QStringLiteral("SerialNo"));
+    intEdit = 2;
+    SetsuiToolar(2);
+    m_imgCheck->hide();
+    m_imgRed->hide();
+    m_imgHasRed->hide();
+}
+
+void TfrmRootOrder::showOutcome(const bills::BillOutcome &o)
+{
+    if (o.boxText.isEmpty())
+        return;
+    if (o.validation) {
+        ShowErrorMsg(o.boxText, this);
+        if (QWidget *w = headerControl(o.validation->column))
+            w->setFocus();
+        else if (o.validation->onLines)
+            m_grid->view()->setFocus();
+        return;
+    }
+    if (o.status == bills::BillOutcome::Refused) {
+        plainBox(this, o.boxText, false);
+        return;
+    }
+    MessageRequest r;
+    r.icon = MessageIcon::Critical;
+    r.title = o.action == bills::BillOutcome::Delete ? tr("错误") : tr("错误");
+    r.text = o.boxText;
+    r.parent = this;
+    showMessage(r);
+}
+
+bool TfrmRootOrder::SaveOrder(int, QString &error)
+{
+    m_grid->view()->clearFocus();
+    bills::BillOutcome o;
+    {
+        DataSet::ControlsDisabler quiet(*m_detail);
+        o = lifecycle().save(*m_main, *m_detail,
+                             m_mode == bills::WindowMode::Edit ? bills::WindowMode::Edit : bills::WindowMode::New,
+                             pendingGoods());
+    }
+    if (!o.ok()) {
+        error = o.error;
+        showOutcome(o);
+        padLines();
+        return false;
+    }
+    clearPendingGoods();
+    showBill(o.orderNo);
+    return true;
+}
+
+bool TfrmRootOrder::OrderCheck(QString &error)
+{
+    const bills::BillOutcome o = lifecycle().audit(strMTableIDValue);
+    error = o.error;
+    showOutcome(o);
+    showBill(strMTableIDValue);
+    return o.ok();
+}
+
+bool TfrmRootOrder::OrderRed(QString &error)
+{
+    const bills::BillOutcome o = lifecycle().red(strMTableIDValue);
+    error = o.error;
+    showOutcome(o);
+    // After a failed reversal the window stays on the bill.
+    showBill(o.ok() ? o.orderNo : strMTableIDValue);
+    return o.ok();
+}
+
+bool TfrmRootOrder::OrderUnCheck(QString &error)
+{
+    const bills::BillOutcome o = lifecycle().unAudit(strMTableIDValue);
+    error = o.error;
+    showOutcome(o);
+    showBill(strMTableIDValue);
+    return o.ok();
+}
+
+void TfrmRootOrder::bAddExecute()
+{
+    if (!action(QStringLiteral("bAdd"))->isEnabled())
+        return;
+    NewOrder();
+}
+
+void TfrmRootOrder::bEditExecute()
+{
+    if (!action(QStringLiteral("bEdit"))->isEnabled())
+        return;
+    EditOrder();
+}
+
+void TfrmRootOrder::bDeleteLineExecute()
+{
+    if (m_mode == bills::WindowMode::Browse || !m_detail->isActive() || m_detail->isEmpty())
+        return;
+    m_detail->deleteRow();
+}
+
+void TfrmRootOrder::bCancelExecute()
+{
+    m_main->cancel();
+    m_detail->cancel();
+    m_imgCheck->hide();
+    m_imgRed->hide();
+    m_imgHasRed->hide();
+    SetsuiToolar(3);
+    RefreshOrder();
+}
+
+void TfrmRootOrder::bSaveExecute()
+{
+    if (m_mode == bills::WindowMode::Browse)
+        return;
+    QString error;
+    SaveOrder(1, error);
+}
+
+void TfrmRootOrder::bDeleteOrderExecute()
+{
+    if (!action(QStringLiteral("bDeleteOrder"))->isEnabled())
+        return;
+    if (!askYesNo(this, tr("删除该单后不能恢复，确认要删除该单吗？")))
+        return;
+    const bills::BillOutcome o = lifecycle().remove(strMTableIDValue);
+    showOutcome(o);
+    RefreshOrder();
+}
+
+void TfrmRootOrder::bCheckExecute()
+{
+    if (!action(QStringLiteral("bCheck"))->isEnabled())
+        return;
+    QString error;
+    OrderCheck(error);
+}
+
+void TfrmRootOrder::bRedExecute()
+{
+    if (!action(QStringLiteral("bRed"))->isEnabled())
+        return;
+    if (!askYesNo(this, tr("冲红后红单将保存，确认要冲红该单吗？")))
+        return;
+    QString error;
+    OrderRed(error);
+}
+
+void TfrmRootOrder::bUnCheckExecute()
+{
+    if (!action(QStringLiteral("bUnCheck"))->isEnabled())
+        return;
+    QString error;
+    OrderUnCheck(error);
+}
+
+void TfrmRootOrder::bQueryExecute()
+{
+    if (m_desc.pickerClass.isEmpty())
+        return;
+    bills::PickerCondition condition = bills::PickerCondition::notStopped();
+    const QString picked = runBillPicker(m_desc.pickerClass, condition, this);
+    if (!picked.isEmpty())
+        showBill(picked);
+}
+
+void TfrmRootOrder::navigate(const QString &sql, int which)
+{
+    QString found;
+    try {
+        found = connection().scalar(sql, {{QStringLiteral("n"), strMTableIDValue}}).toString();
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+        return;
+    }
+    QAction *prev = action(QStringLiteral("bPreOrder"));
+    QAction *next = action(QStringLiteral("bNextOrder"));
+    if (found.isEmpty()) {
+        if (which == 1)
+            prev->setEnabled(false);
+        if (which == 2)
+            next->setEnabled(false);
+        return;
+    }
+    showBill(found);
+    if (which == 0) { // first
+        prev->setEnabled(false);
+        next->setEnabled(true);
+    } else if (which == 3) { // last
+        next->setEnabled(false);
+        prev->setEnabled(true);
+    } else if (which == 1) {
+        next->setEnabled(true);
+    } else {
+        prev->setEnabled(true);
+    }
+}
+
+void TfrmRootOrder::bFirOrderExecute()
+{
+    navigate(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE :n = :n").arg(m_desc.keyColumn, m_desc.masterTable), 0);
+}
+
+void TfrmRootOrder::bLastOrderExecute()
+{
+    navigate(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE :n = :n").arg(m_desc.keyColumn, m_desc.masterTable), 3);
+}
+
+void TfrmRootOrder::bPreOrderExecute()
+{
+    if (strMTableIDValue.isEmpty())
+        return bLastOrderExecute();
+    navigate(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 < :n").arg(m_desc.keyColumn, m_desc.masterTable), 1);
+}
+
+void TfrmRootOrder::bNextOrderExecute()
+{
+    if (strMTableIDValue.isEmpty())
+        return bFirOrderExecute();
+    navigate(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > :n").arg(m_desc.keyColumn, m_desc.masterTable), 2);
+}
+
+QString TfrmRootOrder::askExportFileName()
+{
+    return QFileDialog::getSaveFileName(this, tr("导出"), QString(), tr("Excel 文件 (*.xlsx)"));
+}
+
+void TfrmRootOrder::bExcelExecute()
+{
+    const QString name = askExportFileName();
+    if (name.isEmpty())
+        return;
+    ensureSpreadsheetWriter();
+    QString error;
+    if (!ExportGridToXls(*m_grid, name + QStringLiteral(".xlsx"), &error))
+        ShowErrorMsg(error, this);
+}
+
+QPair<QString, QString> TfrmRootOrder::generatedBill() const
+{
+    if (!m_main->isActive() || m_main->isEmpty())
+        return {};
+    if (m_main->hasField(QStringLiteral("CKJHCheckOrderNO"))) {
+        const QString no = m_main->value(QStringLiteral("CKJHCheckOrderNO")).toString();
+        if (!no.isEmpty() && m_desc.masterTable.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) != 0)
+            return {QStringLiteral("TfrmCKJHOrder"), no};
+    }
+    if (m_main->hasField(QStringLiteral("JHPayOrderNO"))) {
+        const QString no = m_main->value(QStringLiteral("JHPayOrderNO")).toString();
+        if (!no.isEmpty())
+            return {QStringLiteral("TfrmJHPay"), no};
+    }
+    return {};
+}
+
+void TfrmRootOrder::bGeneratedExecute()
+{
+    const auto [cls, no] = generatedBill();
+    if (no.isEmpty() || !WindowRegistry::instance().contains(cls))
+        return;
+    const QString form = formNameOfClass(cls);
+    // One window of a kind: an open one is closed first.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget *open : w->findChildren<QWidget *>(form))
+            open->close();
+    }
+    session().strDrillOrderNo = no;
+    QWidget *owner = window() && window() != this ? window() : parentWidget();
+    QWidget *created = WindowRegistry::instance().create(cls, owner);
+    if (created)
+        created->show();
+}
+
+// ---------------------------------------------------------------------------
+// Print
+
+bool TfrmRootOrder::CanPrint()
+{
+    if (m_main->isActive() && !m_main->isEmpty())
+        return true;
+    ShowHintMsg(tr("没有可打印的数据！"), this);
+    return false;
+}
+
+QList<QPair<QString, const ReportDataSource *>> TfrmRootOrder::reportSources()
+{
+    m_masterSource = std::make_unique<CallbackReportDataSource>(
+        m_main->fieldNames(), [this] { return m_main->isEmpty() ? 0 : 1; },
+        [this](int, int column) { return m_main->value(column); });
+    m_detailSource = std::make_unique<ModelReportDataSource>(m_grid->maskedModel());
+    return {{masterSourceName(), m_masterSource.get()}, {detailSourceName(), m_detailSource.get()}};
+}
+
+void TfrmRootOrder::SetReportVar(QVariantMap &variables)
+{
+    TfrmRootMDI::SetReportVar(variables);
+    variables.insert(tr("打印员"), session().strUserName);
+}
+
+void TfrmRootOrder::PrintMenuClick(QAction *item)
+{
+    if (!item || !CanPrint())
+        return;
+    // Blank lines are not printed.
+    {
+        DataSet::ControlsDisabler quiet(*m_detail);
+        if (!m_desc.realLineColumns.isEmpty())
+            DeleteEmptyRows(*m_detail, m_desc.realLineColumns.first());
+    }
+    TfrmRootMDI::PrintMenuClick(item);
+    padLines();
+}
+
+bool TfrmRootOrder::FormCloseQuery()
+{
+    if (action(QStringLiteral("bSave"))->isEnabled() && OpNoViewRight != 1) {
+        if (!askYesNo(this, tr("数据没有保存，确实要退出吗？")))
+            return false;
+        m_main->cancel();
+        m_detail->cancel();
+    }
+    return true;
+}
+
+} // namespace tolvex

@@ -1,0 +1,65 @@
+#include "tests/bills/BillsFixture.h"
+
+#include "bills/engine/BillReports.h"
+#include "bills/ui/PurchaseWindows.h"
+#include "foundation/reports/PrintService.h"
+#include "foundation/reports/ReportTemplates.h"
+#include "foundation/routines/CommonRoutines.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportXml.h"
+
+using namespace tolvex;
+using namespace tolvex::bills;
+using namespace tolvex::test;
+
+namespace {
+
+class BillTemplates : public BillsDb
+{
+};
+
+// A new account set lists, filters and prints each purchase bill at once:
+// its named SQL opens, its master key is known, its filter fields are there,
+// and its read-only default template prints a saved bill with its lines and
+// the amount in words.
+TEST_F(BillTemplates, ANewAccountSetListsFiltersAndPrintsThePurchaseBills)
+{
+    registerPurchaseWindows();
+    const QString order = newBill(buyOrderDescriptor(), {}, {{"G1", "10", "2.5"}, {"G2", "3", "1"}});
+    for (const BillDescriptor *d : {&buyOrderDescriptor(), &ckjhOrderDescriptor(), &buyReturnOrderDescriptor()}) {
+        SCOPED_TRACE(d->moduleNo.toStdString());
+        for (const QString &key : {d->masterSql, d->detailSql}) {
+            const QString sql = GetModuleSQL(conn(), key);
+            ASSERT_FALSE(sql.isEmpty()) << key.toStdString();
+            EXPECT_NO_THROW(conn().exec(sql + QStringLiteral(" where a.OrderNo = :n"), {{"n", order}}));
+        }
+        EXPECT_EQ(GetModuleKeyField(conn(), d->masterSql), QStringLiteral("OrderNo"));
+        EXPECT_GT(count("XTFCondition", QStringLiteral("ModuleNo = '%1'").arg(d->moduleNo)), 0);
+        const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), d->moduleNo);
+        ASSERT_EQ(templates.size(), 1);
+        EXPECT_TRUE(templates.first().isDefault);
+        // The shipped template is the one the bill's layout makes.
+        EXPECT_EQ(loadReportTemplateBytes(conn(), templates.first().reportNo), writeReportXml(billReportTemplate(*d)));
+    }
+    // Printing the saved order: its lines and the amount in capital words.
+    BillRecord bill = life(buyOrderDescriptor()).load(order);
+    CallbackReportDataSource master(bill.master->fieldNames(), [] { return 1; },
+                                    [&](int, int column) { return bill.master->value(column); });
+    CallbackReportDataSource lines(bill.detail->fieldNames(), [&] { return bill.detail->recordCount(); },
+                                   [&](int row, int column) { return bill.detail->valueAt(row, column); });
+    const int reportNo = listReportTemplates(conn(), QStringLiteral("frmBuyOrder")).first().reportNo;
+    QString error;
+    const auto prepared = prepareWithTemplate(conn(), reportNo, {{"Master", &master}, {"Detail", &lines}}, {}, &error);
+    ASSERT_TRUE(prepared) << error.toStdString();
+    QStringList texts;
+    for (int p = 0; p < prepared->pageCount(); ++p)
+        for (const PreparedReport::Item &i : prepared->pageItems(p))
+            texts << i.text;
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(all.contains(order));
+    EXPECT_TRUE(all.contains(QStringLiteral("A001")));
+    EXPECT_TRUE(all.contains(QStringLiteral("28.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("贰拾捌元整"))) << all.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "tests/bills/BillsFixture.h"
+
+#include "bills/ui/BillPickers.h"
+#include "bills/ui/PurchaseWindows.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+
+using namespace tolvex;
+using namespace tolvex::bills;
+using namespace tolvex::test;
+
+namespace {
+
+class BillWindow : public BillsDb
+{
+protected:
+    void SetUp() override
+    {
+        BillsDb::SetUp();
+        registerPurchaseWindows();
+        m_previousPicker = setBillPickerStep([this](const QString &cls, const PickerCondition &c, QWidget *) {
+            pickerCalls << cls;
+            pickerConditions << c;
+            return pickerAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        setBillPickerStep(m_previousPicker);
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRootOrder *>(w))
+                windows << w;
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
+        BillsDb::TearDown();
+    }
+
+    template <typename W>
+    W *open()
+    {
+        auto *w = new W;
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        return w;
+    }
+
+    static void typeInto(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // A hot key pressed where the operator is: the focus stays inside the window.
+    static void hotKey(TfrmRootOrder *w, Qt::Key key, Qt::KeyboardModifiers mods)
+    {
+        QWidget *f = QApplication::focusWidget();
+        if (!f || !w->isAncestorOf(f)) {
+            w->dbgDetail()->view()->setFocus();
+            f = QApplication::focusWidget();
+        }
+        QTest::keyClick(f ? f : w, key, mods);
+    }
+
+    // Types a value into a cell of the lines and presses Enter.
+    static void typeCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
+    {
+        QTableView *view = w->dbgDetail()->view();
+        const int column = w->dbgDetail()->modelColumn(QString::fromLatin1(field));
+        ASSERT_GE(column, 0) << field;
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, column));
+        // The first key opens the cell's editor, which takes the others.
+        QTest::keyClicks(view, text.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, view) << "typing opened no editor";
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    QStringList pickerCalls;
+    QList<PickerCondition> pickerConditions;
+    QString pickerAnswer;
+
+private:
+    BillPickerStep m_previousPicker;
+};
+
+TEST_F(BillWindow, PurchaseOrderByKeyboardAuditedAsGoodsOnlyOpensItsReceipt)
+{
+    auto *w = open<TfrmBuyOrder>();
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmBuyOrder"));
+    hotKey(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(w->mode(), WindowMode::New);
+    EXPECT_EQ(w->dtsMain()->value("OrderNo").toString(), QStringLiteral("01JH0001"));
+
+    typeInto(w->findChild<QLineEdit *>("suidbSupplier"), "S001");
+    EXPECT_EQ(w->dtsMain()->value("SupplierNo").toString(), QStringLiteral("S1"));
+    EXPECT_EQ(w->findChild<QLineEdit *>("suidbSupplier")->text(), QStringLiteral("供应商甲"));
+    typeInto(w->findChild<QLineEdit *>("suidbStoreName"), "K001");
+    EXPECT_EQ(w->dtsMain()->value("StoreNo").toString(), QStringLiteral("K1"));
+
+    // 清货 by keyboard.
+    QCheckBox *goods = w->findChild<QCheckBox *>("chkSelectStore");
+    goods->setFocus();
+    QTest::keyClick(goods, Qt::Key_Space);
+    EXPECT_EQ(w->dtsMain()->value("SettleTypeFlag").toInt(), 1);
+
+    // Goods by bar code, then the quantity.
+    typeCell(w, 0, "GoodsCode", "6901");
+    EXPECT_EQ(w->dtsDetail()->value("GoodsNo").toString(), QStringLiteral("G1"));
+    EXPECT_EQ(w->dtsDetail()->value("BarCode").toString(), QStringLiteral("6901"));
+    EXPECT_EQ(amountOf(w->dtsDetail()->value("Quantity")), Decimal(1));
+    typeCell(w, 0, "Quantity", "5");
+    typeCell(w, 0, "Price", "2");
+    EXPECT_EQ(amountOf(w->dtsDetail()->value("Amount")), Decimal(10));
+
+    hotKey(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(w->mode(), WindowMode::Browse) << (messages.isEmpty() ? std::string() : messages.last().text.toStdString());
+    const QString no = w->MTableIDValue();
+    EXPECT_EQ(no, QStringLiteral("01JH0001"));
+    EXPECT_EQ(count("JHOrderDetail"), 1) << "blank lines are not stored";
+    EXPECT_EQ(w->dtsDetail()->recordCount(), 30) << "the grid shows 30 rows again";
+
+    hotKey(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(field("JHOrder", no, "CheckFlag").toInt(), 1);
+    EXPECT_TRUE(w->imgCheck()->isVisibleTo(w));
+    const QString receipt = field("JHOrder", no, "CKJHCheckOrderNO").toString();
+    ASSERT_FALSE(receipt.isEmpty());
+    EXPECT_EQ(stock(QStringLiteral("G1")), Decimal(5));
+    EXPECT_FALSE(w->action("bEdit")->isEnabled());
+    EXPECT_TRUE(w->action("bUnCheck")->isEnabled());
+
+    // The generated receipt, opened from the order, is locked.
+    hotKey(w, Qt::Key_G, Qt::ControlModifier);
+    TfrmRootOrder *r = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmCKJHOrder"))
+            r = qobject_cast<TfrmRootOrder *>(top);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->MTableIDValue(), receipt);
+    EXPECT_EQ(r->dtsDetail()->value("GoodsNo").toString(), QStringLiteral("G1"));
+    for (const char *a : {"bEdit", "bDeleteOrder", "bCheck", "bUnCheck", "bRed"})
+        EXPECT_FALSE(r->action(QString::fromLatin1(a))->isEnabled()) << a;
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+}
+
+TEST_F(BillWindow, ActionsFollowTheStoredStateAndRefusalsKeepTheWindowOnTheBill)
+{
+    const QString no = newBill(buyOrderDescriptor(), {}, {{"G1", "10", "1"}});
+    session().strDrillOrderNo = no;
+    auto *w = open<TfrmBuyOrder>();
+    EXPECT_EQ(w->MTableIDValue(), no);
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+    EXPECT_TRUE(w->action("bEdit")->isEnabled());
+    EXPECT_TRUE(w->action("bCheck")->isEnabled());
+    EXPECT_FALSE(w->action("bRed")->isEnabled());
+
+    // Audited behind the window's back: the window's audit posts nothing more.
+    ASSERT_TRUE(life(buyOrderDescriptor()).audit(no).ok());
+    w->bCheckExecute();
+    EXPECT_EQ(messages.last().text, QStringLiteral("该单已审核，不能再次审核。"));
+    EXPECT_TRUE(messages.last().title.isEmpty());
+    EXPECT_FALSE(w->action("bCheck")->isEnabled());
+    EXPECT_TRUE(w->action("bRed")->isEnabled());
+
+    w->bRedExecute();
+    const QString red = w->MTableIDValue();
+    EXPECT_NE(red, no);
+    EXPECT_TRUE(w->imgRed()->isVisibleTo(w));
+    EXPECT_FALSE(w->action("bRed")->isEnabled());
+    EXPECT_FALSE(w->action("bUnCheck")->isEnabled());
+
+    // Navigation: previous of the red copy is the reversed order.
+    w->bPreOrderExecute();
+    EXPECT_EQ(w->MTableIDValue(), no);
+    EXPECT_TRUE(w->imgHasRed()->isVisibleTo(w));
+    w->bPreOrderExecute();
+    EXPECT_EQ(w->MTableIDValue(), no) << "previous of the first bill stays";
+    EXPECT_FALSE(w->action("bPreOrder")->isEnabled());
+}
+
+TEST_F(BillWindow, ReceiptCopiesAnOrdersOpenQuantityThroughItsPicker)
+{
+    const QString order = newBill(buyOrderDescriptor(), {}, {{"G1", "10", "2"}, {"G2", "4", "1"}});
+    ASSERT_TRUE(life(buyOrderDescriptor()).audit(order).ok());
+    const QString first = newBill(ckjhOrderDescriptor(), {{"BillOrderNo", order}}, {{"G1", "4", "2"}});
+    conn().exec("UPDATE CKJHCheckDetail SET RelatedOrderNo = :o, OrderSerialNo = 1", {{"o", order}});
+    ASSERT_TRUE(life(ckjhOrderDescriptor()).audit(first).ok());
+
+    auto *w = open<TfrmCKJHOrder>();
+    w->bAddExecute();
+    auto *bt = w->findChild<QWidget *>("bt");
+    ASSERT_NE(bt, nullptr);
+    w->btClick();
+    EXPECT_EQ(messages.last().text, QStringLiteral("请选择入库类型"));
+    w->suiCmbInStoreType()->setCurrentIndex(0);
+    emit w->suiCmbInStoreType()->activated(0);
+    pickerAnswer = order;
+    w->btClick();
+    ASSERT_EQ(pickerCalls.last(), QStringLiteral("TfrmSelectBOrder"));
+    EXPECT_TRUE(pickerConditions.last().auditedOnly);
+    EXPECT_EQ(w->dtsMain()->value("BillOrderNo").toString(), order);
+    EXPECT_EQ(w->dtsMain()->value("Memo").toString(), QStringLiteral("由进货订单《%1》生成").arg(order));
+    DataSet *d = w->dtsDetail();
+    d->first();
+    EXPECT_EQ(amountOf(d->value("Quantity")), Decimal(6));
+    EXPECT_EQ(amountOf(d->value("UnitQuantity")), Decimal(6)) << "the unit quantity follows the copied quantity";
+    EXPECT_EQ(d->value("RelatedOrderNo").toString(), order);
+    EXPECT_EQ(d->value("OrderSerialNo").toInt(), 1);
+    EXPECT_EQ(amountOf(d->value("BuyAmount")), Decimal(12));
+    d->next();
+    EXPECT_EQ(amountOf(d->value("Quantity")), Decimal(4));
+
+    w->bSaveExecute();
+    ASSERT_EQ(w->mode(), WindowMode::Browse) << (messages.isEmpty() ? std::string() : messages.last().text.toStdString());
+    ASSERT_TRUE(life(ckjhOrderDescriptor()).audit(w->MTableIDValue()).ok());
+    EXPECT_EQ(field("JHOrder", order, "FinishFlag").toInt(), 1);
+
+    // Editing a stored receipt offers no source.
+    w->showBill(first);
+    w->btClick();
+    EXPECT_EQ(messages.last().text, QStringLiteral("单据不是新增单据，不能选单号"));
+}
+
+TEST_F(BillWindow, MultiSelectNeverOverwritesAFilledLine)
+{
+    auto *w = open<TfrmBuyOrder>();
+    w->bAddExecute();
+    DataSet *d = w->dtsDetail();
+    d->first();
+    w->FillGoodsLine(QStringLiteral("G1"), QString());
+    d->moveToRow(2);
+    w->FillGoodsLine(QStringLiteral("G2"), QString());
+    d->first();
+    w->AddSelectedGoods(QStringLiteral("G3"));
+    w->AddSelectedGoods(QStringLiteral("G3"));
+    QStringList goods;
+    for (int row = 0; row < 4; ++row)
+        goods << d->valueAt(row, d->fieldIndex("GoodsNo")).toString();
+    EXPECT_EQ(goods, (QStringList{"G1", "G3", "G2", "G3"}));
+}
+
+} // namespace
