@@ -39,6 +39,20 @@
 
 namespace tolvex {
 
+namespace {
+// A tool bar shows or hides a button of its own through the button's action.
+void showToolButton(QToolButton *button, bool visible)
+{
+    if (auto *bar = qobject_cast<QToolBar *>(button->parentWidget()))
+        for (QAction *a : bar->actions())
+            if (bar->widgetForAction(a) == button) {
+                a->setVisible(visible);
+                return;
+            }
+    button->setVisible(visible);
+}
+} // namespace
+
 
 TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *parent)
     : TfrmRootMDI(parent), m_query(definition)
@@ -86,10 +100,10 @@ TfrmRootReport::TfrmRootReport(const ReportDefinition &definition, QWidget *pare
     for (PeriodShortcut p : periodShortcuts())
         connect(periodMenu->addAction(periodMenuText(p)), &QAction::triggered, this,
                 [this, p] { applyPeriodShortcut(p); });
-    addButton(QStringLiteral("suitbPeriod"), action(QStringLiteral("bOtherC")), tr("时间段"), periodMenu)
-        ->setVisible(!definition.hidesPeriodMenu);
-    addButton(QStringLiteral("suitbRefresh"), action(QStringLiteral("bOtherB")), tr("刷新"))
-        ->setVisible(!definition.hidesRefresh);
+    showToolButton(addButton(QStringLiteral("suitbPeriod"), action(QStringLiteral("bOtherC")), tr("时间段"), periodMenu),
+                   !definition.hidesPeriodMenu);
+    showToolButton(addButton(QStringLiteral("suitbRefresh"), action(QStringLiteral("bOtherB")), tr("刷新")),
+                   !definition.hidesRefresh);
     m_explainButton = addButton(QStringLiteral("suitbExplain"), action(QStringLiteral("bOtherA")), tr("隐藏说明框"));
     addButton(QStringLiteral("suitbPrint"), action(QStringLiteral("bPrint")), tr("打   印"), suiPrintMenu());
     addButton(QStringLiteral("suitbExcel"), action(QStringLiteral("bExcel")), tr("导    出"));
@@ -327,11 +341,11 @@ void TfrmRootReport::IniForm()
 {
     TfrmRootMDI::IniForm();
     const ReportDefinition &def = definition();
-    m_detailButton->setVisible(def.viewType == 1);
-    m_billButton->setVisible(def.viewType == 2);
+    showToolButton(m_detailButton, def.viewType == 1);
+    showToolButton(m_billButton, def.viewType == 2);
     const bool parameterised = !def.params.isEmpty();
     // Windows with named parameters start with empty dates and no advanced filter.
-    m_modeButton->setVisible(!parameterised);
+    showToolButton(m_modeButton, !parameterised);
     if (!parameterised)
         m_query.setDefaultPeriod(connection().dialect(), today());
     for (const auto &e : std::as_const(m_edits))

@@ -10,6 +10,7 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -317,6 +318,12 @@ TEST_F(ReportWindow, StockSummaryDrillsIntoTheGoodsLedger)
 {
     auto *total = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKTotal")));
     ASSERT_TRUE(total->init());
+    // Neither the advanced filter nor refreshing: the query button runs it.
+    total->show();
+    EXPECT_FALSE(total->findChild<QToolButton *>(QStringLiteral("suitbRefresh"))->isVisible());
+    EXPECT_FALSE(total->findChild<QToolButton *>(QStringLiteral("suitbQuery"))->isVisible());
+    EXPECT_TRUE(total->findChild<QToolButton *>(QStringLiteral("suitbPeriod"))->isVisible());
+    EXPECT_TRUE(total->findChild<QToolButton *>(QStringLiteral("suitbDetail"))->isVisible());
     auto *tick = total->findChild<QCheckBox *>(QStringLiteral("chkShowExecute"));
     ASSERT_NE(tick, nullptr);
     EXPECT_FALSE(total->panelEdit(QStringLiteral("DepartmentName"))->isVisibleTo(total));
