@@ -5,6 +5,7 @@
 #include "masterdata/ui/BaseEditors.h"
 #include "masterdata/ui/MasterList.h"
 #include "masterdata/ui/SelectDialogs.h"
+#include "masterdata/ui/TfrmCardsInfo.h"
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "masterdata/ui/TfrmGoodsInfo.h"
 #include "masterdata/ui/TfrmOrgan.h"
@@ -32,6 +33,7 @@ void registerMasterDataWindows()
     registerSelectDialogs();
     registerBaseEditors();
     registerBaseLists();
+    registerCardWindows();
     WindowRegistry::instance().registerWindow<TfrmGoodsEdit>(QStringLiteral("TfrmGoodsEdit"));
     WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
     WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));

@@ -20,7 +20,8 @@ const QStringList &masterKeys()
         "SQLSelectEmployee", "SQLEmployee", "SQLSelectClient", "SQLClient", "SQLSelectSupplier", "SQLSupplier",
         "SQLSelectStore", "SQLStore", "SQLSelectRePay", "SQLRePayTypeInfo", "SQLBalanceType", "SQLSelectExpense",
         "SQLExpense", "SQLSelectGoods", "SQLGoods", "SQLSelectCards", "SQLSelectQTShop", "SQLSelectCashier",
-        "SQLBrand", "SQLClientLevel", "SQLSTInOutType"};
+        "SQLBrand", "SQLClientLevel", "SQLSTInOutType", "SQLCards", "SQLCardDiscount", "SQLQTAddCardAmount",
+        "SQLVoucherInfo"};
     return keys;
 }
 
@@ -66,7 +67,9 @@ TEST_F(ShippedMetadata, FilterFieldsNameColumnsOfTheirListsStatement)
         {"frmEmployeeInfo", "SQLEmployee"}, {"frmClientInfo", "SQLClient"},     {"frmSupplierInfo", "SQLSupplier"},
         {"frmStoreInfo", "SQLStore"},       {"frmRePayTypeInfo", "SQLRePayTypeInfo"}, {"frmExpenseInfo", "SQLExpense"},
         {"frmBrandInfo", "SQLBrand"},       {"frmClientLevelInfo", "SQLClientLevel"}, {"frmBalanceType", "SQLBalanceType"},
-        {"frmInOutTypeInFo", "SQLSTInOutType"}, {"frmGoodsInfo", "SQLGoods"}};
+        {"frmInOutTypeInFo", "SQLSTInOutType"}, {"frmGoodsInfo", "SQLGoods"}, {"frmCardsInfo", "SQLCards"},
+        {"frmCardDiscount", "SQLCardDiscount"}, {"frmAddCardAmount", "SQLQTAddCardAmount"},
+        {"frmVoucherInfo", "SQLVoucherInfo"}};
     for (const auto &l : lists) {
         SCOPED_TRACE(l.first.toStdString());
         const QString sql = value(QStringLiteral("SELECT DataSql FROM XTSqlData WHERE DataNo = :k"), {{"k", l.second}});
@@ -91,7 +94,8 @@ TEST_F(ShippedMetadata, MenuWindowsOfTheMasterDataAreRegistered)
                             "TfrmSupplierType", "TfrmClientTpye", "TfrmClientLevelInfo", "TfrmEmployeeInfo",
                             "TfrmDepartMent", "TfrmAccountObj", "TfrmBalanceType", "TfrmRePayTypeInfo",
                             "TfrmExpenseType", "TfrmExpenseInfo", "TfrmInOutTypeInFo", "TfrmShopInfo",
-                            "TfrmShopTemInfo", "TfrmCashierInfo", "TfrmSHOPSysSet"})
+                            "TfrmShopTemInfo", "TfrmCashierInfo", "TfrmSHOPSysSet", "TfrmCardsInfo",
+                            "TfrmCardDiscount", "TfrmAddCardAmount", "TfrmVoucherInfo"})
         EXPECT_TRUE(WindowRegistry::instance().contains(QString::fromLatin1(cls))) << cls;
 }
 
@@ -100,7 +104,8 @@ TEST_F(ShippedMetadata, EveryListShipsOneReadOnlyDefaultTemplate)
     for (const char *module : {"frmEmployeeInfo", "frmClientInfo", "frmSupplierInfo", "frmStoreInfo", "frmRePayTypeInfo",
                                "frmExpenseInfo", "frmBrandInfo", "frmClientLevelInfo", "frmBalanceType",
                                "frmInOutTypeInFo", "frmGoodsInfo", "frmShopInfo", "frmShopTemInfo",
-                               "frmCashierInfo"}) {
+                               "frmCashierInfo", "frmCardsInfo", "frmCardDiscount", "frmAddCardAmount",
+                               "frmVoucherInfo"}) {
         SCOPED_TRACE(module);
         const QList<ReportTemplateInfo> templates = listReportTemplates(conn(), QString::fromLatin1(module));
         ASSERT_EQ(templates.size(), 1);
