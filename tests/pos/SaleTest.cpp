@@ -20,7 +20,7 @@ namespace tolvex::pos::test {
 
 namespace salefixture {
 
-Decimal dec(const char *text)
+Decimal saleDec(const char *text)
 {
     return *Decimal::parse(QLatin1String(text));
 }
@@ -35,7 +35,7 @@ struct Goods
 
 } // namespace salefixture
 
-using salefixture::dec;
+using salefixture::saleDec;
 
 // A till with a shop, a cashier and an open shift; goods on the server and in
 // the local store alike. `online` picks the store the sale works on.
@@ -63,7 +63,7 @@ protected:
                          {QStringLiteral("code"), QLatin1String(g.code)},
                          {QStringLiteral("name"), QStringLiteral("商品") + QLatin1String(g.code)},
                          {QStringLiteral("bar"), QLatin1String(g.bar)},
-                         {QStringLiteral("p"), dec(g.price).toVariant()}});
+                         {QStringLiteral("p"), saleDec(g.price).toVariant()}});
             c->exec(QStringLiteral("INSERT INTO JBGoodsBarCode(BarCode, GoodsNo, UnitType) VALUES"
                                    "('BOX-G1', 'G1', 2), ('PCS-G1', 'G1', 1)"));
             c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
@@ -147,8 +147,8 @@ TEST_F(Sale, GoodsEntryTable)
             if (c.goodsNo) {
                 ASSERT_EQ(b.lines.size(), 1);
                 EXPECT_EQ(b.lines[0].GoodsNo, QLatin1String(c.goodsNo));
-                EXPECT_EQ(b.lines[0].Quantity, dec(c.quantity));
-                EXPECT_EQ(b.lines[0].Price, dec(c.price));
+                EXPECT_EQ(b.lines[0].Quantity, saleDec(c.quantity));
+                EXPECT_EQ(b.lines[0].Price, saleDec(c.price));
                 EXPECT_EQ(b.lines[0].SerialNo, 1);
                 EXPECT_EQ(b.intSerialNo, 2);
             } else {
@@ -257,7 +257,7 @@ TEST_F(Sale, PromotionsByTypeAndQuota)
         EXPECT_EQ(mb.lines[0].Price, Decimal(9));
         EXPECT_EQ(mb.lines[0].PriceFlag, 2);
         EXPECT_EQ(mb.lines[0].Discount, Decimal(100));
-        EXPECT_EQ(mb.lines[1].Price, dec("2.5"));
+        EXPECT_EQ(mb.lines[1].Price, saleDec("2.5"));
         EXPECT_EQ(mb.lines[1].PriceFlag, 0);
         EXPECT_EQ(mb.lines[1].Discount, Decimal(90));
         c.exec(QStringLiteral("UPDATE JBGoods SET MemberPrice = 0 WHERE GoodsNo = 'G1'"));
@@ -276,12 +276,12 @@ TEST_F(Sale, LineArithmeticRoundsToTheAmountPlacesAndReturnsNeedTheirRight)
     for (const Case &c : cases) {
         till().intAmountPoint = c.places;
         SaleLine l;
-        l.Price = dec(c.price);
-        l.Discount = dec(c.discount);
+        l.Price = saleDec(c.price);
+        l.Discount = saleDec(c.discount);
         l.CKPrice = Decimal(2);
-        setLineQuantity(l, dec(c.quantity));
-        EXPECT_EQ(l.Amount, dec(c.amount)) << c.price << " x " << c.quantity << " at " << c.places;
-        EXPECT_EQ(l.CKAmount, Decimal(2) * dec(c.quantity));
+        setLineQuantity(l, saleDec(c.quantity));
+        EXPECT_EQ(l.Amount, saleDec(c.amount)) << c.price << " x " << c.quantity << " at " << c.places;
+        EXPECT_EQ(l.CKAmount, Decimal(2) * saleDec(c.quantity));
     }
     // Cashier B has no return right: -1 becomes 1 with the hint.
     till().strCashierNo = QStringLiteral("B");
@@ -329,10 +329,10 @@ TEST_F(Sale, SavingOnlineAndOfflineKeepsCardShiftAndVoucherTotalsOnce)
         SaleBill s = newBill();
         saleState().intCardType = 2;
         s.header.CardCode = QStringLiteral("VIP1");
-        ASSERT_TRUE(FindGoods(s, QStringLiteral("01234"), Decimal(100), Decimal(), dec("9.95")));
+        ASSERT_TRUE(FindGoods(s, QStringLiteral("01234"), Decimal(100), Decimal(), saleDec("9.95")));
         CalcSaleTotals(s);
         s.header.CardAmount = Decimal(30);
-        s.header.CashAmount = dec("49.5");
+        s.header.CashAmount = saleDec("49.5");
         s.header.Card1Amount = Decimal(20);
         s.header.CardNo1 = QStringLiteral("Q001");
         const Decimal card0 = value(c, QStringLiteral("SELECT Amount FROM QTCards WHERE CardsCode = 'VIP1'"));
@@ -353,7 +353,7 @@ TEST_F(Sale, SavingOnlineAndOfflineKeepsCardShiftAndVoucherTotalsOnce)
         v.header.CardNo1 = QStringLiteral("Q001");
         v.header.Card1Amount = Decimal(10);
         EXPECT_FALSE(SaveSaleOrder(v, true));
-        EXPECT_TRUE(shown->saw(QStringLiteral("保存单据错误！原因：代金券[Q001]不存在或已被使用！")));
+        EXPECT_TRUE(shown->saw(QStringLiteral("保存单据错误！原因：该礼卷号不存在或已经被使用！")));
         EXPECT_EQ(count(c, QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = '%1'").arg(v.header.OrderNo)), 0);
         server().exec(QStringLiteral("UPDATE QTVoucher SET IsBack = 0"));
 
@@ -365,7 +365,7 @@ TEST_F(Sale, SavingOnlineAndOfflineKeepsCardShiftAndVoucherTotalsOnce)
         CalcSaleTotals(o);
         o.header.CardAmount = Decimal(200);
         EXPECT_FALSE(SaveSaleOrder(o, true));
-        EXPECT_TRUE(shown->saw(QStringLiteral("储值卡[VIP1]的余额不足！")));
+        EXPECT_TRUE(shown->saw(QStringLiteral("卡内余额不够！")));
 
         // Promotion quota 2 left: a bill of 2 saves and uses it up; a bill
         // entered meanwhile with 1 more at the promotion price is refused.
@@ -396,7 +396,7 @@ TEST_F(Sale, PointsOfASale)
     const Case cases[] = {{"99.5", "0", "1", "100"}, {"99.5", "0", "0", "100"}, {"50", "50", "1", "0"},
                           {"105", "0", "10", "11"}, {"-10", "0", "1", "-10"}};
     for (const Case &c : cases)
-        EXPECT_EQ(salePoints(dec(c.real), CardBasis{1, dec(c.noDiscount), dec(c.per)}), dec(c.points)) << c.real;
+        EXPECT_EQ(salePoints(saleDec(c.real), CardBasis{1, saleDec(c.noDiscount), saleDec(c.per)}), saleDec(c.points)) << c.real;
 
     // A bill of one promotion line earns nothing while promotions earn no points.
     till().blnSPDiscount = false;
@@ -417,7 +417,7 @@ TEST_F(Sale, PaymentTolerancesChangeAndTenderColumns)
     useStore(false);
     auto billOf = [&](const char *quantity) {
         SaleBill b = newBill();
-        EXPECT_TRUE(FindGoods(b, QStringLiteral("01234"), Decimal(100), Decimal(), dec(quantity)));
+        EXPECT_TRUE(FindGoods(b, QStringLiteral("01234"), Decimal(100), Decimal(), saleDec(quantity)));
         CalcSaleTotals(b);
         return b;
     };
@@ -430,11 +430,11 @@ TEST_F(Sale, PaymentTolerancesChangeAndTenderColumns)
         EXPECT_EQ(m.receivedText(), QStringLiteral("100.50"));
         EXPECT_EQ(m.changeText(), QStringLiteral("0.00"));
         // Rounding needs the right; 0.50 then 0.20 are both taken from Amount.
-        EXPECT_TRUE(m.roundOffBy(dec("0.5")));
+        EXPECT_TRUE(m.roundOffBy(saleDec("0.5")));
         EXPECT_EQ(m.dueText(), QStringLiteral("100.00"));
-        EXPECT_TRUE(m.roundOffBy(dec("0.2")));
+        EXPECT_TRUE(m.roundOffBy(saleDec("0.2")));
         EXPECT_EQ(m.dueText(), QStringLiteral("100.30"));
-        EXPECT_FALSE(m.roundOffBy(dec("-1")));
+        EXPECT_FALSE(m.roundOffBy(saleDec("-1")));
         EXPECT_TRUE(shown->saw(QStringLiteral("抹零金额不能为负数！")));
         EXPECT_EQ(m.dueText(), QStringLiteral("100.30"));
         // Too little refused, a word refused, then 5 + "100" quick cash gives 5100.
@@ -453,10 +453,10 @@ TEST_F(Sale, PaymentTolerancesChangeAndTenderColumns)
         m.press(QStringLiteral("50"));
         EXPECT_EQ(m.changeText(), QStringLiteral("449.70"));
         EXPECT_EQ(m.settle(), PaymentModel::Settle::Done);
-        EXPECT_EQ(b.header.RealAmount, dec("100.3"));
-        EXPECT_EQ(b.header.AdjustAmount, dec("0.2"));
-        EXPECT_EQ(b.header.CashAmount, dec("100.3"));
-        EXPECT_EQ(b.header.BackAmount, dec("449.7"));
+        EXPECT_EQ(b.header.RealAmount, saleDec("100.3"));
+        EXPECT_EQ(b.header.AdjustAmount, saleDec("0.2"));
+        EXPECT_EQ(b.header.CashAmount, saleDec("100.3"));
+        EXPECT_EQ(b.header.BackAmount, saleDec("449.7"));
         EXPECT_EQ(saleState().fltReceived, Decimal(550));
         EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")).toInt(), 1);
     }
@@ -527,7 +527,7 @@ TEST_F(Sale, HeldBillsComeBackRenumberedWithoutTheirCard)
     EXPECT_EQ(r.lines[0].SerialNo, 1);
     EXPECT_EQ(r.lines[1].SerialNo, 2);
     EXPECT_EQ(r.lines[1].GoodsNo, QStringLiteral("G3"));
-    EXPECT_EQ(r.header.Amount, dec("12.5"));
+    EXPECT_EQ(r.header.Amount, saleDec("12.5"));
     EXPECT_EQ(r.intSerialNo, 3);
     // The other held bill is still there; hand-over clears it.
     EXPECT_EQ(listHaltOrders().size(), 1);
