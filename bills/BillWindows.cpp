@@ -1,12 +1,16 @@
 #include "bills/BillWindows.h"
 
+#include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
+#include "bills/ui/SalesWindows.h"
 
 namespace tolvex {
 
 void registerBillWindows()
 {
     registerPurchaseWindows();
+    registerSalesWindows();
+    registerMoneyWindows();
 }
 
 } // namespace tolvex

@@ -1,11 +1,13 @@
 #include "stock/StockWindows.h"
 
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "stock/ui/StockBillWindows.h"
 
 namespace tolvex {
 
 void registerStockWindows()
 {
+    registerStockBillWindows();
 }
 
 } // namespace tolvex

@@ -68,6 +68,7 @@ enum LookUpTag {
     TagSalesman = 6,
     TagOutStore = 7,
     TagInStore = 8,
+    TagProduct = 9,   // the product goods of an assembly or disassembly (the window's own look-up)
     TagEmployee = 60,
 };
 
@@ -86,6 +87,17 @@ struct GeneratedLink
 {
     QString sourceTable;
     QString linkColumn;
+};
+
+// A field of the default print template: a master field of the header, or
+// a column of the lines (width in points, summed in the footer, number format).
+struct PrintField
+{
+    QString field;
+    QString caption; // source text of tr()
+    int width = 0;
+    bool sum = false;
+    QString format;
 };
 
 struct BillDescriptor
@@ -114,6 +126,13 @@ struct BillDescriptor
     // A line is real when each of these columns holds a non-empty value;
     // blank lines are never stored, posted or copied.
     QStringList realLineColumns = {QStringLiteral("GoodsNo")};
+    // A line that is not real but holds a value in one of these columns is
+    // refused by the save with this text (%1: the line's position).
+    QStringList partLineColumns;
+    QString partLineMessage;
+    // The line columns the audit's and un-audit's postings read (they must
+    // include the real-line columns); empty: every column.
+    QStringList postingLineColumns;
 
     QList<HeaderField> header;  // the boxes of the header, in entry order
     bool settleTypes = false;   // check boxes 清货 / 预付 / 货款结清 (SettleTypeFlag)
@@ -122,6 +141,12 @@ struct BillDescriptor
 
     // Where a bill of this kind may have been generated from (see GeneratedLink).
     QList<GeneratedLink> generatedFrom;
+
+    // The default print template's header fields and line columns, and the
+    // master amount written out in words; empty lists print the purchase layout.
+    QList<PrintField> printHeader;
+    QList<PrintField> printLines;
+    QString printAmountField = QStringLiteral("Amount");
 
     // The bill's hooks; a descriptor without rules stores and audits without postings.
     std::function<std::shared_ptr<const BillRules>()> makeRules;

@@ -231,7 +231,7 @@ void BillLifecycle::insertRows(const QString &table, const DataSet &ds)
     InsertDataSetRows(m_conn, sql, ds);
 }
 
-BillRecord BillLifecycle::load(const QString &orderNo)
+BillRecord BillLifecycle::load(const QString &orderNo, bool forPosting)
 {
     BillRecord r;
     r.master = std::make_unique<DataSet>();
@@ -239,9 +239,13 @@ BillRecord BillLifecycle::load(const QString &orderNo)
                    {{kN, orderNo}});
     r.detail = std::make_unique<DataSet>();
     if (m_desc.hasLines()) {
+        // The postings of some bills read a few line columns only.
+        const QString columns = forPosting && !m_desc.postingLineColumns.isEmpty()
+                                    ? m_desc.postingLineColumns.join(QStringLiteral(", "))
+                                    : QStringLiteral("*");
         r.detail->open(m_conn,
-                       QStringLiteral("SELECT * FROM %1 WHERE %2 = :n ORDER BY SerialNo")
-                           .arg(m_desc.detailTable, m_desc.keyColumn),
+                       QStringLiteral("SELECT %3 FROM %1 WHERE %2 = :n ORDER BY SerialNo")
+                           .arg(m_desc.detailTable, m_desc.keyColumn, columns),
                        {{kN, orderNo}});
         const BillDescriptor &desc = m_desc;
         r.detail->setFilterPredicate([&desc](const RowRef &row) { return isRealLine(desc, row); });
@@ -309,9 +313,22 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
     if (master.isEmpty())
         return refused(o, tr("单据明细不能为空！"));
 
-    // Blank lines are never stored.
+    // Blank lines are never stored; a line that is only partly filled is
+    // refused rather than dropped where the bill says so.
     if (m_desc.hasLines() && detail.isActive()) {
         detail.setFiltered(false);
+        for (int row = 0; row < detail.recordCount(); ++row) {
+            const RowRef line = detail.rowRef(row);
+            if (isRealLine(m_desc, line))
+                continue;
+            for (const QString &c : m_desc.partLineColumns) {
+                const QVariant v = line.value(c);
+                if (!v.isNull() && !v.toString().trimmed().isEmpty()) {
+                    o.validation = ValidationFailure{m_desc.partLineMessage.arg(row + 1), m_desc.realLineColumns.value(0), true};
+                    return refused(o, o.validation->message);
+                }
+            }
+        }
         DataSet::ControlsDisabler quiet(detail);
         for (int row = detail.recordCount() - 1; row >= 0; --row) {
             if (!isRealLine(m_desc, detail.rowRef(row))) {
@@ -450,7 +467,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
             {{QStringLiteral("m"), m_env.userName}, {QStringLiteral("d"), today}, {kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
-        BillRecord bill = load(orderNo);
+        BillRecord bill = load(orderNo, true);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkAudit(ctx, bill); !why.isEmpty())
             return refused(o, why);
@@ -561,7 +578,7 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
             {{kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
-        BillRecord bill = load(orderNo);
+        BillRecord bill = load(orderNo, true);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())
             return refused(o, why);

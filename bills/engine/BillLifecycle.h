@@ -76,8 +76,10 @@ public:
     BillOutcome red(const QString &orderNo);
     BillOutcome unAudit(const QString &orderNo);
 
-    // The stored bill with every column and its real lines (empty when none).
-    BillRecord load(const QString &orderNo);
+    // The stored bill with every column and its real lines (empty when none);
+    // for an audit or un-audit (`forPosting`) the lines with the columns the
+    // bill's postings read (BillDescriptor::postingLineColumns).
+    BillRecord load(const QString &orderNo, bool forPosting = false);
     // A line of the detail is real (see BillDescriptor::realLineColumns).
     static bool isRealLine(const BillDescriptor &desc, const RowRef &row);
 

@@ -2,8 +2,11 @@
 
 #include "bills/engine/BillDescriptor.h"
 #include "foundation/reports/DefaultTemplates.h"
+#include "platform/report/ReportXml.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
 
 namespace tolvex::bills {
 
@@ -62,9 +65,52 @@ ReportTemplate billReportTemplate(const BillDescriptor &desc)
                      col("BuyAmount", "金额", 75, true, "#,##0.00"),
                      col("TaxAmount", "税额", 65, true, "#,##0.00"),
                      col("Amount", "价税合计", 80, true, "#,##0.00")};
-    l.amountField = QStringLiteral("Amount");
+    if (!desc.printHeader.isEmpty()) {
+        l.headerFields.clear();
+        for (const PrintField &p : desc.printHeader)
+            l.headerFields << BillReportField{p.field, tr(p.caption.toUtf8().constData())};
+    }
+    if (!desc.printLines.isEmpty()) {
+        l.lineColumns.clear();
+        for (const PrintField &p : desc.printLines) {
+            ReportColumn c;
+            c.field = p.field;
+            c.caption = tr(p.caption.toUtf8().constData());
+            c.width = p.width;
+            c.sum = p.sum;
+            c.numberFormat = p.format;
+            l.lineColumns << c;
+        }
+    }
+    l.amountField = desc.printAmountField;
     l.footerFields = {f("Memo", "备注"), f("Operator", "制单人"), f("CheckMan", "审核人")};
     return makeBillReportTemplate(l);
+}
+
+bool writeBillTemplateSeed(const QString &path, const QString &family, const QList<const BillDescriptor *> &bills,
+                           QString *error)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    QTextStream s(&out);
+    s << "# The read-only default print templates of the " << family << " bills; written by\n"
+         "# a template tool from the bills' layouts.\n";
+    s << "ModuleNo\tReportName\tIsDefault\tReport\n";
+    for (const BillDescriptor *d : bills) {
+        const QByteArray xml = writeReportXml(billReportTemplate(*d));
+        s << d->moduleNo << '\t' << billReportName(*d) << "\t1\t" << QString::fromLatin1(xml.toBase64()) << '\n';
+    }
+    s.flush();
+    if (out.error() != QFileDevice::NoError) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace tolvex::bills

@@ -18,4 +18,10 @@ ReportTemplate billReportTemplate(const BillDescriptor &desc);
 // The default template's name in the print menu.
 QString billReportName(const BillDescriptor &desc);
 
+// Writes a seed file of XTReport (database/seed/XTReport.<family>.tsv) with
+// the default templates of the bills; false with `error` set when the file
+// cannot be written.
+bool writeBillTemplateSeed(const QString &path, const QString &family, const QList<const BillDescriptor *> &bills,
+                           QString *error);
+
 } // namespace tolvex::bills

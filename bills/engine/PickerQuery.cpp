@@ -22,7 +22,8 @@ PickerCondition PickerCondition::notStopped()
     return c;
 }
 
-PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString &supplierNo, const QString &storeNo)
+PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString &partyColumn, const QString &partyNo,
+                                             const QString &storeNo)
 {
     PickerCondition c;
     c.auditedOnly = true;
@@ -30,8 +31,9 @@ PickerCondition PickerCondition::sourceBills(bool unfinishedOnly, const QString 
                               "AND COALESCE(a.HasRed,0)=0"));
     if (unfinishedOnly)
         c.andWhere(QStringLiteral("COALESCE(a.FinishFlag,0)=0"));
-    if (!supplierNo.isEmpty())
-        c.andWhere(QStringLiteral("a.SupplierNo = :pkSupplier"), {{QStringLiteral("pkSupplier"), supplierNo}});
+    // The column is the program's own (SupplierNo or ClientNo), never typed.
+    if (!partyNo.isEmpty())
+        c.andWhere(QStringLiteral("a.%1 = :pkParty").arg(partyColumn), {{QStringLiteral("pkParty"), partyNo}});
     if (!storeNo.isEmpty())
         c.andWhere(QStringLiteral("a.StoreNo = :pkStore"), {{QStringLiteral("pkStore"), storeNo}});
     return c;
@@ -113,11 +115,25 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectReBOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货退货单"), "SQLSelectBReOrder", "SQLSelectBReOrderDetail"},
         {"TfrmSelectJHExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择进货费用单"), "SQLSelectJHExpense", "SQLSelectJHExpenseDetail"},
         {"TfrmSelectJHPay", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择付款单"), "SQLSelectJHPay", "SQLSelectJHPayDetail"},
+        {"TfrmSelectXSPay", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择收款单"), "SQLSelectXSPay", "SQLSelectXSPayDetail"},
+        {"TfrmSelectCWExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他费用单"), "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
+        {"TfrmSelectCWInCome", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他收入单"), "SQLSelectCWInCome", "SQLSelectCWInComeDetail"},
+        {"TfrmSelectCWBank", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择银行存取款单"), "SQLSelectCWBank", "SQLSelectCWBankDetail"},
         {"TfrmSelectSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售订单"), "SQLSelectSOrder", "SQLSelectSOrderDetail"},
         {"TfrmSelectReSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售退回单"), "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"TfrmSelectCKXSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售出库单"), "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"TfrmSelectXSExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售费用单"), "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
         {"TfrmSelectQTSaleORder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择前台零售单"), "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail"},
+        {"TfrmSelectCKInitStore", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择期初库存录入单"), "SelectSQLInitStore", "SelectSQLInitStoreDetail"},
+        {"TfrmSelectCKMove", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择调拨单"), "SQLSelectCKMove", "SQLSelectCKMoveDetail"},
+        {"TfrmSelecCKOtherInOut", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他收发货单"), "SQLSelectCKOther", "SQLSelectCKOtherDetail"},
+        {"TfrmSelectCKLose", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择报损单"), "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
+        {"TfrmSelectCKCombine", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择组装单"), "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
+        {"TfrmSelectCKDepart", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择拆卸单"), "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
+        {"TfrmSelectCKCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单(方法1)"), "SQLSelectCKCheck", "SQLSelectCKCheckDetail"},
+        {"TfrmSelectCKAllCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单（方法2）"), "SQLSelectCKWholeCheck", "SQLSelectCKWholeCheckDetail"},
+        {"TfrmSelectCKAdjPrice", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择成本调价单"), "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
+        {"TfrmSelectInputCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点录入单（方法2）"), "SQLSelectCKSaveCheck", "SQLSelectCKSaveCheckDetail"},
     };
     return pickers;
 }

@@ -29,9 +29,11 @@ struct PickerCondition
     // Bills not stopped.
     static PickerCondition notStopped();
     // Source bills a stock bill or a return may copy: audited, not stopped,
-    // not red, not reversed, optionally not finished, of the supplier and
-    // the store when they are named.
-    static PickerCondition sourceBills(bool unfinishedOnly, const QString &supplierNo, const QString &storeNo);
+    // not red, not reversed, optionally not finished, of the partner (the
+    // master's `partyColumn`, SupplierNo or ClientNo) and the store when they
+    // are named.
+    static PickerCondition sourceBills(bool unfinishedOnly, const QString &partyColumn, const QString &partyNo,
+                                       const QString &storeNo);
 };
 
 // The audit-status choice of a picker.

@@ -233,7 +233,8 @@ bool DataSetLine::has(const QString &field) const
 
 QVariant DataSetLine::value(const QString &field) const
 {
-    return m_lines.value(field);
+    // As for a line held as values, a column the lines lack reads as null.
+    return m_lines.hasField(field) ? m_lines.value(field) : QVariant();
 }
 
 void DataSetLine::setValue(const QString &field, const QVariant &value)

@@ -358,7 +358,19 @@ QString NegativeStockMessage(const QString &goodsName, const Decimal &stock)
          + QStringLiteral("\r\n\r\n") + tr("如果允许负库存，请在帐套参数中设置。");
 }
 
-void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &storeNo, int inOutFlag, int costFlag)
+QString NegativeMoveStockMessage(const QString &goodsName, const Decimal &stock)
+{
+    return tr("商品") + QLatin1Char('"') + goodsName + QLatin1Char('"')
+         + tr(" 的出库数量可能使库存变为负数！，该商品当前库存为") + stock.toString()
+         + QStringLiteral("\r\n\r\n") + tr("如果允许负库存，请在帐套参数中设置。");
+}
+
+namespace {
+
+// The lines' movements into or out of one store, refused as a whole with
+// `message` when a line would leave its stock below zero.
+void postLinesToStore(const PostingContext &ctx, DataSet &detail, const QString &storeNo, int inOutFlag,
+                      int costFlag, QString (*message)(const QString &, const Decimal &))
 {
     if (detail.isEmpty())
         return;
@@ -389,10 +401,24 @@ void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &
     const StockPostingResult res = PostStockMovements(ctx.conn, moves, negInFlag);
     if (res.refused >= 0 && negInFlag == 1)
         throw Error(ErrorKind::Refused,
-                    NegativeStockMessage(LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"),
+                    message(LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"),
                                                           QStringLiteral("GoodsName"), moves.at(res.refused).goodsNo),
                                          res.stock));
     tx.commit();
+}
+
+} // namespace
+
+void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &storeNo, int inOutFlag, int costFlag)
+{
+    postLinesToStore(ctx, detail, storeNo, inOutFlag, costFlag, &NegativeStockMessage);
+}
+
+void PostMoveStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag,
+                   const QString &storeColumn, int costFlag)
+{
+    postLinesToStore(ctx, detail, text(master, masterRow(master), storeColumn), inOutFlag, costFlag,
+                     &NegativeMoveStockMessage);
 }
 
 void PostDetailStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag, int costFlag)

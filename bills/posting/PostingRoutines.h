@@ -78,6 +78,14 @@ void PostDetailStock(const PostingContext &ctx, const DataSet &master, DataSet &
 // The text of the negative-stock refusal.
 QString NegativeStockMessage(const QString &goodsName, const Decimal &stock);
 
+// A transfer's posting: every line into or out of the store named by the
+// master's `storeColumn` (InStoreNo or OutStoreNo), like PostDetailStock; its
+// refusal reads
+//   商品"<name>" 的出库数量可能使库存变为负数！，该商品当前库存为<stock>\r\n\r\n如果允许负库存，请在帐套参数中设置。
+void PostMoveStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag,
+                   const QString &storeColumn, int costFlag);
+QString NegativeMoveStockMessage(const QString &goodsName, const Decimal &stock);
+
 // ---- order progress --------------------------------------------------------
 
 // Reference modes of UpdateJXOrderFinish.

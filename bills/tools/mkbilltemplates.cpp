@@ -1,33 +1,41 @@
-// Writes the default print templates of the bills as seed rows of XTReport
-// (database/seed/XTReport.purchase.tsv): one read-only template per bill.
+// Writes the default print templates of a bill family as seed rows of
+// XTReport: one read-only template per bill.
+//   tolvex_mkbilltemplates database/seed/XTReport.purchase.tsv
+//   tolvex_mkbilltemplates database/seed/XTReport.sales.tsv sales
+//   tolvex_mkbilltemplates database/seed/XTReport.money.tsv money
 #include "bills/engine/BillReports.h"
+#include "bills/money/MoneyBills.h"
 #include "bills/purchase/PurchaseBills.h"
-#include "platform/report/ReportXml.h"
+#include "bills/sales/SalesBills.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv\n";
+        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv [purchase|sales|money]\n";
         return 2;
     }
-    QFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QTextStream(stderr) << out.errorString() << '\n';
-        return 1;
-    }
-    QTextStream s(&out);
-    s << "# The read-only default print templates of the purchase bills; written by\n"
-         "# tolvex_mkbilltemplates from the bills' layouts.\n";
-    s << "ModuleNo\tReportName\tIsDefault\tReport\n";
     using namespace tolvex::bills;
-    for (const BillDescriptor *d : {&buyOrderDescriptor(), &ckjhOrderDescriptor(), &buyReturnOrderDescriptor()}) {
-        const QByteArray xml = tolvex::writeReportXml(billReportTemplate(*d));
-        s << d->moduleNo << '\t' << billReportName(*d) << "\t1\t" << QString::fromLatin1(xml.toBase64()) << '\n';
+    const QString family = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("purchase");
+    QList<const BillDescriptor *> bills;
+    if (family == QLatin1String("purchase"))
+        bills = {&buyOrderDescriptor(), &ckjhOrderDescriptor(), &buyReturnOrderDescriptor()};
+    else if (family == QLatin1String("sales"))
+        bills = {&saleOrderDescriptor(), &ckxsOrderDescriptor(), &saleReturnOrderDescriptor()};
+    else if (family == QLatin1String("money"))
+        bills = {&jhPayDescriptor(), &xsPayDescriptor(), &jhExpenseDescriptor(), &xsExpenseDescriptor(),
+                 &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor()};
+    else {
+        QTextStream(stderr) << "unknown family " << family << '\n';
+        return 2;
+    }
+    QString error;
+    if (!writeBillTemplateSeed(QString::fromLocal8Bit(argv[1]), family, bills, &error)) {
+        QTextStream(stderr) << error << '\n';
+        return 1;
     }
     return 0;
 }

@@ -1,93 +1,51 @@
 #include "bills/ui/BillLookups.h"
 
 #include "bills/engine/BillDescriptor.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <optional>
 
 namespace tolvex::bills {
 
 namespace {
 
-struct Target
+// The look-up of a tag (the department has its own tree).
+std::optional<LookupKind> lookupKindOf(int tag)
 {
-    const char *table;
-    const char *key;
-    const char *code;
-    const char *condition; // rows in use
-};
-
-const Target *targetOf(int tag)
-{
-    static const Target supplier{"JBSupplier", "SupplierNo", "SupplierCode", "COALESCE(StopFlag,0)=0"};
-    static const Target client{"JBClient", "ClientNo", "ClientCode", "COALESCE(StopFlag,0)=0"};
-    static const Target store{"JBStore", "StoreNo", "StoreCode", "COALESCE(StopFlag,0)=0"};
-    static const Target account{"JBAccountDetail", "AccSubjectNo", "AccSubjectCode", "1=1"};
-    static const Target department{"JBDepartMent", "DepartmentNo", "DepartmentCode", "1=1"};
-    static const Target employee{"JBEmployee", "EmployeeNo", "EmployeeCode", "COALESCE(StopFlag,0)=0"};
     switch (tag) {
-    case TagSupplier: return &supplier;
-    case TagClient: return &client;
+    case TagSupplier: return LookupKind::Supplier;
+    case TagClient: return LookupKind::Client;
     case TagStore:
     case TagOutStore:
-    case TagInStore: return &store;
-    case TagAccount: return &account;
-    case TagDepartment: return &department;
-    case TagSalesman:
-    case TagEmployee: return &employee;
-    default: return nullptr;
+    case TagInStore: return LookupKind::Store;
+    case TagAccount: return LookupKind::RePay;
+    case TagSalesman: return LookupKind::Counterman;
+    case TagEmployee: return LookupKind::Employee;
+    default: return std::nullopt;
     }
-}
-
-HeaderPickStep &pickStep()
-{
-    static HeaderPickStep step;
-    return step;
-}
-
-bool readRow(Connection &conn, const Target &t, const QString &where, const QVariantMap &params, QVariantMap &row)
-{
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3")
-                                .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.condition), where),
-                            params);
-    if (!q.next())
-        return false;
-    QVariantMap first;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        first.insert(r.fieldName(i).toLower(), q.value(i));
-    if (q.next())
-        return false; // several: the dialog decides
-    row = first;
-    return true;
 }
 
 } // namespace
 
-HeaderPickStep setHeaderPickStep(HeaderPickStep step)
-{
-    HeaderPickStep previous = pickStep();
-    pickStep() = std::move(step);
-    return previous;
-}
-
 bool lookupHeaderRow(Connection &conn, int tag, const QString &text, QVariantMap &row)
 {
-    const Target *t = targetOf(tag);
-    if (!t)
-        return false;
     row.clear();
-    const QString typed = text.trimmed();
-    if (!typed.isEmpty() && tag != TagDepartment
-        && readRow(conn, *t, QStringLiteral("%1 = :v").arg(QString::fromLatin1(t->code)), {{QStringLiteral("v"), typed}}, row))
-        return true;
-    if (!pickStep())
+    DataSet ds;
+    bool found = false;
+    if (tag == TagDepartment) {
+        found = FindOrSelectDepartment(conn, ds);
+    } else if (const auto kind = lookupKindOf(tag)) {
+        found = FindOrSelect(conn, *kind, QString::fromLatin1(lookupSpec(*kind).codeField), text.trimmed(), QString(), ds);
+    }
+    if (!found || ds.isEmpty())
         return false;
-    const QString key = pickStep()(tag, typed);
-    if (key.isEmpty())
-        return false;
-    return readRow(conn, *t, QStringLiteral("%1 = :k").arg(QString::fromLatin1(t->key)), {{QStringLiteral("k"), key}}, row);
+    ds.first();
+    for (const QString &f : ds.fieldNames())
+        row.insert(f.toLower(), ds.value(f));
+    return true;
 }
 
 QList<LookupColumn> lookupColumns(int tag)

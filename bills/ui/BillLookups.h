@@ -14,9 +14,11 @@ class Connection;
 namespace tolvex::bills {
 
 // A header look-up of a bill by control Tag (1 supplier, 2 client, 3/7/8
-// store, 4 settlement account, 5 department, 6 salesman, 60 employee): the
-// row whose code equals the typed text is taken; otherwise the table's select
-// dialog opens searching for the text. `row` gets the chosen row's columns.
+// store, 4 settlement account, 5 department, 6 salesman, 60 employee) through
+// the master data's look-up-or-select routines: the one row whose code equals
+// the typed text is taken; otherwise the table's select dialog opens searching
+// for the text (the department tree for Tag 5). `row` gets the chosen row's
+// columns (lower-case names).
 bool lookupHeaderRow(Connection &conn, int tag, const QString &text, QVariantMap &row);
 
 // The master columns a look-up writes, and from which row column.
@@ -30,10 +32,6 @@ QList<LookupColumn> lookupColumns(int tag);
 QString lookupKeyColumn(int tag);
 QString lookupNameColumn(int tag);
 
-// The select-dialog step of the look-ups: gets the tag and the text, returns
-// the key of the row picked (empty: nothing). Tests install their own.
-using HeaderPickStep = std::function<QString(int tag, const QString &text)>;
-HeaderPickStep setHeaderPickStep(HeaderPickStep step);
 
 // Collects the goods a goods dialog hands over one by one.
 class GoodsCollector : public QObject

@@ -3,7 +3,7 @@
 #include "bills/engine/BillValues.h"
 #include "bills/engine/LineImport.h"
 #include "bills/ui/BillLookups.h"
-#include "bills/ui/LineBinding.h"
+#include "bills/posting/LineArithmetic.h"
 #include "bills/ui/TfrmSelectUnit.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/Session.h"
@@ -38,6 +38,21 @@
 namespace tolvex {
 
 namespace {
+
+// The line columns whose change runs the line arithmetic, and the tax columns.
+const QStringList &lineNumberColumns()
+{
+    static const QStringList c{QStringLiteral("Quantity"),  QStringLiteral("OrigPrice"), QStringLiteral("UnitQuantity"),
+                               QStringLiteral("UnitPrice"), QStringLiteral("Price"),     QStringLiteral("Discount"),
+                               QStringLiteral("BuyAmount"), QStringLiteral("SaleAmount"), QStringLiteral("Amount")};
+    return c;
+}
+
+const QStringList &lineTaxColumns()
+{
+    static const QStringList c{QStringLiteral("TaxRate"), QStringLiteral("TaxAmount")};
+    return c;
+}
 
 TfrmRootOrderBill::GoodsPickStep &goodsPickStep()
 {
@@ -463,7 +478,7 @@ void TfrmRootOrderBill::attachLineHandlers()
 void TfrmRootOrderBill::BindDetailEvents()
 {
     DataSet *d = dtsDetail();
-    for (const QString &f : bills::lineNumberColumns()) {
+    for (const QString &f : lineNumberColumns()) {
         if (!d->hasField(f))
             continue;
         d->onFieldChange(f, [this, f](DataField field) {
@@ -471,33 +486,39 @@ void TfrmRootOrderBill::BindDetailEvents()
             CalcLine(f, previous);
         });
     }
-    for (const QString &f : bills::lineTaxColumns()) {
+    for (const QString &f : lineTaxColumns()) {
         if (!d->hasField(f))
             continue;
         d->onFieldChange(f, [this, f](DataField field) { CalcLineTax(f, field.dataSet()->originalValue(f)); });
     }
 }
 
-bool TfrmRootOrderBill::CalcLine(const QString &field, const QVariant &previous)
+LineContext TfrmRootOrderBill::lineContext()
 {
-    QString error, hint;
-    const bool ok = bills::calcLineOf(connection(), *dtsDetail(), field, ModuleNo(), &error, &hint);
-    if (!ok) {
-        ShowErrorMsg(error, this);
-        Q_UNUSED(previous);
-    }
-    if (!hint.isEmpty())
-        ShowHintMsg(hint, this);
-    return ok;
+    LineContext ctx = LineContext::fromSession(ModuleNo());
+    ctx.conn = &connection();
+    return ctx;
 }
 
-bool TfrmRootOrderBill::CalcLineTax(const QString &field, const QVariant &)
+bool TfrmRootOrderBill::showLineOutcome(const LineOutcome &outcome)
 {
-    QString error;
-    const bool ok = bills::calcLineTaxOf(connection(), *dtsDetail(), field, ModuleNo(), &error);
-    if (!ok)
-        ShowErrorMsg(error, this);
-    return ok;
+    if (outcome.refused)
+        ShowErrorMsg(outcome.error, this);
+    if (!outcome.hint.isEmpty())
+        ShowHintMsg(outcome.hint, this);
+    return outcome.ok();
+}
+
+bool TfrmRootOrderBill::CalcLine(const QString &field, const QVariant &previous)
+{
+    DataSetLine line(*dtsDetail());
+    return showLineOutcome(tolvex::CalcLine(line, field, lineContext(), previous));
+}
+
+bool TfrmRootOrderBill::CalcLineTax(const QString &field, const QVariant &previous)
+{
+    DataSetLine line(*dtsDetail());
+    return showLineOutcome(tolvex::CalcLineTax(line, field, lineContext(), previous));
 }
 
 void TfrmRootOrderBill::SelectLineUnit()
@@ -506,45 +527,32 @@ void TfrmRootOrderBill::SelectLineUnit()
     const QString goods = d->value(QStringLiteral("GoodsNo")).toString();
     if (goods.isEmpty())
         return;
-    QStringList units;
-    QSqlQuery q = connection().exec(
-        QStringLiteral("SELECT BaseUnit, SmallUnit, SmallUnitQty, BigUnit, BigUnitQty FROM JBGoods WHERE GoodsNo = :g"),
-        {{QStringLiteral("g"), goods}});
-    if (!q.next())
+    std::optional<GoodsUnits> units;
+    try {
+        units = LoadGoodsUnits(connection(), goods);
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
         return;
-    // A unit whose rate is 0 cannot be chosen.
-    if (!q.value(0).toString().isEmpty())
-        units << q.value(0).toString();
-    if (!q.value(1).toString().isEmpty() && !bills::amountOf(q.value(2)).isZero())
-        units << q.value(1).toString();
-    if (!q.value(3).toString().isEmpty() && !bills::amountOf(q.value(4)).isZero())
-        units << q.value(3).toString();
+    }
+    if (!units)
+        return;
+    // A unit whose rate is 0 is not offered.
+    const QStringList choosable = ChoosableUnits(*units);
     QString chosen;
     if (unitPickStep())
-        chosen = unitPickStep()(this, units);
+        chosen = unitPickStep()(this, choosable);
     else {
-        TfrmSelectUnit dialog(units, this);
+        TfrmSelectUnit dialog(choosable, this);
         execDialog(dialog);
         if (dialog.blnSelect)
             chosen = dialog.strSelectValue;
     }
     if (chosen.isEmpty())
         return;
-    const QString baseUnit = q.value(0).toString();
-    Decimal rate = 1;
-    if (chosen == q.value(1).toString() && chosen != baseUnit)
-        rate = bills::amountOf(q.value(2));
-    else if (chosen == q.value(3).toString() && chosen != baseUnit)
-        rate = Decimal::div(Decimal(1), bills::amountOf(q.value(4)));
-    DataSet::ChangeHandlerSuspender still(*d, bills::lineNumberColumns() + QStringList{QStringLiteral("Unit")});
+    DataSet::ChangeHandlerSuspender still(*d, lineNumberColumns() + QStringList{QStringLiteral("Unit")});
     d->setValue(QStringLiteral("Unit"), chosen);
-    if (d->hasField(QStringLiteral("UnitRate")))
-        d->setValue(QStringLiteral("UnitRate"), rate.toVariant());
-    const Decimal qty = bills::amountOf(d->value(QStringLiteral("Quantity")));
-    if (d->hasField(QStringLiteral("UnitQuantity")))
-        d->setValue(QStringLiteral("UnitQuantity"), (qty * rate).toVariant());
-    if (d->hasField(QStringLiteral("MixUnit")))
-        d->setValue(QStringLiteral("MixUnit"), (qty * rate).toString() + chosen);
+    DataSetLine line(*d);
+    showLineOutcome(ApplyLineUnit(line, *units, lineContext()));
 }
 
 void TfrmRootOrderBill::FindGoodsByInput(const QString &text)
@@ -670,7 +678,10 @@ void TfrmRootOrderBill::FillGoodsLine(const QString &goodsNo, const QString &bar
     }
     set(QStringLiteral("UnitQuantity"), 1);
     set(QStringLiteral("Quantity"), 1);
-    bills::setDefaultPriceOf(connection(), *d, *dtsMain(), ModuleNo());
+    {
+        DataSetLine line(*d);
+        showLineOutcome(SetDefaultPrice(line, *dtsMain(), lineContext()));
+    }
     // The line's store is the header's.
     if (d->hasField(QStringLiteral("StoreNo")) && d->hasField(QStringLiteral("StoreName"))) {
         DataSet::ChangeHandlerSuspender still(*d, {QStringLiteral("StoreName")});

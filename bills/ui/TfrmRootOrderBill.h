@@ -9,6 +9,9 @@ class QGroupBox;
 
 namespace tolvex {
 
+struct LineContext;
+struct LineOutcome;
+
 // The base of the entry bills: header look-ups by control Tag, goods lines
 // typed by code, name or bar code or picked several at once, look-ups in the
 // lines, the line arithmetic bound to the number columns, the settle-type and
@@ -41,6 +44,11 @@ public:
     // change was refused (the field is put back).
     virtual bool CalcLine(const QString &field, const QVariant &previous);
     virtual bool CalcLineTax(const QString &field, const QVariant &previous);
+    // The line arithmetic's context: this window's module and connection, the
+    // account set's price policies.
+    LineContext lineContext();
+    // Shows a refusal (error box) and a hint (information box); false when refused.
+    bool showLineOutcome(const LineOutcome &outcome);
 
     // A goods picked in the goods dialog goes to the current line when it is
     // empty, else to the next empty line, else to a new line at the end.

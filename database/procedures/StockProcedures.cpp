@@ -123,17 +123,17 @@ constexpr int kChunk = 100;
 
 // Runs the statement for a chunk of n goods and hands its rows to `read`.
 void runChunk(Connection &conn, int n, const QString &sql, const QVariantList &params,
-              const std::function<void(QSqlQuery &)> &read = {})
+              const Connection::KeptRowReader &read = {})
 {
     if (n == kChunk || n == 1) {
-        QSqlQuery &q = conn.execCachedPositional(sql, params);
-        if (read)
-            read(q);
-        q.finish();
+        conn.runKept(sql, params, read);
     } else {
         QSqlQuery q = conn.execPositional(sql, params);
-        if (read)
-            read(q);
+        if (read) {
+            const KeptRow row(q);
+            while (q.next())
+                read(row);
+        }
     }
 }
 
@@ -153,6 +153,7 @@ QHash<QString, GoodsCostState> readCostStates(Connection &conn, QStringList good
 {
     goods.sort();
     QHash<QString, GoodsCostState> out;
+    out.reserve(goods.size());
     for (int from = 0; from < goods.size(); from += kChunk) {
         const int n = qMin(kChunk, int(goods.size()) - from);
         QString sql = QStringLiteral(
@@ -162,17 +163,14 @@ QHash<QString, GoodsCostState> readCostStates(Connection &conn, QStringList good
             "ORDER BY g.GoodsNo").arg(repeated(QStringLiteral("?"), n));
         if (conn.isPostgres())
             sql += QStringLiteral(" FOR NO KEY UPDATE OF g");
-        runChunk(conn, n, sql, QVariantList(goods.cbegin() + from, goods.cbegin() + from + n), [&out](QSqlQuery &q) {
-            while (q.next()) {
-                GoodsCostState st;
-                st.exists = true;
-                st.cost = dec(q.value(1));
-                st.stock = dec(q.value(2));
-                if (!q.value(3).isNull())
-                    st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)),
-                               dec(q.value(7))};
-                out.insert(q.value(0).toString(), st);
-            }
+        runChunk(conn, n, sql, QVariantList(goods.cbegin() + from, goods.cbegin() + from + n), [&out](const KeptRow &q) {
+            GoodsCostState st;
+            st.exists = true;
+            st.cost = dec(q.value(1));
+            st.stock = dec(q.value(2));
+            if (!q.value(3).isNull())
+                st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)), dec(q.value(7))};
+            out.insert(q.value(0).toString(), st);
         });
     }
     return out;
@@ -496,7 +494,7 @@ InOutCurrStockResult moveValuedStockRow(Connection &conn, const QString &goodsNo
     const QVariant d = delta.toVariant();
     const QVariant c = cost.toVariant();
     if (!guarded) {
-        conn.execCachedPositional(
+        conn.runKept(
             QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) VALUES (?, ?, ?, ?, ?) "
                            "ON CONFLICT (GoodsNo, StoreNo) DO UPDATE SET "
                            "Quantity = ROUND(COALESCE(CKCurrStore.Quantity, 0) + excluded.Quantity, 4), "
@@ -506,13 +504,12 @@ InOutCurrStockResult moveValuedStockRow(Connection &conn, const QString &goodsNo
             {goodsNo, storeNo, d, c, (delta * cost).toVariant()});
         return {};
     }
-    QSqlQuery &q = conn.execCachedPositional(
-        QStringLiteral("UPDATE CKCurrStore SET Quantity = ROUND(COALESCE(Quantity, 0) + ?, 4), CostPrice = ?, "
-                       "Amount = ROUND(ROUND(COALESCE(Quantity, 0) + ?, 4) * ?, 4) "
-                       "WHERE GoodsNo = ? AND StoreNo = ? AND ROUND(COALESCE(Quantity, 0) + ?, 4) >= 0"),
-        {d, c, d, c, goodsNo, storeNo, d});
-    const bool moved = q.numRowsAffected() == 1;
-    q.finish();
+    const bool moved =
+        conn.runKept(QStringLiteral("UPDATE CKCurrStore SET Quantity = ROUND(COALESCE(Quantity, 0) + ?, 4), CostPrice = ?, "
+                                    "Amount = ROUND(ROUND(COALESCE(Quantity, 0) + ?, 4) * ?, 4) "
+                                    "WHERE GoodsNo = ? AND StoreNo = ? AND ROUND(COALESCE(Quantity, 0) + ?, 4) >= 0"),
+                     {d, c, d, c, goodsNo, storeNo, d})
+        == 1;
     if (moved)
         return {};
     return refusal(currentStock(conn, goodsNo, storeNo));

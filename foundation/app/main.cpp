@@ -3,6 +3,7 @@
 #include "foundation/session/Startup.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/admin/AdminRoutines.h"
+#include "foundation/admin/AdminWindows.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 
     // Every subsystem's windows, before the main window builds its menu.
     tolvex::registerAccountWindows();
+    tolvex::registerAdminWindows();
     tolvex::registerMasterDataWindows();
     tolvex::registerBillWindows();
     tolvex::registerStockWindows();

@@ -170,6 +170,7 @@ void Connection::close()
 {
     m_txDepth = 0;
     m_cached.clear();
+    finalizeKept();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -266,6 +267,130 @@ QSqlQuery &Connection::execCachedPositional(const QString &sql, const QVariantLi
     QSqlQuery &q = cachedQuery(sql);
     runPositional(q, sql, params);
     return q;
+}
+
+QVariant KeptRow::value(int column) const
+{
+    if (m_query)
+        return m_query->value(column);
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
+        return QVariant(QString::fromUtf16(text, sqlite3_column_bytes16(m_stmt, column) / int(sizeof(char16_t))));
+    }
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(m_stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+sqlite3_stmt *Connection::keptStatement(const QString &sql)
+{
+    sqlite3 *h = sqliteHandle();
+    if (!h)
+        fail(QObject::tr("数据库连接未打开"), sql);
+    sqlite3_stmt *&slot = m_kept[sql];
+    if (!slot) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &slot, nullptr)
+                != SQLITE_OK
+            || !slot) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(slot);
+            m_kept.remove(sql);
+            fail(captionedDatabaseError(reason), sql);
+        }
+    }
+    return slot;
+}
+
+void Connection::finalizeKept()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_kept))
+        sqlite3_finalize(stmt);
+    m_kept.clear();
+}
+
+int Connection::runKept(const QString &sql, const QVariantList &params, const KeptRowReader &read)
+{
+    if (m_dialect.isPostgres()) {
+        QSqlQuery &q = execCachedPositional(sql, params);
+        if (read) {
+            const KeptRow row(q);
+            while (q.next())
+                read(row);
+        }
+        const int changed = q.isSelect() ? 0 : q.numRowsAffected();
+        q.finish();
+        return changed;
+    }
+    sqlite3_stmt *stmt = keptStatement(sql);
+    // Whatever happens, the statement is left reset and unbound for the next call.
+    struct Reset
+    {
+        sqlite3_stmt *stmt;
+        ~Reset()
+        {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } reset{stmt};
+    sqlite3 *h = sqlite3_db_handle(stmt);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant v = m_dialect.toBindValue(params.at(i));
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString t = v.toString();
+                rc = sqlite3_bind_text16(stmt, i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(captionedDatabaseError(QString::fromUtf8(sqlite3_errmsg(h))), sql);
+    }
+    const KeptRow row(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (read)
+            read(row);
+    }
+    if (rc != SQLITE_DONE) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(h));
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            fail(lockTimeoutMessage() + QLatin1Char('\n') + reason, sql);
+        fail(captionedDatabaseError(reason), sql);
+    }
+    return sqlite3_column_count(stmt) > 0 ? 0 : sqlite3_changes(h);
 }
 
 QVariant Connection::scalarCached(const QString &sql, const QVariantMap &params)

@@ -15,8 +15,25 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tolvex {
+
+// One row of a kept statement's result (Connection::runKept), read by column
+// position while the statement stands on it.
+class KeptRow
+{
+public:
+    explicit KeptRow(QSqlQuery &query) : m_query(&query) {}
+    explicit KeptRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    // The value as the embedded server's Qt driver gives it (integer, double,
+    // text, bytes or null), or the query's value on PostgreSQL.
+    QVariant value(int column) const;
+
+private:
+    QSqlQuery *m_query = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
 
 // Where and how to connect. `server` follows the settings' rules ("" or "."
 // embedded, else PostgreSQL host[:port]); `dataFolder` holds the embedded
@@ -94,6 +111,15 @@ public:
     QSqlQuery &execCached(const QString &sql, const QVariantMap &params = {});
     // The same with positional ("?") parameters.
     QSqlQuery &execCachedPositional(const QString &sql, const QVariantList &params);
+    // Runs a kept statement with positional ("?") parameters and hands each row
+    // of its result to `read`; returns the number of rows a changing statement
+    // changed (0 for a statement that returns rows). On the embedded server the
+    // statement is kept as the server library's own (values bound by type,
+    // rows read as they come, without Qt's per-value binding and result
+    // copies: the postings' per-line statements); on PostgreSQL it is
+    // execCachedPositional. Throws DbError.
+    using KeptRowReader = std::function<void(const KeptRow &)>;
+    int runKept(const QString &sql, const QVariantList &params, const KeptRowReader &read = {});
     // First column of the first row of a kept statement; invalid without rows.
     QVariant scalarCached(const QString &sql, const QVariantMap &params = {});
     void execPrepared(QSqlQuery &query);
@@ -136,6 +162,8 @@ private:
     // Binds the values in order and runs the prepared statement.
     void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
     QSqlQuery &cachedQuery(const QString &sql);
+    sqlite3_stmt *keptStatement(const QString &sql);
+    void finalizeKept();
 
     QSqlDatabase m_db;
     QString m_name;
@@ -145,6 +173,7 @@ private:
     bool m_missingDatabase = false;
     int m_txDepth = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cached;
+    QHash<QString, sqlite3_stmt *> m_kept; // embedded server: runKept's statements
 };
 
 // Begins a transaction unless one is open; rolls back on scope exit unless

@@ -1,7 +1,9 @@
 #include "tests/bills/BillsFixture.h"
 
 #include "bills/ui/BillPickers.h"
+#include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
+#include "bills/ui/SalesWindows.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QAction>
@@ -26,6 +28,8 @@ protected:
     {
         BillsDb::SetUp();
         registerPurchaseWindows();
+        registerSalesWindows();
+        registerMoneyWindows();
         m_previousPicker = setBillPickerStep([this](const QString &cls, const PickerCondition &c, QWidget *) {
             pickerCalls << cls;
             pickerConditions << c;
@@ -154,6 +158,81 @@ TEST_F(BillWindow, PurchaseOrderByKeyboardAuditedAsGoodsOnlyOpensItsReceipt)
     for (const char *a : {"bEdit", "bDeleteOrder", "bCheck", "bUnCheck", "bRed"})
         EXPECT_FALSE(r->action(QString::fromLatin1(a))->isEnabled()) << a;
     EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+}
+
+TEST_F(BillWindow, SalesOrderByKeyboardSettledAtOnceAndItsReceiptFoundThroughThePicker)
+{
+    // Goods in stock: 20 G1 at cost 2.
+    const QString purchase = newBill(buyOrderDescriptor(), {{"SettleTypeFlag", 1}}, {{"G1", "20", "2"}});
+    ASSERT_TRUE(life(buyOrderDescriptor()).audit(purchase).ok());
+
+    auto *w = open<TfrmSaleOrder>();
+    EXPECT_EQ(w->objectName(), QStringLiteral("frmSaleOrder"));
+    hotKey(w, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(w->mode(), WindowMode::New);
+
+    typeInto(w->findChild<QLineEdit *>("suidbClient"), "C001");
+    EXPECT_EQ(w->dtsMain()->value("ClientNo").toString(), QStringLiteral("C1"));
+    EXPECT_EQ(w->credit().lblMaxDay()->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->credit().lblMaxAmount()->text(), QStringLiteral("5000"));
+    typeInto(w->findChild<QLineEdit *>("suidbStoreName"), "K001");
+    EXPECT_EQ(w->dtsMain()->value("StoreNo").toString(), QStringLiteral("K1"));
+
+    // 货款结清 by keyboard, then the settlement account by its code.
+    QCheckBox *settled = w->findChild<QCheckBox *>("chkSelectPayNStore");
+    settled->setFocus();
+    QTest::keyClick(settled, Qt::Key_Space);
+    EXPECT_EQ(w->dtsMain()->value("SettleTypeFlag").toInt(), 3);
+    typeInto(w->findChild<QLineEdit *>("suidbRePayType"), "001");
+    EXPECT_EQ(w->dtsMain()->value("RePayType").toString(), QStringLiteral("001"));
+
+    typeCell(w, 0, "GoodsCode", "6901");
+    EXPECT_EQ(w->dtsDetail()->value("GoodsNo").toString(), QStringLiteral("G1"));
+    typeCell(w, 0, "Quantity", "5");
+    typeCell(w, 0, "Price", "3");
+    EXPECT_EQ(amountOf(w->dtsDetail()->value("Amount")), Decimal(15));
+
+    hotKey(w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(w->mode(), WindowMode::Browse) << (messages.isEmpty() ? std::string() : messages.last().text.toStdString());
+    const QString no = w->MTableIDValue();
+    EXPECT_EQ(count("XSOrderDetail"), 1);
+
+    hotKey(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(field("XSOrder", no, "CheckFlag").toInt(), 1)
+        << (messages.isEmpty() ? std::string() : messages.last().text.toStdString());
+    EXPECT_EQ(stock(QStringLiteral("G1")), Decimal(15));
+    EXPECT_EQ(account(), Decimal(15));
+    EXPECT_EQ(w->credit().lblNeedRecive()->text(), QStringLiteral("0"));
+    const QString receipt = field("XSOrder", no, "XSReceiveOrderNo").toString();
+    ASSERT_FALSE(receipt.isEmpty());
+
+    // The receipt picker lists the audited receipt and hands it back.
+    const PickerDescriptor *pd = findBillPicker(QStringLiteral("TfrmSelectXSPay"));
+    ASSERT_NE(pd, nullptr);
+    auto *picker = new TfrmRootSelectOrder(*pd, w);
+    picker->show();
+    picker->suicmbStatus()->setCurrentIndex(1);
+    picker->btQueryClick();
+    DataSet *listed = picker->dtsMain();
+    int row = -1;
+    for (int r = 0; r < listed->recordCount(); ++r)
+        if (listed->valueAt(r, listed->fieldIndex(QStringLiteral("OrderNo"))).toString() == receipt)
+            row = r;
+    ASSERT_GE(row, 0) << "the receipt is not listed";
+    listed->moveToRow(row);
+    picker->btSelectClick();
+    EXPECT_EQ(picker->OrderNo(), receipt);
+    delete picker;
+
+    // Opened in the receipt window it is locked: it belongs to the order.
+    pickerAnswer = receipt;
+    auto *r = open<TfrmXSPay>();
+    r->bQueryExecute();
+    EXPECT_EQ(r->MTableIDValue(), receipt);
+    EXPECT_EQ(r->suicmbPayType()->currentIndex(), 0);
+    EXPECT_EQ(r->dtsDetail()->value("PayOrderNo").toString(), field("XSOrder", no, "CKXSCheckOrderNo").toString());
+    for (const char *a : {"bEdit", "bDeleteOrder", "bUnCheck", "bRed"})
+        EXPECT_FALSE(r->action(QString::fromLatin1(a))->isEnabled()) << a;
 }
 
 TEST_F(BillWindow, ActionsFollowTheStoredStateAndRefusalsKeepTheWindowOnTheBill)

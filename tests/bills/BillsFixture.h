@@ -3,6 +3,8 @@
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillValues.h"
 #include "bills/purchase/PurchaseBills.h"
+#include "bills/money/MoneyBills.h"
+#include "bills/sales/SalesBills.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/Session.h"
@@ -49,9 +51,13 @@ public:
         ASSERT_TRUE(conn->open(s_db->params())) << conn->lastError().toStdString();
         TDMFM::instance().adoptAccountConnection(std::move(conn));
         bills::registerPurchaseBills();
+        bills::registerSalesBills();
+        bills::registerMoneyBills();
         Connection &c = s_db->conn();
         c.exec(QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, StopFlag, NeedPay, "
                               "AdvanceAmount) VALUES ('S1', 'S001', '供应商甲', 0, 0, 0)"));
+        c.exec(QStringLiteral("INSERT INTO JBClient (ClientNo, ClientCode, ClientName, StopFlag, NeedRecive, "
+                              "AdvanceAmount, SDayMax, SAmountMax) VALUES ('C1', 'C001', '客户甲', 0, 0, 0, 30, 5000)"));
         c.exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName, StopFlag) VALUES "
                               "('K1', 'K001', '主仓库', 0), ('K2', 'K002', '二号仓库', 0)"));
         c.exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, BaseUnit, StopFlag, "
@@ -71,9 +77,14 @@ protected:
     {
         Connection &c = conn();
         for (const char *table : {"JHOrder", "JHOrderDetail", "JHReOrder", "JHReOrderDetail", "CKJHCheck",
-                                  "CKJHCheckDetail", "JHPay", "JHPayDetail", "CKCurrStore", "XTUserLog"})
+                                  "CKJHCheckDetail", "JHPay", "JHPayDetail", "XSOrder", "XSOrderDetail", "XSReOrder",
+                                  "XSReOrderDetail", "CKXSCheck", "CKXSCheckDetail", "XSReceive", "XSReceiveDetail",
+                                  "JHExpense", "JHExpenseDetail", "XSExpense", "XSExpenseDetail", "CWExpense",
+                                  "CWExpenseDetail", "CWInCome", "CWInComeDetail", "CWBank", "CWBankDetail",
+                                  "CKCurrStore", "XTUserLog"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));
+        c.exec(QStringLiteral("UPDATE JBClient SET NeedRecive = 0, AdvanceAmount = 0"));
         c.exec(QStringLiteral("UPDATE JBAccountDetail SET Amount = 0"));
         c.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 0, LastBuyPrice = NULL, LastBuyDate = NULL"));
         c.exec(QStringLiteral("UPDATE JBBill SET OrderNo = 0, BillLine = 0, BillDate = NULL"));
@@ -85,6 +96,7 @@ protected:
         session().intGetBillType = 1;
         session().intOrderNoLength = 4;
         session().blnMinusStorage = false;
+        session().blnUnderCostSale = true;
         m_previous = setMessageHandler([this](const MessageRequest &r) {
             messages << r;
             return r.buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
@@ -133,12 +145,19 @@ protected:
         detail.setValue(QStringLiteral("OrigPrice"), p.toString());
         detail.setValue(QStringLiteral("Price"), p.toString());
         detail.setValue(QStringLiteral("TaxRate"), rate.toString());
-        detail.setValue(QStringLiteral("BuyAmount"), buy.toString());
+        detail.setValue(detail.hasField(QStringLiteral("BuyAmount")) ? QStringLiteral("BuyAmount")
+                                                                     : QStringLiteral("SaleAmount"),
+                        buy.toString());
         detail.setValue(QStringLiteral("TaxAmount"), tax.toString());
         detail.setValue(QStringLiteral("Amount"), (buy + tax).toString());
         if (detail.hasField(QStringLiteral("CKPrice"))) {
-            detail.setValue(QStringLiteral("CKPrice"), p.toString());
-            detail.setValue(QStringLiteral("CKAmount"), buy.toString());
+            // A purchase is valued at its price, a sale at the goods' cost.
+            const Decimal ck = detail.hasField(QStringLiteral("BuyAmount"))
+                                   ? p
+                                   : bills::amountOf(conn().scalar(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = :g"),
+                                                                   {{QStringLiteral("g"), l.goodsNo}}));
+            detail.setValue(QStringLiteral("CKPrice"), ck.toString());
+            detail.setValue(QStringLiteral("CKAmount"), (q * ck).toString());
         }
         detail.post();
     }
@@ -153,8 +172,13 @@ protected:
         master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
         master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 15));
         master.setValue(QStringLiteral("Operator"), session().strUserName);
-        master.setValue(QStringLiteral("SupplierNo"), QStringLiteral("S1"));
-        master.setValue(QStringLiteral("SupplierName"), QStringLiteral("供应商甲"));
+        if (master.hasField(QStringLiteral("SupplierNo"))) {
+            master.setValue(QStringLiteral("SupplierNo"), QStringLiteral("S1"));
+            master.setValue(QStringLiteral("SupplierName"), QStringLiteral("供应商甲"));
+        } else {
+            master.setValue(QStringLiteral("ClientNo"), QStringLiteral("C1"));
+            master.setValue(QStringLiteral("ClientName"), QStringLiteral("客户甲"));
+        }
         master.setValue(QStringLiteral("StoreNo"), QStringLiteral("K1"));
         master.setValue(QStringLiteral("StoreName"), QStringLiteral("主仓库"));
         if (master.hasField(QStringLiteral("SettleTypeFlag")))
@@ -189,6 +213,11 @@ protected:
     Decimal supplier(const char *column)
     {
         return bills::amountOf(conn().scalar(QStringLiteral("SELECT %1 FROM JBSupplier WHERE SupplierNo = 'S1'")
+                                                 .arg(QString::fromLatin1(column))));
+    }
+    Decimal client(const char *column)
+    {
+        return bills::amountOf(conn().scalar(QStringLiteral("SELECT %1 FROM JBClient WHERE ClientNo = 'C1'")
                                                  .arg(QString::fromLatin1(column))));
     }
     Decimal account(const QString &no = QStringLiteral("001"))

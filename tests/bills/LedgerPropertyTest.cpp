@@ -1,7 +1,15 @@
 #include "tests/bills/BillsFixture.h"
 #include "tests/bills/LedgerChecks.h"
 
-#include "bills/purchase/PurchaseCopy.h"
+#include "bills/money/Collation.h"
+#include "bills/money/MoneyBills.h"
+#include "bills/money/PaymentRules.h"
+#include "bills/trade/TradeCopy.h"
+#include "bills/trade/TradeSide.h"
+
+#include "foundation/routines/CommonRoutines.h"
+
+#include <QSqlRecord>
 
 #include <random>
 
@@ -12,7 +20,8 @@ using namespace tolvex::test;
 namespace {
 
 // Random sequences of save, audit, red reversal and un-audit over the three
-// purchase bills. After every action the books equal what the audited bills
+// purchase bills, the three sales bills, supplier payments and customer
+// receipts. After every action the books equal what the audited bills
 // say; a refused or failed action changes nothing; an audit followed at once
 // by its un-audit leaves the books exactly as they were.
 class LedgerProperty : public BillsDb
@@ -45,7 +54,14 @@ protected:
 
     QString newRandomBill(QList<Bill> &bills)
     {
-        const int kind = pick(4);
+        const bool sales = pick(2) == 1;
+        const BillDescriptor &orderBill = sales ? saleOrderDescriptor() : buyOrderDescriptor();
+        const BillDescriptor &stockBill = sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor();
+        const BillDescriptor &returnBill = sales ? saleReturnOrderDescriptor() : buyReturnOrderDescriptor();
+        const TradeSide &side = sales ? TradeSide::sale() : TradeSide::purchase();
+        const int kind = pick(5);
+        if (kind == 4 && !bills.isEmpty())
+            return newRandomPayment(bills, sales);
         if (kind == 0 || bills.isEmpty()) {
             const int settle = pick(4);
             QVariantMap h{{"SettleTypeFlag", settle}};
@@ -53,8 +69,8 @@ protected:
                 h.insert("RePayType", "001");
             if (settle == 2)
                 h.insert("PreAmount", amount(20));
-            const QString no = newBill(buyOrderDescriptor(), h, randomLines());
-            bills << Bill{&buyOrderDescriptor(), no};
+            const QString no = newBill(orderBill, h, randomLines());
+            bills << Bill{&orderBill, no};
             return no;
         }
         if (kind == 1) {
@@ -63,18 +79,19 @@ protected:
             QVariantMap h{{"InOutTypeNo", type}, {"CollateType", collate}};
             if (collate)
                 h.insert("RePayType", "001");
-            const QString no = newBill(ckjhOrderDescriptor(), h, randomLines());
-            bills << Bill{&ckjhOrderDescriptor(), no};
+            const QString no = newBill(stockBill, h, randomLines());
+            bills << Bill{&stockBill, no};
             return no;
         }
-        // A receipt or a return copied from an audited order of settle type 0.
+        // A stock bill or a return copied from an audited order of settle type 0.
         const QString order = conn().scalar(
-            QStringLiteral("SELECT MIN(OrderNo) FROM JHOrder WHERE CheckFlag = 1 AND COALESCE(HasRed,0) = 0 "
-                           "AND COALESCE(RedFlag,0) = 0 AND COALESCE(SettleTypeFlag,0) = %1")
+            QStringLiteral("SELECT MIN(OrderNo) FROM %1 WHERE CheckFlag = 1 AND COALESCE(HasRed,0) = 0 "
+                           "AND COALESCE(RedFlag,0) = 0 AND COALESCE(SettleTypeFlag,0) = %2")
+                .arg(side.orderTable)
                 .arg(kind == 2 ? 0 : 1)).toString();
         if (order.isEmpty())
             return {};
-        const BillDescriptor &d = kind == 2 ? ckjhOrderDescriptor() : buyReturnOrderDescriptor();
+        const BillDescriptor &d = kind == 2 ? stockBill : returnBill;
         DataSet master, detail;
         openEmpty(d, master, detail);
         master.append();
@@ -88,11 +105,64 @@ protected:
         master.post();
         QString info;
         if (kind == 2)
-            copyIntoReceipt(conn(), order, false, master, detail);
+            copyIntoStockBill(conn(), side, order, false, master, detail);
         else
-            copyIntoReturn(conn(), order, master, detail, &info);
+            copyIntoReturn(conn(), side, order, master, detail, &info);
         if (detail.recordCount() == 0)
             return {};
+        const BillOutcome o = life(d).save(master, detail, WindowMode::New);
+        if (!o.ok())
+            return {};
+        bills << Bill{&d, o.orderNo};
+        return o.orderNo;
+    }
+
+    // A payment (receipt) of a random kind; kinds 1 and 3 pay up to three of
+    // the partner's open bills, the amount spread over them.
+    QString newRandomPayment(QList<Bill> &bills, bool sales)
+    {
+        const BillDescriptor &d = sales ? xsPayDescriptor() : jhPayDescriptor();
+        const TradeSide &side = sales ? TradeSide::sale() : TradeSide::purchase();
+        const QString party = sales ? QStringLiteral("C1") : QStringLiteral("S1");
+        int kind = 1 + pick(5);
+        DataSet master, detail;
+        openEmpty(d, master, detail);
+        QList<QVariantMap> picked;
+        if (payKindHasLines(kind)) {
+            const PickerQuery q = openBillsQuery(
+                GetModuleSQL(conn(), sales ? QStringLiteral("SQLSelectReciveDetail") : QStringLiteral("SQLSelectPayDetail")),
+                side, party, QDate(), QDate(), QString(), conn().dialect());
+            QSqlQuery rows = conn().exec(q.sql, q.params);
+            while (rows.next() && picked.size() < 3) {
+                QVariantMap m;
+                for (int i = 0; i < rows.record().count(); ++i)
+                    m.insert(rows.record().fieldName(i), rows.value(i));
+                if (pick(2) == 0 || picked.isEmpty())
+                    picked << m;
+            }
+            if (picked.isEmpty())
+                kind = PayDirect;
+        }
+        int serial = 0;
+        appendPaidBills(detail, picked, serial);
+        Decimal total;
+        for (int r = 0; r < detail.recordCount(); ++r)
+            total += amountOf(detail.valueAt(r, detail.fieldIndex(QStringLiteral("NowCollated"))));
+        // Part of the open amount, or all of it; other kinds a random amount.
+        const Decimal amount = payKindHasLines(kind) ? (pick(2) == 0 ? total : Decimal::div(total, Decimal(2), 2))
+                                                     : *Decimal::parse(this->amount(30));
+        if (payKindHasLines(kind))
+            spreadPayment(detail, amount);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 21));
+        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        master.setValue(side.partyColumn, party);
+        master.setValue(QStringLiteral("PayType"), kind);
+        master.setValue(QStringLiteral("Amount"), amount.toVariant());
+        if (payKindMovesMoney(kind))
+            master.setValue(QStringLiteral("RePayType"), QStringLiteral("001"));
+        master.post();
         const BillOutcome o = life(d).save(master, detail, WindowMode::New);
         if (!o.ok())
             return {};

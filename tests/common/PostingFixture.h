@@ -23,9 +23,7 @@ class PostingDb : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<ScratchDatabase>(QStringLiteral("posting"));
-        database::createAccountSchema(s_db->conn());
-        database::seedSystemRows(s_db->conn());
+        s_db = std::make_unique<ScratchDatabase>(QStringLiteral("posting"), Books::Seeded);
     }
     static void TearDownTestSuite() { s_db.reset(); }
 

@@ -1,9 +1,17 @@
 #include "tests/common/TestDb.h"
 
+#include "database/Schema.h"
+#include "database/Seed.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -168,9 +176,150 @@ void createEmptyDatabase(const QString &name)
     }
 }
 
-ScratchDatabase::ScratchDatabase(const QString &prefix) : m_name(uniqueDatabaseName(prefix))
+namespace {
+// Templates belong to one build of one test program: a rebuild may change the
+// tables or the system rows, so the key is the program file's path, size and
+// time of change.
+QString templateKey(Books books)
 {
-    createEmptyDatabase(m_name);
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QByteArray id = exe.absoluteFilePath().toUtf8() + '|' + QByteArray::number(exe.size()) + '|'
+                        + QByteArray::number(exe.lastModified().toMSecsSinceEpoch());
+    const QByteArray hash = QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(12);
+    return (books == Books::Seeded ? QStringLiteral("s") : QStringLiteral("t")) + QString::fromLatin1(hash);
+}
+
+void buildBooks(Connection &conn, Books books)
+{
+    database::createAccountSchema(conn);
+    if (books == Books::Seeded)
+        database::seedSystemRows(conn);
+}
+
+QStringList databasesLike(const QString &pattern)
+{
+    QSqlQuery q = adminConnection().exec(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE :p"),
+                                         {{QStringLiteral("p"), pattern}});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Template databases are named tvxtpl_<key>_<epoch seconds>. Under a server
+// lock: find this build's template, or build it and sweep templates older
+// than a day (other worktrees and test runs may still copy younger ones).
+QString postgresTemplate(Books books, bool lookAgain)
+{
+    static QString known[3];
+    QString &cached = known[int(books)];
+    if (!cached.isEmpty() && !lookAgain)
+        return cached;
+    Connection &admin = adminConnection();
+    const QString key = templateKey(books);
+    admin.exec(QStringLiteral("SELECT pg_advisory_lock(77011)"));
+    struct Unlock
+    {
+        Connection &c;
+        ~Unlock()
+        {
+            try {
+                c.exec(QStringLiteral("SELECT pg_advisory_unlock(77011)"));
+            } catch (const DbError &) {
+            }
+        }
+    } unlock{admin};
+    const QStringList found = databasesLike(QStringLiteral("tvxtpl_%1_%").arg(key));
+    for (const QString &n : found) {
+        if (!n.endsWith(QLatin1String("_b"))) {
+            cached = n;
+            return cached;
+        }
+    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString &old : databasesLike(QStringLiteral("tvxtpl_%"))) {
+        if (now - old.section(QLatin1Char('_'), 2, 2).toLongLong() > 24 * 3600 || found.contains(old))
+            dropDatabaseLater(old);
+    }
+    const QString name = QStringLiteral("tvxtpl_%1_%2").arg(key).arg(now);
+    const QString building = name + QStringLiteral("_b");
+    createEmptyDatabase(building);
+    {
+        Connection c;
+        ConnectParams p = serverParams();
+        p.database = building;
+        if (!c.open(p))
+            throw DbError(c.lastError());
+        buildBooks(c, books);
+    }
+    admin.execBatch(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    cached = name;
+    return cached;
+}
+
+QString embeddedTemplate(Books books)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/tolvex-test-templates");
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + templateKey(books) + QStringLiteral(".db");
+    if (QFile::exists(file))
+        return file;
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
+    if (QFile::exists(file))
+        return file;
+    const QString name = uniqueDatabaseName(QStringLiteral("tpl"));
+    createEmptyDatabase(name);
+    {
+        Connection c;
+        ConnectParams p = serverParams();
+        p.database = name;
+        if (!c.open(p))
+            throw DbError(c.lastError());
+        buildBooks(c, books);
+    } // the last close folds the journal into the file
+    const QString built = Connection::embeddedFile(dataFolder(), name);
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(built, part) || !QFile::rename(part, file))
+        throw DbError(QStringLiteral("cannot keep the template account set ") + file);
+    dropDatabaseIfExists(name);
+    return file;
+}
+} // namespace
+
+void createBooks(const QString &name, Books books)
+{
+    if (books == Books::Empty) {
+        createEmptyDatabase(name);
+        return;
+    }
+    if (onPostgres()) {
+        dropDatabaseIfExists(name);
+        for (int attempt = 0;; ++attempt) {
+            const QString tpl = postgresTemplate(books, attempt > 0);
+            try {
+                adminConnection().execBatch(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, tpl));
+                return;
+            } catch (const DbError &) {
+                // The template was swept by another run meanwhile: look again.
+                if (attempt == 2 || !databasesLike(tpl).isEmpty())
+                    throw;
+            }
+        }
+    }
+    QDir().mkpath(dataFolder());
+    dropDatabaseIfExists(name);
+    const QString target = Connection::embeddedFile(dataFolder(), name);
+    if (!QFile::copy(embeddedTemplate(books), target))
+        throw DbError(QStringLiteral("cannot copy the template account set to ") + target);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+ScratchDatabase::ScratchDatabase(const QString &prefix, Books books) : m_name(uniqueDatabaseName(prefix))
+{
+    createBooks(m_name, books);
     if (!m_conn.open(params()))
         throw DbError(m_conn.lastError());
 }

@@ -19,11 +19,17 @@ ConnectParams serverParams();
 QString serverName();
 QString dataFolder();
 
-// A fresh empty database, dropped again on destruction.
+// What a scratch database holds when it is made: nothing, the account-set
+// tables, or the tables with the system rows of a new account set.
+enum class Books { Empty, Schema, Seeded };
+
+// A fresh database, dropped again on destruction. Books with tables are
+// copied from a template database made once per build of the test program
+// (building the tables takes seconds on PostgreSQL, copying them a fraction).
 class ScratchDatabase
 {
 public:
-    explicit ScratchDatabase(const QString &prefix = QStringLiteral("t"));
+    explicit ScratchDatabase(const QString &prefix = QStringLiteral("t"), Books books = Books::Empty);
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase &) = delete;
     ScratchDatabase &operator=(const ScratchDatabase &) = delete;
@@ -50,6 +56,8 @@ void dropDatabaseIfExists(const QString &name);
 // at once.
 void dropDatabaseLater(const QString &name);
 void createEmptyDatabase(const QString &name);
+// A database holding what `books` says, from the template of this build.
+void createBooks(const QString &name, Books books);
 // Closes the shared administration connection before the application ends.
 void shutdown();
 

@@ -34,9 +34,7 @@ public:
 protected:
     static void openAccountSet(const QString &prefix)
     {
-        s_db = std::make_unique<ScratchDatabase>(prefix);
-        database::createAccountSchema(s_db->conn());
-        database::seedSystemRows(s_db->conn());
+        s_db = std::make_unique<ScratchDatabase>(prefix, Books::Seeded);
         auto conn = std::make_unique<Connection>();
         ASSERT_TRUE(conn->open(s_db->params())) << conn->lastError().toStdString();
         TDMFM::instance().adoptAccountConnection(std::move(conn));

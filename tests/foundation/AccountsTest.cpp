@@ -31,8 +31,6 @@ protected:
     void SetUp() override
     {
         Connection &c = db.conn();
-        database::createAccountSchema(c);
-        database::seedSystemRows(c);
         c.exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, Password, StopFlag, SystemFlag) "
                               "VALUES ('1111000002', 'op1', '张三', :h, 0, 0), ('1111000003', 'op2', '李四', :h, 1, 0), "
                               "('1111000004', 'boss', '老板', :h, 0, 1)"),
@@ -40,7 +38,7 @@ protected:
     }
     void TearDown() override { session().reset(); }
     static inline QString s_hash;
-    test::ScratchDatabase db;
+    test::ScratchDatabase db{QStringLiteral("t"), test::Books::Seeded};
 };
 
 } // namespace

@@ -14,7 +14,6 @@ class CheckOrganTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        database::createAccountSchema(account.conn());
         for (const QString &s : database::catalogueDdl(catalogue.conn().dialect()))
             catalogue.conn().execBatch(s);
         catalogue.conn().execBatch(QStringLiteral(
@@ -28,7 +27,7 @@ protected:
     }
     int organRows() { return account.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JBOrgan")).toInt(); }
 
-    test::ScratchDatabase account{QStringLiteral("org")};
+    test::ScratchDatabase account{QStringLiteral("org"), test::Books::Schema};
     test::ScratchDatabase catalogue{QStringLiteral("msdb")};
 };
 

@@ -129,8 +129,7 @@ class ReportDb : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_db = new ScratchDatabase(QStringLiteral("rpt"));
-        database::createAccountSchema(s_db->conn());
+        s_db = new ScratchDatabase(QStringLiteral("rpt"), Books::Schema);
     }
     static void TearDownTestSuite()
     {

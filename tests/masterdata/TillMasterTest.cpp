@@ -21,9 +21,7 @@ class TillMasterData : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<test::ScratchDatabase>(QStringLiteral("tmd"));
-        database::createAccountSchema(s_db->conn());
-        database::seedSystemRows(s_db->conn());
+        s_db = std::make_unique<test::ScratchDatabase>(QStringLiteral("tmd"), test::Books::Seeded);
     }
     static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override

@@ -113,6 +113,72 @@ TEST(Connection, KeptStatementsRunAgainWithNewValues)
     EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT COUNT(*) FROM T3")).toInt(), 3);
 }
 
+TEST(Connection, KeptStatementsOfThePostingsBindByTypeAndReadAsTheDriverDoes)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T4 (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Qty NUMERIC(18,4), "
+                               "Price NUMERIC(18,4), BillDate TIMESTAMP, Flag INTEGER)"));
+    const QString insert = QStringLiteral("INSERT INTO T4 (Id, Name, Qty, Price, BillDate, Flag) VALUES (?, ?, ?, ?, ?, ?)");
+    // Values of every kind the postings bind, and nulls.
+    const QVariantList rows[] = {
+        {1, QStringLiteral("商品甲'; --"), Decimal(3).toVariant(), Decimal::fromRaw(12345).toVariant(),
+         QDateTime(QDate(2026, 3, 15), QTime(0, 0)), true},
+        {2, QVariant(), Decimal::fromRaw(-5).toVariant(), QVariant(), QDate(2026, 1, 2), 0},
+    };
+    {
+        Transaction tx(c);
+        for (const QVariantList &r : rows)
+            EXPECT_EQ(c.runKept(insert, r), 1);
+        tx.commit();
+    }
+    // Read back through the kept statement and through the ordinary one: the same values.
+    const QString select = QStringLiteral("SELECT Id, Name, Qty, Price, BillDate, Flag FROM T4 WHERE Id >= ? ORDER BY Id");
+    QList<QVariantList> kept;
+    EXPECT_EQ(c.runKept(select, {1}, [&kept](const KeptRow &r) {
+        QVariantList v;
+        for (int i = 0; i < 6; ++i)
+            v << r.value(i);
+        kept << v;
+    }), 0);
+    QSqlQuery plain = c.execPositional(select, {1});
+    for (const QVariantList &k : std::as_const(kept)) {
+        ASSERT_TRUE(plain.next());
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(k.at(i).isNull(), plain.value(i).isNull()) << i;
+            EXPECT_EQ(k.at(i).toString(), plain.value(i).toString()) << i;
+        }
+    }
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).at(1).toString(), QStringLiteral("商品甲'; --"));
+    EXPECT_EQ(Decimal::fromVariant(kept.at(0).at(3)), Decimal::fromRaw(12345));
+    EXPECT_EQ(Decimal::fromVariant(kept.at(1).at(2)), Decimal::fromRaw(-5));
+    EXPECT_TRUE(kept.at(1).at(3).isNull());
+
+    // Rows changed; a failure carries the reason and leaves the statement usable,
+    // as does a reader that throws.
+    const QString add = QStringLiteral("UPDATE T4 SET Qty = ROUND(Qty + ?, 4) WHERE Id = ?");
+    EXPECT_EQ(c.runKept(add, {Decimal::fromRaw(5).toVariant(), 2}), 1);
+    EXPECT_EQ(c.runKept(add, {1, 9}), 0);
+    try {
+        c.runKept(insert, rows[0]);
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    EXPECT_THROW(c.runKept(select, {1}, [](const KeptRow &) { throw DbError(QStringLiteral("stop")); }), DbError);
+    EXPECT_THROW(c.runKept(QStringLiteral("SELECT Nope FROM T4"), {}), DbError);
+    EXPECT_EQ(c.runKept(insert, {3, QStringLiteral("x"), 1, 1, QVariant(), 0}), 1);
+    int seen = 0;
+    c.runKept(select, {2}, [&seen](const KeptRow &r) { seen += r.value(0).toInt(); });
+    EXPECT_EQ(seen, 5);
+    EXPECT_EQ(Decimal::fromVariant(c.scalar(QStringLiteral("SELECT Qty FROM T4 WHERE Id = 2"))), Decimal());
+    // Reopening forgets the kept statements.
+    const ConnectParams p = c.params();
+    ASSERT_TRUE(c.open(p));
+    EXPECT_EQ(c.runKept(add, {1, 3}), 1);
+}
+
 TEST(Connection, ServerTimeIsLocal)
 {
     test::ScratchDatabase db;

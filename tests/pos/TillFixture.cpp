@@ -26,7 +26,7 @@ TillServer::TillServer()
     catalogue = uniqueDatabaseName(QStringLiteral("tcat"));
     account = uniqueDatabaseName(QStringLiteral("tpos"));
     createEmptyDatabase(catalogue);
-    createEmptyDatabase(account);
+    createBooks(account, Books::Schema);
     {
         Connection cat;
         ConnectParams p = serverParams();
@@ -43,7 +43,6 @@ TillServer::TillServer()
     p.database = account;
     if (!m_conn.open(p))
         throw DbError(m_conn.lastError());
-    database::createAccountSchema(m_conn);
     std::atexit([] {
         TillServer &s = instance();
         s.m_conn.close();

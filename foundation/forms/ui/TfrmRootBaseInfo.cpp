@@ -15,7 +15,6 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
-#include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -28,22 +27,6 @@
 #include <QVBoxLayout>
 
 namespace tolvex {
-
-namespace {
-
-// Grid exports through the spreadsheet writer of the platform.
-void ensureSpreadsheetWriter()
-{
-    if (spreadsheetWriter())
-        return;
-    setSpreadsheetWriter([](const GridTable &table, const QString &file, QString *error) {
-        return XlsxWriter::write(
-            file, table.titles(), int(table.rows.size()), int(table.columns.size()),
-            [&table](int row, int column) { return table.rows.at(row).value(column); }, error);
-    });
-}
-
-} // namespace
 
 TfrmRootBaseInfo::TfrmRootBaseInfo(QWidget *parent) : TfrmRootMDI(parent)
 {
@@ -473,7 +456,6 @@ void TfrmRootBaseInfo::bExcelExecute()
     const QString name = askExportFileName();
     if (name.isEmpty())
         return;
-    ensureSpreadsheetWriter();
     QString error;
     const QString file = name + QStringLiteral(".xlsx");
     if (!ExportGridToXls(*m_grid, file, &error) && m_grid->rowCount() > 0) {

@@ -1,0 +1,100 @@
+#include "stock/bills/GoodsPriceGrid.h"
+
+#include "foundation/routines/CommonRoutines.h"
+#include "platform/core/Decimal.h"
+#include "platform/core/Error.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace tolvex::stock {
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("tolvex::stock::GoodsPriceGrid", text); }
+
+// Whether a value was changed: numbers compare as exact decimals.
+bool changed(const QVariant &now, const QVariant &before)
+{
+    if (now.isNull() || before.isNull())
+        return now.isNull() != before.isNull();
+    bool a = false, b = false;
+    const Decimal x = Decimal::fromVariant(now, &a);
+    const Decimal y = Decimal::fromVariant(before, &b);
+    if (a && b)
+        return x != y;
+    return now.toString() != before.toString();
+}
+
+} // namespace
+
+const QStringList &goodsCostColumns()
+{
+    static const QStringList c{QStringLiteral("CostPrice"), QStringLiteral("LastBuyPrice")};
+    return c;
+}
+
+void OpenGoodsPrices(Connection &conn, DataSet &ds, const QString &code, const QString &name)
+{
+    const QString sql = GetModuleSQL(conn, QStringLiteral("SqlSetGoodsPrice"));
+    if (sql.isEmpty())
+        throw Error(ErrorKind::Data, tr("没有找到商品价格的查询语句！"));
+    ds.open(conn,
+            QStringLiteral("SELECT * FROM (%1) q WHERE q.GoodsCode LIKE :c AND q.GoodsName LIKE :n ORDER BY q.GoodsCode").arg(sql),
+            {{QStringLiteral("c"), QLatin1Char('%') + code.trimmed() + QLatin1Char('%')},
+             {QStringLiteral("n"), QLatin1Char('%') + name.trimmed() + QLatin1Char('%')}});
+}
+
+int SaveGoodsPrices(Connection &conn, DataSet &ds, bool mayEdit, bool mayCost)
+{
+    if (!mayEdit)
+        throw Error(ErrorKind::Refused, tr("对不起，您没有修改商品价格的权限！"));
+    ds.checkBrowseMode();
+    const QString key = QStringLiteral("GoodsNo");
+    const QString stamp = QStringLiteral("DownLogNo");
+    QStringList columns;
+    for (const QString &c : conn.columns(QStringLiteral("JBGoods")))
+        if (ds.hasField(c) && c.compare(key, Qt::CaseInsensitive) != 0 && c.compare(stamp, Qt::CaseInsensitive) != 0)
+            columns << ds.fieldDef(ds.fieldIndex(c)).name;
+    DataSet::PositionKeeper keep(ds);
+    Transaction tx(conn);
+    conn.lockSection(QStringLiteral("DownLogNo:jbgoods"));
+    qint64 next = GetMaxFieldValue(conn, QStringLiteral("JBGoods"), stamp) + 1;
+    int written = 0;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        if (ds.rowStatusAt(r) != DataSet::RowStatus::Modified)
+            continue;
+        ds.moveToRow(r);
+        if (ds.value(key).toString().isEmpty() || ds.value(QStringLiteral("GoodsCode")).toString().isEmpty())
+            continue;
+        QStringList sets;
+        QVariantMap params{{QStringLiteral("k"), ds.value(key)}, {QStringLiteral("stamp"), next}};
+        int i = 0;
+        for (const QString &c : columns) {
+            if (!changed(ds.value(c), ds.originalValue(c)))
+                continue;
+            if (!mayCost && goodsCostColumns().contains(c, Qt::CaseInsensitive))
+                throw Error(ErrorKind::Refused, tr("对不起，您没有修改商品成本价的权限！"));
+            const QString p = QStringLiteral("v%1").arg(i++);
+            sets << QStringLiteral("%1 = :%2").arg(c, p);
+            params.insert(p, ds.value(c));
+        }
+        if (sets.isEmpty())
+            continue;
+        const int n = conn.execUpdate(QStringLiteral("UPDATE JBGoods SET %1, DownLogNo = :stamp WHERE GoodsNo = :k")
+                                          .arg(sets.join(QStringLiteral(", "))),
+                                      params);
+        if (n != 1)
+            throw Error(ErrorKind::Data, tr("商品已被删除，不能保存：") + ds.value(QStringLiteral("GoodsCode")).toString());
+        ++next;
+        ++written;
+    }
+    tx.commit();
+    ds.acceptUpdates();
+    return written;
+}
+
+} // namespace tolvex::stock

@@ -1,0 +1,211 @@
+#include "foundation/admin/AdminWindows.h"
+#include "foundation/admin/OperatorAdmin.h"
+#include "foundation/admin/ui/TfrmChangePasswoed.h"
+#include "foundation/admin/ui/TfrmSQLMade.h"
+#include "foundation/admin/ui/TfrmUserRightEdit.h"
+#include "foundation/admin/ui/TfrmSystemLog.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/rights/Rights.h"
+#include "platform/security/PasswordHash.h"
+#include "tests/foundation/RootFormsFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tolvex;
+
+namespace {
+
+class AdminWindowsUi : public test::RootFormsDb
+{
+protected:
+    void addLogLine(const char *when, const char *computer, const char *text)
+    {
+        conn().exec(QStringLiteral("INSERT INTO XTUserLog (ActionDate, Computer, UserNo, ActionContent) "
+                                   "VALUES (:d, :c, '张三', :a)"),
+                    {{"d", QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate)},
+                     {"c", QString::fromLatin1(computer)}, {"a", QString::fromUtf8(text)}});
+    }
+};
+
+TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
+{
+    registerAdminWindows();
+    addLogLine("2026-03-09T10:00:00", "PC-A", "昨天");
+    addLogLine("2026-03-10T10:00:00", "PC-A", "今天A");
+    addLogLine("2026-03-10T11:00:00", "PC-B", "今天B");
+    std::unique_ptr<QWidget> owned(WindowRegistry::instance().create(QStringLiteral("TfrmSystemLog"), nullptr));
+    auto *w = qobject_cast<TfrmSystemLog *>(owned.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->init());
+    EXPECT_EQ(w->rowCount(), 3);   // the entry line is written after the listing
+
+    w->findChild<QDateEdit *>("dtBeginDate")->setDate(QDate(2026, 3, 10));
+    w->findChild<QDateEdit *>("dtEndDate")->setDate(QDate(2026, 3, 10));
+    w->findChild<QLineEdit *>("suiEdtComputer")->setText("pc-a");
+    w->findChild<QPushButton *>("btnQuery")->click();
+    EXPECT_EQ(w->rowCount(), 1);
+
+    answers = {MessageResult::No};
+    w->findChild<QPushButton *>("btnClear")->click();
+    EXPECT_EQ(w->rowCount(), 1);
+    answers = {MessageResult::Yes};
+    w->findChild<QPushButton *>("btnClear")->click();
+    EXPECT_EQ(w->rowCount(), 0);
+    EXPECT_EQ(logLines().filter("今天").size(), 1);
+    EXPECT_EQ(logLines().filter("昨天").size(), 1);
+    EXPECT_EQ(logLines().filter("清除日志").size(), 1);
+}
+
+TEST_F(AdminWindowsUi, PasswordDialogChangesTheOwnPassword)
+{
+    conn().exec(QStringLiteral("UPDATE JBUser SET Password = :p WHERE UserNo = '001'"),
+                {{"p", PasswordHash::hash("old", 1000)}});
+    TfrmChangePasswoed w;
+    const auto fill = [&](const char *old, const char *fresh, const char *confirm) {
+        w.findChild<QLineEdit *>("edtOldPassword")->setText(QString::fromLatin1(old));
+        w.findChild<QLineEdit *>("edtNewPassword")->setText(QString::fromLatin1(fresh));
+        w.findChild<QLineEdit *>("edtConfirmPassword")->setText(QString::fromLatin1(confirm));
+        return w.confirm();
+    };
+    EXPECT_FALSE(fill("bad", "new", "new"));
+    EXPECT_FALSE(fill("old", "", ""));
+    EXPECT_TRUE(fill("old", "new", "new"));
+    EXPECT_EQ(messageTexts(), QStringList({"旧密码输入有误！", "系统管理员的密码不能为空！", "修改成功！"}));
+    EXPECT_TRUE(CheckUserPassword(conn(), "system", "new"));
+}
+
+TEST_F(AdminWindowsUi, NamedSqlWindowEditsSavesAndDeletesKeys)
+{
+    conn().execBatch(QStringLiteral(
+        "INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) VALUES "
+        "('SQLB', '客户资料', '基本资料', 0, 'SELECT 2'), ('SQLC', '商品资料', '基本资料', 0, 'SELECT 3');"
+        "INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, ReadFlag, VisibleFlag, "
+        "FixFlag, KeyFlag, CClientName, ClientWidth, ClientVisibleFlag) VALUES "
+        "('SQLB', 1, 'ClientCode', '编号', 80, 0, 1, 0, 1, '我的编号', 20, 0)"));
+    registerAdminWindows();
+    {
+        // An operator without administration rights never gets the editor.
+        loginOperator("frmSQLMade", {"bView"});
+        TfrmSQLMade w;
+        EXPECT_FALSE(w.init());
+        EXPECT_EQ(w.keyCount(), 0);
+        loginAdmin();
+        messages.clear();
+    }
+    std::unique_ptr<QWidget> owned(WindowRegistry::instance().create(QStringLiteral("TfrmSQLMade"), nullptr));
+    auto *w = qobject_cast<TfrmSQLMade *>(owned.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->init());
+    EXPECT_EQ(w->keyCount(), 0);   // "单据" first: none
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(1);
+    ASSERT_EQ(w->keyCount(), 2);
+
+    // Edit the first key's text and a caption, add a column row in the spare row, save.
+    auto *grid = w->findChild<QTableWidget *>("gdFields");
+    ASSERT_EQ(grid->rowCount(), 2);   // the stored row and the spare one
+    grid->item(0, 2)->setText("客户编号");
+    grid->item(1, 1)->setText("ClientName");
+    grid->item(1, 2)->setText("客户名称");
+    grid->item(1, 3)->setText("120");
+    EXPECT_EQ(grid->rowCount(), 3);
+    w->findChild<QPlainTextEdit *>("txtSql")->setPlainText("SELECT ClientCode, ClientName FROM JBClient");
+    ASSERT_TRUE(w->save());
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT SerialNo, SqFieldName, CClientName, ClientWidth, ClientVisibleFlag "
+                                             "FROM XTSqlField WHERE DataNo = 'SQLB' ORDER BY SerialNo"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                     q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(rows, QStringList({"1 ClientCode 客户编号 80 1", "2 ClientName 客户名称 120 1"}));
+    EXPECT_EQ(conn().scalar("SELECT DataSql FROM XTSqlData WHERE DataNo = 'SQLB'").toString(),
+              QStringLiteral("SELECT ClientCode, ClientName FROM JBClient"));
+
+    // A new key without its DataNo is refused with the reason; nothing is added.
+    w->addKey();
+    EXPECT_FALSE(w->save());
+    EXPECT_TRUE(messageTexts().last().startsWith("保存数据失败！"));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 2);
+
+    // Deleting asks first.
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(0);
+    w->findChild<QComboBox *>("cmbType")->setCurrentIndex(1);
+    answers = {MessageResult::No};
+    w->deleteKey();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 2);
+    answers = {MessageResult::Yes};
+    w->deleteKey();
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData").toInt(), 1);
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlField").toInt(), 0);
+    EXPECT_EQ(w->keyCount(), 1);
+}
+
+TEST_F(AdminWindowsUi, RightsEditorReadsGroupsModulesAndRightTypes)
+{
+    // The shipped groups: top groups under 0 with their branches, hidden ones left out.
+    conn().exec(QStringLiteral("UPDATE XTModuleGroup SET VisableFlag = 1 WHERE GroupNo = 2"));
+    const QList<ModuleGroupNode> tree = moduleGroupTree(conn());
+    ASSERT_FALSE(tree.isEmpty());
+    for (const ModuleGroupNode &n : tree) {
+        EXPECT_NE(n.groupNo, 2);
+        for (const ModuleGroupNode &c : n.children)
+            EXPECT_TRUE(c.autoCode.startsWith(n.autoCode)) << c.autoCode.toStdString();
+    }
+    conn().exec(QStringLiteral("UPDATE XTModuleGroup SET VisableFlag = 0 WHERE GroupNo = 2"));
+
+    // A group's modules and the right types of its top group, the view right among them.
+    const ModuleGroupNode &top = tree.first();
+    const QList<GroupModule> modules = groupModules(conn(), top.autoCode, "002");
+    EXPECT_FALSE(modules.isEmpty());
+    QList<RightChoice> rights = groupRights(conn(), top.autoCode);
+    ASSERT_FALSE(rights.isEmpty());
+    EXPECT_EQ(std::count_if(rights.begin(), rights.end(), [](const RightChoice &r) { return r.viewRight; }), 1);
+    // A quote in a code never reaches the statement as SQL.
+    EXPECT_TRUE(groupModules(conn(), "00'01", "002").isEmpty());
+}
+
+TEST_F(AdminWindowsUi, RightsEditorGrantsTheShownRightsToTheTickedModules)
+{
+    conn().exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, SystemFlag, StopFlag) "
+                               "VALUES ('002', 'op2', '张三', 0, 0)"));
+    TfrmUserRightEdit w;
+    w.setOperator("002", "op2", "张三");
+    ASSERT_TRUE(w.init());
+    auto *tree = w.findChild<QTreeWidget *>("tvGroups");
+    QTreeWidgetItem *group = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(group, nullptr);
+    tree->setCurrentItem(group);
+    auto *modules = w.findChild<QTableWidget *>("gdModules");
+    auto *rights = w.findChild<QTableWidget *>("gdRights");
+    ASSERT_GE(modules->rowCount(), 2);
+    ASSERT_GE(rights->rowCount(), 2);
+    int view = -1, other = -1;
+    for (int r = 0; r < rights->rowCount(); ++r) {
+        const bool isView = conn().scalar("SELECT SysFlag FROM XTSysRight WHERE RightTypeName = :n",
+                                          {{"n", rights->item(r, 1)->text()}}).toInt() == 1;
+        (isView ? view : other) = r;
+    }
+    ASSERT_GE(view, 0);
+    ASSERT_GE(other, 0);
+
+    w.clickRight(other);   // view state: nothing
+    EXPECT_EQ(w.state(), 1);
+    w.toggleState();
+    EXPECT_EQ(w.state(), 2);
+    w.clickRight(other);   // no module ticked: the warning
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("请选择授权模块名"));
+    w.tickAllModules(true);
+    w.clickRight(other);
+    EXPECT_EQ(rights->item(view, 0)->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.changed());
+    ASSERT_TRUE(w.saveRights());
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTOPRight WHERE UserNo = '002'").toInt(), 2 * modules->rowCount());
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+#include "reports/ReportWindows.h"
+#include "reports/ui/TfrmRootReport.h"
+
+#include "foundation/forms/ui/TfrmRootMDI.h"
+#include "foundation/mainwindow/WindowRegistry.h"
+#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/TfrmTypeBase.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "tests/reports/ReportsFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+// Stands in for a bill window: takes the bill number handed over.
+class FakeBillWindow : public TfrmRootMDI
+{
+public:
+    explicit FakeBillWindow(QWidget *parent) : TfrmRootMDI(parent) { shownOrderNo = session().takeDrillOrderNo(); }
+    QString shownOrderNo;
+    bool editing = false; // a bill being edited refuses to close
+
+protected:
+    bool FormCloseQuery() override { return !editing; }
+};
+
+QList<QWidget *> openNamed(const QString &name)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name && qobject_cast<TfrmRoot *>(w) && !w->testAttribute(Qt::WA_WState_Hidden))
+            out << w;
+    return out;
+}
+
+class ReportWindow : public ReportsDb
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDb::SetUp();
+        registerReportWindows();
+        WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmBuyOrder"));
+        addSupplier(QStringLiteral("S1"), QStringLiteral("S01"), QStringLiteral("Alpha"));
+        addSupplier(QStringLiteral("S2"), QStringLiteral("S02"), QStringLiteral("Beta"));
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A1"), QStringLiteral("2026-03-05 10:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Alpha"), QStringLiteral("主仓"),
+                {{QStringLiteral("G1"), QStringLiteral("2")}, {QStringLiteral("G2"), QStringLiteral("3")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A2"), QStringLiteral("2026-03-06 10:00:00"),
+                QStringLiteral("S1"), QStringLiteral("Alpha"), QStringLiteral("主仓"), {{QStringLiteral("G1"), QStringLiteral("9")}});
+        addBill("JHOrder", "JHOrderDetail", QStringLiteral("A3"), QStringLiteral("2026-03-07 10:00:00"),
+                QStringLiteral("S2"), QStringLiteral("Beta"), QStringLiteral("分仓"), {{QStringLiteral("G1"), QStringLiteral("1")}});
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRoot *>(w))
+                w->deleteLater();
+        WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmBuyOrder"));
+        ReportsDb::TearDown();
+    }
+};
+
+} // namespace
+
+// A summary filtered by its panel and sorted on two columns, drilled to its
+// detail and from there to a bill.
+TEST_F(ReportWindow, SummaryFilterSortDrillToDetailAndBill)
+{
+    auto *summary = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    summary->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(summary->init());
+    EXPECT_EQ(summary->objectName(), QStringLiteral("frmQryJHOrderTotal"));
+    EXPECT_EQ(summary->panelEdit(QStringLiteral("OrderDate"), 31)->text(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(summary->explainText(), QStringLiteral("【 时间段:本月 】"));
+    DataSet *rows = summary->dtsReport();
+    EXPECT_EQ(rows->recordCount(), 3);
+    EXPECT_TRUE(summary->dbgReport()->hasFooter());
+
+    summary->panelEdit(QStringLiteral("SupplierName"))->setText(QStringLiteral("Alpha"));
+    summary->suiBtQueryClick();
+    EXPECT_EQ(rows->recordCount(), 2);
+    EXPECT_TRUE(summary->explainText().contains(QStringLiteral("Alpha")));
+
+    // Sorting works on the rows in hand: supplier up, amount down.
+    summary->panelEdit(QStringLiteral("SupplierName"))->clear();
+    summary->suiBtQueryClick();
+    summary->dbgReport()->setSortKeys({{QStringLiteral("SupplierName"), Qt::AscendingOrder},
+                                       {QStringLiteral("Amount"), Qt::DescendingOrder}});
+    QStringList order;
+    for (int r = 0; r < rows->recordCount(); ++r)
+        order << rows->valueAt(r, rows->fieldIndex(QStringLiteral("OrderNo"))).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("A3")}));
+
+    // Drill from A1's row: its two lines, with the summary's explanation.
+    ASSERT_TRUE(rows->locate(QStringLiteral("OrderNo"), QStringLiteral("A1")));
+    summary->ShowDrillDown(1);
+    QList<QWidget *> details = openNamed(QStringLiteral("frmQryJHOrderDetail"));
+    ASSERT_EQ(details.size(), 1);
+    auto *detail = qobject_cast<TfrmRootReport *>(details.first());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->dtsReport()->recordCount(), 2);
+    EXPECT_EQ(detail->explainText(), summary->explainText());
+    EXPECT_TRUE(session().strDrillQuery.isEmpty());
+    // Drilling again replaces the detail window.
+    summary->ShowDrillDown(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openNamed(QStringLiteral("frmQryJHOrderDetail")).size(), 1);
+    detail = qobject_cast<TfrmRootReport *>(openNamed(QStringLiteral("frmQryJHOrderDetail")).first());
+    // Querying again uses the detail's own panel: the row key is gone.
+    detail->suiBtQueryClick();
+    EXPECT_EQ(detail->dtsReport()->recordCount(), 4);
+
+    // The bill window is not there yet: refused with a message.
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A2")));
+    messages.clear();
+    detail->ShowDrillDown(2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().text.contains(QStringLiteral("A2")));
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+
+    // Once it is registered, the row's bill opens; one window per bill class.
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmBuyOrder"),
+                                              [](QWidget *owner) -> QWidget * { return new FakeBillWindow(owner); });
+    detail->ShowDrillDown(2);
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A3")));
+    detail->ShowDrillDown(2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget *> bills = openNamed(QStringLiteral("frmBuyOrder"));
+    ASSERT_EQ(bills.size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(bills.first())->shownOrderNo, QStringLiteral("A3"));
+
+    // A bill window that is being edited keeps its bill: nothing replaces it.
+    static_cast<FakeBillWindow *>(bills.first())->editing = true;
+    ASSERT_TRUE(detail->dtsReport()->locate(QStringLiteral("OrderNo"), QStringLiteral("A1")));
+    detail->ShowDrillDown(2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(openNamed(QStringLiteral("frmBuyOrder")).size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(openNamed(QStringLiteral("frmBuyOrder")).first())->shownOrderNo, QStringLiteral("A3"));
+    EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
+    static_cast<FakeBillWindow *>(openNamed(QStringLiteral("frmBuyOrder")).first())->editing = false;
+    delete summary;
+}
+
+TEST_F(ReportWindow, OpenBillByKindRefusesUnknownAndMissingKinds)
+{
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderDetail")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    session().strDrillOrderNo = QStringLiteral("A1");
+    EXPECT_FALSE(w->OpenBillByKind(QStringLiteral("没有这种单据")));
+    EXPECT_TRUE(messages.isEmpty());
+    session().strDrillOrderNo = QStringLiteral("A1");
+    EXPECT_FALSE(w->OpenBillByKind(QStringLiteral("调拨单")));
+    EXPECT_EQ(messages.size(), 1);
+    delete w;
+}
+
+TEST_F(ReportWindow, ExportAppendsExtensionOnlyWhenMissing)
+{
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path();
+    w->exportTo(dir + QStringLiteral("/a"));
+    w->exportTo(dir + QStringLiteral("/b.xlsx"));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/a.xlsx")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/b.xlsx")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/b.xlsx.xlsx")));
+    delete w;
+}
+
+// An operator without the cost right gets the delivery lines with their cost
+// columns empty (rows, footer, print, export); the sales amounts stay.
+TEST_F(ReportWindow, CostColumnsWithheldFromOperatorWithoutTheRight)
+{
+    addClient(QStringLiteral("C1"), QStringLiteral("K01"), QStringLiteral("Ann"));
+    addStockBill(true, QStringLiteral("D1"), QStringLiteral("2026-03-11 10:00:00"), QStringLiteral("C1"),
+                 QStringLiteral("Ann"), QString(), {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("2.4")}});
+    loginOperator(false); // creates the cost pseudo-module
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the right" : "without the right");
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        RootFormsDb::loginOperator(QStringLiteral("frmQryCKXSCheckDetail"), {QStringLiteral("bView")});
+        if (right)
+            exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) SELECT '002', 1, ModuleId "
+                                "FROM XTModule WHERE ModuleNo = 'CostPriceView'"));
+        auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKXSCheckDetail")));
+        w->setToday(QDate(2026, 3, 10));
+        ASSERT_TRUE(w->init());
+        ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKPrice")), !right);
+        EXPECT_FALSE(w->dtsReport()->isNull(QStringLiteral("SaleAmount")));
+        w->refresh();
+        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
+        delete w;
+    }
+}
+
+// Rows of many bill kinds open the window of the kind the statement names,
+// not one guessed from the bill number.
+TEST_F(ReportWindow, MixedRowsOpenTheBillWindowOfTheirKind)
+{
+    exec(QStringLiteral("INSERT INTO CWExpense (OrderNo, OrderDate) VALUES ('XF-looking', '2026-03-15 10:00:00')"));
+    exec(QStringLiteral("INSERT INTO CWExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) "
+                        "VALUES ('XF-looking', 1, 'X1', '搬运', 5)"));
+    WindowRegistry::instance().registerWindow(QStringLiteral("TfrmCWExpense"),
+                                              [](QWidget *owner) -> QWidget * { return new FakeBillWindow(owner); });
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmXSExpense"));
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryExpenseDetail")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+    w->ShowDrillDown(2);
+    const QList<QWidget *> bills = openNamed(QStringLiteral("frmCWExpense"));
+    ASSERT_EQ(bills.size(), 1);
+    EXPECT_EQ(static_cast<FakeBillWindow *>(bills.first())->shownOrderNo, QStringLiteral("XF-looking"));
+    EXPECT_TRUE(messages.isEmpty());
+    delete w;
+    WindowRegistry::instance().unregisterWindow(QStringLiteral("TfrmCWExpense"));
+}
+
+// A window with named parameters runs only once both dates are chosen; its
+// summary drills to the ledger of the row's account with the balance carried.
+TEST_F(ReportWindow, LedgerRunsWithBothDatesAndFromItsSummary)
+{
+    exec(QStringLiteral("INSERT INTO JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo, BeginAmount) "
+                        "VALUES ('T01', 'T01', '测试现金', '21120015', 50)"));
+    exec(QStringLiteral("INSERT INTO JHPay (OrderNo, OrderDate, SupplierNo, Amount, RePayType, CheckFlag) VALUES "
+                        "('P3', '2026-03-05 10:00:00', 'S1', 20, 'T01', 1)"));
+    auto *total = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryAccountTotal")));
+    ASSERT_TRUE(total->init());
+    EXPECT_FALSE(total->dtsReport()->isActive()) << "no opening with unset parameters";
+    total->panelEdit(QStringLiteral("OrderDate"), 31)->setText(QStringLiteral("2026-03-01"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first().text, QStringLiteral("请选择开始日期和结束日期！"));
+    EXPECT_FALSE(total->dtsReport()->isActive());
+    total->panelEdit(QStringLiteral("OrderDate"), 32)->setText(QStringLiteral("2026-03-31"));
+    total->panelEdit(QStringLiteral("AccountCode"))->setText(QStringLiteral("T01"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(total->dtsReport()->recordCount(), 1);
+
+    total->ShowDrillDown(1);
+    const QList<QWidget *> ledgers = openNamed(QStringLiteral("frmQryAccountDetail"));
+    ASSERT_EQ(ledgers.size(), 1);
+    auto *ledger = qobject_cast<TfrmRootReport *>(ledgers.first());
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("AccountCode"))->text(), QStringLiteral("T01"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("AccSubjectName"))->text(), QStringLiteral("测试现金"));
+    DataSet *rows = ledger->dtsReport();
+    ASSERT_EQ(rows->recordCount(), 2);
+    rows->moveToRow(1);
+    EXPECT_EQ(rows->field(QStringLiteral("EndAmount")).asDecimal(), Decimal(30));
+    EXPECT_FALSE(ledger->dbgReport()->isSortMarkingEnabled());
+    EXPECT_TRUE(session().strDrillQuery.isEmpty());
+    delete total;
+}
+
+// A panel edit with a picker: a name matching one row is taken at once; the
+// select dialog opens on a partial name and its pick fills the edit; a goods
+// type picked from the tree shows its name and filters by its code; an edit
+// without a picker opens nothing.
+TEST_F(ReportWindow, PanelPickersFillTheirEdits)
+{
+    QStringList asked;
+    const SelectDialogStep oldStep = setSelectDialogStep([&](const SelectRequest &r) {
+        asked << r.value;
+        return SelectOutcome{true, QStringLiteral("S2")};
+    });
+    const TypePickStep oldType = setTypePickStep([](TypeTreeKind kind, QWidget *, QString *name, QString *autoCode) {
+        EXPECT_EQ(kind, TypeTreeKind::GoodsType);
+        *name = QStringLiteral("饮料");
+        *autoCode = QStringLiteral("0102");
+        return QStringLiteral("T7");
+    });
+    auto *summary = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    summary->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(summary->init());
+    QLineEdit *supplier = summary->panelEdit(QStringLiteral("SupplierName"));
+    supplier->setText(QStringLiteral("alpha"));
+    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    EXPECT_EQ(supplier->text(), QStringLiteral("Alpha"));
+    EXPECT_TRUE(asked.isEmpty());
+    supplier->setText(QStringLiteral("Be"));
+    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    EXPECT_EQ(supplier->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Be")});
+    EXPECT_FALSE(summary->pickPanelValue(summary->panelEdit(QStringLiteral("OrderDate"), 31)));
+
+    auto *types = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKGoodsTypeTotal")));
+    types->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(types->init());
+    QLineEdit *type = types->panelEdit(QStringLiteral("GoodstypeAutoCode"));
+    EXPECT_TRUE(types->pickPanelValue(type));
+    EXPECT_EQ(type->text(), QStringLiteral("饮料"));
+    EXPECT_EQ(types->typeCode(10), QStringLiteral("0102"));
+    setSelectDialogStep(oldStep);
+    setTypePickStep(oldType);
+}
+
+// The stock summary: a tick box, hidden department and salesman edits, no
+// refresh button, two-level titles; a goods row drills into the movement
+// ledger with the period, the store and the goods, whose rows keep the
+// statement's order.
+TEST_F(ReportWindow, StockSummaryDrillsIntoTheGoodsLedger)
+{
+    auto *total = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKTotal")));
+    ASSERT_TRUE(total->init());
+    auto *tick = total->findChild<QCheckBox *>(QStringLiteral("chkShowExecute"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_FALSE(total->panelEdit(QStringLiteral("DepartmentName"))->isVisibleTo(total));
+    EXPECT_TRUE(total->panelEdit(QStringLiteral("StoreName"))->isVisibleTo(total));
+    QString caption;
+    for (const GridColumn &c : total->dbgReport()->columns())
+        if (c.field.compare(QLatin1String("BeginQuantity"), Qt::CaseInsensitive) == 0)
+            caption = c.caption;
+    EXPECT_EQ(caption, QStringLiteral("期初\n数量"));
+    exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName) VALUES ('TG1', 'G1', 'G1名')"));
+    total->panelEdit(QStringLiteral("OrderDate"), 31)->setText(QStringLiteral("2026-03-01"));
+    total->panelEdit(QStringLiteral("OrderDate"), 32)->setText(QStringLiteral("2026-03-31"));
+    total->panelEdit(QStringLiteral("GoodsNo"))->setText(QStringLiteral("G1"));
+    total->panelEdit(QStringLiteral("StoreName"))->setText(QStringLiteral("一号库"));
+    total->suiBtQueryClick();
+    ASSERT_EQ(total->dtsReport()->recordCount(), 1);
+    tick->setChecked(true);
+    total->suiBtQueryClick();
+    EXPECT_EQ(total->dtsReport()->recordCount(), 0) << "the goods did not move in March";
+    tick->setChecked(false);
+    total->suiBtQueryClick();
+
+    total->ShowDrillDown(1);
+    const QList<QWidget *> ledgers = openNamed(QStringLiteral("frmQryCKDetail"));
+    ASSERT_EQ(ledgers.size(), 1);
+    auto *ledger = qobject_cast<TfrmRootReport *>(ledgers.first());
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("OrderDate"), 31)->text(), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("GoodsNo"))->text(), QStringLiteral("G1"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("GoodsName"))->text(), QStringLiteral("G1名"));
+    EXPECT_EQ(ledger->panelEdit(QStringLiteral("StoreName"))->text(), QStringLiteral("一号库"));
+    EXPECT_TRUE(ledger->dtsReport()->isActive());
+    EXPECT_FALSE(ledger->dbgReport()->isSortMarkingEnabled());
+    EXPECT_TRUE(total->dbgReport()->isSortMarkingEnabled());
+    delete total;
+}

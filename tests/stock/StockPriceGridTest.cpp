@@ -1,0 +1,90 @@
+#include "stock/bills/GoodsPriceGrid.h"
+#include "tests/stock/StockFixture.h"
+
+#include "platform/core/Error.h"
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+class StockPriceGrid : public StockDb
+{
+protected:
+    void SetUp() override
+    {
+        StockDb::SetUp();
+        conn().exec(QStringLiteral("UPDATE JBGoods SET DownLogNo = 5, SRefPrice = 1"));
+        if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTSqlData WHERE DataNo = 'SqlSetGoodsPrice'")).toInt() == 0)
+            conn().exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) VALUES "
+                                       "('SqlSetGoodsPrice', '设置商品价格', 'SELECT a.GoodsNo, a.GoodsCode, a.GoodsName, "
+                                       "a.SRefPrice, a.CostPrice, a.DownLogNo FROM JBGoods a', '报表', 1)"));
+    }
+    int stamp(const char *goods)
+    {
+        return conn().scalar(QStringLiteral("SELECT DownLogNo FROM JBGoods WHERE GoodsNo = :g"),
+                             {{QStringLiteral("g"), QString::fromLatin1(goods)}}).toInt();
+    }
+    Decimal salePrice(const char *goods)
+    {
+        return bills::amountOf(conn().scalar(QStringLiteral("SELECT SRefPrice FROM JBGoods WHERE GoodsNo = :g"),
+                                             {{QStringLiteral("g"), QString::fromLatin1(goods)}}));
+    }
+    // Opens the rows and changes a column of a goods.
+    void edit(DataSet &ds, const char *goods, const char *column, const char *value)
+    {
+        ASSERT_TRUE(ds.locate(QStringLiteral("GoodsNo"), QString::fromLatin1(goods)));
+        ds.setValue(QString::fromLatin1(column), dec(value).toVariant());
+        ds.post();
+    }
+};
+
+// A changed price is written and its goods stamped for the tills; goods
+// left alone keep their stamp; the search limits the rows.
+TEST_F(StockPriceGrid, ChangedGoodsAreWrittenAndStamped)
+{
+    DataSet ds;
+    stock::OpenGoodsPrices(conn(), ds, QString(), QStringLiteral("笔"));
+    EXPECT_EQ(ds.recordCount(), 2); // 铅笔, 钢笔
+    edit(ds, "G1", "SRefPrice", "3.5");
+    edit(ds, "G2", "SRefPrice", "1");
+    EXPECT_EQ(stock::SaveGoodsPrices(conn(), ds, true, false), 1);
+    EXPECT_EQ(salePrice("G1"), dec("3.5"));
+    EXPECT_EQ(stamp("G1"), 6);
+    EXPECT_EQ(stamp("G2"), 5);
+}
+
+// Without the edit right nothing is written; without the cost right a
+// changed cost refuses the whole save, earlier rows included.
+TEST_F(StockPriceGrid, RightsRefuseTheSave)
+{
+    struct Case
+    {
+        const char *name;
+        bool mayEdit;
+        bool mayCost;
+        bool written;
+    };
+    const Case cases[] = {{"no edit right", false, true, false}, {"cost without cost right", true, false, false},
+                          {"cost with cost right", true, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().exec(QStringLiteral("UPDATE JBGoods SET DownLogNo = 5, SRefPrice = 1, CostPrice = 2"));
+        DataSet ds;
+        stock::OpenGoodsPrices(conn(), ds, QStringLiteral("A00"), QString());
+        edit(ds, "G1", "SRefPrice", "4");
+        edit(ds, "G2", "CostPrice", "9");
+        bool refused = false;
+        try {
+            stock::SaveGoodsPrices(conn(), ds, c.mayEdit, c.mayCost);
+        } catch (const Error &e) {
+            refused = e.kind() == ErrorKind::Refused;
+        }
+        EXPECT_EQ(refused, !c.written);
+        EXPECT_EQ(salePrice("G1"), c.written ? Decimal(4) : Decimal(1));
+        EXPECT_EQ(cost("G2"), c.written ? Decimal(9) : Decimal(2));
+        EXPECT_EQ(ds.hasUpdates(), !c.written) << "refused edits stay pending";
+    }
+}
+
+} // namespace
