@@ -1,6 +1,7 @@
 #include "pos/SaleSave.h"
 
 #include "pos/ShiftRules.h"
+#include "pos/cards/CardSaleSteps.h"
 #include "pos/TDMFM.h"
 #include "pos/TillError.h"
 #include "pos/TillPrompts.h"
@@ -98,65 +99,13 @@ QList<SaleLine> promotionLines(const RowSet &lines)
     return out;
 }
 
-Decimal salePointsOf(const Decimal &realAmount, const CardBasis &basis)
-{
-    const Decimal per = basis.perJFAmount.isZero() ? Decimal(1) : basis.perJFAmount;
-    return Decimal::div(realAmount - basis.noDiscountAmount, per).round(0);
-}
-
-// The card's totals and points (and its stored value for a stored-value
-// card, never below 0); on the server the card is also stamped for the
-// other tills' next download. Returns the points.
-Decimal raiseCardTotals(Connection &conn, const QString &cardCode, const Decimal &realAmount,
-                         const Decimal &cardAmount, const CardBasis &basis, bool server)
-{
-    const Decimal points = salePointsOf(realAmount, basis);
-    QVariantMap p{{QStringLiteral("c"), cardCode},
-                  {QStringLiteral("r"), realAmount.toVariant()},
-                  {QStringLiteral("pt"), points.toVariant()}};
-    QString set = QStringLiteral("TotalSaleAmount = ROUND(COALESCE(TotalSaleAmount,0) + :r, 4), "
-                                 "TotalSaleCount = COALESCE(TotalSaleCount,0) + 1, "
-                                 "PointTotal = ROUND(COALESCE(PointTotal,0) + :pt, 4)");
-    QString where = QStringLiteral("CardsCode = :c");
-    if (basis.cardType != 1) {
-        set += QStringLiteral(", Amount = ROUND(COALESCE(Amount,0) - :ca, 4)");
-        p.insert(QStringLiteral("ca"), cardAmount.toVariant());
-        if (cardAmount.sign() > 0) {
-            where += QStringLiteral(" AND COALESCE(Amount,0) >= :ca2");
-            p.insert(QStringLiteral("ca2"), cardAmount.toVariant());
-        }
-    }
-    if (server) {
-        set += QStringLiteral(", DownLogNo = :d");
-        p.insert(QStringLiteral("d"), GetDownLogNo(dm().conClient, QStringLiteral("QTCards")) + 1);
-    }
-    if (conn.execUpdate(QStringLiteral("UPDATE QTCards SET %1 WHERE %2").arg(set, where), p) != 1) {
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM QTCards WHERE CardsCode = :c"), {{QStringLiteral("c"), cardCode}})
-                .toInt()
-            == 0)
-            raiseTillError(tr("找不到卡号为[") + cardCode + tr("]的卡！"), {}, ErrorKind::Refused);
-        raiseTillError(tr("储值卡[") + cardCode + tr("]的余额不足！"), {}, ErrorKind::Refused);
-    }
-    return points;
-}
-
-void markVoucherTaken(Connection &conn, const QString &voucherCode)
-{
-    const qint64 stamp = conn.scalar(QStringLiteral("SELECT MAX(DownLogNo) FROM QTVoucher")).toLongLong() + 1;
-    const int n = conn.execUpdate(QStringLiteral("UPDATE QTVoucher SET IsBack = 1, DownLogNo = :d "
-                                                 "WHERE VoucherCode = :c AND COALESCE(IsBack, 0) = 0"),
-                                  {{QStringLiteral("d"), stamp}, {QStringLiteral("c"), voucherCode}});
-    if (n != 1)
-        raiseTillError(tr("代金券[") + voucherCode + tr("]不存在或已被使用！"), {}, ErrorKind::Refused);
-}
-
-// The voucher taken back by a conditional update: missing or already taken
-// back fails the save.
 struct SaleSteps
 {
     bool cardTotals = true;
     bool voucher = true;
     bool quotas = true;
+    // A sale already paid offline is taken by the server whatever the card holds now.
+    Overdraw overdraw = Overdraw::Refuse;
 };
 
 // The sale's rows and what goes with them, on one connection inside the caller's transaction.
@@ -167,12 +116,18 @@ Decimal storeSaleRows(Connection &conn, const RowSet &header, const RowSet &line
     copyRows(conn, QStringLiteral("QTSaleOrderDetail"), lines);
     Decimal points;
     const QString card = header.value(0, QStringLiteral("CardCode")).toString().trimmed();
-    if (steps.cardTotals && !card.isEmpty())
-        points = raiseCardTotals(conn, card, Decimal::fromVariant(header.value(0, QStringLiteral("RealAmount"))),
-                                  Decimal::fromVariant(header.value(0, QStringLiteral("CardAmount"))), basis, server);
+    if (steps.cardTotals && !card.isEmpty()) {
+        const Decimal real = Decimal::fromVariant(header.value(0, QStringLiteral("RealAmount")));
+        points = salePoints(real, basis);
+        const qint64 stamp = server ? GetDownLogNo(dm().conClient, QStringLiteral("QTCards")) + 1 : 0;
+        UpdateCardTotals(conn,
+                         CardSaleBasis{card, real, Decimal::fromVariant(header.value(0, QStringLiteral("CardAmount"))),
+                                       points},
+                         stamp, steps.overdraw);
+    }
     const QString voucher = header.value(0, QStringLiteral("CardNo1")).toString().trimmed();
     if (steps.voucher && !voucher.isEmpty())
-        markVoucherTaken(conn, voucher);
+        MarkVoucherUsed(conn, voucher);
     if (steps.quotas)
         raisePromotionQuotas(conn, promotionLines(lines));
     return points;
@@ -216,12 +171,6 @@ void addToShiftOnce(Connection &local, const SaleHeader &h)
     local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET ShiftCounted = 1 WHERE OrderNo = :no"), orderKey(h.OrderNo));
 }
 
-Decimal storedCardBalance(Connection &conn, const QString &card)
-{
-    return Decimal::fromVariant(
-        conn.scalar(QStringLiteral("SELECT Amount FROM QTCards WHERE CardsCode = :c"), {{QStringLiteral("c"), card}}));
-}
-
 void showSaveError(const std::exception &e)
 {
     prompts().message(tr("保存单据错误！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
@@ -237,7 +186,7 @@ CardBasis currentCardBasis()
 
 Decimal salePoints(const Decimal &realAmount, const CardBasis &basis)
 {
-    return salePointsOf(realAmount, basis);
+    return computeCardPoints(realAmount, basis.noDiscountAmount, basis.perJFAmount);
 }
 
 void raisePromotionQuotas(Connection &conn, const QList<SaleLine> &lines)
@@ -297,7 +246,7 @@ bool SaveSaleOrder(SaleBill &bill, bool addToShift)
                     break;
                 }
                 if (storedValue)
-                    balance = storedCardBalance(server, card);
+                    balance = readCardBalance(server, card);
                 tx.commit();
             }
             Transaction ltx(local);
@@ -320,14 +269,14 @@ bool SaveSaleOrder(SaleBill &bill, bool addToShift)
             if (addToShift)
                 addToShiftOnce(local, bill.header);
             if (storedValue)
-                balance = storedCardBalance(local, card);
+                balance = readCardBalance(local, card);
             const QString voucher = bill.header.CardNo1.trimmed();
             if (!voucher.isEmpty() && !bookFlag(local, no, "VoucherMarked")) {
                 Connection &server = dm().conServer;
                 if (!server.isOpen())
                     raiseTillError(tr("断网状态下连不上服务器，不能使用代金券！"), {}, ErrorKind::Refused);
                 Transaction stx(server);
-                markVoucherTaken(server, voucher);
+                MarkVoucherUsed(server, voucher);
                 stx.commit();
                 local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET VoucherMarked = 1 WHERE OrderNo = :no"),
                                  orderKey(no));
@@ -377,7 +326,7 @@ QStringList UploadLocalSales()
             case Stored::Different:
                 raiseConflict(no);
             case Stored::Missing:
-                storeSaleRows(server, header, lines, basis, true, {true, !voucherMarked, false});
+                storeSaleRows(server, header, lines, basis, true, {true, !voucherMarked, false, Overdraw::Allow});
                 break;
             case Stored::Same:
                 break;

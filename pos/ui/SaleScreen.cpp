@@ -11,6 +11,7 @@
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
 #include "pos/ui/TillDialogs.h"
+#include "pos/ui/cards/CardWindows.h"
 #include "pos/ui/TillWindows.h"
 
 #include "platform/db/DbError.h"
@@ -964,6 +965,41 @@ static ReceiptSale receiptOf(const QString &orderNo)
 void installSaleScreenHooks()
 {
     SaleHooks &h = saleHooks();
+    h.selectCard = [] {
+        TfrmSelectCards d(QApplication::activeWindow());
+        d.exec();
+        if (!d.blnSave)
+            return false;
+        const CardState &c = d.card;
+        SaleState &s = saleState();
+        s.strCardCode = c.strCardCode;
+        s.strCardHolder = c.strCardHolder;
+        s.intCardType = c.intCardType;
+        s.strCardMode = c.strCardMode;
+        s.fltCardDiscount = c.fltCardDiscount;
+        s.intDiscountKind = c.intDiscountKind;
+        s.fltCardPoints = c.fltCardPoints;
+        s.fltCardBalance = c.fltCardBalance;
+        return true;
+    };
+    h.cardPay = [](const Decimal &due) -> std::optional<CardPayPart> {
+        TfrmCardPay d(QApplication::activeWindow());
+        d.fltRealAmount = due;
+        d.strCardCode = saleState().strCardCode;
+        d.fltCardDiscount = saleState().fltCardDiscount;
+        d.exec();
+        if (!d.blnOK)
+            return std::nullopt;
+        return CardPayPart{d.fltCardAmount, d.fltCashAmount};
+    };
+    h.bankPay = [](const Decimal &due) -> std::optional<BankPayPart> {
+        TfrmBankCardPay d(QApplication::activeWindow());
+        d.fltRealAmount = due;
+        d.exec();
+        if (!d.blnOK)
+            return std::nullopt;
+        return BankPayPart{d.strBankNo, d.VoucherNo, d.fltBankCardAmount, d.fltCardCashAmount, d.fltCashAmount};
+    };
     h.display = [](int kind, const Decimal &value) { ShowCustomerDisplay(kind, value); };
     h.openDrawer = [] { openCashBoxOfferingRetry(); };
     h.printReceipt = [](const SaleBill &b) { printReceiptOfferingReprint(receiptOf(b.header.OrderNo)); };

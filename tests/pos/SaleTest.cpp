@@ -353,7 +353,7 @@ TEST_F(Sale, SavingOnlineAndOfflineKeepsCardShiftAndVoucherTotalsOnce)
         v.header.CardNo1 = QStringLiteral("Q001");
         v.header.Card1Amount = Decimal(10);
         EXPECT_FALSE(SaveSaleOrder(v, true));
-        EXPECT_TRUE(shown->saw(QStringLiteral("保存单据错误！原因：代金券[Q001]不存在或已被使用！")));
+        EXPECT_TRUE(shown->saw(QStringLiteral("保存单据错误！原因：该礼卷号不存在或已经被使用！")));
         EXPECT_EQ(count(c, QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = '%1'").arg(v.header.OrderNo)), 0);
         server().exec(QStringLiteral("UPDATE QTVoucher SET IsBack = 0"));
 
@@ -365,7 +365,7 @@ TEST_F(Sale, SavingOnlineAndOfflineKeepsCardShiftAndVoucherTotalsOnce)
         CalcSaleTotals(o);
         o.header.CardAmount = Decimal(200);
         EXPECT_FALSE(SaveSaleOrder(o, true));
-        EXPECT_TRUE(shown->saw(QStringLiteral("储值卡[VIP1]的余额不足！")));
+        EXPECT_TRUE(shown->saw(QStringLiteral("卡内余额不够！")));
 
         // Promotion quota 2 left: a bill of 2 saves and uses it up; a bill
         // entered meanwhile with 1 more at the promotion price is refused.
