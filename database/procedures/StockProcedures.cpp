@@ -548,10 +548,25 @@ void SetGoodsMoney(Connection &conn, const QString &column, const QList<std::pai
         }
     }
     const QString same = sameColumn.isEmpty() ? QString() : QStringLiteral("%1 = ?, ").arg(sameColumn);
-    const QString when = QStringLiteral("WHEN ? THEN ") + conn.dialect().castMoney(QStringLiteral("?"));
+    const QString money = conn.dialect().castMoney(QStringLiteral("?"));
+    const QString when = QStringLiteral("WHEN ? THEN ") + money;
     for (int from = 0; from < values.size(); from += kChunk) {
         const int n = qMin(kChunk, int(values.size()) - from);
         QVariantList p;
+        if (!conn.isPostgres()) {
+            // The embedded server finds each goods of a list of values by its
+            // key (its CASE would compare every row with each goods in turn).
+            for (int i = from; i < from + n; ++i)
+                p << values.at(i).first << values.at(i).second.toVariant();
+            if (!same.isEmpty())
+                p << sameValue;
+            runChunk(conn, n,
+                     QStringLiteral("WITH v (g, m) AS (VALUES %1) UPDATE JBGoods SET %2%3 = v.m FROM v "
+                                    "WHERE JBGoods.GoodsNo = v.g")
+                         .arg(repeated(QStringLiteral("(?, %1)").arg(money), n), same, column),
+                     p);
+            continue;
+        }
         if (!same.isEmpty())
             p << sameValue;
         QVariantList keys;
