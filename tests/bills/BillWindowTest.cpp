@@ -4,7 +4,11 @@
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
+#include "bills/engine/BillReports.h"
+#include "foundation/reports/ReportTemplates.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/report/ReportXml.h"
+#include "tests/foundation/ReportFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -329,6 +333,66 @@ TEST_F(BillWindow, MultiSelectNeverOverwritesAFilledLine)
     for (int row = 0; row < 4; ++row)
         goods << d->valueAt(row, d->fieldIndex("GoodsNo")).toString();
     EXPECT_EQ(goods, (QStringList{"G1", "G3", "G2", "G3"}));
+}
+
+
+// A template may give its own line order ("StortStr"): the lines print in it,
+// only fields of the lines count, and afterwards the bill's lines are in
+// SerialNo order again whatever the template or the screen's sort marks.
+TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
+{
+    // Serial 1 钢笔 (A002, price 5), 2 铅笔 (A001, 7), 3 墨水 (A003, 6).
+    const QString no = newBill(buyOrderDescriptor(), {}, {{"G2", "1", "5"}, {"G1", "2", "7"}, {"G3", "3", "6"}});
+    session().strDrillOrderNo = no;
+    session().blnPrintPrivew = false;
+    auto *w = open<TfrmBuyOrder>();
+    ASSERT_EQ(w->MTableIDValue(), no);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("bill.pdf")));
+
+    const QStringList serialOrder{QStringLiteral("钢笔"), QStringLiteral("铅笔"), QStringLiteral("墨水")};
+    // The screen's order (by code, descending) is what prints without a line order of the template's own.
+    const QStringList screenOrder{QStringLiteral("墨水"), QStringLiteral("钢笔"), QStringLiteral("铅笔")};
+    struct Case { const char *what; const char *order; bool declared; QStringList printed; };
+    const Case cases[] = {
+        {"by code", "GoodsCode", true, {QStringLiteral("铅笔"), QStringLiteral("钢笔"), QStringLiteral("墨水")}},
+        {"by price descending, bracketed", "[Price] desc", true,
+         {QStringLiteral("铅笔"), QStringLiteral("墨水"), QStringLiteral("钢笔")}},
+        {"unknown and injected parts dropped", "Nope, Price, 1; DELETE FROM JHOrderDetail", true,
+         {QStringLiteral("钢笔"), QStringLiteral("墨水"), QStringLiteral("铅笔")}},
+        {"garbage only", "(SELECT 1) DESC; DROP TABLE JHOrder", true, screenOrder},
+        {"declared without a value", "", true, screenOrder},
+        {"not declared", "", false, screenOrder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The operator sorted the lines on screen before printing.
+        w->dbgDetail()->setSortKeys({{QStringLiteral("GoodsCode"), Qt::DescendingOrder}});
+        ReportTemplate t = billReportTemplate(buyOrderDescriptor());
+        if (c.declared)
+            t.setVariableValue(QStringLiteral("StortStr"), QString::fromUtf8(c.order));
+        const int reportNo = insertReportTemplate(conn(), buyOrderDescriptor().moduleNo, QString::fromUtf8(c.what),
+                                                  writeReportXml(t));
+        QAction item;
+        item.setObjectName(QStringLiteral("Pm%1").arg(reportNo));
+        const int jobs = pdf.jobs;
+        w->PrintMenuClick(&item);
+        ASSERT_EQ(pdf.jobs, jobs + 1);
+        const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
+        qsizetype at = 0;
+        for (const QString &name : c.printed) {
+            const qsizetype found = text.indexOf(name, at);
+            ASSERT_GE(found, 0) << name.toStdString() << " missing or out of order\n" << text.toStdString();
+            at = found + 1;
+        }
+        // Back in SerialNo order on screen and in the lines themselves.
+        EXPECT_TRUE(w->dbgDetail()->sortKeys().isEmpty());
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(w->dbgDetail()->displayText(row, QStringLiteral("GoodsName")), serialOrder[row]) << row;
+        EXPECT_EQ(w->dbgDetail()->displayText(3, QStringLiteral("GoodsName")), QString()) << "blank lines padded again";
+    }
+    EXPECT_EQ(count(QStringLiteral("JHOrderDetail")), 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
 }
 
 } // namespace
