@@ -62,26 +62,22 @@ QRect GridHeader::upperTitleRect(int logicalIndex) const
     const auto sameGroup = [&](int logical) {
         return m_grid->isFrozenColumn(logical) == frozen && upperTitle(logical) == upper;
     };
-    // Hidden sections in between take no room and do not split a group.
-    const int visual = visualIndex(logicalIndex);
-    int first = logicalIndex;
-    for (int v = visual - 1; v >= 0; --v) {
-        const int l = this->logicalIndex(v);
-        if (isSectionHidden(l))
-            continue;
-        if (!sameGroup(l))
-            break;
-        first = l;
-    }
-    int last = logicalIndex;
-    for (int v = visual + 1; v < count(); ++v) {
-        const int l = this->logicalIndex(v);
-        if (isSectionHidden(l))
-            continue;
-        if (!sameGroup(l))
-            break;
-        last = l;
-    }
+    // The last section of the group in one direction; hidden sections in
+    // between take no room and do not split a group.
+    const auto edge = [&](int step) {
+        int found = logicalIndex;
+        for (int v = visualIndex(logicalIndex) + step; v >= 0 && v < count(); v += step) {
+            const int l = this->logicalIndex(v);
+            if (isSectionHidden(l))
+                continue;
+            if (!sameGroup(l))
+                break;
+            found = l;
+        }
+        return found;
+    };
+    const int first = edge(-1);
+    const int last = edge(1);
     const int left = sectionViewportPosition(first);
     const int right = sectionViewportPosition(last) + sectionSize(last);
     return QRect(left, 0, right - left, viewport()->height() / 2);

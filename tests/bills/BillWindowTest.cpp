@@ -341,7 +341,7 @@ TEST_F(BillWindow, MultiSelectNeverOverwritesAFilledLine)
 // SerialNo order again whatever the template or the screen's sort marks.
 TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
 {
-    // Serial 1 钢笔 (A002, price 5), 2 铅笔 (A001, 7), 3 墨水 (A003, 6).
+    // Serial 1 A002 (price 5), 2 A001 (7), 3 A003 (6).
     const QString no = newBill(buyOrderDescriptor(), {}, {{"G2", "1", "5"}, {"G1", "2", "7"}, {"G3", "3", "6"}});
     session().strDrillOrderNo = no;
     session().blnPrintPrivew = false;
@@ -350,16 +350,16 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
     QTemporaryDir dir;
     PdfPrinter pdf(dir.filePath(QStringLiteral("bill.pdf")));
 
-    const QStringList serialOrder{QStringLiteral("钢笔"), QStringLiteral("铅笔"), QStringLiteral("墨水")};
+    const QStringList serialOrder{QStringLiteral("A002"), QStringLiteral("A001"), QStringLiteral("A003")};
     // The screen's order (by code, descending) is what prints without a line order of the template's own.
-    const QStringList screenOrder{QStringLiteral("墨水"), QStringLiteral("钢笔"), QStringLiteral("铅笔")};
+    const QStringList screenOrder{QStringLiteral("A003"), QStringLiteral("A002"), QStringLiteral("A001")};
     struct Case { const char *what; const char *order; bool declared; QStringList printed; };
     const Case cases[] = {
-        {"by code", "GoodsCode", true, {QStringLiteral("铅笔"), QStringLiteral("钢笔"), QStringLiteral("墨水")}},
+        {"by code", "GoodsCode", true, {QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")}},
         {"by price descending, bracketed", "[Price] desc", true,
-         {QStringLiteral("铅笔"), QStringLiteral("墨水"), QStringLiteral("钢笔")}},
+         {QStringLiteral("A001"), QStringLiteral("A003"), QStringLiteral("A002")}},
         {"unknown and injected parts dropped", "Nope, Price, 1; DELETE FROM JHOrderDetail", true,
-         {QStringLiteral("钢笔"), QStringLiteral("墨水"), QStringLiteral("铅笔")}},
+         {QStringLiteral("A002"), QStringLiteral("A003"), QStringLiteral("A001")}},
         {"garbage only", "(SELECT 1) DESC; DROP TABLE JHOrder", true, screenOrder},
         {"declared without a value", "", true, screenOrder},
         {"not declared", "", false, screenOrder},
@@ -388,8 +388,8 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
         // Back in SerialNo order on screen and in the lines themselves.
         EXPECT_TRUE(w->dbgDetail()->sortKeys().isEmpty());
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(w->dbgDetail()->displayText(row, QStringLiteral("GoodsName")), serialOrder[row]) << row;
-        EXPECT_EQ(w->dbgDetail()->displayText(3, QStringLiteral("GoodsName")), QString()) << "blank lines padded again";
+            EXPECT_EQ(w->dbgDetail()->displayText(row, QStringLiteral("GoodsCode")), serialOrder[row]) << row;
+        EXPECT_EQ(w->dbgDetail()->displayText(3, QStringLiteral("GoodsCode")), QString()) << "blank lines padded again";
     }
     EXPECT_EQ(count(QStringLiteral("JHOrderDetail")), 3);
     EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
