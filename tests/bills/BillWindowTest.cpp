@@ -373,18 +373,7 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
             t.setVariableValue(QStringLiteral("StortStr"), QString::fromUtf8(c.order));
         const int reportNo = insertReportTemplate(conn(), buyOrderDescriptor().moduleNo, QString::fromUtf8(c.what),
                                                   writeReportXml(t));
-        QAction item;
-        item.setObjectName(QStringLiteral("Pm%1").arg(reportNo));
-        const int jobs = pdf.jobs;
-        w->PrintMenuClick(&item);
-        ASSERT_EQ(pdf.jobs, jobs + 1);
-        const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
-        qsizetype at = 0;
-        for (const QString &name : c.printed) {
-            const qsizetype found = text.indexOf(name, at);
-            ASSERT_GE(found, 0) << name.toStdString() << " missing or out of order\n" << text.toStdString();
-            at = found + 1;
-        }
+        expectPrintedInOrder(*w, reportNo, pdf, c.printed);
         // Back in SerialNo order on screen and in the lines themselves.
         EXPECT_TRUE(w->dbgDetail()->sortKeys().isEmpty());
         for (int row = 0; row < 3; ++row)

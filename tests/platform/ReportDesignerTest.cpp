@@ -191,12 +191,16 @@ TEST(ReportDesigner, VariablesAreEnteredWithTheTemplatesOwnValuesAndKept)
         saves << xml;
         return true;
     });
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    d.selectBand(0);
-    d.selectBand(-1);
-    QApplication::processEvents();
-    auto *edit = d.findChild<QPlainTextEdit *>(QStringLiteral("templateVariables"));
+    // The page's properties, with the box of its variables.
+    const auto variablesBox = [](ReportDesigner &designer) {
+        designer.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&designer));
+        designer.selectBand(0);
+        designer.selectBand(-1);
+        QApplication::processEvents();
+        return designer.findChild<QPlainTextEdit *>(QStringLiteral("templateVariables"));
+    };
+    auto *edit = variablesBox(d);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("操作员"));
 
@@ -219,12 +223,7 @@ TEST(ReportDesigner, VariablesAreEnteredWithTheTemplatesOwnValuesAndKept)
     // Opened again, the value shows where it was entered; undo takes it back.
     ReportDesigner again;
     again.setReportTemplate(saved);
-    again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    again.selectBand(0);
-    again.selectBand(-1);
-    QApplication::processEvents();
-    auto *shown = again.findChild<QPlainTextEdit *>(QStringLiteral("templateVariables"));
+    auto *shown = variablesBox(again);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->toPlainText(), QStringLiteral("操作员\nStortStr=GoodsCode DESC, Price\n查询条件\n打印员"));
     d.undoStack()->undo();

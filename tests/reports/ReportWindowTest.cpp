@@ -401,18 +401,7 @@ TEST_F(ReportWindow, PrintingFollowsTheTemplatesRowOrderThenTheOperatorsSortAgai
         ReportTemplate t = base;
         t.setVariableValue(QStringLiteral("StortStr"), QString::fromUtf8(c.order));
         const int reportNo = insertReportTemplate(conn(), w->ModuleNo(), QString::fromUtf8(c.what), writeReportXml(t));
-        QAction item;
-        item.setObjectName(QStringLiteral("Pm%1").arg(reportNo));
-        const int jobs = pdf.jobs;
-        w->PrintMenuClick(&item);
-        ASSERT_EQ(pdf.jobs, jobs + 1);
-        const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
-        qsizetype at = 0;
-        for (const QString &no : c.printed) {
-            const qsizetype found = text.indexOf(no, at);
-            ASSERT_GE(found, 0) << no.toStdString() << " missing or out of order\n" << text.toStdString();
-            at = found + 1;
-        }
+        expectPrintedInOrder(*w, reportNo, pdf, c.printed);
         EXPECT_EQ(w->dbgReport()->sortKeys(), operatorSort);
         EXPECT_EQ(rowOrder(), operatorOrder);
     }
