@@ -433,11 +433,17 @@ void UpdateJXOrderFinish(const PostingContext &ctx, DataSet &detail, int addFlag
         throw Error(ErrorKind::Internal, tr("引用方式只能为 1 或 2，收到 %1").arg(refMode));
     const QString orderField = refMode == RefRelatedLine ? QStringLiteral("RelatedOrderNo") : QStringLiteral("OrderNo");
     const QString serialField = refMode == RefRelatedLine ? QStringLiteral("OrderSerialNo") : QStringLiteral("SerialNo");
+    // The columns are found once for all lines.
+    const int goodsCol = detail.fieldIndex(QStringLiteral("GoodsNo"));
+    const int orderCol = detail.fieldIndex(orderField);
+    const int serialCol = detail.fieldIndex(serialField);
+    const int qtyCol = detail.fieldIndex(QStringLiteral("Quantity"));
+    const auto at = [&detail](int r, int col) { return col < 0 ? QVariant() : detail.valueAt(r, col); };
     for (int r = 0; r < detail.recordCount(); ++r) {
-        if (text(detail, r, QStringLiteral("GoodsNo")).isEmpty())
+        if (at(r, goodsCol).toString().isEmpty())
             continue;
-        P_UpdateJXOrderFinishi(ctx.conn, text(detail, r, orderField), cell(detail, r, serialField).toInt(),
-                               number(detail, r, QStringLiteral("Quantity")), addFlag, jxFlag);
+        P_UpdateJXOrderFinishi(ctx.conn, at(r, orderCol).toString(), at(r, serialCol).toInt(),
+                               Decimal::fromVariant(at(r, qtyCol)), addFlag, jxFlag);
     }
 }
 

@@ -193,6 +193,16 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    // Below 2^33 the doubles are closer together than 0.0001, so at most one
+    // multiple of 0.0001 converts to a given double. When the nearest one
+    // does, the double's shortest text is that value (a shorter text would be
+    // a multiple of 0.0001 as well), and parsing the text gives it: take it
+    // without writing the text.
+    if (std::fabs(value) < 8589934592.0) {
+        const double scaled = std::nearbyint(value * Scale);
+        if (scaled / Scale == value)
+            return fromRaw(qint64(scaled));
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, value); // shortest round trip
     return parse(QLatin1String(buf, int(res.ptr - buf)));

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace tolvex {
 
 namespace {
@@ -285,9 +287,16 @@ QVariant KeptRow::value(int column) const
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
                                    sqlite3_column_bytes(m_stmt, column)));
-    default:
+    default: {
+        // Plain ASCII text (codes, numbers, dates) is the same in every
+        // encoding: taken as it is stored, without the server's UTF-16 copy.
+        const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        const int bytes = sqlite3_column_bytes(m_stmt, column);
+        if (utf8 && std::all_of(utf8, utf8 + bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return QVariant(QString::fromLatin1(utf8, bytes));
         return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column)),
                                 sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(QChar))));
+    }
     }
 }
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
 using tolvex::Decimal;
 using tolvex::DecimalError;
 
@@ -240,4 +246,42 @@ TEST(Decimal, StreamsAndHashes)
     EXPECT_EQ(back, d("-12.3456"));
     EXPECT_EQ(var.value<Decimal>(), d("0.0001"));
     EXPECT_EQ(qHash(d("1.5")), qHash(d("1.50")));
+}
+
+// A double becomes the decimal of its shortest text, rounded to four places,
+// whichever way it is computed.
+TEST(Decimal, DoubleBecomesItsShortestTextRounded)
+{
+    const auto viaText = [](double v) {
+        char buf[40];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        return Decimal::parse(QLatin1String(buf, int(res.ptr - buf)));
+    };
+    std::vector<double> values = {0.0, -0.0, 1.25, -1.25, 0.1, 0.7 + 0.1, 0.1 * 26.75, 2.675, 1e-5, 5e-5, -5e-5,
+                                  0.00005, 0.00015, 123456.78905, 8589934591.9999, 8589934592.0, 8589934592.0001,
+                                  -8589934591.5, 9.2e14, 1e300, -1e-300, 4.35, 1.0 / 3.0, 2.0 / 3.0,
+                                  std::nextafter(1.25, 2.0), std::nextafter(1.25, 0.0)};
+    QRandomGenerator rng(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        // Decimals of up to six places, their products and quotients, and raw bits.
+        const double a = double(qint64(rng.bounded(2000000000)) - 1000000000) / std::pow(10.0, rng.bounded(7));
+        const double b = double(qint64(rng.bounded(200000)) - 100000) / std::pow(10.0, rng.bounded(5));
+        values.push_back(a);
+        values.push_back(a * b);
+        if (b != 0)
+            values.push_back(a / b);
+        double bits;
+        const quint64 r = rng.generate64();
+        std::memcpy(&bits, &r, sizeof bits);
+        values.push_back(bits);
+    }
+    for (double v : values) {
+        const std::optional<Decimal> got = Decimal::fromDouble(v);
+        const std::optional<Decimal> expected = std::isfinite(v) ? viaText(v) : std::nullopt;
+        ASSERT_EQ(got.has_value(), expected.has_value()) << v;
+        if (got)
+            ASSERT_EQ(got->raw(), expected->raw()) << v;
+    }
+    EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::infinity()));
 }
