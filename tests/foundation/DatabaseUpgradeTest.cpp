@@ -5,6 +5,7 @@
 #include "foundation/admin/UpgradeBuilder.h"
 #include "platform/AppPaths.h"
 #include "platform/db/BackupFile.h"
+#include "platform/db/DatabaseServer.h"
 #include "tests/foundation/AccountSetTestSupport.h"
 
 #include <QDir>
@@ -199,7 +200,7 @@ TEST_F(UpgradeBooks, CheckAfterLoginDecidesBetweenNothingMinorAndMajor)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        setSteps(target.conn(), {{1, "5.00", {}, {}}, {2, "5.30", {}, {}}});
+        upgrade_test::setSteps(target.conn(), {{1, "5.00", {}, {}}, {2, "5.30", {}, {}}});
         messages.seen.clear();
         messages.answer = c.answer;
         creations = 0;
@@ -225,14 +226,14 @@ TEST_F(UpgradeBooks, MinorStepMakesTheSystemTablesThePackagesAndKeepsTheBooksTem
     s.execBatch(addColumn);
     s.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, DataSql, DataType, Name, Remark) "
                           "VALUES ('upgNew', 'SELECT 1', '基础资料', '新语句', '新列')"));
-    s.exec(QStringLiteral("UPDATE XTSqlField SET DisplayLabel = 'changed' WHERE DataNo IN "
+    s.exec(QStringLiteral("UPDATE XTSqlField SET SqCFieldName = 'changed' WHERE DataNo IN "
                           "(SELECT MIN(DataNo) FROM XTSqlField)"));
     s.exec(QStringLiteral("DELETE FROM XTModule WHERE ModuleId = (SELECT MAX(ModuleId) FROM XTModule)"));
     s.exec(QStringLiteral("INSERT INTO XTReport (ModuleNo, ReportName, IsDefault, Report) VALUES "
                           "('frmUpg', '新模板', 1, :r)"), {{QStringLiteral("r"), QByteArray("release-new")}});
     s.exec(QStringLiteral("INSERT INTO XTReport (ModuleNo, ReportName, IsDefault, Report) VALUES "
                           "('frmUpg', '共有', 0, :r)"), {{QStringLiteral("r"), QByteArray("release-shared")}});
-    s.exec(QStringLiteral("UPDATE JBBill SET BillName = 'release' WHERE 1=1"));
+    s.exec(QStringLiteral("UPDATE JBBill SET PreNo = 'RL' WHERE 1=1"));
     // The books' own template of the same module and name, and their counters.
     t.exec(QStringLiteral("INSERT INTO XTReport (ModuleNo, ReportName, IsDefault, Report) VALUES "
                           "('frmUpg', '共有', 0, :r)"), {{QStringLiteral("r"), QByteArray("books-shared")}});
@@ -324,8 +325,8 @@ TEST_F(UpgradeBooks, ChangedOrMalformedPackageIsRefusedBeforeAnyQuestion)
         {"the content digest removed", {QStringLiteral("DELETE FROM TolvexBackupInfo WHERE Name = 'ContentDigest'")},
          "没有内容校验值"},
         {"a table missing",
-         {QStringLiteral("DROP TABLE XTSqlFieldE"), QStringLiteral("DELETE FROM TolvexBackupTables WHERE TableName = 'XTSqlFieldE'"),
-          QStringLiteral("DELETE FROM TolvexBackupColumns WHERE TableName = 'XTSqlFieldE'")},
+         {QStringLiteral("DROP TABLE XTSqlFieldE"), QStringLiteral("DELETE FROM TolvexBackupTables WHERE lower(TableName) = 'xtsqlfielde'"),
+          QStringLiteral("DELETE FROM TolvexBackupColumns WHERE lower(TableName) = 'xtsqlfielde'")},
          "校验值不符"},
         {"a backup instead of a package",
          {QStringLiteral("UPDATE TolvexBackupInfo SET Value = 'TolvexAccountBackup' WHERE Name = 'Format'")},
@@ -368,7 +369,7 @@ TEST_F(UpgradeBooks, ChangedOrMalformedPackageIsRefusedBeforeAnyQuestion)
     // Scripts written for the other server are not run; a package without
     // scripts in its newer steps serves either server.
     const auto otherServersPackage = [&](const QList<Step> &rows) {
-        setSteps(source.conn(), rows);
+        upgrade_test::setSteps(source.conn(), rows);
         BackupFile::WriteOptions o;
         o.marker = database::kUpgradePackageMarker;
         o.tables = database::upgradePackageTables();
@@ -465,7 +466,7 @@ TEST_F(UpgradeBooks, BuilderSavesTheNewVersionAndBuildsAPackageThatOpens)
     program.close();
 
     Connection &s = source.conn();
-    setSteps(s, {{1, "5.00", {}, {}}, {2, "5.30", {}, {}}});
+    upgrade_test::setSteps(s, {{1, "5.00", {}, {}}, {2, "5.30", {}, {}}});
     const QDir temp(AppPaths::tempFolder());
     ASSERT_TRUE(QDir().mkpath(temp.path()));
     const auto put = [&](const char *name, const QString &text) {
@@ -542,10 +543,10 @@ protected:
                                       "OrgDptNo = '0101', MinusStorage = 0 WHERE DBName = :db"),
                        {{QStringLiteral("db"), oldDb}});
         // The release's package: its books are at 6.00.
-        setSteps(old, {{1, "5.00", {}, {}}, {2, "6.00", {}, {}}});
+        upgrade_test::setSteps(old, {{1, "5.00", {}, {}}, {2, "6.00", {}, {}}});
         package = QDir(folder.path()).filePath(QStringLiteral("Upgrade.dat"));
         database::writeUpgradePackage(old, package, QStringLiteral("1"));
-        setSteps(old, {{1, "5.00", {}, {}}});
+        upgrade_test::setSteps(old, {{1, "5.00", {}, {}}});
     }
     void TearDown() override
     {
