@@ -2,6 +2,7 @@
 
 #include "foundation/admin/AdminRoutines.h"
 #include "foundation/rights/Rights.h"
+#include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "platform/AppPaths.h"
@@ -28,16 +29,6 @@ void infoBox(const QString &text)
 void errorBox(const QString &text)
 {
     showMessage(MessageIcon::Critical, tr("错误"), text);
-}
-
-bool askYesNo(const QString &text)
-{
-    MessageRequest r;
-    r.icon = MessageIcon::Question;
-    r.buttons = MessageButtons::YesNo;
-    r.title = tr("提示");
-    r.text = text;
-    return showMessage(r) == MessageResult::Yes;
 }
 
 QString serverName(ServerKind kind)
@@ -238,7 +229,8 @@ int UpdateOldAccount(UpgradeContext ctx)
                                       .arg(serverName(package.scriptServer()), serverName(account.kind())));
             }
         }
-        if (!askYesNo(tr("系统检测到新版本，将升级到新版本。\r\n 强烈建议您升级前先备份该帐套数据！\r\n是否需要升级？")))
+        if (!AskYesNo(tr("系统检测到新版本，将升级到新版本。\r\n 强烈建议您升级前先备份该帐套数据！\r\n是否需要升级？"),
+                      tr("提示")))
             return 1;
         if (!IsAdminUser(account, ctx.userCode)) {
             infoBox(tr("对不起，只有系统管理员才可以升级！"));

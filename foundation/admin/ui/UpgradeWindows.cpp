@@ -5,6 +5,7 @@
 #include "foundation/forms/ui/DialogWidgets.h"
 #include "foundation/forms/ui/TfrmShowMessage.h"
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/DataSetModel.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Painting.h"
 
-#include <QCoreApplication>
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -26,30 +26,6 @@
 
 namespace tolvex {
 
-namespace {
-
-void upgradeInfo(const QString &text, QWidget *parent)
-{
-    MessageRequest r;
-    r.icon = MessageIcon::Information;
-    r.title = QCoreApplication::translate("TfrmCreateUpgrade", "提示");
-    r.text = text;
-    r.parent = parent;
-    showMessage(r);
-}
-
-bool upgradeQuestion(const QString &text, QWidget *parent)
-{
-    MessageRequest r;
-    r.icon = MessageIcon::Question;
-    r.buttons = MessageButtons::YesNo;
-    r.title = QCoreApplication::translate("TfrmCreateUpgrade", "提示");
-    r.text = text;
-    r.parent = parent;
-    return showMessage(r) == MessageResult::Yes;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -96,7 +72,7 @@ bool TfrmVesionInput::confirm()
     Decimal version;
     const QString refused = UpgradeBuilder::checkVersion(m_new->text(), m_last->text(), &version);
     if (!refused.isEmpty()) {
-        upgradeInfo(refused, this);
+        showMessage(MessageIcon::Information, tr("提示"), refused, this);
         m_new->setFocus();
         m_new->selectAll();
         return false;
@@ -258,7 +234,7 @@ void TfrmCreateUpgrade::deleteRow()
 {
     if (m_builder->steps().isEmpty())
         return;
-    if (!upgradeQuestion(tr("确认要删除该次升级版本吗？"), this))
+    if (!AskYesNo(tr("确认要删除该次升级版本吗？"), tr("提示"), this))
         return;
     m_builder->deleteCurrent();
     showCurrentRow();
@@ -269,10 +245,10 @@ bool TfrmCreateUpgrade::saveRows()
     try {
         m_builder->save();
     } catch (const Error &e) {
-        upgradeInfo(tr("保存失败！") + QLatin1Char('\n') + e.text(), this);
+        showMessage(MessageIcon::Information, tr("提示"), tr("保存失败！") + QLatin1Char('\n') + e.text(), this);
         return false;
     }
-    upgradeInfo(tr("保存成功！"), this);
+    showMessage(MessageIcon::Information, tr("提示"), tr("保存成功！"), this);
     setEditable(false);
     return true;
 }
@@ -284,10 +260,10 @@ bool TfrmCreateUpgrade::startBuild()
             m_builder->save();
             setEditable(false);
         } catch (const Error &e) {
-            upgradeInfo(tr("保存时失败！") + QLatin1Char('\n') + e.text(), this);
+            showMessage(MessageIcon::Information, tr("提示"), tr("保存时失败！") + QLatin1Char('\n') + e.text(), this);
         }
     }
-    if (!upgradeQuestion(tr("制作前必须先将本帐套数据全部重建，\r\n是否已经全部清空？"), this))
+    if (!AskYesNo(tr("制作前必须先将本帐套数据全部重建，\r\n是否已经全部清空？"), tr("提示"), this))
         return false;
     m_progress->setVisible(true);
     const bool done = m_builder->build([this](const QString &text, int progress) {
