@@ -82,9 +82,9 @@ TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
 TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips)
 {
     loadAdminSeeds();
-    addLogLine("2026-03-09T10:00:00", "PC-B", "甲操作");
-    addLogLine("2026-03-10T09:00:00", "PC-A", "乙操作");
-    addLogLine("2026-03-10T11:00:00", "PC-B", "丙操作");
+    addLogLine("2026-03-09T10:00:00", "PC-B", "step-one");
+    addLogLine("2026-03-10T09:00:00", "PC-A", "step-two");
+    addLogLine("2026-03-10T11:00:00", "PC-B", "step-three");
     TfrmSystemLog w;
     ASSERT_TRUE(w.init());
     ASSERT_EQ(w.rowCount(), 3);
@@ -101,10 +101,10 @@ TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips
             out << w.gdSystemLog()->displayText(r, QStringLiteral("ActionContent"));
         return out;
     };
-    EXPECT_EQ(shown(), QStringList({"丙操作", "乙操作", "甲操作"}));
+    EXPECT_EQ(shown(), QStringList({"step-three", "step-two", "step-one"}));
     w.gdSystemLog()->markSortColumn(QStringLiteral("Computer"), false);
     w.gdSystemLog()->markSortColumn(QStringLiteral("ActionDate"), true);
-    EXPECT_EQ(shown(), QStringList({"乙操作", "甲操作", "丙操作"}));
+    EXPECT_EQ(shown(), QStringList({"step-two", "step-one", "step-three"}));
 
     // The print menu offers the shipped read-only template, which prints
     // what the grid shows.
@@ -130,9 +130,10 @@ TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char *line : {"乙操作", "甲操作", "丙操作", "PC-A"})
+    for (const char *line : {"step-two", "step-one", "step-three", "PC-A"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << " in: " << printed.left(300).toStdString();
-    EXPECT_LT(printed.indexOf(QStringLiteral("乙操作")), printed.indexOf(QStringLiteral("丙操作")));
+    EXPECT_LT(printed.indexOf(QStringLiteral("step-two")), printed.indexOf(QStringLiteral("step-one")));
+    EXPECT_LT(printed.indexOf(QStringLiteral("step-one")), printed.indexOf(QStringLiteral("step-three")));
 
     // Nothing listed: nothing to print.
     w.findChild<QDateEdit *>("dtBeginDate")->setDate(QDate(2020, 1, 1));

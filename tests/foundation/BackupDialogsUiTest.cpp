@@ -83,9 +83,13 @@ protected:
                                    "VALUES ('002', 'op2', '张三', :p, 0, 0)"),
                     {{QStringLiteral("p"), PasswordHash::hash(QStringLiteral("op-pw"), 1000)}});
     }
+    // An ordinary operator who may open the restore and rebuild windows.
     void loginOperator()
     {
         addOperator();
+        conn().exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) "
+                                   "SELECT '002', s.RightTypeNo, m.ModuleId FROM XTSysRight s, XTModule m "
+                                   "WHERE s.AsRightName = 'bView' AND m.ModuleNo IN ('frmDataBaseRestore', 'frmSysTemReset')"));
         session().strUserNo = QStringLiteral("002");
         session().strUserCode = QStringLiteral("op2");
         session().strUserName = QStringLiteral("张三");
