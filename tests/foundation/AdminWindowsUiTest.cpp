@@ -6,17 +6,15 @@
 #include "foundation/admin/ui/TfrmUserRightEdit.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
 #include "foundation/mainwindow/WindowRegistry.h"
-#include "foundation/reports/PrintService.h"
 #include "foundation/rights/Rights.h"
 #include "platform/security/PasswordHash.h"
 #include "platform/grid/DataGrid.h"
+#include "tests/foundation/ReportFixture.h"
 #include "tests/foundation/RootFormsFixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QDateEdit>
 #include <QListWidget>
@@ -117,19 +115,13 @@ TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmSystemLog'")).toInt(), 1);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
-    const PrinterFactory previous = setPrinterFactory([&]() {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return printer;
-    });
-    session().blnPrintPrivew = false;
-    w.PrintMenuClick(w.suiPrintMenu()->actions().first());
-    setPrinterFactory(previous);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    {
+        test::PdfPrinter printer(pdf);
+        session().blnPrintPrivew = false;
+        w.PrintMenuClick(w.suiPrintMenu()->actions().first());
+        EXPECT_EQ(printer.jobs, 1);
+    }
+    const QString printed = test::pdfPageTexts(pdf).join(QLatin1Char('\n'));
     for (const char *line : {"step-two", "step-one", "step-three", "PC-A"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << " in: " << printed.left(300).toStdString();
     EXPECT_LT(printed.indexOf(QStringLiteral("step-two")), printed.indexOf(QStringLiteral("step-one")));

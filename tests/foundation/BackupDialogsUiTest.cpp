@@ -29,7 +29,7 @@ namespace backup_dialogs_test {
 
 // An account set of its own that only the program's connection holds (a
 // restore replaces it), with the administrator logged in and every message
-// box recorded and answered from `answers` (else Yes or Ok).
+// box recorded and answered from `answers` (else Yes).
 class BackupDialogs : public ::testing::Test
 {
 protected:
@@ -50,18 +50,11 @@ protected:
         session().strUserName = QStringLiteral("系统管理员");
         session().strOrgDptNo = QStringLiteral("01");
         setAccountSchemaBuilder(database::createAccountSchema);
-        m_previous = setMessageHandler([this](const MessageRequest &r) {
-            messages << r;
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return r.buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
-        });
     }
     void TearDown() override
     {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setMessageHandler(m_previous);
         setAccountSchemaBuilder(nullptr);
         TDMFM::instance().adoptAccountConnection(nullptr);
         session() = Session{};
@@ -73,7 +66,7 @@ protected:
     QStringList texts() const
     {
         QStringList out;
-        for (const MessageRequest &m : messages)
+        for (const MessageRequest &m : said.seen)
             out << m.text;
         return out;
     }
@@ -95,14 +88,12 @@ protected:
         session().strUserName = QStringLiteral("张三");
     }
 
-    QList<MessageRequest> messages;
-    QList<MessageResult> answers;
+    test::MessageRecorder said;
+    QList<MessageResult> &answers = said.answers;
+    QList<MessageRequest> &messages = said.seen;
     QTemporaryDir dir;
     test::TestHome home;
     QString m_name;
-
-private:
-    MessageHandler m_previous;
 };
 
 TEST_F(BackupDialogs, BrowsingAddsTheExtensionOnlyWhenMissing)

@@ -1,6 +1,5 @@
 #include "foundation/admin/ui/TfrmSystemLog.h"
 
-#include "foundation/forms/BaseRecordRules.h"
 #include "foundation/forms/ui/DialogWidgets.h"
 #include "foundation/reports/DefaultTemplates.h"
 #include "foundation/reports/PrintService.h"
@@ -108,14 +107,7 @@ void TfrmSystemLog::fill()
 void TfrmSystemLog::sortMarkingChanged()
 {
     // The rows are sorted on the client by every marked column, in marking order.
-    QList<SortMark> marks;
-    for (const DataGrid::SortKey &k : m_grid->sortKeys())
-        marks << SortMark{k.field, k.order == Qt::DescendingOrder};
-    try {
-        m_data->setSort(sortTextOf(marks));
-    } catch (const DataSetError &) {
-        // A column that is not a field of the rows sorts only on screen.
-    }
+    sortRowsAsMarked(*m_data, *m_grid);
 }
 
 bool TfrmSystemLog::runQuery()
