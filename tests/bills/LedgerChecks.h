@@ -108,9 +108,11 @@ inline Ledger readBooks(Connection &c)
         while (q.next())
             l.finished.insert(q.value(0).toString(), q.value(1).toInt());
     }
+    QStringList counts;
     for (const char *t : {"JHOrder", "JHReOrder", "CKJHCheck", "JHPay", "JHExpense", "XSOrder", "XSReOrder", "CKXSCheck",
                           "XSReceive", "XSExpense", "CWExpense", "CWInCome", "CWBank"})
-        l.bills += c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(t)).toInt();
+        counts << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QString::fromLatin1(t));
+    l.bills = c.scalar(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))).toInt();
     return l;
 }
 

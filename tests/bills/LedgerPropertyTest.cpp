@@ -74,6 +74,16 @@ protected:
         return lines;
     }
 
+    // A new bill's data sets with the master row begun: number, date, operator.
+    void beginBill(const BillDescriptor &d, DataSet &master, DataSet &detail, const QDate &date)
+    {
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), date);
+        master.setValue(QStringLiteral("Operator"), session().strUserName);
+    }
+
     QString newRandomBill(QList<Bill> &bills)
     {
         const bool sales = pick(2) == 1;
@@ -135,11 +145,7 @@ protected:
         }
         const BillDescriptor &d = kind == 2 ? stockBill : returnBill;
         DataSet master, detail;
-        openEmpty(d, master, detail);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 20));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        beginBill(d, master, detail, QDate(2026, 3, 20));
         if (kind == 2)
             master.setValue(QStringLiteral("InOutTypeNo"), 1);
         else
@@ -152,11 +158,7 @@ protected:
             copyIntoReturn(conn(), side, order, master, detail, &info);
         if (detail.recordCount() == 0)
             return {};
-        const BillOutcome o = life(d).save(master, detail, WindowMode::New);
-        if (!o.ok())
-            return {};
-        bills << Bill{&d, o.orderNo};
-        return o.orderNo;
+        return saveRandomBill(bills, d, master, detail, false);
     }
 
     // A payment (receipt) of a random kind; kinds 1 and 3 pay up to three of
@@ -168,7 +170,7 @@ protected:
         const QString party = this->party(sales);
         int kind = 1 + pick(5);
         DataSet master, detail;
-        openEmpty(d, master, detail);
+        beginBill(d, master, detail, QDate(2026, 3, 21));
         QList<QVariantMap> picked;
         if (payKindHasLines(kind)) {
             const PickerQuery q = openBillsQuery(
@@ -195,21 +197,13 @@ protected:
                                                      : *Decimal::parse(this->amount(30));
         if (payKindHasLines(kind))
             spreadPayment(detail, amount);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 21));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
         master.setValue(side.partyColumn, party);
         master.setValue(QStringLiteral("PayType"), kind);
         master.setValue(QStringLiteral("Amount"), amount.toVariant());
         if (payKindMovesMoney(kind))
             master.setValue(QStringLiteral("RePayType"), settlementAccount());
         master.post();
-        const BillOutcome o = life(d).save(master, detail, WindowMode::New);
-        if (!o.ok())
-            return {};
-        bills << Bill{&d, o.orderNo};
-        return o.orderNo;
+        return saveRandomBill(bills, d, master, detail, false);
     }
 
     // An expense bill of a random kind, settled at once or not, of one or two
@@ -218,11 +212,7 @@ protected:
     {
         const BillDescriptor &d = sales ? xsExpenseDescriptor() : jhExpenseDescriptor();
         DataSet master, detail;
-        openEmpty(d, master, detail);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 22));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        beginBill(d, master, detail, QDate(2026, 3, 22));
         master.setValue(sales ? QStringLiteral("ClientNo") : QStringLiteral("SupplierNo"), party(sales));
         master.setValue(QStringLiteral("ExpenseType"), QString::number(1 + pick(3)));
         const int collate = pick(2);
@@ -240,11 +230,7 @@ protected:
         const int mode = pick(3);
         const BillDescriptor &d = mode == 0 ? cwExpenseDescriptor() : mode == 1 ? cwIncomeDescriptor() : cwBankDescriptor();
         DataSet master, detail;
-        openEmpty(d, master, detail);
-        master.append();
-        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
-        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 23));
-        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        beginBill(d, master, detail, QDate(2026, 3, 23));
         if (mode != 2)
             master.setValue(QStringLiteral("RePayType"), settlementAccount());
         master.post();
@@ -283,10 +269,13 @@ protected:
         }
     }
 
-    QString saveRandomBill(QList<Bill> &bills, const BillDescriptor &d, DataSet &master, DataSet &detail)
+    // Saves the new bill and adds it to the sequence's bills; a bill built
+    // from valid parts (`mustSave`) may not be refused.
+    QString saveRandomBill(QList<Bill> &bills, const BillDescriptor &d, DataSet &master, DataSet &detail,
+                           bool mustSave = true)
     {
         const BillOutcome o = life(d).save(master, detail, WindowMode::New);
-        EXPECT_TRUE(o.ok()) << d.masterTable.toStdString() << ": " << o.error.toStdString();
+        EXPECT_TRUE(o.ok() || !mustSave) << d.masterTable.toStdString() << ": " << o.error.toStdString();
         if (!o.ok())
             return {};
         bills << Bill{&d, o.orderNo};
