@@ -128,6 +128,10 @@ public:
     // The column editor opened on the named-SQL keys at `dataNo`
     // (administrators only); tells when columns were saved.
     void EditGridColumns(const QString &dataNo);
+    // A pop-up menu of its own on the grid with "保存界面" (SaveGridColumns)
+    // and the column editor (EditGridColumns, its item titled `editCaption`)
+    // for the named-SQL key `dataNo`. Returns the menu.
+    QMenu *AddGridColumnsMenu(DataGrid *grid, const QString &dataNo, const QString &editCaption);
     // Empties every input control of the window.
     void ClearControls();
     void SetControlsIme(const QString &imeName);
