@@ -1,5 +1,7 @@
 #include "tests/bills/BillsFixture.h"
 
+#include "bills/money/PaymentRules.h"
+#include "bills/trade/TradeSide.h"
 #include "bills/ui/BillPickers.h"
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -382,6 +385,107 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
     }
     EXPECT_EQ(count(QStringLiteral("JHOrderDetail")), 3);
     EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
+}
+
+// "选 单" by side, state and kind: the payment ignores kinds without lines and
+// refuses a bill that is not being entered with an error box; the receipt
+// stays silent then and tells the kinds without lines; both want the partner
+// before the collation picker opens.
+TEST_F(BillWindow, PickingBillsFollowsTheKindAndTheEditState)
+{
+    QStringList picks;
+    const CollationPickStep previous = setCollationPickStep([&](const TradeSide &side, const QString &party, QWidget *) {
+        picks << (side.sales ? QStringLiteral("sales ") : QStringLiteral("purchase ")) + party;
+        return QList<QVariantMap>{};
+    });
+    // A stored kind-3 bill of each side, paying an audited stock bill of 10.
+    session().blnMinusStorage = true;
+    auto storedPayment = [&](bool sales) {
+        const QString stockBill = newBill(sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor(), {}, {{"G1", "1", "10"}});
+        EXPECT_TRUE(life(sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor()).audit(stockBill).ok());
+        const BillDescriptor &d = sales ? xsPayDescriptor() : jhPayDescriptor();
+        DataSet master, detail;
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue("OrderNo", life(d).proposeNumber());
+        master.setValue("OrderDate", QDate(2026, 3, 21));
+        master.setValue(sales ? "ClientNo" : "SupplierNo", sales ? "C1" : "S1");
+        master.setValue("PayType", PayFromAdvance);
+        master.setValue("Amount", "10");
+        master.post();
+        detail.append();
+        detail.setValue("SerialNo", 1);
+        detail.setValue("PayOrderNo", stockBill);
+        detail.setValue("TableType", 1);
+        detail.setValue("NowCollated", "10");
+        detail.setValue("Adjust", "0");
+        detail.setValue("Amount", "10");
+        detail.post();
+        const BillOutcome o = life(d).save(master, detail, WindowMode::New);
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+        return o.orderNo;
+    };
+    struct Case
+    {
+        bool sales;
+        bool stored;       // a stored bill shown, not being entered
+        int kind;          // PayType chosen in a new bill
+        bool party;        // the partner entered
+        const char *title; // the box shown, or nullptr
+        const char *text;
+        bool picks;        // the collation picker opens
+    };
+    const Case cases[] = {
+        {false, true, 0, true, "错误！", "单据不是在编辑状态，不能选择单！", false},
+        {false, false, PayAdvance, true, nullptr, nullptr, false},
+        {false, false, PayToAdvance, true, nullptr, nullptr, false},
+        {false, false, PayDirect, true, nullptr, nullptr, false},
+        {false, false, PayOpenBills, false, "提示！", "请选择供应商！", false},
+        {false, false, PayFromAdvance, true, nullptr, nullptr, true},
+        {true, true, 0, true, nullptr, nullptr, false},
+        {true, false, PayAdvance, true, nullptr, nullptr, false},
+        {true, false, PayToAdvance, true, "提示！", "非应收款不能选单！", false},
+        {true, false, PayDirect, true, "提示！", "非应收款不能选单！", false},
+        {true, false, PayOpenBills, false, "提示！", "请选择客户！", false},
+        {true, false, PayOpenBills, true, nullptr, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 kind %3 party %4")
+                         .arg(c.sales ? "receipt" : "payment", c.stored ? "stored" : "new")
+                         .arg(c.kind)
+                         .arg(c.party)
+                         .toStdString());
+        picks.clear();
+        if (c.stored)
+            session().strDrillOrderNo = storedPayment(c.sales);
+        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(open<TfrmXSPay>()) : open<TfrmJHPay>();
+        if (c.stored) {
+            ASSERT_EQ(w->mode(), WindowMode::Browse);
+            ASSERT_EQ(w->suicmbPayType()->currentIndex(), PayFromAdvance - 1);
+        } else {
+            w->bAddExecute();
+            ASSERT_EQ(w->mode(), WindowMode::New);
+            w->suicmbPayType()->setCurrentIndex(c.kind - 1);
+            emit w->suicmbPayType()->activated(c.kind - 1);
+            if (c.party)
+                w->dtsMain()->setValue(c.sales ? "ClientNo" : "SupplierNo", c.sales ? "C1" : "S1");
+        }
+        const qsizetype shown = messages.size();
+        w->btBB()->click();
+        if (c.title) {
+            ASSERT_EQ(messages.size(), shown + 1);
+            EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text));
+        } else {
+            EXPECT_EQ(messages.size(), shown) << messages.last().text.toStdString();
+        }
+        EXPECT_EQ(picks.size(), c.picks ? 1 : 0);
+        if (c.picks) {
+            EXPECT_EQ(picks.first(), c.sales ? QStringLiteral("sales C1") : QStringLiteral("purchase S1"));
+        }
+        delete w;
+    }
+    setCollationPickStep(previous);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/foundation/ReportFixture.h"
 
 #include <QCheckBox>
+#include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
@@ -342,6 +343,16 @@ TEST_F(ReportWindow, StockSummaryDrillsIntoTheGoodsLedger)
     total->panelEdit(QStringLiteral("StoreName"))->setText(QStringLiteral("一号库"));
     total->suiBtQueryClick();
     ASSERT_EQ(total->dtsReport()->recordCount(), 1);
+    // Two-level titles: "期初" once over its two columns, "本期采购" right after it.
+    QApplication::processEvents();
+    DataGrid *grid = total->dbgReport();
+    const QRect begin = grid->upperTitleRect(QStringLiteral("BeginQuantity"));
+    EXPECT_FALSE(begin.isNull());
+    EXPECT_EQ(grid->upperTitleRect(QStringLiteral("BeginAmount")), begin);
+    EXPECT_EQ(begin.width(), grid->view()->columnWidth(grid->modelColumn(QStringLiteral("BeginQuantity")))
+                                 + grid->view()->columnWidth(grid->modelColumn(QStringLiteral("BeginAmount"))));
+    EXPECT_EQ(grid->upperTitleRect(QStringLiteral("TBuyQuantity")).left(), begin.right() + 1);
+    EXPECT_TRUE(grid->upperTitleRect(QStringLiteral("GoodsName")).isNull());
     tick->setChecked(true);
     total->suiBtQueryClick();
     EXPECT_EQ(total->dtsReport()->recordCount(), 0) << "the goods did not move in March";
