@@ -193,9 +193,14 @@ QList<ReportDefinition> stockLineReports(bool sales)
                  sales ? "SQLQryCKXSStoreTotal" : "SQLQryCKJHStoreTotal", 0,
                  {"StoreCode", amount, "Quantity", "TaxAmount", "Amount"},
                  sales ? QList<PanelField>{store, goods, partner} : QList<PanelField>{goods, store, partner});
-    // Cost price and cost amount are withheld wherever the rows carry them.
-    for (ReportDefinition &d : out)
-        d = withCost(d, {"CKPrice", "CKAmount"});
+    // Cost price and cost amount are withheld wherever the rows carry them:
+    // every line, and the summed cost of the deliveries.
+    for (ReportDefinition &d : out) {
+        if (d.viewType == 2)
+            d = withCost(d, {"CKPrice", "CKAmount"});
+        else if (sales)
+            d = withCost(d, {"CKAmount"});
+    }
     return out;
 }
 
@@ -670,7 +675,7 @@ QList<ReportDefinition> analysisReports()
                                      "SQLQryXSMLDetail", 2, {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"},
                                      {store, goodsCode, goodsName, client}),
                                "TfrmCKXSOrder"),
-                        {"CKPrice", "CKAmount", "ProfitAmount"}),
+                        marginCost),
                withCost(toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
                                      "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
                                "TfrmCKXSOrder"),
