@@ -80,6 +80,28 @@ protected:
         exec(QStringLiteral("UPDATE CKJHCheck SET CheckFlag = 1, Amount = 6.5 WHERE OrderNo = 'J1'"));
     }
 
+    // Who looks at cost: the administrator, an operator without the cost
+    // right and one with it.
+    struct CostViewer
+    {
+        const char *who;
+        int login; // 0 administrator, 1 operator without, 2 operator with the right
+        bool sees;
+    };
+    static QList<CostViewer> costViewers()
+    {
+        return {{"administrator", 0, true}, {"operator", 1, false}, {"operator with right", 2, true}};
+    }
+    void logInCostViewer(const CostViewer &v)
+    {
+        session().strUserNo = QStringLiteral("001");
+        session().strUserCode = QStringLiteral("system");
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        if (v.login > 0)
+            loginOperator(v.login == 2);
+    }
+
     // Opens a window's statement with its default condition of March 2026,
     // plus `panel` when given.
     void run(DataSet &rows, const ReportDefinition &def, const QList<PanelValue> &panel = {})
@@ -257,18 +279,9 @@ TEST_F(ReportStatements, DrillConditionListsTheRowsBehindASummaryRow)
 // right, so no footer, print or export can show them.
 TEST_F(ReportStatements, CostWithholdingTable)
 {
-    struct Case
-    {
-        const char *who;
-        int login; // 0 administrator, 1 operator without, 2 operator with the right
-        bool sees;
-    };
-    for (const Case &c : {Case{"administrator", 0, true}, Case{"operator", 1, false}, Case{"operator with right", 2, true}}) {
+    for (const CostViewer &c : costViewers()) {
         SCOPED_TRACE(c.who);
-        exec(QStringLiteral("DELETE FROM XTOPRight"));
-        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
-        if (c.login > 0)
-            loginOperator(c.login == 2);
+        logInCostViewer(c);
         EXPECT_EQ(canViewCost(conn()), c.sees);
         DataSet rows;
         rows.open(conn(), QStringLiteral("SELECT OrderNo, BuyAmount, Amount FROM JHOrderDetail ORDER BY OrderNo, SerialNo"));
@@ -278,9 +291,8 @@ TEST_F(ReportStatements, CostWithholdingTable)
         EXPECT_EQ(rows.sum(QStringLiteral("BuyAmount")).isZero(), !c.sees);
         EXPECT_FALSE(rows.sum(QStringLiteral("Amount")).isZero());
         EXPECT_FALSE(rows.hasUpdates());
-        session().strUserNo = QStringLiteral("001");
-        session().strUserCode = QStringLiteral("system");
     }
+    logInCostViewer(costViewers().first());
 }
 
 // For every summary window, drilling from each row lists detail rows whose
@@ -904,19 +916,10 @@ TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
         {"TfrmQryCKCombineTotal", "Quantity"}, {"TfrmQryCKCombineDetail", "Quantity"}, {"TfrmQryCKCurrStoreDetail", "Quantity"},
         {"TfrmQryCKDetail", "InQuantity"},     {"TfrmQryCKTotal", "EndQuantity"},   {"TfrmQryCKMoveDetail", "Amount"},
     };
-    struct Login
-    {
-        const char *who;
-        int login; // 0 administrator, 1 operator without, 2 operator with the right
-        bool sees;
-    };
-    for (const Login &l : {Login{"administrator", 0, true}, Login{"operator", 1, false}, Login{"operator with right", 2, true}}) {
+    for (const CostViewer &l : costViewers()) {
         SCOPED_TRACE(l.who);
-        exec(QStringLiteral("DELETE FROM XTOPRight"));
-        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
-        if (l.login > 0)
-            loginOperator(l.login == 2);
-        ASSERT_EQ(canViewCost(conn()), l.sees);
+        logInCostViewer(l);
+        EXPECT_EQ(canViewCost(conn()), l.sees);
         for (const Window &w : windows) {
             SCOPED_TRACE(w.className);
             const ReportDefinition *def = findReportDefinition(QString::fromLatin1(w.className));
@@ -941,7 +944,6 @@ TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
             EXPECT_FALSE(rows.sum(QString::fromLatin1(w.kept)).isZero());
             EXPECT_FALSE(rows.hasUpdates());
         }
-        session().strUserNo = QStringLiteral("001");
-        session().strUserCode = QStringLiteral("system");
     }
+    logInCostViewer(costViewers().first());
 }
