@@ -219,26 +219,6 @@ DrillHandOver takePendingDrill()
     return out;
 }
 
-QString templateSortText(const QString &request, const QStringList &columns)
-{
-    QStringList keys;
-    const QStringList parts = request.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '));
-        if (words.isEmpty() || words.size() > 2)
-            continue;
-        const QString dir = words.value(1).toUpper();
-        if (!dir.isEmpty() && dir != QLatin1String("ASC") && dir != QLatin1String("DESC"))
-            continue;
-        auto it = std::find_if(columns.cbegin(), columns.cend(),
-                               [&](const QString &c) { return c.compare(words.first(), Qt::CaseInsensitive) == 0; });
-        if (it == columns.cend())
-            continue;
-        keys << *it + (dir == QLatin1String("DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    }
-    return keys.join(QLatin1Char(','));
-}
-
 bool canViewCost(Connection &conn)
 {
     const OperatorRights rights(conn, session());

@@ -72,10 +72,6 @@ struct DrillHandOver
 void setPendingDrill(const QueryCondition &condition, const QString &explain);
 DrillHandOver takePendingDrill();
 
-// A template's sort request ("F ASC, G DESC"): kept only for columns of the
-// result; anything else is dropped. Returns the data set's sort text.
-QString templateSortText(const QString &request, const QStringList &columns);
-
 // Whether the operator of a session may see cost columns.
 bool canViewCost(Connection &conn);
 // Empties the cost columns of every row of an open set (no change is logged),

@@ -78,18 +78,21 @@ PickerQuery pickerListQuery(const QString &mainSql, const PickerCondition &cond,
     return q;
 }
 
+QString andFilter(const QueryCondition &filter, QVariantMap &params)
+{
+    if (filter.isEmpty())
+        return {};
+    for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
+        params.insert(it.key(), it.value());
+    return QStringLiteral(" AND (%1)").arg(filter.sql);
+}
+
 PickerQuery pickerFilterQuery(const QString &mainSql, const PickerCondition &cond, PickerStatus status,
                               const QueryCondition &filter)
 {
     PickerQuery q;
     q.params = cond.params;
-    QString where = callerCondition(cond);
-    if (!filter.isEmpty()) {
-        // The user's condition stays inside its parentheses.
-        where += QStringLiteral(" AND (%1)").arg(filter.sql);
-        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
-            q.params.insert(it.key(), it.value());
-    }
+    QString where = callerCondition(cond) + andFilter(filter, q.params);
     where += QStringLiteral(" AND ") + statusCondition(status, cond.auditedOnly);
     q.sql = mainSql + QStringLiteral("\n where ") + where + QStringLiteral(" ORDER BY a.OrderNo");
     return q;

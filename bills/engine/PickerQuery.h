@@ -53,6 +53,9 @@ PickerQuery pickerListQuery(const QString &mainSql, const PickerCondition &cond,
 // The list by an advanced filter: no period.
 PickerQuery pickerFilterQuery(const QString &mainSql, const PickerCondition &cond, PickerStatus status,
                               const QueryCondition &filter);
+// " AND (filter)" with the filter's values added to `params`; empty for an
+// empty filter. The user's condition stays inside its parentheses.
+QString andFilter(const QueryCondition &filter, QVariantMap &params);
 // The lines of one listed bill.
 PickerQuery pickerLinesQuery(const QString &detailSql, const QString &orderNo);
 

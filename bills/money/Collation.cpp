@@ -9,10 +9,11 @@
 
 namespace tolvex::bills {
 
-PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const QString &partyNo, const QDate &begin,
-                           const QDate &end, const QString &numberPart, const Dialect &dialect)
+namespace {
+
+// Audited bills of the partner, neither a red copy nor reversed, still open.
+QString openBillsOfParty(const TradeSide &side, const QString &partyNo, PickerQuery &q)
 {
-    PickerQuery q;
     QString where = QStringLiteral(
         "a.CheckFlag = 1 AND COALESCE(a.RedFlag,0) <> 1 AND COALESCE(a.HasRed,0) <> 1 "
         "AND ABS(COALESCE(a.NeedPayAmount,0)) > ABS(COALESCE(a.PayAmount,0) + COALESCE(a.AdjustAmount,0))");
@@ -20,6 +21,21 @@ PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const 
         where += QStringLiteral(" AND a.%1 = :pdParty").arg(side.partyColumn);
         q.params.insert(QStringLiteral("pdParty"), partyNo);
     }
+    return where;
+}
+
+QString openBillsStatement(const QString &listSql, const QString &where)
+{
+    return QStringLiteral("SELECT * FROM (%1) a WHERE %2 ORDER BY a.OrderDate, a.PDOrderNo").arg(listSql, where);
+}
+
+} // namespace
+
+PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const QString &partyNo, const QDate &begin,
+                           const QDate &end, const QString &numberPart, const Dialect &dialect)
+{
+    PickerQuery q;
+    QString where = openBillsOfParty(side, partyNo, q);
     if (begin.isValid() && end.isValid()) {
         where += QStringLiteral(" AND %1 >= :pdBegin AND %1 <= :pdEnd").arg(dialect.dateOf(QStringLiteral("a.OrderDate")));
         q.params.insert(QStringLiteral("pdBegin"), begin);
@@ -30,7 +46,16 @@ PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const 
         where += QStringLiteral(" AND ") + dialect.like(QStringLiteral("a.PDOrderNo"), QStringLiteral(":pdNo"));
         q.params.insert(QStringLiteral("pdNo"), QLatin1Char('%') + Dialect::likeEscape(part) + QLatin1Char('%'));
     }
-    q.sql = QStringLiteral("SELECT * FROM (%1) a WHERE %2 ORDER BY a.OrderDate, a.PDOrderNo").arg(listSql, where);
+    q.sql = openBillsStatement(listSql, where);
+    return q;
+}
+
+PickerQuery openBillsFilterQuery(const QString &listSql, const TradeSide &side, const QString &partyNo,
+                                 const QueryCondition &filter)
+{
+    PickerQuery q;
+    const QString where = openBillsOfParty(side, partyNo, q);
+    q.sql = openBillsStatement(listSql, where + andFilter(filter, q.params));
     return q;
 }
 

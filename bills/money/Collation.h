@@ -25,6 +25,10 @@ struct TradeSide;
 // bill number. Values are bound.
 PickerQuery openBillsQuery(const QString &listSql, const TradeSide &side, const QString &partyNo, const QDate &begin,
                            const QDate &end, const QString &numberPart, const Dialect &dialect);
+// The same open bills of the partner narrowed by an advanced filter (its SQL
+// over the alias `a`, its values bound) instead of the period and number.
+PickerQuery openBillsFilterQuery(const QString &listSql, const TradeSide &side, const QString &partyNo,
+                                 const QueryCondition &filter);
 
 // One picked open bill as the lines take it (the picker's row turned into
 // line columns: PayOrderNo, PDOrderDate, ..., NowCollated = what is open).

@@ -1,5 +1,6 @@
 #include "bills/posting/PostingRoutines.h"
 
+#include "foundation/reports/PrintService.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
@@ -679,8 +680,9 @@ bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail)
 
 void ApplyPrintLineOrder(DataSet &detail, const QString &sortText)
 {
-    if (!sortText.trimmed().isEmpty())
-        detail.setSort(sortText);
+    const QString known = templateSortText(sortText, detail.fieldNames());
+    if (!known.isEmpty())
+        detail.setSort(known);
 }
 
 void RestoreLineOrder(DataSet &detail)

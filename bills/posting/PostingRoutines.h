@@ -217,10 +217,10 @@ bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail);
 
 // ---- print-time line order -------------------------------------------------
 
-// Template variable whose value sorts the lines while a bill prints.
-inline constexpr const char *PrintOrderVariable = "StortStr";
-// Sorts the lines by the sort text ("GoodsCode", "GoodsName DESC, SerialNo")
-// when it is not empty; RestoreLineOrder sorts them by SerialNo again.
+// Sorts the lines by a template's own line order ("GoodsCode", "GoodsName
+// DESC, SerialNo"; PrintOrderVariable) while a bill prints. Only fields of
+// the lines count: anything else in the text is ignored, and nothing changes
+// when nothing is left. RestoreLineOrder sorts them by SerialNo again.
 void ApplyPrintLineOrder(DataSet &detail, const QString &sortText);
 void RestoreLineOrder(DataSet &detail);
 

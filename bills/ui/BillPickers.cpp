@@ -10,7 +10,6 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
-#include "platform/spreadsheet/XlsxWriter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,6 +46,39 @@ QString runDialog(const QString &className, const bills::PickerCondition &condit
 }
 
 } // namespace
+
+QDateEdit *newPickerDateEdit(QWidget *parent, const char *objectName)
+{
+    auto *e = new QDateEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // The lowest date stands for an empty box.
+    e->setMinimumDate(QDate(1900, 1, 1));
+    e->setSpecialValueText(QStringLiteral(" "));
+    return e;
+}
+
+QDate pickerDate(const QDateEdit *edit)
+{
+    const QDate d = edit->date();
+    return d == edit->minimumDate() ? QDate() : d;
+}
+
+void clearPickerDate(QDateEdit *edit) { edit->setDate(edit->minimumDate()); }
+
+void exportPickerGrid(const DataGrid &grid, const QString &chosenName, QWidget *parent)
+{
+    if (chosenName.isEmpty())
+        return;
+    QString file = chosenName;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
+    QString error;
+    // An empty list has already been told by the export.
+    if (!ExportGridToXls(grid, file, &error) && grid.rowCount() > 0)
+        ShowErrorMsg(error, parent);
+}
 
 BillPickerStep setBillPickerStep(BillPickerStep step)
 {
@@ -95,16 +127,10 @@ TfrmRootSelectOrder::TfrmRootSelectOrder(const bills::PickerDescriptor &desc, QW
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("开始日期"), this));
-    m_begin = new QDateEdit(this);
-    m_begin->setObjectName(QStringLiteral("dbtBeginDate"));
-    m_begin->setCalendarPopup(true);
-    m_begin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_begin = newPickerDateEdit(this, "dbtBeginDate");
     top->addWidget(m_begin);
     top->addWidget(new QLabel(tr("结束日期"), this));
-    m_end = new QDateEdit(this);
-    m_end->setObjectName(QStringLiteral("dbtEndDate"));
-    m_end->setCalendarPopup(true);
-    m_end->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_end = newPickerDateEdit(this, "dbtEndDate");
     top->addWidget(m_end);
     top->addWidget(new QLabel(tr("单号"), this));
     m_number = new QLineEdit(this);
@@ -132,6 +158,8 @@ TfrmRootSelectOrder::TfrmRootSelectOrder(const bills::PickerDescriptor &desc, QW
     m_detailGrid->setReadOnly(true);
     m_detailGrid->setRowSelect(true);
     m_detailGrid->setRowNumbersVisible(true);
+    AddGridColumnsMenu(m_mainGrid, MDataSQL(), tr("修改模块列"));
+    AddGridColumnsMenu(m_detailGrid, DDataSQL(), tr("修改模块列"));
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_mainGrid);
     split->addWidget(m_detailGrid);
@@ -205,7 +233,7 @@ void TfrmRootSelectOrder::IniForm()
         m_status->setCurrentIndex(0);
         m_status->setEnabled(true);
     }
-    openList(bills::pickerListQuery(strMSQL, m_condition, status(), m_begin->date(), m_end->date(), QString(),
+    openList(bills::pickerListQuery(strMSQL, m_condition, status(), pickerDate(m_begin), pickerDate(m_end), QString(),
                                     connection().dialect()));
     initDbGrid(m_mainGrid, MDataSQL());
     initDbGrid(m_detailGrid, DDataSQL());
@@ -243,12 +271,12 @@ void TfrmRootSelectOrder::readLines()
 
 void TfrmRootSelectOrder::btQueryClick()
 {
-    if (!m_begin->date().isValid() || !m_end->date().isValid()) {
+    if (!pickerDate(m_begin).isValid() || !pickerDate(m_end).isValid()) {
         ShowHintMsg(tr("请选择开始日期和结束日期！"), this);
         return;
     }
-    openList(bills::pickerListQuery(strMSQL, m_condition, status(), m_begin->date(), m_end->date(), m_number->text(),
-                                    connection().dialect()));
+    openList(bills::pickerListQuery(strMSQL, m_condition, status(), pickerDate(m_begin), pickerDate(m_end),
+                                    m_number->text(), connection().dialect()));
 }
 
 void TfrmRootSelectOrder::btAdvancedClick()
@@ -257,6 +285,8 @@ void TfrmRootSelectOrder::btAdvancedClick()
     if (!GetQueryCondition(filter) || filter.isEmpty())
         return;
     strwhereExplain = filter.explain;
+    clearPickerDate(m_begin);
+    clearPickerDate(m_end);
     m_number->clear();
     openList(bills::pickerFilterQuery(strMSQL, m_condition, status(), filter));
 }
@@ -278,21 +308,7 @@ QString TfrmRootSelectOrder::askExportFileName()
     return QFileDialog::getSaveFileName(this, tr("导出"), QString(), tr("Excel 文件 (*.xlsx)"));
 }
 
-void TfrmRootSelectOrder::btExportClick()
-{
-    const QString name = askExportFileName();
-    if (name.isEmpty())
-        return;
-    if (!spreadsheetWriter())
-        setSpreadsheetWriter([](const GridTable &table, const QString &file, QString *error) {
-            return XlsxWriter::write(
-                file, table.titles(), int(table.rows.size()), int(table.columns.size()),
-                [&table](int row, int column) { return table.rows.at(row).value(column); }, error);
-        });
-    QString error;
-    if (!ExportGridToXls(*m_mainGrid, name + QStringLiteral(".xlsx"), &error))
-        ShowErrorMsg(error, this);
-}
+void TfrmRootSelectOrder::btExportClick() { exportPickerGrid(*m_mainGrid, askExportFileName(), this); }
 
 bool TfrmRootSelectOrder::FormKeyDown(QKeyEvent *event)
 {

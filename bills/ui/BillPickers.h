@@ -75,6 +75,16 @@ private:
     QComboBox *m_status;
 };
 
+// The period boxes of the pickers: a date edit that may be empty (shown
+// blank, read as an invalid date), so that an advanced filter can empty them.
+QDateEdit *newPickerDateEdit(QWidget *parent, const char *objectName);
+QDate pickerDate(const QDateEdit *edit);
+void clearPickerDate(QDateEdit *edit);
+
+// "导出" of a picker: the grid written to the chosen name (".xlsx" added when
+// the name lacks it); a failed write is shown.
+void exportPickerGrid(const DataGrid &grid, const QString &chosenName, QWidget *parent);
+
 // The step that runs a picker: by default the dialog; tests install a
 // scripted step. Returns the picked number (empty: none).
 using BillPickerStep = std::function<QString(const QString &className, const bills::PickerCondition &, QWidget *)>;

@@ -6,6 +6,7 @@
 #include "bills/money/MoneyBills.h"
 #include "bills/money/PaymentRules.h"
 #include "bills/trade/TradeSide.h"
+#include "bills/ui/BillPickers.h"
 #include "foundation/forms/ui/DataBinder.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/routines/CommonRoutines.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -79,18 +81,11 @@ TfrmSelectPayDetail::TfrmSelectPayDetail(const bills::TradeSide &side, const QSt
     m_model->setReadOnly(true);
 
     auto *top = new QHBoxLayout;
-    auto dateEdit = [this](const char *name) {
-        auto *e = new QDateEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return e;
-    };
     top->addWidget(new QLabel(tr("开始日期"), this));
-    m_begin = dateEdit("dbtBeginDate");
+    m_begin = newPickerDateEdit(this, "dbtBeginDate");
     top->addWidget(m_begin);
     top->addWidget(new QLabel(tr("结束日期"), this));
-    m_end = dateEdit("dbtEndDate");
+    m_end = newPickerDateEdit(this, "dbtEndDate");
     top->addWidget(m_end);
     top->addWidget(new QLabel(tr("模糊单号"), this));
     m_number = new QLineEdit(this);
@@ -107,17 +102,22 @@ TfrmSelectPayDetail::TfrmSelectPayDetail(const bills::TradeSide &side, const QSt
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
     m_grid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AddGridColumnsMenu(m_grid, MDataSQL(), side.sales ? tr("修改模块列设置") : tr("修改模块列"));
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    auto *select = new QPushButton(tr("选择"), this);
-    select->setObjectName(QStringLiteral("btSelect"));
-    select->setAutoDefault(false);
-    auto *quit = new QPushButton(tr("退出"), this);
-    quit->setObjectName(QStringLiteral("suiButton6"));
-    quit->setAutoDefault(false);
-    bottom->addWidget(select);
-    bottom->addWidget(quit);
+    auto button = [this, bottom](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+        return b;
+    };
+    auto *advanced = button("suiButton3", tr("高级查询"));
+    button("suiButton4", tr("打印"))->setVisible(false);
+    auto *exportList = button("suiButton5", tr("导出"));
+    auto *select = button("btSelect", tr("选择"));
+    auto *quit = button("suiButton6", tr("退出"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -126,6 +126,8 @@ TfrmSelectPayDetail::TfrmSelectPayDetail(const bills::TradeSide &side, const QSt
 
     connect(find, &QPushButton::clicked, this, &TfrmSelectPayDetail::btQueryClick);
     connect(select, &QPushButton::clicked, this, &TfrmSelectPayDetail::btSelectClick);
+    connect(advanced, &QPushButton::clicked, this, &TfrmSelectPayDetail::suiButton3Click);
+    connect(exportList, &QPushButton::clicked, this, &TfrmSelectPayDetail::suiButton5Click);
     connect(quit, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { btSelectClick(); });
 }
@@ -140,14 +142,13 @@ void TfrmSelectPayDetail::IniForm()
     const QDate today = QDate::currentDate();
     m_begin->setDate(today.addDays(-15));
     m_end->setDate(today);
-    openList(m_begin->date(), m_end->date(), QString());
+    openList(bills::openBillsQuery(m_listSql, m_side, m_partyNo, m_begin->date(), m_end->date(), QString(),
+                                   connection().dialect()));
     initDbGrid(m_grid, MDataSQL());
 }
 
-void TfrmSelectPayDetail::openList(const QDate &begin, const QDate &end, const QString &number)
+void TfrmSelectPayDetail::openList(const bills::PickerQuery &q)
 {
-    const bills::PickerQuery q = bills::openBillsQuery(m_listSql, m_side, m_partyNo, begin, end, number,
-                                                       connection().dialect());
     try {
         m_main->open(connection(), q.sql, q.params);
         m_main->first();
@@ -158,12 +159,34 @@ void TfrmSelectPayDetail::openList(const QDate &begin, const QDate &end, const Q
 
 void TfrmSelectPayDetail::btQueryClick()
 {
-    if (!m_begin->date().isValid() || !m_end->date().isValid()) {
+    const QDate begin = pickerDate(m_begin);
+    const QDate end = pickerDate(m_end);
+    if (!begin.isValid() || !end.isValid()) {
         ShowHintMsg(tr("请选择开始日期和结束日期！"), this);
         return;
     }
-    openList(m_begin->date(), m_end->date(), m_number->text());
+    openList(bills::openBillsQuery(m_listSql, m_side, m_partyNo, begin, end, m_number->text(), connection().dialect()));
 }
+
+void TfrmSelectPayDetail::suiButton3Click()
+{
+    if (m_listSql.isEmpty())
+        return;
+    QueryCondition filter;
+    if (!GetQueryCondition(filter) || filter.isEmpty())
+        return;
+    clearPickerDate(m_begin);
+    clearPickerDate(m_end);
+    m_number->clear();
+    openList(bills::openBillsFilterQuery(m_listSql, m_side, m_partyNo, filter));
+}
+
+QString TfrmSelectPayDetail::askExportFileName()
+{
+    return QFileDialog::getSaveFileName(this, tr("导出"), QString(), tr("Excel 文件 (*.xlsx)"));
+}
+
+void TfrmSelectPayDetail::suiButton5Click() { exportPickerGrid(*m_grid, askExportFileName(), this); }
 
 void TfrmSelectPayDetail::btSelectClick()
 {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "bills/engine/PickerQuery.h"
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -25,8 +27,9 @@ class DataSet;
 class DataSetModel;
 
 // The collation picker of a payment (receipt): the partner's open bills by
-// period and number part, several may be marked; "选择" (also a double
-// click) hands the marked rows back.
+// period and number part or by an advanced filter, several may be marked;
+// "选择" (also a double click) hands the marked rows back; "导出" writes the
+// list, and the grid's menu saves its columns or opens the column editor.
 class TfrmSelectPayDetail : public TfrmRootSui
 {
     Q_OBJECT
@@ -40,11 +43,23 @@ public:
 
     void IniOperatorRight() override;
     void IniForm() override;
+    QDateEdit *dbtBeginDate() const { return m_begin; }
+    QDateEdit *dbtEndDate() const { return m_end; }
+    QLineEdit *edtOrderNo() const { return m_number; }
+
     void btQueryClick();
     void btSelectClick();
+    // "高级查询": the filter dialog of the picker's module; the partner's open
+    // bills narrowed by its condition, without period or number.
+    void suiButton3Click();
+    // "导出".
+    void suiButton5Click();
+
+protected:
+    virtual QString askExportFileName();
 
 private:
-    void openList(const QDate &begin, const QDate &end, const QString &number);
+    void openList(const bills::PickerQuery &q);
 
     const bills::TradeSide &m_side;
     QString m_partyNo;

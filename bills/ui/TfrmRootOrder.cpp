@@ -1,5 +1,6 @@
 #include "bills/ui/TfrmRootOrder.h"
 
+#include "bills/posting/PostingRoutines.h"
 #include "bills/ui/BillPickers.h"
 #include "foundation/mainwindow/MainMenuTable.h"
 #include "foundation/metadata/ModuleColumns.h"
@@ -898,6 +899,33 @@ void TfrmRootOrder::SetReportVar(QVariantMap &variables)
 {
     TfrmRootMDI::SetReportVar(variables);
     variables.insert(tr("打印员"), session().strUserName);
+}
+
+void TfrmRootOrder::printDataOpening(const ReportTemplate &report)
+{
+    const QString order = templatePrintOrder(report, printOrderColumns(*m_grid));
+    if (order.isEmpty())
+        return;
+    try {
+        // The printed lines are the grid's rows: its own sort marks would
+        // keep them in the screen's order.
+        if (!m_grid->sortKeys().isEmpty())
+            m_grid->clearSort();
+        ApplyPrintLineOrder(*m_detail, order);
+    } catch (const std::exception &e) {
+        ShowErrorMsg(QString::fromStdString(e.what()), this);
+    }
+}
+
+void TfrmRootOrder::printDataClosed()
+{
+    try {
+        if (!m_grid->sortKeys().isEmpty())
+            m_grid->clearSort();
+        RestoreLineOrder(*m_detail);
+    } catch (const std::exception &e) {
+        ShowErrorMsg(QString::fromStdString(e.what()), this);
+    }
 }
 
 void TfrmRootOrder::PrintMenuClick(QAction *item)

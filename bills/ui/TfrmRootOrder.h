@@ -106,6 +106,10 @@ public:
     void PrintMenuClick(QAction *item) override;
     QList<QPair<QString, const ReportDataSource *>> reportSources() override;
     void SetReportVar(QVariantMap &variables) override;
+    // While a template prints, the lines follow its own line order (when it
+    // gives one); afterwards they are in SerialNo order again.
+    void printDataOpening(const ReportTemplate &report) override;
+    void printDataClosed() override;
 
 signals:
     // The master was opened again (a bill shown, saved, audited ...).

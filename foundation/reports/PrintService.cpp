@@ -6,6 +6,7 @@
 #include "foundation/routines/Messages.h"
 #include "foundation/reports/ReportTemplates.h"
 #include "platform/report/ui/ReportPrinting.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/report/ui/ReportPreview.h"
 
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -71,8 +73,50 @@ QVariantMap standardReportVariables(const Session &session)
 
 QVariantMap standardReportVariables() { return standardReportVariables(session()); }
 
+QString templateSortText(const QString &request, const QStringList &columns)
+{
+    QStringList keys;
+    const QStringList parts = request.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        if (words.isEmpty() || words.size() > 2)
+            continue;
+        const QString dir = words.value(1).toUpper();
+        if (!dir.isEmpty() && dir != QLatin1String("ASC") && dir != QLatin1String("DESC"))
+            continue;
+        QString name = words.first();
+        if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+            name = name.mid(1, name.size() - 2);
+        auto it = std::find_if(columns.cbegin(), columns.cend(),
+                               [&](const QString &c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == columns.cend())
+            continue;
+        keys << *it + (dir == QLatin1String("DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return keys.join(QLatin1Char(','));
+}
+
+QString templatePrintOrder(const ReportTemplate &report, const QStringList &columns)
+{
+    return templateSortText(report.variableValue(QString::fromLatin1(PrintOrderVariable)), columns);
+}
+
+QStringList printOrderColumns(const DataGrid &grid)
+{
+    QStringList fields;
+    const QAbstractItemModel *model = grid.model();
+    const int columns = model ? model->columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+        const QString field = grid.fieldName(c);
+        if (!field.isEmpty() && !grid.isMasked(field))
+            fields << field;
+    }
+    return fields;
+}
+
 std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
-                                                    const QVariantMap &variables, QString *error)
+                                                    const QVariantMap &variables, QString *error,
+                                                    const PrintDataEvents &events)
 {
     registerPrintFunctions();
     QString dummy;
@@ -94,6 +138,18 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
         const QDateTime now = GetServerTime(conn);
         if (now.isValid())
             engine.setPrintDateTime(now);
+        if (events.opening)
+            events.opening(t);
+        // The data goes back to its own order however the layout ends.
+        struct Closing
+        {
+            const PrintDataEvents &events;
+            ~Closing()
+            {
+                if (events.closed)
+                    events.closed();
+            }
+        } closing{events};
         return engine.prepare(&err);
     } catch (const ReportTemplateError &e) {
         err = e.message();
@@ -123,10 +179,10 @@ bool printPreparedReport(const PreparedReport &report, QString *error)
 }
 
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
-                       bool preview, QWidget *parent)
+                       bool preview, QWidget *parent, const PrintDataEvents &events)
 {
     QString error;
-    std::shared_ptr<PreparedReport> prepared = prepareWithTemplate(conn, reportNo, sources, variables, &error);
+    std::shared_ptr<PreparedReport> prepared = prepareWithTemplate(conn, reportNo, sources, variables, &error, events);
     if (prepared) {
         if (preview) {
             ReportPreviewDialog dialog(prepared, parent);

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace tolvex {
 
+class DataGrid;
+
 // The data a window prints, by source name ("Master", "Detail", ...). The
 // sources are not owned and must live until printing returns.
 using ReportSources = QList<QPair<QString, const ReportDataSource *>>;
@@ -38,13 +40,43 @@ struct Session;
 QVariantMap standardReportVariables(const Session &session);
 QVariantMap standardReportVariables();
 
+// The template variable whose value is a template's own row order
+// ("GoodsCode DESC, SerialNo"), written like a grid's sort text.
+inline constexpr const char *PrintOrderVariable = "StortStr";
+
+// A sort request that comes from a template ("F ASC, G DESC", "[F]"): kept
+// only for the given columns (case ignored, spelt as listed) with ASC or
+// DESC; any other part is dropped. Returns a data set's sort text ("F ASC,G
+// DESC"), empty when nothing is left.
+QString templateSortText(const QString &request, const QStringList &columns);
+// The row order a loaded template asks for through PrintOrderVariable, kept
+// to the given columns as above; empty when it asks for none.
+QString templatePrintOrder(const ReportTemplate &report, const QStringList &columns);
+
+// The fields of a grid's rows that a template's row order may name: every
+// field of its model except the cost columns it masks (their order would
+// give the values away).
+QStringList printOrderColumns(const DataGrid &grid);
+
+// What a printing window does around the layout of its data: `opening` runs
+// once the template is loaded, before any row is read (a template's own row
+// order is applied there); `closed` runs after it when the layout is done,
+// whether it succeeded or not.
+struct PrintDataEvents
+{
+    std::function<void(const ReportTemplate &)> opening;
+    std::function<void()> closed;
+};
+
 // Loads the template `reportNo`, titles it with its ReportName, binds the
 // sources, sets the standard variables and then `variables` (which win),
-// dates the print with the server's time and lays it out. Null with the
-// reason in *error when the row is missing or unreadable, the database fails
-// or the template cannot be laid out over the data.
+// dates the print with the server's time and lays it out, with `events`
+// around the layout. Null with the reason in *error when the row is missing
+// or unreadable, the database fails or the template cannot be laid out over
+// the data.
 std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
-                                                    const QVariantMap &variables, QString *error);
+                                                    const QVariantMap &variables, QString *error,
+                                                    const PrintDataEvents &events = {});
 
 // The print routine of the windows: prepares as above, then shows the
 // preview when `preview` (the account set's print-preview option) is on,
@@ -52,7 +84,7 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
 // Failures are shown with their reason; returns whether it printed or
 // previewed.
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
-                       bool preview, QWidget *parent = nullptr);
+                       bool preview, QWidget *parent = nullptr, const PrintDataEvents &events = {});
 
 // Prints a prepared report without a dialog on the printer the factory
 // makes; false with the reason.

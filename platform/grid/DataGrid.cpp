@@ -44,21 +44,88 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
     QHeaderView::mousePressEvent(event);
 }
 
+QString GridHeader::upperTitle(int logicalIndex) const
+{
+    if (!model())
+        return {};
+    const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const qsizetype line = caption.indexOf(QLatin1Char('\n'));
+    return line > 0 ? caption.left(line) : QString();
+}
+
+QRect GridHeader::upperTitleRect(int logicalIndex) const
+{
+    const QString upper = upperTitle(logicalIndex);
+    if (upper.isEmpty() || logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex))
+        return {};
+    const bool frozen = m_grid->isFrozenColumn(logicalIndex);
+    const auto sameGroup = [&](int logical) {
+        return m_grid->isFrozenColumn(logical) == frozen && upperTitle(logical) == upper;
+    };
+    // The last section of the group in one direction; hidden sections in
+    // between take no room and do not split a group.
+    const auto edge = [&](int step) {
+        int found = logicalIndex;
+        for (int v = visualIndex(logicalIndex) + step; v >= 0 && v < count(); v += step) {
+            const int l = this->logicalIndex(v);
+            if (isSectionHidden(l))
+                continue;
+            if (!sameGroup(l))
+                break;
+            found = l;
+        }
+        return found;
+    };
+    const int first = edge(-1);
+    const int last = edge(1);
+    const int left = sectionViewportPosition(first);
+    const int right = sectionViewportPosition(last) + sectionSize(last);
+    return QRect(left, 0, right - left, viewport()->height() / 2);
+}
+
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    painter->restore();
+    QRect markRect = rect;
+    const QRect upper = upperTitleRect(logicalIndex);
+    if (upper.isNull()) {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+    } else {
+        // This section's share of the merged upper title, then its own lower title.
+        const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        QStyleOptionHeader opt;
+        initStyleOptionForIndex(&opt, logicalIndex);
+        opt.sortIndicator = QStyleOptionHeader::None;
+        painter->save();
+        painter->setClipRect(QRect(rect.left(), rect.top(), rect.width(), upper.height()), Qt::IntersectClip);
+        QStyleOptionHeader top = opt;
+        top.rect = QRect(upper.left(), rect.top(), upper.width(), upper.height());
+        top.text = caption.left(caption.indexOf(QLatin1Char('\n')));
+        top.textAlignment = Qt::AlignCenter;
+        top.position = QStyleOptionHeader::OnlyOneSection;
+        top.state &= ~(QStyle::State_Sunken | QStyle::State_MouseOver | QStyle::State_On);
+        style()->drawControl(QStyle::CE_Header, &top, painter, this);
+        painter->restore();
+        markRect = QRect(rect.left(), rect.top() + upper.height(), rect.width(), rect.height() - upper.height());
+        painter->save();
+        QStyleOptionHeader bottom = opt;
+        bottom.rect = markRect;
+        bottom.text = caption.mid(caption.indexOf(QLatin1Char('\n')) + 1);
+        style()->drawControl(QStyle::CE_Header, &bottom, painter, this);
+        painter->restore();
+    }
     Qt::SortOrder order = Qt::AscendingOrder;
     const int position = m_grid->sortPosition(logicalIndex, &order);
     if (position <= 0)
         return;
+    const QRect &r = markRect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(palette().color(QPalette::ButtonText));
-    const int cx = rect.right() - 8;
-    const int cy = rect.center().y();
+    const int cx = r.right() - 8;
+    const int cy = r.center().y();
     QPolygon arrow;
     if (order == Qt::AscendingOrder)
         arrow << QPoint(cx - 4, cy + 2) << QPoint(cx + 4, cy + 2) << QPoint(cx, cy - 3);
@@ -70,7 +137,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         f.setPointSizeF(std::max(6.0, f.pointSizeF() * 0.75));
         painter->setFont(f);
         painter->setPen(palette().color(QPalette::ButtonText));
-        const QRect numberRect(rect.right() - 24, rect.top(), 12, rect.height());
+        const QRect numberRect(r.right() - 24, r.top(), 12, r.height());
         painter->drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, QString::number(position));
     }
     painter->restore();
@@ -738,6 +805,15 @@ void DataGrid::setColumnCaption(const QString &field, const QString &caption)
         return;
     m_columns[e].caption = caption;
     applyColumns();
+}
+
+QRect DataGrid::upperTitleRect(const QString &field) const
+{
+    const int c = modelColumn(field);
+    if (c < 0)
+        return {};
+    const GridView *view = isFrozenColumn(c) ? m_frozen : m_view;
+    return static_cast<const GridHeader *>(view->horizontalHeader())->upperTitleRect(c);
 }
 
 void DataGrid::setColumnReadOnly(const QString &field, bool readOnly)

@@ -63,7 +63,13 @@ public:
     QString fieldName(int modelColumn) const;
     void setColumnVisible(const QString &field, bool visible);
     void setColumnWidth(const QString &field, int width);
+    // A caption of two lines ("期初\n数量") is a two-level title: the upper
+    // line shows once over the neighbouring columns that share it.
     void setColumnCaption(const QString &field, const QString &caption);
+    // Where the field's upper title is drawn, in the coordinates of the
+    // header's viewport (spanning its neighbours with the same upper title);
+    // null for a caption of one line or a hidden column.
+    QRect upperTitleRect(const QString &field) const;
     void setColumnReadOnly(const QString &field, bool readOnly);
     void setColumnFormat(const QString &field, const QString &displayFormat);
     void setColumnFooter(const QString &field, FooterKind kind, const QString &text = QString());

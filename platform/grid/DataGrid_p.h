@@ -20,6 +20,14 @@ public:
     GridHeader(DataGrid *grid, QWidget *parent);
     Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
+    // Two-level titles: a caption of two lines ("期初\n数量") is an upper and
+    // a lower title. The upper title is drawn once over the neighbouring
+    // visible sections that share it (a frozen and an unfrozen section never
+    // do); this is its rectangle in viewport coordinates, null for a caption
+    // of one line.
+    QRect upperTitleRect(int logicalIndex) const;
+    QString upperTitle(int logicalIndex) const;
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -355,8 +355,12 @@ struct ReportEngine::Layout
         env.now = engine.m_printTime.isValid() ? engine.m_printTime : QDateTime::currentDateTime();
         for (const auto &s : engine.m_sources)
             env.addSource(s.first, s.second);
-        for (const QString &v : t.variables)
+        for (const QString &v : t.variables) {
             env.declareVariable(v);
+            const QString own = t.variableValue(v);
+            if (!own.isEmpty())
+                env.setVariable(v, own);
+        }
         for (const auto &v : engine.m_variables)
             env.setVariable(v.first, v.second);
         for (const auto &f : engine.m_functions)

@@ -29,6 +29,34 @@ void ReportPage::setPaper(PaperSize size)
     }
 }
 
+QString ReportTemplate::variableValue(const QString &name) const
+{
+    if (!variables.contains(name, Qt::CaseInsensitive))
+        return {};
+    for (auto it = variableValues.cbegin(); it != variableValues.cend(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+void ReportTemplate::setVariableValue(const QString &name, const QString &value)
+{
+    QString declared = name;
+    for (const QString &v : std::as_const(variables))
+        if (v.compare(name, Qt::CaseInsensitive) == 0)
+            declared = v;
+    if (!variables.contains(declared))
+        variables << declared;
+    for (auto it = variableValues.begin(); it != variableValues.end();) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            it = variableValues.erase(it);
+        else
+            ++it;
+    }
+    if (!value.isEmpty())
+        variableValues.insert(declared, value);
+}
+
 int ReportTemplate::bandIndex(const QString &name) const
 {
     for (int i = 0; i < bands.size(); ++i)

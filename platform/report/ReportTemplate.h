@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -133,11 +134,23 @@ struct ReportTemplate
     QString title;
     ReportPage page;
     // Variables the template expects from the printing window; a declared
-    // variable the window does not set prints empty.
+    // variable the window does not set prints the template's own value for
+    // it, or empty.
     QStringList variables;
+    // The template's own values of some of its declared variables, by the
+    // name as declared ("StortStr" -> "GoodsCode DESC": a template's own row
+    // order). Empty values are not kept.
+    QMap<QString, QString> variableValues;
     QList<ReportBand> bands;
 
     bool operator==(const ReportTemplate &) const = default;
+
+    // The template's value of a declared variable (name case ignored);
+    // empty when the variable is not declared or has no value.
+    QString variableValue(const QString &name) const;
+    // Declares the variable (once, case ignored) and sets its value; an
+    // empty value removes the value and keeps the declaration.
+    void setVariableValue(const QString &name, const QString &value);
 
     // Index of the band named so (case-insensitive), -1 when none.
     int bandIndex(const QString &name) const;

@@ -342,7 +342,7 @@ public:
                 pageSeen = true;
                 readPage(&t.page);
             } else if (name == QLatin1String("variables")) {
-                readVariables(&t.variables);
+                readVariables(&t);
             } else if (name == QLatin1String("band")) {
                 if (t.bands.size() >= kMaxBands)
                     fail(tr("报表区域过多（最多 %1 个）").arg(kMaxBands));
@@ -507,7 +507,9 @@ private:
         expectEmpty();
     }
 
-    void readVariables(QStringList *vars)
+    // <variable name="..."/>, optionally with the template's own value
+    // (value="..."); templates written before values existed have none.
+    void readVariables(ReportTemplate *t)
     {
         {
             Attrs a(m_xml, &m_error);
@@ -520,12 +522,15 @@ private:
             }
             Attrs a(m_xml, &m_error);
             const QString name = a.text("name");
+            const QString value = a.text("value", {}, kMaxNameLength * 5);
             a.finish();
             if (name.trimmed().isEmpty())
                 fail(tr("变量没有名称"));
-            if (vars->size() >= kMaxVariables)
+            if (t->variables.size() >= kMaxVariables)
                 fail(tr("变量过多"));
-            vars->append(name);
+            t->variables.append(name);
+            if (!value.isEmpty())
+                t->variableValues.insert(name, value);
             expectEmpty();
         }
     }
@@ -728,6 +733,9 @@ QByteArray writeReportXml(const ReportTemplate &t)
         for (const QString &v : t.variables) {
             w.writeEmptyElement(QStringLiteral("variable"));
             w.writeAttribute(QStringLiteral("name"), xmlSafe(v));
+            const QString value = t.variableValue(v);
+            if (!value.isEmpty())
+                w.writeAttribute(QStringLiteral("value"), xmlSafe(value));
         }
         w.writeEndElement();
     }

@@ -546,6 +546,36 @@ QList<QPair<QString, const ReportDataSource *>> TfrmRootReport::reportSources()
     return {{masterSourceName(), m_printSource.get()}};
 }
 
+void TfrmRootReport::printDataOpening(const ReportTemplate &report)
+{
+    m_sortBeforePrint.reset();
+    // Running balances and ledgers keep the statement's order.
+    if (!m_grid->isSortMarkingEnabled())
+        return;
+    const QString order = templatePrintOrder(report, printOrderColumns(*m_grid));
+    if (order.isEmpty())
+        return;
+    QList<DataGrid::SortKey> keys;
+    for (const QString &part : order.split(QLatin1Char(','))) {
+        const QStringList words = part.split(QLatin1Char(' '));
+        keys << DataGrid::SortKey{words.first(), words.value(1) == QLatin1String("DESC") ? Qt::DescendingOrder
+                                                                                        : Qt::AscendingOrder};
+    }
+    m_sortBeforePrint = m_grid->sortKeys();
+    // The rows printed are the grid's: its marks sort them and the report's
+    // rows with them (sortMarkingChanged).
+    m_grid->setSortKeys(keys);
+}
+
+void TfrmRootReport::printDataClosed()
+{
+    if (!m_sortBeforePrint)
+        return;
+    const QList<DataGrid::SortKey> before = *m_sortBeforePrint;
+    m_sortBeforePrint.reset();
+    m_grid->setSortKeys(before);
+}
+
 void TfrmRootReport::ensureDefaultReport()
 {
     if (ModuleNo().isEmpty() || m_grid->columns().isEmpty())

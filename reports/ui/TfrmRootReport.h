@@ -1,12 +1,14 @@
 #pragma once
 
 #include "foundation/forms/ui/TfrmRootMDI.h"
+#include "platform/grid/DataGrid.h"
 #include "reports/ReportQuery.h"
 
 #include <QDate>
 #include <QHash>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -55,6 +57,11 @@ public:
     bool CanPrint() override;
     QList<QPair<QString, const ReportDataSource *>> reportSources() override;
     void ensureDefaultReport() override;
+    // While a template prints, the rows follow its own row order (when it
+    // gives one and the window may be re-sorted); afterwards the operator's
+    // order comes back.
+    void printDataOpening(const ReportTemplate &report) override;
+    void printDataClosed() override;
 
     virtual void SetReportFooter();
     virtual void ApplyAdvancedQuery();
@@ -104,6 +111,8 @@ private:
     QList<QPair<PanelField, QCheckBox *>> m_checks;
     QHash<int, QString> m_typeCodes;
     std::unique_ptr<ModelReportDataSource> m_printSource;
+    // The operator's sort marks while a template's own row order prints.
+    std::optional<QList<DataGrid::SortKey>> m_sortBeforePrint;
     QDate m_today;
     bool m_costVisible = false;
 };

@@ -5,7 +5,11 @@
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
 #include "masterdata/SelectBaseNOrder.h"
+#include "bills/engine/BillReports.h"
+#include "foundation/reports/ReportTemplates.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/report/ReportXml.h"
+#include "tests/foundation/ReportFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -330,6 +334,55 @@ TEST_F(BillWindow, MultiSelectNeverOverwritesAFilledLine)
     for (int row = 0; row < 4; ++row)
         goods << d->valueAt(row, d->fieldIndex("GoodsNo")).toString();
     EXPECT_EQ(goods, (QStringList{"G1", "G3", "G2", "G3"}));
+}
+
+
+// A template may give its own line order ("StortStr"): the lines print in it,
+// only fields of the lines count, and afterwards the bill's lines are in
+// SerialNo order again whatever the template or the screen's sort marks.
+TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
+{
+    // Serial 1 A002 (price 5), 2 A001 (7), 3 A003 (6).
+    const QString no = newBill(buyOrderDescriptor(), {}, {{"G2", "1", "5"}, {"G1", "2", "7"}, {"G3", "3", "6"}});
+    session().strDrillOrderNo = no;
+    session().blnPrintPrivew = false;
+    auto *w = open<TfrmBuyOrder>();
+    ASSERT_EQ(w->MTableIDValue(), no);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("bill.pdf")));
+
+    const QStringList serialOrder{QStringLiteral("A002"), QStringLiteral("A001"), QStringLiteral("A003")};
+    // The screen's order (by code, descending) is what prints without a line order of the template's own.
+    const QStringList screenOrder{QStringLiteral("A003"), QStringLiteral("A002"), QStringLiteral("A001")};
+    struct Case { const char *what; const char *order; bool declared; QStringList printed; };
+    const Case cases[] = {
+        {"by code", "GoodsCode", true, {QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")}},
+        {"by price descending, bracketed", "[Price] desc", true,
+         {QStringLiteral("A001"), QStringLiteral("A003"), QStringLiteral("A002")}},
+        {"unknown and injected parts dropped", "Nope, Price, 1; DELETE FROM JHOrderDetail", true,
+         {QStringLiteral("A002"), QStringLiteral("A003"), QStringLiteral("A001")}},
+        {"garbage only", "(SELECT 1) DESC; DROP TABLE JHOrder", true, screenOrder},
+        {"declared without a value", "", true, screenOrder},
+        {"not declared", "", false, screenOrder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The operator sorted the lines on screen before printing.
+        w->dbgDetail()->setSortKeys({{QStringLiteral("GoodsCode"), Qt::DescendingOrder}});
+        ReportTemplate t = billReportTemplate(buyOrderDescriptor());
+        if (c.declared)
+            t.setVariableValue(QStringLiteral("StortStr"), QString::fromUtf8(c.order));
+        const int reportNo = insertReportTemplate(conn(), buyOrderDescriptor().moduleNo, QString::fromUtf8(c.what),
+                                                  writeReportXml(t));
+        expectPrintedInOrder(*w, reportNo, pdf, c.printed);
+        // Back in SerialNo order on screen and in the lines themselves.
+        EXPECT_TRUE(w->dbgDetail()->sortKeys().isEmpty());
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(w->dbgDetail()->displayText(row, QStringLiteral("GoodsCode")), serialOrder[row]) << row;
+        EXPECT_EQ(w->dbgDetail()->displayText(3, QStringLiteral("GoodsCode")), QString()) << "blank lines padded again";
+    }
+    EXPECT_EQ(count(QStringLiteral("JHOrderDetail")), 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
 }
 
 // The purchase order with lines that name their store.

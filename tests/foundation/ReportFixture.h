@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/Schema.h"
+#include "foundation/forms/ui/TfrmRoot.h"
 #include "foundation/session/Session.h"
 #include "foundation/reports/PrintService.h"
 #include "foundation/reports/ReportTemplates.h"
@@ -9,6 +10,7 @@
 #include "tests/common/TestDb.h"
 #include "tests/platform/ReportTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPrinter>
 #include <QTest>
@@ -62,6 +64,24 @@ struct PdfPrinter
     }
     ~PdfPrinter() { setPrinterFactory(previous); }
 };
+
+// Chooses template `reportNo` in a window's print menu, printing into the
+// PDF, and checks that the fragments print in this order.
+inline void expectPrintedInOrder(TfrmRoot &window, int reportNo, PdfPrinter &pdf, const QStringList &fragments)
+{
+    QAction item;
+    item.setObjectName(QStringLiteral("Pm%1").arg(reportNo));
+    const int jobs = pdf.jobs;
+    window.PrintMenuClick(&item);
+    ASSERT_EQ(pdf.jobs, jobs + 1);
+    const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &f : fragments) {
+        const qsizetype found = text.indexOf(f, at);
+        ASSERT_GE(found, 0) << f.toStdString() << " missing or out of order\n" << text.toStdString();
+        at = found + 1;
+    }
+}
 
 // Watches for a modal window (see whenModal); a watch that never saw its
 // window fails the test that set it.

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -637,6 +640,95 @@ TEST(DataGrid, FrozenColumnsStayInViewWhileScrollingSideways)
     EXPECT_EQ(f->horizontalHeader()->visualIndex(10), 0);
     // Rows scroll together.
     EXPECT_EQ(f->verticalScrollBar()->value(), v->verticalScrollBar()->value());
+}
+
+// Records the header sections a header paints: their text and rectangle.
+class HeaderPaintRecorder : public QProxyStyle
+{
+public:
+    struct Painted
+    {
+        QString text;
+        QRect rect;
+    };
+    QList<Painted> painted;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_Header)
+            if (const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(option))
+                const_cast<HeaderPaintRecorder *>(this)->painted.append({h->text, h->rect});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    QList<QRect> rectsOf(const QString &text) const
+    {
+        QList<QRect> out;
+        for (const Painted &p : painted)
+            if (p.text == text && !out.contains(p.rect))
+                out << p.rect;
+        return out;
+    }
+};
+
+TEST(DataGrid, TwoLevelTitlesMergeEqualUpperTitlesOfNeighbours)
+{
+    auto m = makeModel({"GoodsName", "OpenQty", "OpenAmount", "InQty", "InAmount", "Memo"}, {{"笔", 1, 2, 3, 4, "x"}});
+    DataGrid g;
+    g.setColumns({col("GoodsName", 90), col("OpenQty", 60), col("OpenAmount", 70), col("InQty", 50),
+                  col("InAmount", 80), col("Memo", 60)});
+    g.setModel(m.get());
+    const std::pair<const char *, const char *> captions[] = {
+        {"OpenQty", "期初\n数量"}, {"OpenAmount", "期初\n金额"}, {"InQty", "入库\n数量"}, {"InAmount", "入库\n金额"}};
+    for (const auto &c : captions)
+        g.setColumnCaption(QString::fromLatin1(c.first), QString::fromUtf8(c.second));
+    g.resize(600, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QHeaderView *h = g.view()->horizontalHeader();
+    const int half = h->viewport()->height() / 2;
+    const auto span = [h, half](int first, int last) {
+        const int left = h->sectionViewportPosition(first);
+        return QRect(left, 0, h->sectionViewportPosition(last) + h->sectionSize(last) - left, half);
+    };
+
+    // Neighbours with one upper title share one rectangle; one-line captions have none.
+    EXPECT_TRUE(g.upperTitleRect("GoodsName").isNull());
+    EXPECT_TRUE(g.upperTitleRect("Memo").isNull());
+    EXPECT_EQ(g.upperTitleRect("OpenQty"), span(1, 2));
+    EXPECT_EQ(g.upperTitleRect("OpenAmount"), span(1, 2));
+    EXPECT_EQ(g.upperTitleRect("InQty"), span(3, 4));
+    EXPECT_GE(h->height(), 2 * h->fontMetrics().height()) << "room for both lines";
+
+    // Painted: each upper title over its group, each lower title under its own column only.
+    auto *recorder = new HeaderPaintRecorder;
+    recorder->setParent(h);
+    h->setStyle(recorder);
+    recorder->painted.clear();
+    h->viewport()->repaint();
+    EXPECT_EQ(recorder->rectsOf(QStringLiteral("期初")), QList<QRect>{span(1, 2)});
+    EXPECT_EQ(recorder->rectsOf(QStringLiteral("入库")), QList<QRect>{span(3, 4)});
+    const QList<QRect> quantities = recorder->rectsOf(QStringLiteral("数量"));
+    ASSERT_EQ(quantities.size(), 2);
+    EXPECT_EQ(quantities[0], QRect(span(1, 1).left(), half, h->sectionSize(1), h->viewport()->height() - half));
+    EXPECT_TRUE(recorder->rectsOf(QStringLiteral("期初\n数量")).isEmpty());
+    EXPECT_EQ(recorder->rectsOf(QStringLiteral("T_GoodsName")).size(), 1);
+
+    // A column of another title moved in between splits a group, unless it
+    // is hidden; so does the edge of the frozen columns.
+    h->moveSection(h->visualIndex(5), 4); // Memo between 入库|数量 and 入库|金额
+    EXPECT_EQ(g.upperTitleRect("InQty"), span(3, 3));
+    EXPECT_EQ(g.upperTitleRect("InAmount"), span(4, 4));
+    g.setColumnVisible("Memo", false);
+    EXPECT_EQ(g.upperTitleRect("InQty"), span(3, 4));
+    EXPECT_EQ(g.upperTitleRect("InAmount"), span(3, 4));
+    EXPECT_TRUE(g.upperTitleRect("Memo").isNull());
+    g.setColumnVisible("Memo", true);
+    g.setFrozenColumnCount(2);
+    EXPECT_EQ(g.upperTitleRect("OpenAmount"), span(2, 2));
+    const QHeaderView *fh = g.frozenView()->horizontalHeader();
+    EXPECT_EQ(g.upperTitleRect("OpenQty"),
+              QRect(fh->sectionViewportPosition(1), 0, fh->sectionSize(1), fh->viewport()->height() / 2));
 }
 
 // ---------------------------------------------------------- keyboard, edits

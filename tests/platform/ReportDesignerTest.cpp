@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QUndoStack>
 
@@ -174,6 +175,60 @@ TEST(ReportDesigner, BandsKeepLayoutOrderAndOnlyOneMasterBand)
     // Undo walks back through the additions one by one.
     d.undoStack()->undo();
     EXPECT_EQ(d.reportTemplate().bands.size(), 5);
+}
+
+// The page's variables: one a line, "name" or "name=value"; a line of
+// names separated by commas still declares each of them.
+TEST(ReportDesigner, VariablesAreEnteredWithTheTemplatesOwnValuesAndKept)
+{
+    DesignerMessages messages;
+    ReportTemplate start = oneBand();
+    start.variables << QStringLiteral("操作员");
+    ReportDesigner d;
+    d.setReportTemplate(start);
+    QList<QByteArray> saves;
+    d.setSaveHandler([&](const QByteArray &xml, QString *) {
+        saves << xml;
+        return true;
+    });
+    // The page's properties, with the box of its variables.
+    const auto variablesBox = [](ReportDesigner &designer) {
+        designer.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&designer));
+        designer.selectBand(0);
+        designer.selectBand(-1);
+        QApplication::processEvents();
+        return designer.findChild<QPlainTextEdit *>(QStringLiteral("templateVariables"));
+    };
+    auto *edit = variablesBox(d);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("操作员"));
+
+    edit->setPlainText(QStringLiteral("操作员\n StortStr = GoodsCode DESC, Price \n\n查询条件，打印员\n=nameless"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    QApplication::processEvents();
+    const ReportTemplate &t = d.reportTemplate();
+    EXPECT_EQ(t.variables, (QStringList{QStringLiteral("操作员"), QStringLiteral("StortStr"), QStringLiteral("查询条件"),
+                                        QStringLiteral("打印员")}));
+    EXPECT_EQ(t.variableValue(QStringLiteral("StortStr")), QStringLiteral("GoodsCode DESC, Price"));
+
+    ASSERT_TRUE(d.save());
+    ASSERT_EQ(saves.size(), 1);
+    ReportTemplate saved;
+    QString error;
+    ASSERT_TRUE(readReportXml(saves.first(), &saved, &error)) << error.toStdString();
+    EXPECT_TRUE(saved == t);
+
+    // Opened again, the value shows where it was entered; undo takes it back.
+    ReportDesigner again;
+    again.setReportTemplate(saved);
+    auto *shown = variablesBox(again);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->toPlainText(), QStringLiteral("操作员\nStortStr=GoodsCode DESC, Price\n查询条件\n打印员"));
+    d.undoStack()->undo();
+    EXPECT_EQ(d.reportTemplate().variables, QStringList{QStringLiteral("操作员")});
+    EXPECT_TRUE(d.reportTemplate().variableValues.isEmpty());
 }
 
 TEST(ReportPreview, NavigatesZoomsAndSavesPdf)

@@ -599,3 +599,30 @@ TEST(ReportEngine, AutoHeightTextGrowsItsBandAndPushesTheNextDown)
     EXPECT_DOUBLE_EQ(notes[2].rect.top(), notes[1].rect.bottom());
     EXPECT_EQ(notes[1].text, longNote);
 }
+
+TEST(ReportEngine, TemplatesOwnVariableValuePrintsUnlessTheWindowSetsOne)
+{
+    ReportTemplate t;
+    t.variables << QStringLiteral("操作员");
+    t.setVariableValue(QStringLiteral("备注"), QStringLiteral("模板自带"));
+    t.bands << bandOf(BandType::ReportTitle, QStringLiteral("Title1"), 10,
+                      {textAt(QStringLiteral("T1"), 0, 0, 150, 8, QStringLiteral("[备注]|[操作员]"))});
+    struct Case { const char *what; bool windowSets; const char *expected; };
+    const Case cases[] = {
+        {"template's value", false, "模板自带|"},
+        {"window's value wins", true, "窗口的|"},
+    };
+    for (const Case &c : cases) {
+        ReportEngine engine;
+        engine.setTemplate(t);
+        if (c.windowSets)
+            engine.setVariable(QStringLiteral("备注"), QStringLiteral("窗口的"));
+        QString error;
+        const auto prepared = engine.prepare(&error);
+        ASSERT_TRUE(prepared) << c.what << ": " << error.toStdString();
+        QStringList texts;
+        for (const auto &item : prepared->pageItems(0))
+            texts << item.text;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.expected))) << c.what << ": " << texts.join('/').toStdString();
+    }
+}

@@ -39,6 +39,7 @@ ReportTemplate everything()
     t.page.rightMm = 7.25;
     t.page.bottomMm = 8;
     t.variables << QStringLiteral("操作员") << QStringLiteral("查询条件");
+    t.setVariableValue(QStringLiteral("StortStr"), QStringLiteral("GoodsCode DESC, [Name] \"a&b\" <x>"));
 
     ReportObject text = textAt(QStringLiteral("Memo1"), 1.1, 2.2, 33.3, 4.4,
                                QStringLiteral("  多行\n第二行\t[Master.GoodsName] & <b> 'q' \"dq\" "));
@@ -129,6 +130,39 @@ TEST(ReportXml, RoundTripKeepsEveryProperty)
     ReportTemplate emptyRead;
     ASSERT_TRUE(readReportXml(writeReportXml(empty), &emptyRead, &error)) << error.toStdString();
     EXPECT_TRUE(emptyRead == empty);
+}
+
+TEST(ReportXml, VariablesWithAndWithoutTheTemplatesOwnValues)
+{
+    // A template stored before variables could carry values.
+    const QByteArray stored = validDocument("<text name=\"T\">[操作员]</text>",
+                                            "<variables><variable name=\"操作员\"/><variable name=\"StortStr\"/>"
+                                            "</variables>");
+    ReportTemplate old;
+    QString error;
+    ASSERT_TRUE(readReportXml(stored, &old, &error)) << error.toStdString();
+    EXPECT_EQ(old.variables, (QStringList{QStringLiteral("操作员"), QStringLiteral("StortStr")}));
+    EXPECT_TRUE(old.variableValues.isEmpty());
+    EXPECT_EQ(old.variableValue(QStringLiteral("StortStr")), QString());
+    // Written again it stays without values.
+    EXPECT_FALSE(writeReportXml(old).contains("value="));
+
+    // A value is found by the name in any case, kept once per variable, and
+    // an empty value removes it; a value of an undeclared name is none.
+    ReportTemplate t = old;
+    t.setVariableValue(QStringLiteral("stortstr"), QStringLiteral("GoodsCode DESC"));
+    EXPECT_EQ(t.variables.size(), 2);
+    EXPECT_EQ(t.variableValue(QStringLiteral("STORTSTR")), QStringLiteral("GoodsCode DESC"));
+    ReportTemplate read;
+    ASSERT_TRUE(readReportXml(writeReportXml(t), &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.variableValue(QStringLiteral("StortStr")), QStringLiteral("GoodsCode DESC"));
+    EXPECT_EQ(read.variableValue(QStringLiteral("操作员")), QString());
+    t.setVariableValue(QStringLiteral("StortStr"), QString());
+    EXPECT_EQ(t.variables.size(), 2);
+    EXPECT_TRUE(t.variableValues.isEmpty());
+    t.variableValues.insert(QStringLiteral("Undeclared"), QStringLiteral("x"));
+    EXPECT_EQ(t.variableValue(QStringLiteral("Undeclared")), QString());
+    EXPECT_FALSE(writeReportXml(t).contains("Undeclared"));
 }
 
 TEST(ReportXml, RefusesMalformedHostileAndForeignFiles)

@@ -1,4 +1,5 @@
 #include "reports/ReportQuery.h"
+#include "foundation/reports/PrintService.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Dialect.h"

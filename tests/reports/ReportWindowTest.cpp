@@ -7,7 +7,9 @@
 #include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/report/ReportXml.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/foundation/ReportFixture.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -359,3 +361,52 @@ TEST_F(ReportWindow, StockSummaryDrillsIntoTheGoodsLedger)
     EXPECT_TRUE(total->dbgReport()->isSortMarkingEnabled());
     delete total;
 }
+
+// A template may give its own row order ("StortStr"): the rows print in it,
+// only result columns count, and afterwards the operator's sort is back.
+TEST_F(ReportWindow, PrintingFollowsTheTemplatesRowOrderThenTheOperatorsSortAgain)
+{
+    auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    session().blnPrintPrivew = false;
+    DataSet *rows = w->dtsReport();
+    ASSERT_EQ(rows->recordCount(), 3);
+    const auto rowOrder = [rows] {
+        QStringList order;
+        for (int r = 0; r < rows->recordCount(); ++r)
+            order << rows->valueAt(r, rows->fieldIndex(QStringLiteral("OrderNo"))).toString();
+        return order;
+    };
+    const QList<DataGrid::SortKey> operatorSort{{QStringLiteral("OrderNo"), Qt::DescendingOrder}};
+    w->dbgReport()->setSortKeys(operatorSort);
+    const QStringList operatorOrder{QStringLiteral("A3"), QStringLiteral("A2"), QStringLiteral("A1")};
+    ASSERT_EQ(rowOrder(), operatorOrder);
+
+    const QList<ReportTemplateInfo> shipped = listReportTemplates(conn(), w->ModuleNo());
+    ASSERT_FALSE(shipped.isEmpty());
+    const ReportTemplate base = loadReportTemplate(conn(), shipped.first().reportNo);
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("report.pdf")));
+    struct Case { const char *what; const char *order; QStringList printed; };
+    const Case cases[] = {
+        {"by number", "orderno", {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}},
+        // Beta's A3 first, then Alpha's by amount (A1 is the smaller).
+        {"two columns", "SupplierName DESC, Amount ASC", {QStringLiteral("A3"), QStringLiteral("A1"), QStringLiteral("A2")}},
+        {"garbage", "Amount; DROP TABLE JHOrder, Nope DESC, OrderNo sideways", operatorOrder},
+        {"none", "", operatorOrder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportTemplate t = base;
+        t.setVariableValue(QStringLiteral("StortStr"), QString::fromUtf8(c.order));
+        const int reportNo = insertReportTemplate(conn(), w->ModuleNo(), QString::fromUtf8(c.what), writeReportXml(t));
+        expectPrintedInOrder(*w, reportNo, pdf, c.printed);
+        EXPECT_EQ(w->dbgReport()->sortKeys(), operatorSort);
+        EXPECT_EQ(rowOrder(), operatorOrder);
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM JHOrder")).toInt(), 3);
+    EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
+    delete w;
+}
+

@@ -339,8 +339,15 @@ void TfrmRoot::printTemplate(int reportNo, bool preview)
 {
     QVariantMap variables;
     SetReportVar(variables);
-    printWithTemplate(connection(), reportNo, reportSources(), variables, preview, this);
+    PrintDataEvents events;
+    events.opening = [this](const ReportTemplate &report) { printDataOpening(report); };
+    events.closed = [this] { printDataClosed(); };
+    printWithTemplate(connection(), reportNo, reportSources(), variables, preview, this, events);
 }
+
+void TfrmRoot::printDataOpening(const ReportTemplate &) {}
+
+void TfrmRoot::printDataClosed() {}
 
 void TfrmRoot::openReportDesigner()
 {

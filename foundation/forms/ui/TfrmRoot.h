@@ -20,6 +20,7 @@ namespace tolvex {
 class Connection;
 class DataGrid;
 class ReportDataSource;
+struct ReportTemplate;
 
 // The base of every back-office window: module name and rights, the operator
 // log of entering and leaving, grids built from the column metadata, the print
@@ -118,6 +119,12 @@ public:
     virtual void ensureDefaultReport();
     virtual void printTemplate(int reportNo, bool preview);
     virtual void openReportDesigner();
+    // Around the layout of a print: the loaded template is handed over
+    // before any row is read (a template's own row order goes there), and
+    // the close follows whatever the outcome. Neither may throw; both do
+    // nothing here.
+    virtual void printDataOpening(const ReportTemplate &report);
+    virtual void printDataClosed();
 
     // ---- services ----------------------------------------------------------
     // One line of the operator log; a failure is told and the window carries on.
@@ -128,6 +135,10 @@ public:
     // The column editor opened on the named-SQL keys at `dataNo`
     // (administrators only); tells when columns were saved.
     void EditGridColumns(const QString &dataNo);
+    // A pop-up menu of its own on the grid with "保存界面" (SaveGridColumns)
+    // and the column editor (EditGridColumns, its item titled `editCaption`)
+    // for the named-SQL key `dataNo`. Returns the menu.
+    QMenu *AddGridColumnsMenu(DataGrid *grid, const QString &dataNo, const QString &editCaption);
     // Empties every input control of the window.
     void ClearControls();
     void SetControlsIme(const QString &imeName);

@@ -7,7 +7,9 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ui/TfrmSetColumns.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPalette>
 
 #include <utility>
@@ -100,6 +102,25 @@ void TfrmRoot::EditGridColumns(const QString &dataNo)
     execDialog(dialog);
     if (dialog.isSaved())
         ShowHintMsg(tr("模块列已保存，重新打开此窗体可改变列设置！"), this);
+}
+
+QMenu *TfrmRoot::AddGridColumnsMenu(DataGrid *grid, const QString &dataNo, const QString &editCaption)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(grid->objectName() + QStringLiteral("Menu"));
+    QAction *save = menu->addAction(tr("保存界面"));
+    save->setObjectName(QStringLiteral("N1"));
+    QAction *edit = menu->addAction(editCaption);
+    edit->setObjectName(QStringLiteral("N2"));
+    connect(save, &QAction::triggered, this, [this, grid, dataNo] { SaveGridColumns(grid, dataNo); });
+    connect(edit, &QAction::triggered, this, [this, dataNo] {
+        if (!dataNo.isEmpty())
+            EditGridColumns(dataNo);
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, menu,
+            [menu, grid](const QPoint &pos) { menu->popup(grid->mapToGlobal(pos)); });
+    return menu;
 }
 
 void TfrmRoot::DrawSerialColumn(DataGrid *grid)

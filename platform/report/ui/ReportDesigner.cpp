@@ -73,6 +73,44 @@ protected:
     }
 };
 
+// The page's variables as the designer edits them: one a line, "name" or
+// "name=value" (the template's own value, e.g. "StortStr=GoodsCode DESC").
+QString variablesText(const ReportTemplate &t)
+{
+    QStringList lines;
+    for (const QString &v : t.variables) {
+        const QString value = t.variableValue(v);
+        lines << (value.isEmpty() ? v : v + QLatin1Char('=') + value);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Reads the text above back. A line without "=" may still name several
+// variables separated by commas (full-width ones too), as earlier versions
+// of the designer wrote them.
+void setVariablesFromText(ReportTemplate &t, const QString &text)
+{
+    t.variables.clear();
+    t.variableValues.clear();
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            QString names = line;
+            names.replace(QChar(0xFF0C), QLatin1Char(','));
+            for (const QString &part : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!part.trimmed().isEmpty() && !t.variables.contains(part.trimmed(), Qt::CaseInsensitive))
+                    t.variables << part.trimmed();
+            continue;
+        }
+        const QString name = line.left(eq).trimmed();
+        if (!name.isEmpty())
+            t.setVariableValue(name, line.mid(eq + 1).trimmed());
+    }
+}
+
 // New bands are named after their type as the designer shows it ("报表标题1").
 QString bandPrefix(BandType type)
 {
@@ -804,15 +842,10 @@ void ReportDesigner::rebuildProperties()
         number(tr("上边距"), pg.topMm, 0, 200, [](ReportTemplate &t, double v) { t.page.topMm = v; });
         number(tr("右边距"), pg.rightMm, 0, 200, [](ReportTemplate &t, double v) { t.page.rightMm = v; });
         number(tr("下边距"), pg.bottomMm, 0, 200, [](ReportTemplate &t, double v) { t.page.bottomMm = v; });
-        text(tr("变量(逗号分隔)"), m_template.variables.join(QLatin1Char(',')), [](ReportTemplate &t, const QString &v) {
-            QString s = v;
-            s.replace(QChar(0xFF0C), QLatin1Char(',')); // full-width comma
-            QStringList vars;
-            for (const QString &part : s.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                if (!part.trimmed().isEmpty())
-                    vars << part.trimmed();
-            t.variables = vars;
-        });
+        multiline(tr("变量(每行一个，名称=值)"), variablesText(m_template),
+                  [](ReportTemplate &t, const QString &v) { setVariablesFromText(t, v); });
+        if (auto *e = qobject_cast<QPlainTextEdit *>(m_properties->cellWidget(m_properties->rowCount() - 1, 1)))
+            e->setObjectName(QStringLiteral("templateVariables"));
         return;
     }
 
