@@ -4,6 +4,7 @@
 // the same row changes. The server is chosen by TOLVEX_TEST_SERVER (embedded
 // or postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/RatioBench.h"
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillValues.h"
 #include "bills/money/Collation.h"
@@ -16,16 +17,12 @@
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
-#include "platform/AppPaths.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
-#include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -206,28 +203,11 @@ BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
-    prepareDatabase();
-
-    bench::Recorder recorder;
-    const int rc = bench::run(argc, argv, recorder, {5, true});
-    const double autoPay = recorder.best("BM_AutoPay");
-    const double bare = recorder.best("BM_BareStatements");
-    char what[200];
-    std::snprintf(what, sizeof what, "auto-pay of one payment over %d open bills %.2f ms, bare statements %.2f ms (best of the repetitions)",
-                  kBills, autoPay, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? autoPay / bare : 0, 2.0);
-
-    TDMFM::instance().adoptAccountConnection(nullptr);
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    const auto describe = [](double autoPay, double bare) {
+        return bench::printed("auto-pay of one payment over %d open bills %.2f ms, bare statements %.2f ms (best of "
+                              "the repetitions)",
+                              kBills, autoPay, bare);
+    };
+    return bench::ratioBenchMain(argc, argv, {"BM_AutoPay", "BM_BareStatements", 2.0, {5, true}, describe},
+                                 prepareDatabase, g_db);
 }

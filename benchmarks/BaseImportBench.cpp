@@ -4,7 +4,7 @@
 // rows, committed in the same blocks. The server is chosen by
 // TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
-#include "benchmarks/common/WindowBench.h"
+#include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/admin/BaseImport.h"
@@ -133,21 +133,11 @@ BENCHMARK(BM_BarePreparedInserts)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char **argv)
 {
-    bench::WindowBenchApp app(argc, argv);
-    prepare();
-
-    bench::Recorder recorder;
+    const auto describe = [](double import, double bare) {
+        return bench::printed("%d goods from a .csv, best of the repetitions: import %.0f ms, bare inserts %.0f ms",
+                              kGoods, import, bare);
+    };
     // The import runs first: it makes the goods types the bare inserts use.
-    const int rc = bench::run(argc, argv, recorder, {3, false});
-    const double import = recorder.best("BM_ImportGoodsFromCsv");
-    const double bare = recorder.best("BM_BarePreparedInserts");
-    char what[200];
-    std::snprintf(what, sizeof what, "%d goods from a .csv, best of the repetitions: import %.0f ms, bare inserts %.0f ms",
-                  kGoods, import, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? import / bare : 0, 3.0);
-
-    TDMFM::instance().adoptAccountConnection(nullptr);
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    const bench::RatioBench ratio{"BM_ImportGoodsFromCsv", "BM_BarePreparedInserts", 3.0, {3, false}, describe};
+    return bench::ratioBenchMain(argc, argv, ratio, prepare, g_db);
 }

@@ -2,7 +2,7 @@
 // the same rows. The server is chosen by TOLVEX_TEST_SERVER (embedded or
 // postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
-#include "benchmarks/common/WindowBench.h"
+#include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/Session.h"
@@ -153,22 +153,11 @@ BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    bench::WindowBenchApp app(argc, argv);
-    prepareDatabase();
-
+    const auto describe = [](double open, double bare) {
+        return bench::printed("%d rows, best of the repetitions: window %.2f ms, bare query %.2f ms", kRows, open, bare);
+    };
     // Five repetitions; each case's best time is the one least disturbed by
     // other work on the machine.
-    bench::Recorder recorder;
-    const int rc = bench::run(argc, argv, recorder, {5, false});
-    const double open = recorder.best("BM_OpenBaseInfoWindow");
-    const double bare = recorder.best("BM_BareQuery");
-    char what[160];
-    std::snprintf(what, sizeof what, "%d rows, best of the repetitions: window %.2f ms, bare query %.2f ms", kRows,
-                  open, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? open / bare : 0, 3.0);
-
-    TDMFM::instance().adoptAccountConnection(nullptr);
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    return bench::ratioBenchMain(argc, argv, {"BM_OpenBaseInfoWindow", "BM_BareQuery", 3.0, {5, false}, describe},
+                                 prepareDatabase, g_db);
 }

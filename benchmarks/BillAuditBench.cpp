@@ -3,6 +3,7 @@
 // server is chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for the
 // tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/RatioBench.h"
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillValues.h"
 #include "bills/purchase/PurchaseBills.h"
@@ -163,28 +164,10 @@ BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
-    prepareDatabase();
-
-    bench::Recorder recorder;
-    const int rc = bench::run(argc, argv, recorder, {5, true});
-    const double audit = recorder.best("BM_AuditReceipt");
-    const double bare = recorder.best("BM_BareStatements");
-    char what[200];
-    std::snprintf(what, sizeof what, "audit of a %d-line receipt %.2f ms, bare statements %.2f ms (best of the repetitions)",
-                  kLines, audit, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? audit / bare : 0, 2.0);
-
-    TDMFM::instance().adoptAccountConnection(nullptr);
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    const auto describe = [](double audit, double bare) {
+        return bench::printed("audit of a %d-line receipt %.2f ms, bare statements %.2f ms (best of the repetitions)",
+                              kLines, audit, bare);
+    };
+    return bench::ratioBenchMain(argc, argv, {"BM_AuditReceipt", "BM_BareStatements", 2.0, {5, true}, describe},
+                                 prepareDatabase, g_db);
 }

@@ -4,7 +4,7 @@
 // The server is chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for
 // the tests.
 #include "benchmarks/common/BenchSupport.h"
-#include "benchmarks/common/WindowBench.h"
+#include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/routines/CommonRoutines.h"
@@ -153,9 +153,13 @@ BENCHMARK(BM_BareStatement)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    bench::WindowBenchApp app(argc, argv);
-    prepareDatabase();
-    {
+    const auto describe = [](double open, double bare) {
+        return bench::printed("%d bill lines, %d goods, %d rows of one month, best of the repetitions: window %.2f ms, "
+                              "bare statement %.2f ms",
+                              kLines, kGoods, g_monthRows, open, bare);
+    };
+    const auto prepare = [] {
+        prepareDatabase();
         // The month's row count, for the window's check.
         const ReportDefinition &def = *findReportDefinition(QString::fromLatin1(kLedgerClass));
         QVariantMap params;
@@ -163,21 +167,7 @@ int main(int argc, char **argv)
         DataSet rows;
         rows.open(mainConnection(), GetModuleSQL(mainConnection(), def.sqlKey), params);
         g_monthRows = rows.recordCount();
-    }
-
-    bench::Recorder recorder;
-    const int rc = bench::run(argc, argv, recorder, {5, false});
-    const double open = recorder.best("BM_OpenLedgerWindow");
-    const double bare = recorder.best("BM_BareStatement");
-    char what[200];
-    std::snprintf(what, sizeof what,
-                  "%d bill lines, %d goods, %d rows of one month, best of the repetitions: window %.2f ms, "
-                  "bare statement %.2f ms",
-                  kLines, kGoods, g_monthRows, open, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? open / bare : 0, 2.0);
-
-    TDMFM::instance().adoptAccountConnection(nullptr);
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    };
+    return bench::ratioBenchMain(argc, argv, {"BM_OpenLedgerWindow", "BM_BareStatement", 2.0, {5, false}, describe},
+                                 prepare, g_db);
 }

@@ -3,22 +3,19 @@
 // stock rows read value by value, in the same run. The server is chosen by
 // TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
 #include "benchmarks/common/BenchSupport.h"
+#include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "foundation/session/TDMFM.h"
-#include "platform/AppPaths.h"
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/ui/Messages.h"
 #include "stock/bills/CountBill.h"
 #include "tests/common/TestDb.h"
 
-#include <QApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -117,27 +114,10 @@ BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    AppPaths::setHome(home.path());
-    setMessageHandler([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s %s\n", qPrintable(r.title), qPrintable(r.text));
-        return MessageResult::Ok;
-    });
-    prepareDatabase();
-
-    bench::Recorder recorder;
-    const int rc = bench::run(argc, argv, recorder, {3, true});
-    const double start = recorder.best("BM_StartCount");
-    const double bare = recorder.best("BM_BareQuery");
-    char what[220];
-    std::snprintf(what, sizeof what, "\"开始盘点\" over %d goods %.2f ms, bare query %.2f ms (best of the repetitions)",
-                  kGoods, start, bare);
-    const bool within = bench::reportRatio(what, bare > 0 ? start / bare : 0, 3.0);
-
-    g_db.reset();
-    test::shutdown();
-    return bench::exitCode(rc, within);
+    const auto describe = [](double start, double bare) {
+        return bench::printed("\"开始盘点\" over %d goods %.2f ms, bare query %.2f ms (best of the repetitions)", kGoods,
+                              start, bare);
+    };
+    return bench::ratioBenchMain(argc, argv, {"BM_StartCount", "BM_BareQuery", 3.0, {3, true}, describe},
+                                 prepareDatabase, g_db);
 }

@@ -112,7 +112,7 @@ QStringList AppPaths::installShippedFiles(const QString &programFolder)
 {
     const QDir from(programFolder);
     QStringList shipped;
-    for (const QString &name : from.entryList({QStringLiteral("*.mis")}, QDir::Files))
+    for (const QString &name : from.entryList({QStringLiteral("*.mis"), QStringLiteral("Upgrade.dat")}, QDir::Files))
         shipped << name;
     for (const QString &name : QDir(from.filePath(QStringLiteral("Data"))).entryList({QStringLiteral("*.dat")}, QDir::Files))
         shipped << QStringLiteral("Data/") + name;

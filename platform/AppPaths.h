@@ -24,10 +24,10 @@ public:
     static QString file(const QString &relative);
 
     // Copies what the build ships beside the program (`programFolder`) into
-    // the home folder: the account-set templates Data/*.dat, the catalogue
-    // scripts *.mis and the manual help/. A file is copied when the home
-    // folder lacks it or holds an older copy. Returns one text per file that
-    // could not be copied.
+    // the home folder: the account-set templates Data/*.dat, the upgrade
+    // package Upgrade.dat, the catalogue scripts *.mis and the manual help/.
+    // A file is copied when the home folder lacks it or holds an older copy.
+    // Returns one text per file that could not be copied.
     static QStringList installShippedFiles(const QString &programFolder);
 };
 

@@ -1,6 +1,7 @@
 #include "benchmarks/common/BenchSupport.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,21 @@ bool reportRatio(const std::string &what, double ratio, double limit)
                 smoke() ? " [smoke run: not judged]" : "");
     std::fflush(stdout);
     return smoke() || ratio <= limit;
+}
+
+std::string printed(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(size > 0 ? size_t(size) : 0, '\0');
+    if (size > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
 }
 
 int exitCode(int runResult, bool withinLimit)

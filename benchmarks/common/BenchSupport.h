@@ -76,6 +76,9 @@ int run(int argc, char **argv, Recorder &recorder, const RunOptions &options = {
 // outside smoke mode.
 bool reportRatio(const std::string &what, double ratio, double limit);
 
+// printf into a string (the text of a ratio line).
+std::string printed(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // The exit code of a benchmark program: 1 when the run failed, 2 when the
 // ratio was over its limit in a full run, else 0.
 int exitCode(int runResult, bool withinLimit);

@@ -98,40 +98,57 @@ void TradeLedger::checkOrderLines(const DataSet &lines, const QString &refColumn
 }
 
 // Each line's order line (found by `sql` from the line's `refColumn` and
-// OrderSerialNo) may not have more returned than received.
-void TradeLedger::checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &sql)
+// `serialColumn`) may not have more returned than received; `message` names
+// the goods as %1.
+void TradeLedger::checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &serialColumn,
+                                    const QString &sql, const QString &message)
 {
     Connection &c = m_ctx.conn;
     for (int row = 0; row < lines.recordCount(); ++row) {
         const QString orderNo = fieldOf(lines, row, refColumn).toString();
         if (orderNo.isEmpty())
             continue;
-        QSqlQuery q = c.exec(sql, {{QStringLiteral("o"), orderNo},
-                                   {QStringLiteral("s"), fieldOf(lines, row, QStringLiteral("OrderSerialNo"))}});
+        QSqlQuery q = c.exec(sql, {{QStringLiteral("o"), orderNo}, {QStringLiteral("s"), fieldOf(lines, row, serialColumn)}});
         if (!q.next())
             continue;
-        if (amountOf(q.value(1)) > amountOf(q.value(0))) {
-            const QString name = goodsName(c, fieldOf(lines, row, QStringLiteral("GoodsNo")).toString());
-            throw BillRefusal(m_side.sales ? tr("商品\"%1\"的退货数量超过了订单已出库未退货的数量！").arg(name)
-                                           : tr("商品\"%1\"的退货数量超过了订单已入库未退货的数量！").arg(name));
-        }
+        if (amountOf(q.value(1)) > amountOf(q.value(0)))
+            throw BillRefusal(message.arg(goodsName(c, fieldOf(lines, row, QStringLiteral("GoodsNo")).toString())));
     }
+}
+
+QString TradeLedger::overReturnMessage() const
+{
+    return m_side.sales ? tr("商品\"%1\"的退货数量超过了订单已出库未退货的数量！")
+                        : tr("商品\"%1\"的退货数量超过了订单已入库未退货的数量！");
+}
+
+QString TradeLedger::orderLinesSql() const
+{
+    return QStringLiteral("SELECT %1, ReturnQty FROM %2 WHERE OrderNo = :o AND SerialNo = :s")
+        .arg(m_side.doneQty, m_side.orderLines());
 }
 
 void TradeLedger::checkReturnedLines(const DataSet &lines, const QString &refColumn)
 {
-    checkReturnedRows(lines, refColumn,
-                      QStringLiteral("SELECT %1, ReturnQty FROM %2 WHERE OrderNo = :o AND SerialNo = :s")
-                          .arg(m_side.doneQty, m_side.orderLines()));
+    checkReturnedRows(lines, refColumn, QStringLiteral("OrderSerialNo"), orderLinesSql(), overReturnMessage());
 }
 
 void TradeLedger::checkReturnedLinesFromReOrder(const DataSet &lines)
 {
-    checkReturnedRows(lines, QStringLiteral("RelatedOrderNo"),
+    checkReturnedRows(lines, QStringLiteral("RelatedOrderNo"), QStringLiteral("OrderSerialNo"),
                       QStringLiteral("SELECT d.%1, d.ReturnQty FROM %2 r, %3 d "
                                      "WHERE r.OrderNo = :o AND r.SerialNo = :s AND d.OrderNo = r.RelateOrderNo "
                                      "AND d.SerialNo = r.OrderSerialNo")
-                          .arg(m_side.doneQty, m_side.returnLines(), m_side.orderLines()));
+                          .arg(m_side.doneQty, m_side.returnLines(), m_side.orderLines()),
+                      overReturnMessage());
+}
+
+void TradeLedger::checkStillCoversReturns(const DataSet &lines, bool ownLines, const QString &message)
+{
+    if (ownLines)
+        checkReturnedRows(lines, QStringLiteral("OrderNo"), QStringLiteral("SerialNo"), orderLinesSql(), message);
+    else
+        checkReturnedRows(lines, QStringLiteral("RelatedOrderNo"), QStringLiteral("OrderSerialNo"), orderLinesSql(), message);
 }
 
 // ---------------------------------------------------------------------------

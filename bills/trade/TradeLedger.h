@@ -73,9 +73,18 @@ public:
     void checkOrderLines(const DataSet &lines, const QString &refColumn, bool returnTable);
     void checkReturnedLines(const DataSet &lines, const QString &refColumn);
     void checkReturnedLinesFromReOrder(const DataSet &lines);
+    // After an un-audit or a red reversal took back goods received
+    // (delivered) on order lines - the order's own lines (`ownLines`) or
+    // those the stock bill's lines fulfil - no order line may be left with
+    // more returned than received: the returns must be taken back first.
+    // `message` names the goods as %1.
+    void checkStillCoversReturns(const DataSet &lines, bool ownLines, const QString &message);
 
 private:
-    void checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &sql);
+    void checkReturnedRows(const DataSet &lines, const QString &refColumn, const QString &serialColumn,
+                           const QString &sql, const QString &message);
+    QString overReturnMessage() const;
+    QString orderLinesSql() const;
     // The routines' context: the bill's module, the operator and options.
     PostingContext posting() const;
 

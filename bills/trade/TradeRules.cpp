@@ -438,6 +438,8 @@ void TradeRules::unauditOrder(BillContext &ctx, BillRecord &bill) const
         if (settle == SettleGoods)
             l.partyAmount(party, false, !forward(), amount);
         l.fulfil(lines, false, TradeLedger::IsOrderLine, jx);
+        if (isOrder())
+            l.checkStillCoversReturns(lines, true, tr("商品\"%1\"已退货，不能反审核！"));
         if (!isOrder() && !masterText(m, "ReturnOrderNo").isEmpty())
             l.addOrderReturnQty(lines, false);
         if (settle == SettleGoodsAndMoney) {
@@ -524,6 +526,7 @@ void TradeRules::redStock(BillContext &ctx, BillRecord &red, BillRecord &origina
     }
     if (fwd) {
         l.fulfil(lines, true, TradeLedger::FulfilsOther, TradeLedger::JXOrder);
+        l.checkStillCoversReturns(lines, false, tr("商品\"%1\"已退货，不能冲红！"));
     } else {
         l.fulfil(lines, true, TradeLedger::FulfilsOther, TradeLedger::JXReturn);
         l.addReturnQtyFromReOrder(lines, true);
@@ -551,6 +554,7 @@ void TradeRules::unauditStock(BillContext &ctx, BillRecord &bill) const
     }
     if (fwd) {
         l.fulfil(lines, false, TradeLedger::FulfilsOther, TradeLedger::JXOrder);
+        l.checkStillCoversReturns(lines, false, tr("商品\"%1\"已退货，不能反审核！"));
     } else {
         l.fulfil(lines, false, TradeLedger::FulfilsOther, TradeLedger::JXReturn);
         l.addReturnQtyFromReOrder(lines, false);

@@ -299,11 +299,24 @@ void TfrmMoneyBill::suicmbPayTypeChange(int index)
 void TfrmMoneyBill::btBBClick()
 {
     const int kind = m_kind->currentIndex() + 1;
-    if (kind == bills::PayAdvance || !editing())
-        return;
-    if (!bills::payKindHasLines(kind)) {
-        ShowHintMsg(m_side.sales ? tr("非应收款不能选单！") : tr("非应付款不能选单！"), this);
-        return;
+    if (m_side.sales) {
+        // The receipt answers only while it is entered, and tells a kind
+        // without lines.
+        if (kind == bills::PayAdvance || !editing())
+            return;
+        if (!bills::payKindHasLines(kind)) {
+            ShowHintMsg(tr("非应收款不能选单！"), this);
+            return;
+        }
+    } else {
+        // The payment ignores kinds without lines and tells a bill that is
+        // not being entered.
+        if (!bills::payKindHasLines(kind))
+            return;
+        if (!editing()) {
+            ShowErrorMsg(tr("单据不是在编辑状态，不能选择单！"), this);
+            return;
+        }
     }
     DataSet *m = dtsMain();
     const QString party = m->isEmpty() ? QString() : m->value(m_side.partyColumn).toString();

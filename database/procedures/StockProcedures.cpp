@@ -147,13 +147,25 @@ QString repeated(const QString &one, int n, const QString &separator = QStringLi
     return parts.join(separator);
 }
 
+// The costing states of several goods, in a vector with an index by goods
+// number (the states are large: the hash holds only their positions).
+struct CostStates
+{
+    std::vector<GoodsCostState> states;
+    QHash<QString, int> index;
+
+    // Position of the goods' state; -1 when it has none.
+    int indexOf(const QString &goodsNo) const { return index.value(goodsNo, -1); }
+};
+
 // The costing states of several goods (one statement per hundred), locked in
 // the order of their numbers.
-QHash<QString, GoodsCostState> readCostStates(Connection &conn, QStringList goods)
+CostStates readCostStates(Connection &conn, QStringList goods)
 {
     goods.sort();
-    QHash<QString, GoodsCostState> out;
-    out.reserve(goods.size());
+    CostStates out;
+    out.states.reserve(size_t(goods.size()));
+    out.index.reserve(goods.size());
     for (int from = 0; from < goods.size(); from += kChunk) {
         const int n = qMin(kChunk, int(goods.size()) - from);
         QString sql = QStringLiteral(
@@ -164,13 +176,13 @@ QHash<QString, GoodsCostState> readCostStates(Connection &conn, QStringList good
         if (conn.isPostgres())
             sql += QStringLiteral(" FOR NO KEY UPDATE OF g");
         runChunk(conn, n, sql, QVariantList(goods.cbegin() + from, goods.cbegin() + from + n), [&out](const KeptRow &q) {
-            GoodsCostState st;
+            GoodsCostState &st = out.states.emplace_back();
             st.exists = true;
             st.cost = dec(q.value(1));
             st.stock = dec(q.value(2));
             if (!q.value(3).isNull())
                 st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)), dec(q.value(7))};
-            out.insert(q.value(0).toString(), st);
+            out.index.insert(q.value(0).toString(), int(out.states.size()) - 1);
         });
     }
     return out;
@@ -536,10 +548,25 @@ void SetGoodsMoney(Connection &conn, const QString &column, const QList<std::pai
         }
     }
     const QString same = sameColumn.isEmpty() ? QString() : QStringLiteral("%1 = ?, ").arg(sameColumn);
-    const QString when = QStringLiteral("WHEN ? THEN ") + conn.dialect().castMoney(QStringLiteral("?"));
+    const QString money = conn.dialect().castMoney(QStringLiteral("?"));
+    const QString when = QStringLiteral("WHEN ? THEN ") + money;
     for (int from = 0; from < values.size(); from += kChunk) {
         const int n = qMin(kChunk, int(values.size()) - from);
         QVariantList p;
+        if (!conn.isPostgres()) {
+            // The embedded server finds each goods of a list of values by its
+            // key (its CASE would compare every row with each goods in turn).
+            for (int i = from; i < from + n; ++i)
+                p << values.at(i).first << values.at(i).second.toVariant();
+            if (!same.isEmpty())
+                p << sameValue;
+            runChunk(conn, n,
+                     QStringLiteral("WITH v (g, m) AS (VALUES %1) UPDATE JBGoods SET %2%3 = v.m FROM v "
+                                    "WHERE JBGoods.GoodsNo = v.g")
+                         .arg(repeated(QStringLiteral("(?, %1)").arg(money), n), same, column),
+                     p);
+            continue;
+        }
         if (!same.isEmpty())
             p << sameValue;
         QVariantList keys;
@@ -716,18 +743,25 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
             valued << m.goodsNo;
         }
     }
-    QHash<QString, GoodsCostState> states = readCostStates(conn, valued);
-    QHash<QString, Decimal> costBefore;
-    for (auto it = states.cbegin(); it != states.cend(); ++it)
-        costBefore.insert(it.key(), it->cost);
-    for (const StockMovement &m : moves) {
-        auto st = states.find(m.goodsNo);
-        if (st == states.end())
+    CostStates costs = readCostStates(conn, valued);
+    std::vector<GoodsCostState> &states = costs.states;
+    std::vector<Decimal> costBefore;
+    costBefore.reserve(states.size());
+    for (const GoodsCostState &st : states)
+        costBefore.push_back(st.cost);
+    // Each movement's goods state, looked up once.
+    std::vector<int> stateOf(size_t(moves.size()), -1);
+    for (int i = 0; i < moves.size(); ++i) {
+        const StockMovement &m = moves.at(i);
+        const int at = costs.indexOf(m.goodsNo);
+        stateOf[size_t(i)] = at;
+        if (at < 0)
             continue;
+        GoodsCostState &st = states[size_t(at)];
         const Decimal moved = m.inOutFlag == 0 ? m.quantity : -m.quantity;
         if (m.price && !moved.isZero())
-            valueMovement(*st, method, moved, *m.price);
-        st->stock += moved;
+            valueMovement(st, method, moved, *m.price);
+        st.stock += moved;
     }
 
     for (int i = 0; i < moves.size(); ++i) {
@@ -736,10 +770,10 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
         if (moved.isZero())
             continue;
         const bool guarded = NegInFlag == 1 && moved.sign() < 0;
-        const auto st = states.constFind(m.goodsNo);
+        const int at = stateOf[size_t(i)];
         const InOutCurrStockResult r =
-            st == states.cend() ? moveStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, false, nullptr)
-                                : moveValuedStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, st->cost);
+            at < 0 ? moveStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, false, nullptr)
+                   : moveValuedStockRow(conn, m.goodsNo, m.storeNo, moved, guarded, states[size_t(at)].cost);
         if (r.ReturnMsg == 1) {
             result.refused = i;
             result.stock = r.ReturnQty;
@@ -751,12 +785,12 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
     QList<std::pair<QString, Decimal>> changed;
     QList<std::pair<QString, CostSlot>> lastMoves;
     for (const QString &goods : std::as_const(valued)) {
-        const auto found = states.constFind(goods);
-        if (found == states.cend())
+        const int at = costs.indexOf(goods);
+        if (at < 0)
             continue; // not in the catalogue: nothing to value
-        const GoodsCostState &st = *found;
+        const GoodsCostState &st = states[size_t(at)];
         lastMoves.append({goods, st.slot});
-        if (st.cost != costBefore.value(goods))
+        if (st.cost != costBefore[size_t(at)])
             changed.append({goods, st.cost});
     }
     writeSlots(conn, lastMoves);

@@ -1,12 +1,15 @@
 // Writes the two account-set templates of the program into a folder:
 //   Kalb.dat  the empty books (schema and system rows)
 //   yszt.dat  the demonstration books (the same plus the demonstration data)
+//   Upgrade.dat  the upgrade package of this release, taken from the empty books
+//                (written into the folder above the templates' folder)
 // Both are backups in the program's own format, built on a scratch database of
 // the embedded server. Usage: tolvex_mktemplates <output folder> [program version]
 
 #include "database/DemoData.h"
 #include "database/Schema.h"
 #include "database/Seed.h"
+#include "database/UpgradePackage.h"
 #include "platform/db/BackupFile.h"
 #include "platform/db/Connection.h"
 
@@ -20,7 +23,8 @@ using namespace tolvex;
 
 namespace {
 
-void build(const QString &scratchFolder, const QString &name, bool demo, const QString &file, const QString &version)
+void build(const QString &scratchFolder, const QString &name, bool demo, const QString &file, const QString &version,
+           const QString &package = {})
 {
     Connection conn;
     ConnectParams p;
@@ -34,6 +38,8 @@ void build(const QString &scratchFolder, const QString &name, bool demo, const Q
     if (demo)
         database::loadDemoData(conn);
     BackupFile::write(conn, file, version);
+    if (!package.isEmpty())
+        database::writeUpgradePackage(conn, package, version);
 }
 
 } // namespace
@@ -58,7 +64,10 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        build(scratch.path(), QStringLiteral("Kalb"), false, QDir(out).filePath(QStringLiteral("Kalb.dat")), version);
+        QDir above(out);
+        above.cdUp();
+        build(scratch.path(), QStringLiteral("Kalb"), false, QDir(out).filePath(QStringLiteral("Kalb.dat")), version,
+              above.filePath(QStringLiteral("Upgrade.dat")));
         build(scratch.path(), QStringLiteral("yszt"), true, QDir(out).filePath(QStringLiteral("yszt.dat")), version);
     } catch (const DbError &e) {
         std::fprintf(stderr, "template build failed: %s\n", qPrintable(e.reason()));

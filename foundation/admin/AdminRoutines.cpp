@@ -695,19 +695,26 @@ void CopyOldAccountData(Connection &oldConn, Connection &newConn)
     Transaction tx(newConn);
     for (const char *t : emptied)
         DeleteTableRows(newConn, QString::fromLatin1(t));
+    QStringList copied;
     for (int level = -3; level <= 8; ++level) {
-        QStringList tables;
         QSqlQuery q = oldConn.exec(QStringLiteral("SELECT TableName FROM XTTables WHERE TLevel = :l "
                                                   "AND COALESCE(SysDefault, 0) = 0"),
                                    {{QStringLiteral("l"), level}});
-        while (q.next())
-            tables << q.value(0).toString().trimmed();
-        for (const QString &t : tables) {
-            if (sameName(t, QStringLiteral("XTUpgrade")))
-                continue;
-            CopyTableRows(oldConn, newConn, t, QString(), t);
+        while (q.next()) {
+            const QString t = q.value(0).toString().trimmed();
+            if (!sameName(t, QStringLiteral("XTUpgrade")))
+                copied << t;
         }
     }
+    // The old books' rows replace what the new template holds in the tables
+    // copied (its code lists, such as the chart of accounts): otherwise the
+    // same keys would meet. Children go before their parents.
+    for (auto it = copied.crbegin(); it != copied.crend(); ++it) {
+        if (TableExists(newConn, *it))   // a missing one fails the copy below, named
+            DeleteTableRows(newConn, *it);
+    }
+    for (const QString &t : std::as_const(copied))
+        CopyTableRows(oldConn, newConn, t, QString(), t);
     MergeReports(oldConn, newConn);
     tx.commit();
 }

@@ -172,7 +172,8 @@ QString GetSQLTableName(const QString &sql);
 
 // Empties the new account set's operator, organisation and code-list tables,
 // copies every non-system table listed in the old one's XTTables (levels -3 to
-// 8, XTUpgrade excepted) and merges the print templates. One transaction on the
+// 8, XTUpgrade excepted; the new set's own rows of those tables are removed
+// first) and merges the print templates. One transaction on the
 // new connection; errors propagate as DbError.
 void CopyOldAccountData(Connection &oldConn, Connection &newConn);
 // Adds the source's XTReport templates whose (ModuleNo, ReportName) the target

@@ -7,6 +7,7 @@
 #include "foundation/admin/ui/TfrmSysTemReset.h"
 #include "foundation/admin/ui/TfrmSystemLog.h"
 #include "foundation/admin/ui/TfrmUserInfo.h"
+#include "foundation/admin/ui/UpgradeWindows.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 
 namespace tolvex {
@@ -22,6 +23,7 @@ void registerAdminWindows()
     r.registerWindow<TfrmDataBaseRestore>(QStringLiteral("TfrmDataBaseRestore"));
     r.registerWindow<TfrmSysTemReset>(QStringLiteral("TfrmSysTemReset"));
     r.registerWindow<TfrmImportBaseInfo>(QStringLiteral("TfrmImportBaseInfo"));
+    registerUpgradeWindows();
 }
 
 } // namespace tolvex

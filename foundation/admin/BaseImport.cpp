@@ -44,13 +44,18 @@ struct NameLookup
     const char *number;     // number column, also the target's column
     const char *code;       // code column of the look-up table (created rows)
     bool create;            // a missing name is created
+    const char *caption;    // offered under this caption when the target's list does not show it
 };
 const NameLookup kLookups[] = {
-    {"JBGoods", "BrandName", "JBBrand", "BrandName", "BrandNo", "BrandCode", false},
-    {"JBGoods", "GoodsTypeName", "JBGoodsType", "GoodsTypeName", "GoodsTypeNo", "GoodsTypeCode", true},
-    {"JBSupplier", "SupplierTypeName", "JBSupplierType", "SupplierTypeName", "SupplierTypeNo", "SupplierTypeCode", true},
-    {"JBClient", "TypeName", "JBClientType", "TypeName", "TypeNo", "TypeCode", true},
-    {"JBEmployee", "DepartmentName", "JBDepartMent", "DepartmentName", "DepartmentNo", "DepartmentCode", true},
+    {"JBGoods", "BrandName", "JBBrand", "BrandName", "BrandNo", "BrandCode", false, QT_TRANSLATE_NOOP("TfrmImportBaseInfo", "品牌")},
+    {"JBGoods", "GoodsTypeName", "JBGoodsType", "GoodsTypeName", "GoodsTypeNo", "GoodsTypeCode", true,
+     QT_TRANSLATE_NOOP("TfrmImportBaseInfo", "商品类别")},
+    {"JBSupplier", "SupplierTypeName", "JBSupplierType", "SupplierTypeName", "SupplierTypeNo", "SupplierTypeCode", true,
+     QT_TRANSLATE_NOOP("TfrmImportBaseInfo", "供应商类别")},
+    {"JBClient", "TypeName", "JBClientType", "TypeName", "TypeNo", "TypeCode", true,
+     QT_TRANSLATE_NOOP("TfrmImportBaseInfo", "客户类别")},
+    {"JBEmployee", "DepartmentName", "JBDepartMent", "DepartmentName", "DepartmentNo", "DepartmentCode", true,
+     QT_TRANSLATE_NOOP("TfrmImportBaseInfo", "部门")},
 };
 
 bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -139,6 +144,11 @@ QList<ImportField> importFields(Connection &conn, const ImportTarget &target)
     };
     ensure(target.codeColumn, target.codeCaption, 0);
     ensure(target.nameColumn, target.nameCaption, 1);
+    // So are the names looked up as numbers (the brand is not in the goods
+    // list, for one), after the list's columns.
+    for (const NameLookup &l : kLookups)
+        if (sameName(target.table, QString::fromLatin1(l.target)))
+            ensure(QString::fromLatin1(l.nameColumn), tr(l.caption), int(out.size()));
     return out;
 }
 

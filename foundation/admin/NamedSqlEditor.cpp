@@ -65,39 +65,49 @@ QList<NamedSqlEditor::Field> NamedSqlEditor::fields(const QString &dataNo) const
     return OpenModuleFields(m_conn, dataNo);
 }
 
-void NamedSqlEditor::save(const QString &originalDataNo, const Key &key, const QList<Field> &fields)
+void NamedSqlEditor::save(const QList<KeyChange> &changes)
 {
     requireAdministrator();
     try {
-        if (key.dataNo.trimmed().isEmpty())
-            throw Error(ErrorKind::Validation, {}, tr("标志不能为空"));
         Transaction tx(m_conn);
-        const QString old = originalDataNo.isEmpty() ? key.dataNo : originalDataNo;
-        const QVariantMap p{{QStringLiteral("o"), old},
-                            {QStringLiteral("k"), key.dataNo},
-                            {QStringLiteral("n"), key.name},
-                            {QStringLiteral("t"), key.dataType},
-                            {QStringLiteral("f"), key.clientUseFlag ? 1 : 0},
-                            {QStringLiteral("s"), key.dataSql}};
-        const int updated = originalDataNo.isEmpty()
-            ? 0
-            : m_conn.execUpdate(QStringLiteral("UPDATE XTSqlData SET DataNo = :k, Name = :n, DataType = :t, "
-                                               "ClientUseFlag = :f, DataSql = :s WHERE DataNo = :o"),
-                                p);
-        if (updated == 0)
-            m_conn.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) "
-                                       "VALUES (:k, :n, :t, :f, :s)"),
-                        p);
-        if (old != key.dataNo)
-            ReplaceModuleFields(m_conn, old, {});
-        QList<Field> rows = fields;
-        for (Field &f : rows) {
-            f.dataNo = key.dataNo;
-            f.cClientName = f.sqCFieldName;
-            f.clientWidth = f.fieldWidth;
-            f.clientVisibleFlag = f.visibleFlag;
+        for (const KeyChange &change : changes) {
+            const Key &key = change.key;
+            if (key.dataNo.trimmed().isEmpty())
+                throw Error(ErrorKind::Validation, {}, tr("标志不能为空"));
+            const QString old = change.original.isEmpty() ? key.dataNo : change.original;
+            const QVariantMap p{{QStringLiteral("o"), old},
+                                {QStringLiteral("k"), key.dataNo},
+                                {QStringLiteral("n"), key.name},
+                                {QStringLiteral("t"), key.dataType},
+                                {QStringLiteral("f"), key.clientUseFlag ? 1 : 0},
+                                {QStringLiteral("s"), key.dataSql}};
+            const int updated = change.original.isEmpty()
+                ? 0
+                : m_conn.execUpdate(QStringLiteral("UPDATE XTSqlData SET DataNo = :k, Name = :n, DataType = :t, "
+                                                   "ClientUseFlag = :f, DataSql = :s WHERE DataNo = :o"),
+                                    p);
+            if (updated == 0)
+                m_conn.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) "
+                                           "VALUES (:k, :n, :t, :f, :s)"),
+                            p);
+            if (!change.fields) {
+                // Column rows not shown stay as stored and follow the key.
+                if (old != key.dataNo)
+                    m_conn.exec(QStringLiteral("UPDATE XTSqlField SET DataNo = :k WHERE DataNo = :o"),
+                                {{QStringLiteral("k"), key.dataNo}, {QStringLiteral("o"), old}});
+                continue;
+            }
+            if (old != key.dataNo)
+                ReplaceModuleFields(m_conn, old, {});
+            QList<Field> rows = *change.fields;
+            for (Field &f : rows) {
+                f.dataNo = key.dataNo;
+                f.cClientName = f.sqCFieldName;
+                f.clientWidth = f.fieldWidth;
+                f.clientVisibleFlag = f.visibleFlag;
+            }
+            ReplaceModuleFields(m_conn, key.dataNo, rows);
         }
-        ReplaceModuleFields(m_conn, key.dataNo, rows);
         tx.commit();
     } catch (const Error &e) {
         throw Error(ErrorKind::Database, tr("保存数据失败！"), e.text());

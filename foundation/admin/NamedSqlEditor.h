@@ -4,6 +4,7 @@
 #include "platform/grid/SqlFieldColumns.h"
 
 #include <QList>
+#include <optional>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -43,12 +44,27 @@ public:
     // The column rows of a key, by SerialNo.
     QList<Field> fields(const QString &dataNo) const;
 
-    // Saves a key and its column rows in one transaction: the key's row is
-    // written (renamed from `originalDataNo` when that is set and differs),
-    // its column rows are replaced by `fields` (each with the key's DataNo and
-    // operator-side caption, width and visibility reset from the designer's).
-    // On failure nothing changes and Error "保存数据失败！" carries the reason.
-    void save(const QString &originalDataNo, const Key &key, const QList<Field> &fields);
+    // One key record to write on save: `original` is its stored DataNo (empty
+    // for a new key). `fields` holds the column rows of the shown key only;
+    // they replace the key's stored rows, each with the key's DataNo and the
+    // operator-side caption, width and visibility reset from the designer's.
+    // A key saved without rows keeps its stored rows as they are (moved along
+    // when its DataNo changes).
+    struct KeyChange
+    {
+        QString original;
+        Key key;
+        std::optional<QList<Field>> fields;
+    };
+
+    // Writes every change in one transaction: all of them or none. On failure
+    // Error "保存数据失败！" carries the reason.
+    void save(const QList<KeyChange> &changes);
+    // One key with its column rows.
+    void save(const QString &originalDataNo, const Key &key, const QList<Field> &fields)
+    {
+        save(QList<KeyChange>{{originalDataNo, key, fields}});
+    }
 
     // Deletes a key's column rows and then the key, in one transaction (Error
     // "删除数据失败！" with the reason on failure). Writes a log line.

@@ -1,5 +1,7 @@
 #include "foundation/admin/SystemLog.h"
 
+#include "foundation/forms/BaseRecordRules.h"
+#include "foundation/metadata/ModuleColumns.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
@@ -17,6 +19,11 @@ QString tr(const char *text)
 
 } // namespace
 
+QString SystemLog::dataNo()
+{
+    return QStringLiteral("SQLSystemLog");
+}
+
 QString SystemLog::validate(const SystemLogQuery &query)
 {
     if (query.active && (!query.begin.isValid() || !query.end.isValid()))
@@ -24,7 +31,7 @@ QString SystemLog::validate(const SystemLogQuery &query)
     return {};
 }
 
-QString SystemLog::where(const SystemLogQuery &query, QVariantMap &params) const
+QString SystemLog::where(const SystemLogQuery &query, QVariantMap &params, const QString &qualifier) const
 {
     if (!query.active)
         return QStringLiteral("1=1");
@@ -32,7 +39,7 @@ QString SystemLog::where(const SystemLogQuery &query, QVariantMap &params) const
     if (!hint.isEmpty())
         throw Error(ErrorKind::Validation, hint);
     const Dialect &d = m_conn.dialect();
-    const QString day = d.dateOf(QStringLiteral("ActionDate"));
+    const QString day = d.dateOf(qualifier + QStringLiteral("ActionDate"));
     QString w = QStringLiteral("%1 >= :b AND %1 <= :e").arg(day);
     params.insert(QStringLiteral("b"), query.begin);
     params.insert(QStringLiteral("e"), query.end);
@@ -45,19 +52,27 @@ QString SystemLog::where(const SystemLogQuery &query, QVariantMap &params) const
         if (p.text->isEmpty())
             continue;
         const QString name = QString::fromLatin1(p.name);
-        w += QStringLiteral(" AND ") + d.like(QString::fromLatin1(p.column), QLatin1Char(':') + name);
+        w += QStringLiteral(" AND ") + d.like(qualifier + QString::fromLatin1(p.column), QLatin1Char(':') + name);
         params.insert(name, QLatin1Char('%') + Dialect::likeEscape(*p.text) + QLatin1Char('%'));
     }
     return w;
 }
 
+QString SystemLog::listSql(const SystemLogQuery &query, QVariantMap &params) const
+{
+    const QString condition = where(query, params, QStringLiteral("a."));
+    QString sql;
+    QList<SqlFieldRow> columns;
+    if (!ReadModuleSqlAndFields(m_conn, dataNo(), sql, columns) || sql.trimmed().isEmpty())
+        throw Error(ErrorKind::Database, QCoreApplication::translate("ProAndFunc", "该模块没有SQL语句！"), dataNo());
+    return FillModuleSQL(sql, QLatin1Char('(') + condition + QLatin1Char(')'));
+}
+
 QSqlQuery SystemLog::list(const SystemLogQuery &query) const
 {
     QVariantMap params;
-    const QString w = where(query, params);
-    return m_conn.exec(QStringLiteral("SELECT ActionDate, Computer, UserNo, ActionContent FROM XTUserLog "
-                                      "WHERE %1 ORDER BY ActionDate DESC").arg(w),
-                       params);
+    const QString sql = listSql(query, params);
+    return m_conn.exec(sql, params);
 }
 
 int SystemLog::clear(const SystemLogQuery &query, const QString &operatorCode, const QString &operatorName)
@@ -65,7 +80,7 @@ int SystemLog::clear(const SystemLogQuery &query, const QString &operatorCode, c
     if (!IsAdminUser(m_conn, operatorCode))
         throw Error(ErrorKind::Refused, tr("对不起，只有系统管理员有该权限！"));
     QVariantMap params;
-    const QString w = where(query, params);
+    const QString w = where(query, params, QString());
     Transaction tx(m_conn);
     const int n = m_conn.execUpdate(QStringLiteral("DELETE FROM XTUserLog WHERE %1").arg(w), params);
     WriteUserLog(m_conn, operatorName, tr("清除日志") + QLatin1Char(' ') + QString::number(n));

@@ -27,11 +27,19 @@ class SystemLog
 public:
     explicit SystemLog(Connection &conn) : m_conn(conn) {}
 
+    // The named statement of the list (XTSqlData), whose condition stands at
+    // its "%s" and whose columns qualify XTUserLog as "a".
+    static QString dataNo();
+
     // The hint for a query that cannot run ("请选择开始日期和结束日期"), empty when it can.
     static QString validate(const SystemLogQuery &query);
 
-    // The listed rows: ActionDate, Computer, UserNo, ActionContent, newest first.
-    // Throws DbError; a query that does not validate throws Error.
+    // The named statement with the query's condition, and the condition's
+    // parameters. Throws Error when the account set lacks the statement, DbError
+    // when it cannot be read; a query that does not validate throws Error.
+    QString listSql(const SystemLogQuery &query, QVariantMap &params) const;
+    // The listed rows as the named statement gives them (ActionDate, Computer,
+    // UserNo, ActionContent, newest first).
     QSqlQuery list(const SystemLogQuery &query) const;
 
     // Deletes exactly the rows `query` lists, in one transaction, and writes
@@ -42,7 +50,8 @@ public:
     int clear(const SystemLogQuery &query, const QString &operatorCode, const QString &operatorName);
 
 private:
-    QString where(const SystemLogQuery &query, QVariantMap &params) const;
+    // The condition on XTUserLog's columns, each prefixed by `qualifier`.
+    QString where(const SystemLogQuery &query, QVariantMap &params, const QString &qualifier) const;
 
     Connection &m_conn;
 };

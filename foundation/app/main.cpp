@@ -4,6 +4,7 @@
 #include "foundation/session/TDMFM.h"
 #include "foundation/admin/AdminRoutines.h"
 #include "foundation/admin/AdminWindows.h"
+#include "foundation/admin/ui/UpgradeWindows.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
@@ -40,7 +41,10 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         tolvex::TfrmMain mainWindow;
-        if (tolvex::IniMain(mainWindow)) {
+        // After each log-in the books are compared with the release's upgrade package.
+        tolvex::StartupHooks hooks;
+        hooks.updateOldAccount = [] { return tolvex::UpdateOldAccount(); };
+        if (tolvex::IniMain(mainWindow, hooks)) {
             mainWindow.show();
             rc = app.exec();
         }

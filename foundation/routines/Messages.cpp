@@ -30,10 +30,15 @@ void ShowWarnMsg(const QString &text, QWidget *parent)
 
 bool AskYesNo(const QString &text, QWidget *parent)
 {
+    return AskYesNo(text, QCoreApplication::translate("ProAndFunc", "询问"), parent);
+}
+
+bool AskYesNo(const QString &text, const QString &title, QWidget *parent)
+{
     MessageRequest r;
     r.icon = MessageIcon::Question;
     r.buttons = MessageButtons::YesNo;
-    r.title = QCoreApplication::translate("ProAndFunc", "询问");
+    r.title = title;
     r.text = text;
     r.parent = parent;
     return showMessage(r) == MessageResult::Yes;

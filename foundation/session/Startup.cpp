@@ -142,9 +142,9 @@ void installMainWindowHooks(TfrmMain &main, const StartupSettings &settings, con
     main.setHooks(h);
 }
 
-bool IniMain(TfrmMain &main)
+bool IniMain(TfrmMain &main, const StartupHooks &hooks)
 {
-    return IniMain(main, StartupSettings::read(ConfigServer::defaultPath()));
+    return IniMain(main, StartupSettings::read(ConfigServer::defaultPath()), hooks);
 }
 
 bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks &given)

@@ -54,7 +54,7 @@ struct StartupHooks
 // end (no log-in, upgrade failed or done).
 bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks &hooks = {});
 // The same with the settings of the program's ConfigServer.ini.
-bool IniMain(TfrmMain &main);
+bool IniMain(TfrmMain &main, const StartupHooks &hooks = {});
 
 // Registers the windows of the start and of the account sets that the main
 // menu opens ("帐套选项": TfrmCreateAccount on the options of the open account

@@ -367,14 +367,7 @@ void TfrmSelect::bEditExecute()
 
 void TfrmSelect::sortMarkingChanged()
 {
-    QList<SortMark> marks;
-    for (const DataGrid::SortKey &k : m_grid->sortKeys())
-        marks << SortMark{k.field, k.order == Qt::DescendingOrder};
-    try {
-        m_data->setSort(sortTextOf(marks));
-    } catch (const DataSetError &) {
-        // A column that is not a field of the rows sorts only on screen.
-    }
+    sortRowsAsMarked(*m_data, *m_grid);
 }
 
 void TfrmSelect::saveLayoutClick() { SaveGridColumns(m_grid, MDataSQL()); }

@@ -358,9 +358,70 @@ void DataSet::resetRows()
     ++m_generation;
 }
 
+namespace {
+
+// How the columns of a result become fields, and how their values are kept.
+struct ColumnPlan
+{
+    std::vector<DataFieldDef> defs;
+    // Places of the embedded server's NUMERIC(p,s) columns, which it keeps as
+    // binary numbers: values are rounded back to them when read.
+    std::vector<int> places;
+    // Embedded columns without a declared type (expressions, sums): their
+    // type comes from the values of all rows, not from the first one.
+    std::vector<char> inferred;
+
+    explicit ColumnPlan(int n)
+        : defs(size_t(n)), places(size_t(n), -1), inferred(size_t(n), 0) {}
+    bool anyInferred() const { return std::find(inferred.begin(), inferred.end(), 1) != inferred.end(); }
+
+    // An embedded column by its declared type (nullptr: an expression).
+    void declare(int i, const char *decl)
+    {
+        DataFieldDef &d = defs[size_t(i)];
+        d.type = DataFieldType::Unknown;
+        if (!decl) {
+            inferred[size_t(i)] = 1;
+            return;
+        }
+        const QString declared = QString::fromUtf8(decl);
+        d.type = typeFromDeclared(declared);
+        if (d.type == DataFieldType::String)
+            d.size = sizeFromDeclared(declared);
+        if (d.type == DataFieldType::Decimal)
+            places[size_t(i)] = scaleFromDeclared(declared);
+    }
+
+    // One row's values in the stored form of their fields' types, so that
+    // both servers give the same values (ISO date texts of the embedded
+    // server become dates, integers are 64-bit, amounts Decimal).
+    template <class Source>
+    void store(QVariant *values, const Source &source) const
+    {
+        const int n = int(defs.size());
+        for (int i = 0; i < n; ++i) {
+            QVariant raw = source.value(i);
+            if (inferred[size_t(i)]) {
+                values[i] = std::move(raw); // typed once every row is read
+                continue;
+            }
+            if (!datavalue::convert(raw, defs[size_t(i)].type, values[i]))
+                values[i] = raw;
+            else if (places[size_t(i)] >= 0 && places[size_t(i)] < Decimal::Places && !values[i].isNull())
+                values[i] = static_cast<const Decimal *>(values[i].constData())->round(places[size_t(i)]).toVariant();
+        }
+    }
+};
+
+} // namespace
+
 void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &params)
 {
     close();
+    // The embedded server's rows are read straight from its statement.
+    if (const std::unique_ptr<EmbeddedRows> rows = conn.execEmbedded(sql, params); rows && openFrom(*rows))
+        return;
+
     QSqlQuery q = conn.exec(sql, params);
     const QSqlRecord rec = q.record();
     const int n = rec.count();
@@ -372,63 +433,66 @@ void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &para
             stmt = *static_cast<sqlite3_stmt *const *>(h.constData());
     }
 
-    std::vector<DataFieldDef> defs(static_cast<size_t>(n));
-    // Places of the embedded server's NUMERIC(p,s) columns, which it keeps as
-    // binary numbers: values are rounded back to them when read.
-    std::vector<int> places(static_cast<size_t>(n), -1);
-    // Embedded columns without a declared type (expressions, sums): their
-    // type comes from the values of all rows, not from the first one.
-    std::vector<char> inferred(static_cast<size_t>(n), 0);
+    ColumnPlan plan(n);
     for (int i = 0; i < n; ++i) {
         const QSqlField f = rec.field(i);
-        DataFieldDef &d = defs[size_t(i)];
-        d.name = f.name();
-        d.type = DataFieldType::Unknown;
+        DataFieldDef &d = plan.defs[size_t(i)];
         if (stmt) {
-            const char *decl = sqlite3_column_decltype(stmt, i);
-            if (decl) {
-                const QString declared = QString::fromUtf8(decl);
-                d.type = typeFromDeclared(declared);
-                if (d.type == DataFieldType::String)
-                    d.size = sizeFromDeclared(declared);
-                if (d.type == DataFieldType::Decimal)
-                    places[size_t(i)] = scaleFromDeclared(declared);
-            } else {
-                inferred[size_t(i)] = 1;
-            }
+            plan.declare(i, sqlite3_column_decltype(stmt, i));
         } else if (conn.isPostgres()) {
             d.type = typeFromPgOid(f.typeID());
             if (d.type == DataFieldType::String && f.length() > 0)
                 d.size = f.length();
+        } else {
+            d.type = DataFieldType::Unknown;
         }
-        if (d.type == DataFieldType::Unknown && !inferred[size_t(i)])
+        d.name = f.name();
+        if (d.type == DataFieldType::Unknown && !plan.inferred[size_t(i)])
             d.type = typeFromMeta(f.metaType().id());
     }
-    const bool anyInferred = std::find(inferred.begin(), inferred.end(), 1) != inferred.end();
-    setupFields(std::move(defs));
+    const bool anyInferred = plan.anyInferred();
+    setupFields(plan.defs);
     resetRows();
 
-    // Values are kept in the stored form of their field's type, so both
-    // servers give the same values (ISO date texts of the embedded server
-    // become dates, integers are 64-bit, amounts Decimal).
     while (q.next()) {
-        QVariant *values = m_cells.row(m_cells.appendRow());
-        for (int i = 0; i < n; ++i) {
-            QVariant raw = q.value(i);
-            if (inferred[size_t(i)]) {
-                values[i] = std::move(raw); // typed below
-                continue;
-            }
-            if (!datavalue::convert(raw, m_fields[size_t(i)].type, values[i]))
-                values[i] = raw;
-            else if (places[size_t(i)] >= 0 && places[size_t(i)] < Decimal::Places && !values[i].isNull())
-                values[i] = static_cast<const Decimal *>(values[i].constData())->round(places[size_t(i)]).toVariant();
-        }
+        plan.store(m_cells.row(m_cells.appendRow()), q);
         m_rows.emplace_back();
     }
     if (anyInferred)
-        typeInferredColumns(inferred);
+        typeInferredColumns(plan.inferred);
     finishOpen();
+}
+
+bool DataSet::openFrom(EmbeddedRows &rows)
+{
+    const int n = rows.columnCount();
+    ColumnPlan plan(n);
+    for (int i = 0; i < n; ++i) {
+        plan.declare(i, rows.declaredType(i));
+        // A declared type the field types do not know is typed by Qt's
+        // driver; the ordinary path reads it.
+        if (plan.defs[size_t(i)].type == DataFieldType::Unknown && !plan.inferred[size_t(i)])
+            return false;
+        plan.defs[size_t(i)].name = rows.columnName(i);
+    }
+    // A statement that fails at once leaves the set as it was.
+    bool more = rows.next();
+    setupFields(plan.defs);
+    resetRows();
+    try {
+        for (; more; more = rows.next()) {
+            plan.store(m_cells.row(m_cells.appendRow()), rows);
+            m_rows.emplace_back();
+        }
+    } catch (...) {
+        // Not a part of the rows: none.
+        resetRows();
+        throw;
+    }
+    if (plan.anyInferred())
+        typeInferredColumns(plan.inferred);
+    finishOpen();
+    return true;
 }
 
 void DataSet::typeInferredColumns(const std::vector<char> &inferred)

@@ -25,6 +25,7 @@ namespace tolvex {
 
 class Connection;
 class DataSet;
+class EmbeddedRows;
 class FilterExpression;
 
 // A refused data-set operation: unknown field, value of the wrong kind, bad
@@ -452,6 +453,9 @@ private:
     void setupFields(std::vector<DataFieldDef> defs);
     void resetRows();
     void finishOpen();
+    // Opens on the rows of an embedded statement; false (nothing read) when a
+    // column's type is one the ordinary path must give.
+    bool openFrom(EmbeddedRows &rows);
     void typeInferredColumns(const std::vector<char> &inferred);
     void rebuildView(bool keepCurrent);
     bool rowVisible(int storageRow) const;

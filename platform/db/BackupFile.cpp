@@ -169,6 +169,29 @@ QPair<qint64, QByteArray> tableDigest(QSqlQuery &rows, int width)
     return {count, hash.result().toHex()};
 }
 
+const QString kContentDigest = QStringLiteral("ContentDigest");
+
+// The digest of a whole file: its information rows (by name, the record of
+// this digest excepted) and each table's name, row count and digest in order.
+QByteArray contentDigest(const QHash<QString, QString> &info, const QList<BackupFile::Table> &tables)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList names = info.keys();
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
+        if (name == kContentDigest)
+            continue;
+        addToDigest(hash, name);
+        addToDigest(hash, info.value(name));
+    }
+    for (const BackupFile::Table &t : tables) {
+        addToDigest(hash, t.name);
+        addToDigest(hash, t.rows);
+        addToDigest(hash, QString::fromLatin1(t.digest));
+    }
+    return hash.result().toHex();
+}
+
 bool isPlainName(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
@@ -228,6 +251,12 @@ struct TriggerPause
 
 void BackupFile::write(Connection &source, const QString &file, const QString &programVersion)
 {
+    write(source, file, programVersion, WriteOptions{});
+}
+
+void BackupFile::write(Connection &source, const QString &file, const QString &programVersion,
+                       const WriteOptions &options)
+{
     const QFileInfo target(file);
     if (target.fileName().isEmpty())
         throw DbError(tr("未指定备份文件"));
@@ -255,8 +284,8 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                                     "ColumnName TEXT NOT NULL, DataType TEXT NOT NULL, Size INTEGER, "
                                     "Scale INTEGER, Required INTEGER, KeyOrder INTEGER, IgnoreCase INTEGER, "
                                     "AutoNumber INTEGER, PRIMARY KEY (TableName, Position))").arg(kColumnsTable));
-            const QList<QPair<QString, QString>> info{
-                {QStringLiteral("Format"), formatMarker},
+            QList<QPair<QString, QString>> info{
+                {QStringLiteral("Format"), options.marker.isEmpty() ? formatMarker : options.marker},
                 {QStringLiteral("FormatVersion"), QString::number(formatVersion)},
                 {QStringLiteral("ProgramVersion"), programVersion},
                 {QStringLiteral("SourceServer"),
@@ -265,7 +294,12 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                 {QStringLiteral("Created"),
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
             };
-            for (const auto &[name, value] : info)
+            info += options.info;
+            QHash<QString, QString> written;
+            for (const auto &[name, value] : std::as_const(info))
+                written.insert(name, value);
+            QList<Table> done;
+            for (const auto &[name, value] : std::as_const(info))
                 out.exec(QStringLiteral("INSERT INTO %1 (Name, Value) VALUES (?, ?)").arg(kInfoTable),
                          {name, value});
 
@@ -278,7 +312,17 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
             if (source.isPostgres())
                 source.execBatch(QStringLiteral("SET LOCAL DateStyle TO 'ISO, YMD'"));
 
-            const QStringList tables = source.tables();
+            QStringList tables = source.tables();
+            if (!options.tables.isEmpty()) {
+                QStringList chosen;
+                for (const QString &wanted : options.tables) {
+                    const int i = indexOfName(tables, wanted);
+                    if (i < 0)
+                        throw DbError(tr("数据库中没有数据表%1").arg(wanted));
+                    chosen << tables.at(i);
+                }
+                tables = chosen;
+            }
             int position = 0;
             for (const QString &table : tables) {
                 const QList<ColumnInfo> columns = describeTable(source, table);
@@ -327,7 +371,10 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
                     throw DbError(tr("写入备份文件的数据表%1行数不符").arg(table));
                 out.exec(QStringLiteral("INSERT INTO %1 (Position, TableName, RowCount, Digest) VALUES (?, ?, ?, ?)")
                              .arg(kTablesTable), {++position, table, count, QString::fromLatin1(digest)});
+                done << Table{table, {}, count, digest};
             }
+            out.exec(QStringLiteral("INSERT INTO %1 (Name, Value) VALUES (?, ?)").arg(kInfoTable),
+                     {kContentDigest, QString::fromLatin1(contentDigest(written, done))});
             if (ownTransaction)
                 source.execBatch(QStringLiteral("COMMIT"));
             out.exec(QStringLiteral("COMMIT"));
@@ -354,7 +401,7 @@ void BackupFile::write(Connection &source, const QString &file, const QString &p
     }
 }
 
-BackupFile::Contents BackupFile::inspect(const QString &file)
+BackupFile::Contents BackupFile::inspect(const QString &file, const QString &marker)
 {
     if (!QFileInfo(file).isFile())
         throw DbError(tr("文件%1不存在").arg(QDir::toNativeSeparators(file)));
@@ -376,8 +423,9 @@ BackupFile::Contents BackupFile::inspect(const QString &file)
         QSqlQuery q = in.exec(QStringLiteral("SELECT Name, Value FROM %1").arg(kInfoTable));
         while (q.next())
             info.insert(q.value(0).toString(), q.value(1).toString());
-        if (info.value(QStringLiteral("Format")) != formatMarker)
+        if (info.value(QStringLiteral("Format")) != marker)
             throw DbError(notABackup(file));
+        out.info = info;
         out.formatVersion = info.value(QStringLiteral("FormatVersion")).toInt();
         if (out.formatVersion < 1 || out.formatVersion > formatVersion)
             throw DbError(tr("备份文件的格式版本%1不能被本程序读取").arg(info.value(QStringLiteral("FormatVersion"))));
@@ -444,9 +492,54 @@ BackupFile::Contents BackupFile::inspect(const QString &file)
     return out;
 }
 
+BackupFile::Contents BackupFile::verify(const QString &file, const QString &marker, bool requireContentDigest)
+{
+    const Contents contents = inspect(file, marker);
+    FileDb in(file, true);
+    QList<Table> read;
+    for (const Table &t : contents.tables) {
+        QStringList names;
+        for (const ColumnInfo &c : t.columns)
+            names << c.name;
+        QSqlQuery rows = in.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(names.join(QStringLiteral(", ")), t.name));
+        const auto [count, digest] = tableDigest(rows, int(names.size()));
+        if (count != t.rows)
+            throw DbError(tr("文件已损坏：数据表%1应有%2行，读出%3行").arg(t.name).arg(t.rows).arg(count));
+        if (!t.digest.isEmpty() && digest != t.digest)
+            throw DbError(tr("文件已损坏：数据表%1的内容与校验值不符").arg(t.name));
+        read << Table{t.name, {}, count, digest};
+    }
+    const QString recorded = contents.info.value(kContentDigest);
+    if (recorded.isEmpty()) {
+        if (requireContentDigest)
+            throw DbError(tr("文件已损坏：没有内容校验值"));
+    } else if (recorded.toLatin1() != contentDigest(contents.info, read)) {
+        throw DbError(tr("文件已损坏：内容与制作时记录的校验值不符"));
+    }
+    return contents;
+}
+
 void BackupFile::load(const QString &file, Connection &target)
 {
-    const Contents contents = inspect(file);
+    load(file, target, formatMarker, {});
+}
+
+void BackupFile::load(const QString &file, Connection &target, const QString &marker, const QStringList &only)
+{
+    Contents contents = inspect(file, marker);
+    if (!only.isEmpty()) {
+        QList<Table> chosen;
+        for (const QString &wanted : only) {
+            auto it = std::find_if(contents.tables.cbegin(), contents.tables.cend(), [&](const Table &t) {
+                return t.name.compare(wanted, Qt::CaseInsensitive) == 0;
+            });
+            if (it == contents.tables.cend())
+                throw DbError(tr("文件中没有数据表%1").arg(wanted));
+            chosen << *it;
+        }
+        contents.tables = chosen;
+    }
     FileDb in(file, true);
 
     Transaction tx(target);

@@ -273,22 +273,166 @@ QVariant KeptRow::value(int column) const
 {
     if (m_query)
         return m_query->value(column);
+    // The forms Qt's embedded driver gives, so that every path of the
+    // connection reads the same values (a NULL is a null text).
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_TEXT: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, column));
-        return QVariant(QString::fromUtf16(text, sqlite3_column_bytes16(m_stmt, column) / int(sizeof(char16_t))));
-    }
-    case SQLITE_BLOB: {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-        return QVariant(QByteArray(bytes, sqlite3_column_bytes(m_stmt, column)));
-    }
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
     default:
-        return QVariant();
+        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_stmt, column)),
+                                sqlite3_column_bytes16(m_stmt, column) / qsizetype(sizeof(QChar))));
     }
+}
+
+namespace {
+
+// Binds one value, as the dialect gives it, the way Qt's embedded driver
+// binds it: null values (and null texts and bytes) as NULL, whole numbers as
+// integers, doubles, texts, bytes, anything else as its text. `likeQt` becomes
+// false for a type Qt's driver binds in its own way (dates and times, which
+// the dialect turns into texts first, and the smaller number types, bound here
+// as numbers). Returns the server's result code.
+int bindEmbedded(sqlite3_stmt *stmt, int index, const QVariant &v, bool *likeQt = nullptr)
+{
+    if (likeQt)
+        *likeQt = true;
+    const int type = v.typeId();
+    const bool null = v.isNull()
+        || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+        || (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull());
+    if (null)
+        return sqlite3_bind_null(stmt, index);
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+        const auto *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(stmt, index, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const auto *t = static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(stmt, index, t->utf16(), int(t->size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (likeQt)
+            *likeQt = false;
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Float:
+        if (likeQt)
+            *likeQt = false;
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QUuid:
+        if (likeQt)
+            *likeQt = false;
+        [[fallthrough]];
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(stmt, index, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The reason of a failed step of the embedded server, as errorText() words
+// the same failure reported through Qt's driver.
+QString embeddedStepError(sqlite3 *h, int rc)
+{
+    const QString t = QString::fromUtf8(sqlite3_errmsg(h)).trimmed();
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return Connection::lockTimeoutMessage() + QLatin1Char('\n') + t;
+    return captionedDatabaseError(t);
+}
+
+} // namespace
+
+EmbeddedRows::~EmbeddedRows()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+int EmbeddedRows::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString EmbeddedRows::columnName(int column) const
+{
+    return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_name16(m_stmt, column)))
+        .remove(QLatin1Char('"'));
+}
+
+const char *EmbeddedRows::declaredType(int column) const
+{
+    return sqlite3_column_decltype(m_stmt, column);
+}
+
+bool EmbeddedRows::next()
+{
+    if (m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        m_conn.fail(embeddedStepError(sqlite3_db_handle(m_stmt), rc), m_sql);
+    return false;
+}
+
+std::unique_ptr<EmbeddedRows> Connection::execEmbedded(const QString &sql, const QVariantMap &params)
+{
+    if (!m_directReading || m_dialect.isPostgres() || !isOpen())
+        return nullptr;
+    sqlite3 *h = sqliteHandle();
+    if (!h)
+        return nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    if (sqlite3_prepare16_v2(h, sql.utf16(), int((sql.size() + 1) * sizeof(char16_t)), &stmt, &tail) != SQLITE_OK
+        || !stmt) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    std::unique_ptr<EmbeddedRows> rows(new EmbeddedRows(*this, stmt, sql));
+    if (tail && !QString::fromUtf16(static_cast<const char16_t *>(tail)).trimmed().isEmpty())
+        return nullptr; // several statements
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        // Each parameter by its name, given with or without the colon; as
+        // exec() binds them, the name without it wins.
+        const char *name = sqlite3_bind_parameter_name(stmt, i);
+        if (!name || name[0] != ':')
+            return nullptr;
+        auto found = params.constFind(QString::fromUtf8(name + 1));
+        if (found == params.cend())
+            found = params.constFind(QString::fromUtf8(name));
+        if (found == params.cend())
+            return nullptr;
+        bool likeQt = true;
+        if (bindEmbedded(stmt, i, m_dialect.toBindValue(found.value()), &likeQt) != SQLITE_OK)
+            fail(captionedDatabaseError(QString::fromUtf8(sqlite3_errmsg(h))), sql);
+        if (!likeQt)
+            return nullptr;
+    }
+    return rows;
 }
 
 sqlite3_stmt *Connection::keptStatement(const QString &sql)
@@ -344,38 +488,7 @@ int Connection::runKept(const QString &sql, const QVariantList &params, const Ke
     } reset{stmt};
     sqlite3 *h = sqlite3_db_handle(stmt);
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant v = m_dialect.toBindValue(params.at(i));
-        int rc;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(stmt, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QString t = v.toString();
-                rc = sqlite3_bind_text16(stmt, i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
+        if (bindEmbedded(stmt, i + 1, m_dialect.toBindValue(params.at(i))) != SQLITE_OK)
             fail(captionedDatabaseError(QString::fromUtf8(sqlite3_errmsg(h))), sql);
     }
     const KeptRow row(stmt);

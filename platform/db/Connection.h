@@ -26,13 +26,49 @@ class KeptRow
 public:
     explicit KeptRow(QSqlQuery &query) : m_query(&query) {}
     explicit KeptRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
-    // The value as the embedded server's Qt driver gives it (integer, double,
-    // text, bytes or null), or the query's value on PostgreSQL.
+    // The value exactly as the embedded server's Qt driver gives it (integer,
+    // double, text, bytes, or a null text for NULL), or the query's value on
+    // PostgreSQL.
     QVariant value(int column) const;
 
 private:
     QSqlQuery *m_query = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Connection;
+
+// The rows of a statement read straight from the embedded server's library
+// (Connection::execEmbedded), one at a time as the server makes them, without
+// Qt's result cache. Column names, declared types and values are those Qt's
+// driver gives. The statement is finished when the object goes.
+class EmbeddedRows
+{
+public:
+    ~EmbeddedRows();
+    EmbeddedRows(const EmbeddedRows &) = delete;
+    EmbeddedRows &operator=(const EmbeddedRows &) = delete;
+
+    int columnCount() const;
+    // The column's name as Qt's record gives it (without double quotes).
+    QString columnName(int column) const;
+    // The declared type of a column read from a table; nullptr for an expression.
+    const char *declaredType(int column) const;
+    // Steps to the next row; false after the last. A failure, on any row,
+    // throws DbError with the server's reason.
+    bool next();
+    // A value of the current row, as KeptRow::value.
+    QVariant value(int column) const { return KeptRow(m_stmt).value(column); }
+
+private:
+    friend class Connection;
+    EmbeddedRows(Connection &conn, sqlite3_stmt *stmt, const QString &sql)
+        : m_conn(conn), m_stmt(stmt), m_sql(sql) {}
+
+    Connection &m_conn;
+    sqlite3_stmt *m_stmt;
+    QString m_sql;
+    bool m_done = false;
 };
 
 // Where and how to connect. `server` follows the settings' rules ("" or "."
@@ -120,6 +156,17 @@ public:
     // execCachedPositional. Throws DbError.
     using KeptRowReader = std::function<void(const KeptRow &)>;
     int runKept(const QString &sql, const QVariantList &params, const KeptRowReader &read = {});
+    // Runs a statement with named (":name") parameters straight on the embedded
+    // server's library, for callers that read every row at once (the data
+    // set). Parameters are bound exactly as exec() binds them. Returns nullptr
+    // where exec() is the one to run it: on PostgreSQL, and for a statement
+    // with unnamed parameters or parameters not given, values of a type this
+    // does not bind as exec() does, several statements, or a text the server
+    // does not compile (exec() reports it).
+    std::unique_ptr<EmbeddedRows> execEmbedded(const QString &sql, const QVariantMap &params = {});
+    // Off: execEmbedded() always returns nullptr, so every read goes through
+    // exec() (the two paths compared). On by default.
+    void setDirectReading(bool on) { m_directReading = on; }
     // First column of the first row of a kept statement; invalid without rows.
     QVariant scalarCached(const QString &sql, const QVariantMap &params = {});
     void execPrepared(QSqlQuery &query);
@@ -155,6 +202,7 @@ public:
     static void setFailureObserver(FailureObserver observer);
 
 private:
+    friend class EmbeddedRows;
     [[noreturn]] void fail(const QString &reason, const QString &sql);
     // Exact sum/total/avg/round on an embedded connection.
     bool registerEmbeddedFunctions();
@@ -172,6 +220,7 @@ private:
     QString m_lastError;
     bool m_missingDatabase = false;
     int m_txDepth = 0;
+    bool m_directReading = true;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cached;
     QHash<QString, sqlite3_stmt *> m_kept; // embedded server: runKept's statements
 };

@@ -1,10 +1,11 @@
 #include "tests/bills/BillsFixture.h"
 
+#include "bills/money/PaymentRules.h"
+#include "bills/trade/TradeSide.h"
 #include "bills/ui/BillPickers.h"
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
-#include "masterdata/SelectBaseNOrder.h"
 #include "bills/engine/BillReports.h"
 #include "foundation/reports/ReportTemplates.h"
 #include "platform/grid/DataGrid.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -385,109 +387,105 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
     EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
 }
 
-// The purchase order with lines that name their store.
-const BillDescriptor &billWindowLineStoreDescriptor()
+// "选 单" by side, state and kind: the payment ignores kinds without lines and
+// refuses a bill that is not being entered with an error box; the receipt
+// stays silent then and tells the kinds without lines; both want the partner
+// before the collation picker opens.
+TEST_F(BillWindow, PickingBillsFollowsTheKindAndTheEditState)
 {
-    static const BillDescriptor d = [] {
-        BillDescriptor copy = buyOrderDescriptor();
-        copy.detailSql = QStringLiteral("TestLineStoreDetail");
-        return copy;
-    }();
-    return d;
-}
-
-// A line's store: a typed store code takes that store at once; other text
-// opens the store picker searching for it, an emptied cell (double click)
-// every store; nothing picked puts the line's store back. Filling a goods
-// takes the header's store without asking. The payment's lines, whose store
-// is the settled bill's, never open the picker.
-TEST_F(BillWindow, LineStoreTypedOrPickedAndPutBackWhenNothingPicked)
-{
-    Connection &c = conn();
-    c.exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = 'TestLineStoreDetail'"));
-    c.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = 'TestLineStoreDetail'"));
-    c.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) VALUES "
-                          "('TestLineStoreDetail', '带仓库的明细', 'SELECT a.*, CAST(NULL AS VARCHAR(20)) AS StoreNo, "
-                          "CAST(NULL AS VARCHAR(20)) AS StoreCode, CAST(NULL AS VARCHAR(50)) AS StoreName "
-                          "FROM JHOrderDetail a', '单据', 1)"));
-    c.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, "
-                          "ReadFlag, KeyFlag, FixFlag) SELECT 'TestLineStoreDetail', SerialNo, SqFieldName, SqCFieldName, "
-                          "FieldWidth, VisibleFlag, ReadFlag, KeyFlag, FixFlag FROM XTSqlField WHERE DataNo = 'SQLJHOrderDetail'"));
-    c.exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, "
-                          "ReadFlag, KeyFlag, FixFlag) VALUES ('TestLineStoreDetail', 999, 'StoreName', '仓库', 80, 1, 0, 0, 0)"));
-    QList<SelectRequest> requests;
-    QString pick;
-    struct Restore
-    {
-        SelectDialogStep step;
-        ~Restore() { setSelectDialogStep(std::move(step)); }
-    } restore{setSelectDialogStep([&](const SelectRequest &r) {
-        requests << r;
-        SelectOutcome out;
-        out.selected = !pick.isEmpty();
-        out.key = pick;
-        return out;
-    })};
-
-    auto *w = new TfrmRootOrderBill(billWindowLineStoreDescriptor());
-    w->show();
-    QApplication::setActiveWindow(w);
-    w->activateWindow();
-    w->bAddExecute();
-    ASSERT_EQ(w->mode(), WindowMode::New);
-    typeInto(w->findChild<QLineEdit *>("suidbStoreName"), "K001");
-    ASSERT_EQ(w->dtsMain()->value("StoreNo").toString(), QStringLiteral("K1"));
-    DataSet *d = w->dtsDetail();
-    d->first();
-    requests.clear();
-    w->FillGoodsLine(QStringLiteral("G1"), QString());
-    EXPECT_EQ(d->value("StoreNo").toString(), QStringLiteral("K1"));
-    EXPECT_EQ(d->value("StoreName").toString(), QStringLiteral("主仓库"));
-    EXPECT_TRUE(requests.isEmpty());
-
+    QStringList picks;
+    const CollationPickStep previous = setCollationPickStep([&](const TradeSide &side, const QString &party, QWidget *) {
+        picks << (side.sales ? QStringLiteral("sales ") : QStringLiteral("purchase ")) + party;
+        return QList<QVariantMap>{};
+    });
+    // A stored kind-3 bill of each side, paying an audited stock bill of 10.
+    session().blnMinusStorage = true;
+    auto storedPayment = [&](bool sales) {
+        const QString stockBill = newBill(sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor(), {}, {{"G1", "1", "10"}});
+        EXPECT_TRUE(life(sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor()).audit(stockBill).ok());
+        const BillDescriptor &d = sales ? xsPayDescriptor() : jhPayDescriptor();
+        DataSet master, detail;
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue("OrderNo", life(d).proposeNumber());
+        master.setValue("OrderDate", QDate(2026, 3, 21));
+        master.setValue(sales ? "ClientNo" : "SupplierNo", sales ? "C1" : "S1");
+        master.setValue("PayType", PayFromAdvance);
+        master.setValue("Amount", "10");
+        master.post();
+        detail.append();
+        detail.setValue("SerialNo", 1);
+        detail.setValue("PayOrderNo", stockBill);
+        detail.setValue("TableType", 1);
+        detail.setValue("NowCollated", "10");
+        detail.setValue("Adjust", "0");
+        detail.setValue("Amount", "10");
+        detail.post();
+        const BillOutcome o = life(d).save(master, detail, WindowMode::New);
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+        return o.orderNo;
+    };
     struct Case
     {
-        const char *what;
-        const char *typed; // nullptr: the cell is double-clicked
-        const char *pick;
-        const char *storeNo, *storeCode, *storeName;
-        int asked;
-        const char *searched;
+        bool sales;
+        bool stored;       // a stored bill shown, not being entered
+        int kind;          // PayType chosen in a new bill
+        bool party;        // the partner entered
+        const char *title; // the box shown, or nullptr
+        const char *text;
+        bool picks;        // the collation picker opens
     };
-    for (const Case &k : {Case{"code typed", "K002", "", "K2", "K002", "二号仓库", 0, ""},
-                          Case{"name typed, picked", "主仓", "K1", "K1", "K001", "主仓库", 1, "主仓"},
-                          Case{"double click, picked", nullptr, "K2", "K2", "K002", "二号仓库", 1, ""},
-                          Case{"nothing picked", "无此仓库", "", "K2", "K002", "二号仓库", 1, "无此仓库"}}) {
-        SCOPED_TRACE(k.what);
-        requests.clear();
-        pick = QString::fromLatin1(k.pick);
-        if (k.typed) {
-            d->setValue(QStringLiteral("StoreName"), QString::fromUtf8(k.typed));
+    const Case cases[] = {
+        {false, true, 0, true, "错误！", "单据不是在编辑状态，不能选择单！", false},
+        {false, false, PayAdvance, true, nullptr, nullptr, false},
+        {false, false, PayToAdvance, true, nullptr, nullptr, false},
+        {false, false, PayDirect, true, nullptr, nullptr, false},
+        {false, false, PayOpenBills, false, "提示！", "请选择供应商！", false},
+        {false, false, PayFromAdvance, true, nullptr, nullptr, true},
+        {true, true, 0, true, nullptr, nullptr, false},
+        {true, false, PayAdvance, true, nullptr, nullptr, false},
+        {true, false, PayToAdvance, true, "提示！", "非应收款不能选单！", false},
+        {true, false, PayDirect, true, "提示！", "非应收款不能选单！", false},
+        {true, false, PayOpenBills, false, "提示！", "请选择客户！", false},
+        {true, false, PayOpenBills, true, nullptr, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 kind %3 party %4")
+                         .arg(c.sales ? "receipt" : "payment", c.stored ? "stored" : "new")
+                         .arg(c.kind)
+                         .arg(c.party)
+                         .toStdString());
+        picks.clear();
+        if (c.stored)
+            session().strDrillOrderNo = storedPayment(c.sales);
+        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(open<TfrmXSPay>()) : open<TfrmJHPay>();
+        if (c.stored) {
+            ASSERT_EQ(w->mode(), WindowMode::Browse);
+            ASSERT_EQ(w->suicmbPayType()->currentIndex(), PayFromAdvance - 1);
         } else {
-            QTableView *view = w->dbgDetail()->view();
-            const int column = w->dbgDetail()->modelColumn(QStringLiteral("StoreName"));
-            ASSERT_GE(column, 0);
-            view->setCurrentIndex(view->model()->index(d->row(), column));
-            emit w->dbgDetail()->rowDoubleClicked(d->row());
+            w->bAddExecute();
+            ASSERT_EQ(w->mode(), WindowMode::New);
+            w->suicmbPayType()->setCurrentIndex(c.kind - 1);
+            emit w->suicmbPayType()->activated(c.kind - 1);
+            if (c.party)
+                w->dtsMain()->setValue(c.sales ? "ClientNo" : "SupplierNo", c.sales ? "C1" : "S1");
         }
-        EXPECT_EQ(d->value("StoreNo").toString(), QString::fromLatin1(k.storeNo));
-        EXPECT_EQ(d->value("StoreCode").toString(), QString::fromLatin1(k.storeCode));
-        EXPECT_EQ(d->value("StoreName").toString(), QString::fromUtf8(k.storeName));
-        ASSERT_EQ(requests.size(), k.asked);
-        if (k.asked > 0) {
-            EXPECT_EQ(requests.first().kind, LookupKind::Store);
-            EXPECT_EQ(requests.first().value, QString::fromUtf8(k.searched));
+        const qsizetype shown = messages.size();
+        w->btBB()->click();
+        if (c.title) {
+            ASSERT_EQ(messages.size(), shown + 1);
+            EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text));
+        } else {
+            EXPECT_EQ(messages.size(), shown) << messages.last().text.toStdString();
         }
+        EXPECT_EQ(picks.size(), c.picks ? 1 : 0);
+        if (c.picks) {
+            EXPECT_EQ(picks.first(), c.sales ? QStringLiteral("sales C1") : QStringLiteral("purchase S1"));
+        }
+        delete w;
     }
-    delete w;
-
-    auto *pay = open<TfrmJHPay>();
-    pay->bAddExecute();
-    requests.clear();
-    pay->dtsDetail()->first();
-    pay->dtsDetail()->setValue(QStringLiteral("StoreName"), QStringLiteral("二号仓库"));
-    EXPECT_TRUE(requests.isEmpty());
-    EXPECT_EQ(pay->dtsDetail()->value("StoreName").toString(), QStringLiteral("二号仓库"));
+    setCollationPickStep(previous);
 }
 
 } // namespace

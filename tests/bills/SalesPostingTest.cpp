@@ -344,6 +344,56 @@ TEST_F(SalesPosting, DeliveriesFulfilAnOrderAndOverDeliveryIsRefused)
     EXPECT_EQ(o.error, QStringLiteral("该单引用的销售订单已终止!，不能再出库！"));
 }
 
+// Goods returned against an order keep the delivery they came from: the
+// order settled 清货 (its generated delivery) or the delivery that fulfilled
+// it cannot be un-audited or reversed while the return stands, and nothing
+// moves; once the return is un-audited they can.
+TEST_F(SalesPosting, DeliveryOfReturnedGoodsStaysWhileTheReturnStands)
+{
+    enum Path { OrderUnaudit, DeliveryUnaudit, DeliveryRed };
+    struct Case
+    {
+        Path path;
+        const char *message;
+    };
+    const Case cases[] = {
+        {OrderUnaudit, "商品\"铅笔\"已退货，不能反审核！"},
+        {DeliveryUnaudit, "商品\"铅笔\"已退货，不能反审核！"},
+        {DeliveryRed, "商品\"铅笔\"已退货，不能冲红！"},
+    };
+    const BillDescriptor &d = ckxsOrderDescriptor();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.path));
+        SetUp();
+        const QString order = auditedOrder(c.path == OrderUnaudit ? 1 : 0);
+        QString delivery;
+        if (c.path != OrderUnaudit) {
+            delivery = copiedBill(d, {{"InOutTypeNo", 1}, {"ClientNo", "C1"}, {"StoreNo", "K1"}}, order, false);
+            ASSERT_TRUE(life(d).audit(delivery).ok());
+        }
+        const QString ret =
+            copiedBill(saleReturnOrderDescriptor(), {{"SettleTypeFlag", 1}, {"ClientNo", "C1"}, {"StoreNo", "K1"}}, order, false);
+        ASSERT_TRUE(life(saleReturnOrderDescriptor()).audit(ret).ok());
+        ASSERT_EQ(lineValue("XSOrderDetail", order, 1, "ReturnQty"), dec("10"));
+        auto act = [&] {
+            return c.path == OrderUnaudit      ? life(saleOrderDescriptor()).unAudit(order)
+                   : c.path == DeliveryUnaudit ? life(d).unAudit(delivery)
+                                               : life(d).red(delivery);
+        };
+        const SalesBooks before = books();
+        BillOutcome o = act();
+        EXPECT_FALSE(o.ok());
+        EXPECT_EQ(o.error, QString::fromUtf8(c.message));
+        EXPECT_EQ(books(), before);
+        EXPECT_EQ(lineValue("XSOrderDetail", order, 1, "OutStoreQty"), dec("10"));
+
+        ASSERT_TRUE(life(saleReturnOrderDescriptor()).unAudit(ret).ok());
+        o = act();
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+        EXPECT_EQ(lineValue("XSOrderDetail", order, 1, "OutStoreQty"), Decimal());
+    }
+}
+
 // A delivery without 结款 that a later receipt paid in part cannot be un-audited.
 TEST_F(SalesPosting, PaidDeliveryCannotBeUnaudited)
 {

@@ -161,8 +161,9 @@ TEST(CopyOldAccountData, CopiesTheListedTablesIntoTheNewBooks)
     for (const QString &t : {QStringLiteral("JBUser"), QStringLiteral("JBGoods"), QStringLiteral("XTModule"),
                              QStringLiteral("XTUpgrade"), QStringLiteral("OutOfRange"), QStringLiteral("JBOrgan")})
         o.execBatch(QStringLiteral("INSERT INTO %1 VALUES (1, 'old %1'); INSERT INTO %1 VALUES (2, 'old two')").arg(t));
+    // JBGoods stands for a code list the new template fills: the old rows replace it.
     for (const QString &t : {QStringLiteral("JBUser"), QStringLiteral("JBOrgan"), QStringLiteral("XTUserLog"),
-                             QStringLiteral("XTModule"), QStringLiteral("XTUpgrade")})
+                             QStringLiteral("XTModule"), QStringLiteral("XTUpgrade"), QStringLiteral("JBGoods")})
         n.execBatch(QStringLiteral("INSERT INTO %1 VALUES (9, 'new %1')").arg(t));
     addReport(o, QStringLiteral("frmBuyOrder"), QStringLiteral("mine"), "old");
     addReport(n, QStringLiteral("frmBuyOrder"), QStringLiteral("default"), "new");

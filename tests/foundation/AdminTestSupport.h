@@ -9,7 +9,8 @@
 
 namespace tolvex::test {
 
-// Records every message box and answers with `answer`.
+// Records every message box and answers from `answers` while it holds any,
+// else with `answer`.
 class MessageRecorder
 {
 public:
@@ -17,7 +18,7 @@ public:
     {
         m_previous = setMessageHandler([this](const MessageRequest &r) {
             seen << r;
-            return answer;
+            return answers.isEmpty() ? answer : answers.takeFirst();
         });
     }
     ~MessageRecorder() { setMessageHandler(m_previous); }
@@ -25,6 +26,7 @@ public:
     QString lastText() const { return seen.isEmpty() ? QString() : seen.last().text; }
 
     QList<MessageRequest> seen;
+    QList<MessageResult> answers;
     MessageResult answer = MessageResult::Yes;
 
 private:

@@ -1,4 +1,5 @@
 #include "database/Schema.h"
+#include "database/Seed.h"
 #include "foundation/admin/NamedSqlEditor.h"
 #include "foundation/admin/OperatorAdmin.h"
 #include "foundation/admin/SystemLog.h"
@@ -62,6 +63,8 @@ protected:
     void SetUp() override
     {
         AdminBooks::SetUp();
+        // The list's named statement as a new account set ships it.
+        database::loadSeedFile(c(), QStringLiteral(":/database/seed/XTSqlData.admin.tsv"));
         const QDate d(2026, 3, 10);
         const struct { QDate day; const char *time; const char *computer; const char *user; const char *text; } rows[] = {
             {d.addDays(-1), "23:59:59", "PC-A", "张三", "进入 采购订单 模块"},
@@ -109,6 +112,12 @@ TEST_F(SystemLogTest, QueriesWholeDaysAndContainedTexts)
     };
     for (const auto &k : cases)
         EXPECT_EQ(listed(k.q), k.expected) << k.what;
+}
+
+TEST_F(SystemLogTest, AnAccountSetWithoutTheStatementSaysSo)
+{
+    c().exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = 'SQLSystemLog'"));
+    EXPECT_EQ(errorOf([&] { SystemLog(c()).list({}); }), QStringLiteral("该模块没有SQL语句！"));
 }
 
 TEST_F(SystemLogTest, InvalidDatesGiveTheHintAndListNothing)
@@ -387,6 +396,60 @@ TEST_F(NamedSqlTest, SavingResetsEveryColumnsOperatorSideAndIsAllOrNothing)
     EXPECT_EQ(errorOf([&] { ed.save({}, {"SQLC", "x", "报表", false, ""}, {}); }), QStringLiteral("保存数据失败！"));
     EXPECT_EQ(ed.fields("SQLB2").size(), 2);
     EXPECT_EQ(c().scalar("SELECT Name FROM XTSqlData WHERE DataNo = 'SQLC'").toString(), QStringLiteral("商品资料"));
+}
+
+TEST_F(NamedSqlTest, SavingSeveralKeysIsAllOrNothingAndResetsOnlyTheShownKeysColumns)
+{
+    c().exec(QStringLiteral("INSERT INTO XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, ReadFlag, "
+                            "VisibleFlag, FixFlag, KeyFlag, CClientName, ClientWidth, ClientVisibleFlag) VALUES "
+                            "('SQLA', 1, 'OrderNo', '单号', 90, 0, 1, 0, 1, '我的单号', 30, 0)"));
+    const auto columnRows = [&](const char *dataNo) {
+        QSqlQuery q = c().exec(QStringLiteral("SELECT SerialNo, SqCFieldName, CClientName, ClientWidth, ClientVisibleFlag "
+                                              "FROM XTSqlField WHERE DataNo = :k ORDER BY SerialNo"),
+                               {{"k", QString::fromLatin1(dataNo)}});
+        QStringList rows;
+        while (q.next())
+            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                         q.value(2).toString(), q.value(3).toString(),
+                                                         q.value(4).toString());
+        return rows;
+    };
+    const QStringList storedA = columnRows("SQLA");
+    const QStringList storedB = columnRows("SQLB");
+    NamedSqlEditor ed(c(), "system", "系统管理员");
+    NamedSqlEditor::Key a = ed.keys("单据").first();
+    a.name = QStringLiteral("采购订单二");
+    NamedSqlEditor::Key b = ed.keys("基本资料").first();
+    b.dataSql = QStringLiteral("SELECT ClientCode FROM JBClient");
+    QList<NamedSqlEditor::Field> bFields = ed.fields("SQLB");
+    bFields[0].sqCFieldName = QStringLiteral("客户编号");
+
+    // The second key fails (its DataNo is taken): the first one stays unsaved too.
+    const struct { const char *what; NamedSqlEditor::KeyChange second; } failing[] = {
+        {"taken DataNo", {QString(), {"SQLC", "重复", "报表", false, ""}, std::nullopt}},
+        {"empty DataNo", {QString(), {"", "无标志", "报表", false, ""}, std::nullopt}},
+        {"two rows with one serial number",
+         {"SQLB", b, QList<NamedSqlEditor::Field>{bFields[0], bFields[0]}}},
+    };
+    for (const auto &f : failing) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(errorOf([&] { ed.save({{"SQLA", a, std::nullopt}, f.second}); }), QStringLiteral("保存数据失败！"));
+        EXPECT_EQ(c().scalar("SELECT Name FROM XTSqlData WHERE DataNo = 'SQLA'").toString(), QStringLiteral("采购订单"));
+        EXPECT_EQ(c().scalar("SELECT DataSql FROM XTSqlData WHERE DataNo = 'SQLB'").toString(), QStringLiteral("SELECT 2"));
+        EXPECT_EQ(columnRows("SQLA"), storedA);
+        EXPECT_EQ(columnRows("SQLB"), storedB);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM XTSqlData"), 3);
+    }
+
+    // Both go through: the shown key's columns are reset from the designer's
+    // values, the other key's (renamed) keep the operator's.
+    a.dataNo = QStringLiteral("SQLA2");
+    ed.save({{"SQLA", a, std::nullopt}, {"SQLB", b, bFields}});
+    EXPECT_EQ(c().scalar("SELECT Name FROM XTSqlData WHERE DataNo = 'SQLA2'").toString(), QStringLiteral("采购订单二"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM XTSqlData WHERE DataNo = 'SQLA'"), 0);
+    EXPECT_EQ(columnRows("SQLA2"), storedA);
+    EXPECT_EQ(columnRows("SQLA"), QStringList());
+    EXPECT_EQ(columnRows("SQLB"), QStringList({"1 客户编号 客户编号 80 1", "2 名称 名称 120 1", "3 备注 备注 60 0"}));
 }
 
 TEST_F(NamedSqlTest, DeletingAKeyRemovesItsColumns)

@@ -1,3 +1,4 @@
+#include "database/Seed.h"
 #include "foundation/admin/AdminWindows.h"
 #include "foundation/admin/OperatorAdmin.h"
 #include "foundation/admin/ui/TfrmChangePasswoed.h"
@@ -7,9 +8,14 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/rights/Rights.h"
 #include "platform/security/PasswordHash.h"
+#include "platform/grid/DataGrid.h"
+#include "tests/foundation/ReportFixture.h"
 #include "tests/foundation/RootFormsFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QDateEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,6 +31,13 @@ namespace {
 class AdminWindowsUi : public test::RootFormsDb
 {
 protected:
+    // What a new account set ships for the administration windows (the
+    // fixture empties the metadata tables).
+    void loadAdminSeeds()
+    {
+        for (const char *table : {"XTSqlData", "XTSqlField", "XTFCondition", "XTReport"})
+            database::loadSeedFile(conn(), QStringLiteral(":/database/seed/%1.admin.tsv").arg(QString::fromLatin1(table)));
+    }
     void addLogLine(const char *when, const char *computer, const char *text)
     {
         conn().exec(QStringLiteral("INSERT INTO XTUserLog (ActionDate, Computer, UserNo, ActionContent) "
@@ -37,6 +50,7 @@ protected:
 TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
 {
     registerAdminWindows();
+    loadAdminSeeds();
     addLogLine("2026-03-09T10:00:00", "PC-A", "昨天");
     addLogLine("2026-03-10T10:00:00", "PC-A", "今天A");
     addLogLine("2026-03-10T11:00:00", "PC-B", "今天B");
@@ -61,6 +75,66 @@ TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
     EXPECT_EQ(logLines().filter("今天").size(), 1);
     EXPECT_EQ(logLines().filter("昨天").size(), 1);
     EXPECT_EQ(logLines().filter("清除日志").size(), 1);
+}
+
+TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips)
+{
+    loadAdminSeeds();
+    addLogLine("2026-03-09T10:00:00", "PC-B", "step-one");
+    addLogLine("2026-03-10T09:00:00", "PC-A", "step-two");
+    addLogLine("2026-03-10T11:00:00", "PC-B", "step-three");
+    TfrmSystemLog w;
+    ASSERT_TRUE(w.init());
+    ASSERT_EQ(w.rowCount(), 3);
+    // The columns are the metadata's, captions and order.
+    QStringList captions;
+    for (const GridColumn &c : w.gdSystemLog()->columns())
+        if (c.visible)
+            captions << c.caption;
+    EXPECT_EQ(captions, QStringList({"发生时间", "计算机名", "用户登陆名", "操作过程描述"}));
+    // Newest first as listed; then sorted by computer, and within it by time.
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < w.gdSystemLog()->rowCount(); ++r)
+            out << w.gdSystemLog()->displayText(r, QStringLiteral("ActionContent"));
+        return out;
+    };
+    EXPECT_EQ(shown(), QStringList({"step-three", "step-two", "step-one"}));
+    w.gdSystemLog()->markSortColumn(QStringLiteral("Computer"), false);
+    w.gdSystemLog()->markSortColumn(QStringLiteral("ActionDate"), true);
+    EXPECT_EQ(shown(), QStringList({"step-two", "step-one", "step-three"}));
+
+    // The print menu offers the shipped read-only template, which prints
+    // what the grid shows.
+    QStringList items;
+    for (QAction *a : w.suiPrintMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), QStringLiteral("系统日志"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmSystemLog'")).toInt(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
+    {
+        test::PdfPrinter printer(pdf);
+        session().blnPrintPrivew = false;
+        w.PrintMenuClick(w.suiPrintMenu()->actions().first());
+        EXPECT_EQ(printer.jobs, 1);
+    }
+    const QString printed = test::pdfPageTexts(pdf).join(QLatin1Char('\n'));
+    for (const char *line : {"step-two", "step-one", "step-three", "PC-A"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << " in: " << printed.left(300).toStdString();
+    EXPECT_LT(printed.indexOf(QStringLiteral("step-two")), printed.indexOf(QStringLiteral("step-one")));
+    EXPECT_LT(printed.indexOf(QStringLiteral("step-one")), printed.indexOf(QStringLiteral("step-three")));
+
+    // Nothing listed: nothing to print.
+    w.findChild<QDateEdit *>("dtBeginDate")->setDate(QDate(2020, 1, 1));
+    w.findChild<QDateEdit *>("dtEndDate")->setDate(QDate(2020, 1, 1));
+    ASSERT_TRUE(w.runQuery());
+    EXPECT_EQ(w.rowCount(), 0);
+    messages.clear();
+    EXPECT_FALSE(w.CanPrint());
+    EXPECT_EQ(messageTexts(), QStringList({"没有可打印的数据！"}));
 }
 
 TEST_F(AdminWindowsUi, PasswordDialogChangesTheOwnPassword)
@@ -102,7 +176,12 @@ TEST_F(AdminWindowsUi, NamedSqlWindowEditsSavesAndDeletesKeys)
     std::unique_ptr<QWidget> owned(WindowRegistry::instance().create(QStringLiteral("TfrmSQLMade"), nullptr));
     auto *w = qobject_cast<TfrmSQLMade *>(owned.get());
     ASSERT_NE(w, nullptr);
+    const qsizetype linesBefore = logLines().size();
     ASSERT_TRUE(w->init());
+    // Opening is logged once, by the window's entry line.
+    ASSERT_EQ(logLines().size(), linesBefore + 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTUserLog WHERE UserNo = '系统管理员' "
+                                           "AND ActionContent LIKE '%进入SQL语句编辑器%'")).toInt(), 1);
     EXPECT_EQ(w->keyCount(), 0);   // "单据" first: none
     w->findChild<QComboBox *>("cmbType")->setCurrentIndex(1);
     ASSERT_EQ(w->keyCount(), 2);
@@ -126,6 +205,30 @@ TEST_F(AdminWindowsUi, NamedSqlWindowEditsSavesAndDeletesKeys)
     EXPECT_EQ(rows, QStringList({"1 ClientCode 客户编号 80 1", "2 ClientName 客户名称 120 1"}));
     EXPECT_EQ(conn().scalar("SELECT DataSql FROM XTSqlData WHERE DataNo = 'SQLB'").toString(),
               QStringLiteral("SELECT ClientCode, ClientName FROM JBClient"));
+
+    // Two keys changed, the second cannot be written (its DataNo is taken):
+    // neither is saved.
+    auto *dataNo = w->findChild<QLineEdit *>("edtDataNo");
+    auto *name = w->findChild<QLineEdit *>("edtName");
+    auto *keys = w->findChild<QListWidget *>("lstKeys");
+    ASSERT_EQ(keys->count(), 2);
+    keys->setCurrentRow(0);
+    name->setText(QStringLiteral("客户资料二"));
+    keys->setCurrentRow(1);
+    dataNo->setText(QStringLiteral("SQLB"));
+    messages.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_TRUE(messageTexts().last().startsWith("保存数据失败！"));
+    EXPECT_EQ(conn().scalar("SELECT Name FROM XTSqlData WHERE DataNo = 'SQLB'").toString(), QStringLiteral("客户资料"));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData WHERE DataNo = 'SQLC'").toInt(), 1);
+    // Put right, both go through; the key not shown keeps its columns' operator values.
+    conn().exec(QStringLiteral("UPDATE XTSqlField SET CClientName = '我的编号', ClientWidth = 20 WHERE DataNo = 'SQLB'"));
+    dataNo->setText(QStringLiteral("SQLC2"));
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(conn().scalar("SELECT Name FROM XTSqlData WHERE DataNo = 'SQLB'").toString(), QStringLiteral("客户资料二"));
+    EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM XTSqlData WHERE DataNo = 'SQLC2'").toInt(), 1);
+    EXPECT_EQ(conn().scalar("SELECT CClientName FROM XTSqlField WHERE DataNo = 'SQLB' AND SerialNo = 1").toString(),
+              QStringLiteral("我的编号"));
 
     // A new key without its DataNo is refused with the reason; nothing is added.
     w->addKey();

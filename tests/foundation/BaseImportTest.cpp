@@ -1,5 +1,6 @@
 #include "foundation/admin/BaseImport.h"
 #include "foundation/admin/ui/TfrmImportBaseInfo.h"
+#include "foundation/metadata/ModuleColumns.h"
 #include "platform/core/Decimal.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "tests/common/WindowDbFixture.h"
@@ -71,14 +72,10 @@ protected:
         throw std::logic_error("no target");
     }
 
-    // Auto-mapping, plus the brand column by hand.
+    // Auto-mapping by caption ("品牌" included).
     QList<ImportMapping> goodsMapping(const SheetTable &sheet)
     {
-        QList<ImportMapping> m = autoMap(sheet.titles, importFields(conn(), target("JBGoods")));
-        for (ImportMapping &p : m)
-            if (p.source == QStringLiteral("品牌"))
-                p.target = QStringLiteral("BrandName");
-        return m;
+        return autoMap(sheet.titles, importFields(conn(), target("JBGoods")));
     }
 
     QStringList goodsRows()
@@ -266,13 +263,17 @@ TEST_F(BaseImportDb, WindowWalksFromTheFileToTheResultList)
     ASSERT_EQ(w.cmbOrignTable()->count(), 1);
     w.chooseSourceTable(w.cmbOrignTable()->itemText(0));
     ASSERT_EQ(w.dbgFiedls()->rowCount(), kImportTitles.size());
-    // Code and name map themselves by caption; the brand is mapped by hand.
+    // Every column maps itself by caption, the brand too, although the goods
+    // list does not show it.
     const auto target = [&](int row) {
         return qobject_cast<QComboBox *>(w.dbgFiedls()->cellWidget(row, 1))->currentData().toString();
     };
-    EXPECT_EQ(target(0), QStringLiteral("GoodsCode"));
-    EXPECT_EQ(target(1), QStringLiteral("GoodsName"));
-    w.setMapping(5, QStringLiteral("BrandName"));
+    const QStringList mapped{"GoodsCode", "GoodsName", "GoodsTypeName", "BaseUnit", "SRefPrice", "BrandName"};
+    for (int row = 0; row < mapped.size(); ++row)
+        EXPECT_EQ(target(row), mapped.at(row)) << kImportTitles.at(row).toStdString();
+    for (const SqlFieldRow &f : OpenModuleFields(conn(), QStringLiteral("SQLGoods")))
+        EXPECT_FALSE(f.sqFieldName.compare(QStringLiteral("BrandName"), Qt::CaseInsensitive) == 0
+                     && f.clientVisibleFlag.value_or(f.visibleFlag));
     const ImportResult r = w.startImport();
     EXPECT_EQ(r.added, 3);
     EXPECT_TRUE(w.memMSG()->toPlainText().contains(QStringLiteral("【可乐】导入成功！")));

@@ -1,3 +1,4 @@
+#include "foundation/accounts/ui/TfrmUseAccount.h"
 #include "foundation/admin/AdminWindows.h"
 #include "foundation/admin/ui/TfrmUserInfo.h"
 #include "foundation/admin/ui/TfrmUserRightEdit.h"
@@ -5,9 +6,11 @@
 #include "foundation/rights/Rights.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/dataset/DataSet.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
@@ -97,10 +100,31 @@ TEST_F(OperatorFlow, AdministratorCreatesAnOperatorWhoMayOpenAndAddGoodsButNotDe
     ASSERT_TRUE(drove);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTOPRight WHERE UserNo = :u"), {{"u", userNo}}).toInt(), 2);
 
-    // The operator logs in: the goods list opens, adding is offered, deleting is not.
-    session().strUserNo = userNo;
-    session().strUserCode = QStringLiteral("op5");
-    session().strUserName = QStringLiteral("李四");
+    // The operator logs in on the log-in page with the password just saved;
+    // a wrong one is refused and leaves the administrator logged in.
+    {
+        TfrmUseAccount login;
+        login.setPageIndex(2);
+        login.show();
+        auto *names = login.findChild<QComboBox *>(QStringLiteral("suicmbName"));
+        auto *password = login.findChild<QLineEdit *>(QStringLiteral("suidbPassWord"));
+        ASSERT_TRUE(names && password);
+        names->setCurrentText(QStringLiteral("李四"));
+        ASSERT_EQ(names->currentText(), QStringLiteral("李四"));
+        password->setText(QStringLiteral("pw4"));
+        ASSERT_TRUE(test::clickButton(&login, "suibtLogin"));
+        EXPECT_EQ(login.Loginflag, 0);
+        EXPECT_EQ(messageTexts().last(), QStringLiteral("密码错误！"));
+        EXPECT_EQ(session().strUserCode, QStringLiteral("system"));
+        password->setText(QStringLiteral("pw5"));
+        ASSERT_TRUE(test::clickButton(&login, "suibtLogin"));
+        ASSERT_EQ(login.Loginflag, 1);
+    }
+    EXPECT_EQ(session().strUserNo, userNo);
+    EXPECT_EQ(session().strUserCode, QStringLiteral("op5"));
+    EXPECT_EQ(session().strUserName, QStringLiteral("李四"));
+
+    // The goods list opens, adding is offered, deleting is not.
     std::unique_ptr<QWidget> owned(WindowRegistry::instance().create(QStringLiteral("TfrmGoodsInfo"), nullptr));
     auto *goods = qobject_cast<TfrmRoot *>(owned.get());
     ASSERT_NE(goods, nullptr);
@@ -127,9 +151,24 @@ TEST_F(OperatorFlow, OperatorListRefusesTheAdministratorAndDeletesOthersWithThei
     answers = {MessageResult::No};
     users.action(QStringLiteral("bDeleteOrder"))->trigger();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = '000007'")), 1);
+    // A delete the database refuses is an error box with its reason; nothing goes.
+    conn().exec(QStringLiteral("CREATE TABLE OperatorHold (UserNo varchar(20) REFERENCES JBUser(UserNo))"));
+    conn().exec(QStringLiteral("INSERT INTO OperatorHold (UserNo) VALUES ('000007')"));
+    messages.clear();
+    users.action(QStringLiteral("bDeleteOrder"))->trigger();
+    conn().exec(QStringLiteral("DROP TABLE OperatorHold"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().title, QStringLiteral("错误！"));
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("该记录可能已经发生业务关系！，不能删除\n")))
+        << messages.last().text.toStdString();
+    EXPECT_GT(messages.last().text.size(), QStringLiteral("该记录可能已经发生业务关系！，不能删除\n").size());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = '000007'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTOPRight WHERE UserNo = '000007'")), 1);
+    ASSERT_TRUE(rows->locate(QStringLiteral("UserNo"), QStringLiteral("000007")));
     users.action(QStringLiteral("bDeleteOrder"))->trigger();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = '000007'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTOPRight WHERE UserNo = '000007'")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTUserLog WHERE ActionContent LIKE '%000007'")), 1);
+    // One line per attempt: it is written before the delete, whatever its outcome.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XTUserLog WHERE ActionContent LIKE '%000007'")), 2);
     EXPECT_FALSE(rows->locate(QStringLiteral("UserNo"), QStringLiteral("000007")));
 }

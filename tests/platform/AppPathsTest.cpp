@@ -86,6 +86,7 @@ TEST(AppPaths, ShippedFilesAreCopiedWhenMissingOrOlder)
     writeFile(program.filePath(QStringLiteral("Data/Kalb.dat")), "empty books v2", build);
     writeFile(program.filePath(QStringLiteral("Data/yszt.dat")), "demo books v2", build);
     writeFile(program.filePath(QStringLiteral("account.mis")), "catalogue v2", build);
+    writeFile(program.filePath(QStringLiteral("Upgrade.dat")), "package v2", build);
     writeFile(program.filePath(QStringLiteral("help/Velko说明书.html")), "contents v2", build);
     writeFile(program.filePath(QStringLiteral("help/style.css")), "css v2", build);
     writeFile(program.filePath(QStringLiteral("Data/notes.txt")), "not shipped", build);
@@ -99,6 +100,7 @@ TEST(AppPaths, ShippedFilesAreCopiedWhenMissingOrOlder)
         {"Data/Kalb.dat", "empty books v2"},    // older: replaced
         {"Data/yszt.dat", "demo books v2"},     // missing: copied
         {"account.mis", "catalogue v2"},
+        {"Upgrade.dat", "package v2"},
         {"help/Velko说明书.html", "contents v2"},
         {"help/style.css", "css edited here"},  // newer: kept
     };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tolvex;
 
 namespace {
@@ -421,4 +423,130 @@ TEST_F(DataSetDb, FileCopyKeepsFieldsRowsStatesAndOriginals)
     junk.close();
     EXPECT_THROW(copy.loadFromFile(junk.fileName()), DataSetError);
     EXPECT_EQ(copy.recordCount(), 3); // a failed load leaves the set as it was
+}
+
+namespace {
+
+// Every field and value of a set, with its type, for comparing two readings.
+void expectSameDataSets(DataSet &straight, DataSet &driver, const QString &what)
+{
+    ASSERT_EQ(straight.fieldCount(), driver.fieldCount()) << qPrintable(what);
+    for (int f = 0; f < straight.fieldCount(); ++f) {
+        EXPECT_EQ(straight.fieldDef(f).name, driver.fieldDef(f).name) << qPrintable(what);
+        EXPECT_EQ(int(straight.fieldDef(f).type), int(driver.fieldDef(f).type))
+            << qPrintable(what) << " " << qPrintable(driver.fieldDef(f).name);
+        EXPECT_EQ(straight.fieldDef(f).size, driver.fieldDef(f).size) << qPrintable(what);
+    }
+    ASSERT_EQ(straight.recordCount(), driver.recordCount()) << qPrintable(what);
+    for (int r = 0; r < straight.recordCount(); ++r) {
+        for (int f = 0; f < straight.fieldCount(); ++f) {
+            const QVariant a = straight.valueAt(r, f);
+            const QVariant b = driver.valueAt(r, f);
+            const QString where = QStringLiteral("%1, row %2, %3").arg(what).arg(r).arg(driver.fieldDef(f).name);
+            EXPECT_EQ(a.typeId(), b.typeId()) << qPrintable(where);
+            EXPECT_EQ(a.isNull(), b.isNull()) << qPrintable(where);
+            EXPECT_EQ(a, b) << qPrintable(where) << " " << qPrintable(a.toString()) << " / " << qPrintable(b.toString());
+            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+                EXPECT_EQ(a.toString().isNull(), b.toString().isNull()) << qPrintable(where);
+        }
+    }
+}
+
+} // namespace
+
+// The embedded server's rows are read straight from its statement; Qt's
+// driver reads the same statement as well. Both give the same fields, rows,
+// types, nulls and amounts, on both servers (PostgreSQL always reads through
+// the driver).
+TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
+{
+    Connection &c = conn();
+    c.execBatch(QStringLiteral("CREATE TABLE DsMixed (Id INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(20), Memo TEXT, "
+                               "Big BIGINT, Amount NUMERIC(18,4), Money NUMERIC(18,2), Rate FLOAT, Day DATE, "
+                               "Stamp TIMESTAMP, Bytes %1)")
+                    .arg(c.isPostgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+    const QString insert = QStringLiteral(
+        "INSERT INTO DsMixed (Id, Name, Memo, Big, Amount, Money, Rate, Day, Stamp, Bytes) "
+        "VALUES (:i, :n, :m, :b, :a, :o, :r, :d, :s, :y)");
+    const QVariant none;
+    struct Row { int id; QVariant name, memo, big, amount, money, rate, day, stamp, bytes; };
+    const Row rows[] = {
+        {1, QStringLiteral("苹果"), QStringLiteral("line\nbreak 'quoted'"), qlonglong(9000000000LL),
+         Decimal::parse("-1234.5678")->toVariant(), Decimal::parse("0.125")->toVariant(), 0.1,
+         QDate(2026, 3, 15), kStamp, QByteArray("\x00\x01\xff", 3)},
+        {2, none, none, none, none, none, none, none, none, none},
+        {3, QString(""), QString(""), qlonglong(0), Decimal().toVariant(), Decimal().toVariant(), 0.0,
+         QDate(2000, 1, 1), QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QByteArray("x")},
+        {4, QStringLiteral("\"引号\""), none, std::numeric_limits<qlonglong>::min(),
+         Decimal::parse("99999999999999.9999")->toVariant(), Decimal::parse("-0.005")->toVariant(), -2.5e10,
+         none, none, none},
+    };
+    for (const Row &r : rows) {
+        c.exec(insert, {{"i", r.id}, {"n", r.name}, {"m", r.memo}, {"b", r.big}, {"a", r.amount}, {"o", r.money},
+                        {"r", r.rate}, {"d", r.day}, {"s", r.stamp}, {"y", r.bytes}});
+    }
+
+    struct Case { const char *sql; QVariantMap params; };
+    const Case cases[] = {
+        {"SELECT * FROM DsMixed ORDER BY Id", {}},
+        // Expressions: typed from the values of all rows.
+        {"SELECT Id, Amount * 2 AS Twice, Name || '!' AS Shout, NULL AS Blank, COALESCE(Money, Id) AS Either, "
+         "Id AS \"Quoted Name\" FROM DsMixed ORDER BY Id", {}},
+        {"SELECT COUNT(*) AS N, SUM(Amount) AS Total, MAX(Name) AS Top, MIN(Day) AS First FROM DsMixed", {}},
+        // Named parameters, one used twice, with and without the colon, a null text, a date and an amount.
+        {"SELECT Id, Name, Day FROM DsMixed WHERE Name = :n OR (CAST(:n AS VARCHAR(20)) IS NULL AND Id = :two) "
+         "OR Day = :d OR Amount = :a ORDER BY Id",
+         {{":n", QString()}, {"two", 2}, {"d", QDate(2000, 1, 1)}, {"a", Decimal::parse("-1234.5678")->toVariant()}}},
+        {"SELECT * FROM DsMixed WHERE Name = :n", {{"n", QStringLiteral("苹果")}, {"unused", 1}}},
+        {"SELECT * FROM DsMixed WHERE 1 = 2", {}},
+    };
+    for (const Case &k : cases) {
+        const QString sql = QString::fromUtf8(k.sql);
+        DataSet straight, driver;
+        straight.open(c, sql, k.params);
+        c.setDirectReading(false);
+        driver.open(c, sql, k.params);
+        c.setDirectReading(true);
+        expectSameDataSets(straight, driver, sql);
+    }
+
+    // The same values on both servers.
+    DataSet ds;
+    ds.open(c, QStringLiteral("SELECT * FROM DsMixed ORDER BY Id"));
+    ASSERT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.valueAt(0, ds.fieldIndex(QStringLiteral("Money"))), Decimal::parse("0.13")->toVariant());
+    EXPECT_EQ(ds.valueAt(3, ds.fieldIndex(QStringLiteral("Money"))), Decimal::parse("-0.01")->toVariant());
+    EXPECT_EQ(ds.valueAt(3, ds.fieldIndex(QStringLiteral("Big"))), QVariant(std::numeric_limits<qlonglong>::min()));
+    EXPECT_EQ(ds.valueAt(0, ds.fieldIndex(QStringLiteral("Bytes"))), QVariant(QByteArray("\x00\x01\xff", 3)));
+    EXPECT_EQ(ds.valueAt(2, ds.fieldIndex(QStringLiteral("Name"))), QVariant(QString("")));
+    EXPECT_TRUE(ds.valueAt(1, ds.fieldIndex(QStringLiteral("Name"))).isNull());
+    EXPECT_EQ(ds.valueAt(3, ds.fieldIndex(QStringLiteral("Name"))), QVariant(QStringLiteral("\"引号\"")));
+
+    // Failures: the same reason on both paths, and the set stays closed.
+    const Case failing[] = {
+        {"SELECT Nope FROM DsMixed", {}},
+        {"SELECT * FROM DsMixed WHERE Id = :id", {}},
+    };
+    for (const Case &k : failing) {
+        QString reasons[2];
+        for (int path = 0; path < 2; ++path) {
+            c.setDirectReading(path == 0);
+            DataSet failed;
+            try {
+                failed.open(c, QString::fromUtf8(k.sql), k.params);
+                ADD_FAILURE() << k.sql << " opened";
+            } catch (const DbError &e) {
+                reasons[path] = e.reason();
+            }
+            EXPECT_FALSE(failed.isActive()) << k.sql;
+        }
+        c.setDirectReading(true);
+        EXPECT_FALSE(reasons[0].isEmpty()) << k.sql;
+        EXPECT_EQ(reasons[0], reasons[1]) << k.sql;
+    }
+    // A failure on a later row is reported, never a shortened set.
+    ds.setFilter(QStringLiteral("Id > 0"));
+    EXPECT_THROW(ds.open(c, QStringLiteral("SELECT Id, ABS(Big) AS Size FROM DsMixed ORDER BY Id")), DbError);
+    EXPECT_FALSE(ds.isActive());
+    EXPECT_EQ(ds.recordCount(), 0);
 }

@@ -129,8 +129,9 @@ TfrmBackUp::TfrmBackUp(QWidget *parent) : TfrmBackupBase(parent, "dbeBackUpDir",
 
 void TfrmBackUp::browse()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("保存备份文件"), m_path->text(),
-                                                      tr("数据备份文件 (*.dat)"));
+    const QString file = chooseFile ? chooseFile(m_path->text())
+                                    : QFileDialog::getSaveFileName(this, tr("保存备份文件"), m_path->text(),
+                                                                   tr("数据备份文件 (*.dat)"));
     if (file.isEmpty())
         return;
     m_path->setText(file.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".dat"));
@@ -171,7 +172,9 @@ void TfrmDataBaseRestore::IniForm()
 
 void TfrmDataBaseRestore::browse()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("打开备份文件"), m_path->text(), tr("备份文件 (*.dat)"));
+    const QString file = chooseFile ? chooseFile(m_path->text())
+                                    : QFileDialog::getOpenFileName(this, tr("打开备份文件"), m_path->text(),
+                                                                   tr("备份文件 (*.dat)"));
     if (!file.isEmpty())
         m_path->setText(file);
 }

@@ -22,6 +22,9 @@ public:
     QLineEdit *pathEdit() const { return m_path; }
     QProgressBar *pgbBackup() const { return m_progress; }
     void IniForm() override;
+    // Chooses the file for the browse button (the file dialog unless set;
+    // tests set it). Given the path typed; an empty result changes nothing.
+    std::function<QString(const QString &current)> chooseFile;
 
 protected:
     TfrmBackupBase(QWidget *parent, const char *pathName, const QString &startText);

@@ -307,15 +307,17 @@ bool TfrmSQLMade::save()
     storeShownKey();
     bool ok = true;
     try {
-        // Key records edited elsewhere keep their stored column rows.
+        // The shown key is written with its column rows; key records edited
+        // elsewhere keep their stored column rows. All in one transaction.
+        QList<NamedSqlEditor::KeyChange> changes;
         for (int i = 0; i < m_cache.size(); ++i) {
             const CachedKey &c = m_cache[i];
             if (i == m_shown)
-                editor().save(c.original, c.key, shownFields());
+                changes.append({c.original, c.key, shownFields()});
             else if (c.changed)
-                editor().save(c.original, c.key, c.original.isEmpty() ? QList<NamedSqlEditor::Field>{}
-                                                                        : editor().fields(c.original));
+                changes.append({c.original, c.key, std::nullopt});
         }
+        editor().save(changes);
     } catch (const Error &e) {
         infoBox(e.text(), this);
         ok = false;

@@ -1,19 +1,20 @@
 #include "foundation/admin/ui/TfrmSystemLog.h"
 
 #include "foundation/forms/ui/DialogWidgets.h"
+#include "foundation/reports/DefaultTemplates.h"
+#include "foundation/reports/PrintService.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
 #include "platform/core/Error.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetModel.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QDateEdit>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tolvex {
@@ -50,24 +51,28 @@ TfrmSystemLog::TfrmSystemLog(QWidget *parent)
     auto *clear = dialogs::button(tr("清除日志"), "btnClear", this);
     connect(query, &QPushButton::clicked, this, [this] { runQuery(); });
     connect(clear, &QPushButton::clicked, this, [this] { clearLog(); });
+    // Printing through the module's templates (the print menu).
+    auto *print = new QToolButton(this);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setText(tr("打 印"));
+    print->setMenu(suiPrintMenu());
+    print->setPopupMode(QToolButton::InstantPopup);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(query);
     buttons->addWidget(clear);
+    buttons->addWidget(print);
     buttons->addStretch();
 
-    m_model = new QStandardItemModel(0, 4, this);
-    m_model->setHorizontalHeaderLabels({tr("发生时间"), tr("计算机名"), tr("用户登陆名"), tr("操作过程描述")});
-    auto *sorted = new QSortFilterProxyModel(this);
-    sorted->setSourceModel(m_model);
-    m_grid = new QTableView(this);
+    m_data = new DataSet(this);
+    m_data->setObjectName(QStringLiteral("dtsSystemLog"));
+    m_model = new DataSetModel(m_data, this);
+    m_model->setReadOnly(true);
+    m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("gdSystemLog"));
-    m_grid->setModel(sorted);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The proxy sorts stably, so sorting one column after another sorts by
-    // several columns at once, the last clicked first.
-    m_grid->setSortingEnabled(true);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setModel(m_model);
+    m_grid->setReadOnly(true);
+    m_grid->setRowSelect(true);
+    connect(m_grid, &DataGrid::sortMarkingChanged, this, &TfrmSystemLog::sortMarkingChanged);
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(form);
@@ -75,30 +80,34 @@ TfrmSystemLog::TfrmSystemLog(QWidget *parent)
     top->addWidget(m_grid, 1);
 }
 
+TfrmSystemLog::~TfrmSystemLog() = default;
+
 void TfrmSystemLog::IniForm()
 {
     m_query = {};
+    // Columns before rows, so that the grid lays the rows out once.
+    initDbGrid(m_grid, SystemLog::dataNo());
     fill();
+    IniPrintMenu();
 }
 
 void TfrmSystemLog::fill()
 {
-    m_model->removeRows(0, m_model->rowCount());
     try {
-        QSqlQuery q = SystemLog(connection()).list(m_query);
-        while (q.next()) {
-            QList<QStandardItem *> row;
-            const QDateTime at = q.value(0).toDateTime();
-            auto *when = new QStandardItem(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            when->setData(at, Qt::UserRole);
-            row << when;
-            for (int i = 1; i < 4; ++i)
-                row << new QStandardItem(q.value(i).toString());
-            m_model->appendRow(row);
-        }
+        QVariantMap params;
+        const QString sql = SystemLog(connection()).listSql(m_query, params);
+        m_data->open(connection(), sql, params);
+        sortMarkingChanged();
     } catch (const Error &e) {
+        m_data->close();
         ShowErrorMsg(e.text(), this);
     }
+}
+
+void TfrmSystemLog::sortMarkingChanged()
+{
+    // The rows are sorted on the client by every marked column, in marking order.
+    sortRowsAsMarked(*m_data, *m_grid);
 }
 
 bool TfrmSystemLog::runQuery()
@@ -129,7 +138,29 @@ void TfrmSystemLog::clearLog()
 
 int TfrmSystemLog::rowCount() const
 {
-    return m_model->rowCount();
+    return m_data->isActive() ? m_data->recordCount() : 0;
+}
+
+QList<QPair<QString, const ReportDataSource *>> TfrmSystemLog::reportSources()
+{
+    // What the grid shows, in its order.
+    m_printSource = std::make_unique<ModelReportDataSource>(m_grid->maskedModel());
+    return {{masterSourceName(), m_printSource.get()}};
+}
+
+void TfrmSystemLog::ensureDefaultReport()
+{
+    if (m_grid->columns().isEmpty())
+        return;
+    ensureDefaultTemplate(connection(), ModuleNo(), moduleCaption(), reportColumnsFromGrid(*m_grid));
+}
+
+bool TfrmSystemLog::CanPrint()
+{
+    if (rowCount() > 0)
+        return true;
+    ShowHintMsg(tr("没有可打印的数据！"), this);
+    return false;
 }
 
 } // namespace tolvex

@@ -192,10 +192,8 @@ void TfrmUserInfo::deleteOperatorClick()
         OperatorAdmin(connection(), session().strUserCode, session().strUserName).deleteOperator(key, ModuleCName());
         deleted = true;
     } catch (const Error &e) {
-        if (e.kind() == ErrorKind::Refused)
-            ShowErrorMsg(e.message(), this);
-        else
-            ShowHintMsg(e.text(), this);
+        // A refusal, or the delete's message with the database's reason.
+        ShowErrorMsg(e.text(), this);
     }
     if (!openRows(currentCondition()))
         return;

@@ -1,5 +1,6 @@
 #include "foundation/forms/ui/TfrmRoot.h"
 #include "foundation/forms/ui/DataBinder.h"
+#include "foundation/forms/BaseRecordRules.h"
 
 #include "foundation/metadata/ModuleMetadata.h"
 #include "foundation/rights/Rights.h"
@@ -12,6 +13,8 @@
 #include "foundation/reports/ReportTemplates.h"
 #include "foundation/reports/ui/TfrmReportDesign.h"
 #include "foundation/filters/ui/TfrmFilterCondition.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Messages.h"
 
@@ -272,6 +275,18 @@ void TfrmRoot::IniOperatorRight()
 }
 
 void TfrmRoot::IniForm() {}
+
+void TfrmRoot::sortRowsAsMarked(DataSet &rows, const DataGrid &grid)
+{
+    QList<SortMark> marks;
+    for (const DataGrid::SortKey &k : grid.sortKeys())
+        marks << SortMark{k.field, k.order == Qt::DescendingOrder};
+    try {
+        rows.setSort(sortTextOf(marks));
+    } catch (const DataSetError &) {
+        // A column that is not a field of the rows sorts only on screen.
+    }
+}
 
 void TfrmRoot::IniPrintMenu()
 {

@@ -19,6 +19,7 @@ namespace tolvex {
 
 class Connection;
 class DataGrid;
+class DataSet;
 class ReportDataSource;
 struct ReportTemplate;
 
@@ -179,6 +180,10 @@ protected:
     // Moves the focus to the next or previous control of this window.
     void moveFocus(bool forward);
 
+    // Sorts the rows on the client by every column the grid's sort marks name,
+    // in marking order; a column that is not a field of the rows sorts only
+    // on screen.
+    static void sortRowsAsMarked(DataSet &rows, const DataGrid &grid);
     // Column rows of a key already read by the window; the next
     // initDbGrid of that key uses them instead of reading them again.
     void primeGridColumns(const QString &dataNo, const QList<SqlFieldRow> &rows);

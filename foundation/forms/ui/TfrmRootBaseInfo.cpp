@@ -472,15 +472,8 @@ void TfrmRootBaseInfo::bQuitExecute() { close(); }
 
 void TfrmRootBaseInfo::dbgBaseInfoSortMarkingChanged()
 {
-    QList<SortMark> marks;
-    for (const DataGrid::SortKey &k : m_grid->sortKeys())
-        marks << SortMark{k.field, k.order == Qt::DescendingOrder};
     const QVariant key = currentKey();
-    try {
-        m_data->setSort(sortTextOf(marks));
-    } catch (const DataSetError &) {
-        // A column that is not a field of the rows sorts only on screen.
-    }
+    sortRowsAsMarked(*m_data, *m_grid);
     returnToKey(key);
 }
 
