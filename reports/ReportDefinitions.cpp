@@ -193,9 +193,14 @@ QList<ReportDefinition> stockLineReports(bool sales)
                  sales ? "SQLQryCKXSStoreTotal" : "SQLQryCKJHStoreTotal", 0,
                  {"StoreCode", amount, "Quantity", "TaxAmount", "Amount"},
                  sales ? QList<PanelField>{store, goods, partner} : QList<PanelField>{goods, store, partner});
-    // Cost price and cost amount are withheld wherever the rows carry them.
-    for (ReportDefinition &d : out)
-        d = withCost(d, {"CKPrice", "CKAmount"});
+    // Cost price and cost amount are withheld wherever the rows carry them:
+    // every line, and the summed cost of the deliveries.
+    for (ReportDefinition &d : out) {
+        if (d.viewType == 2)
+            d = withCost(d, {"CKPrice", "CKAmount"});
+        else if (sales)
+            d = withCost(d, {"CKAmount"});
+    }
     return out;
 }
 
@@ -396,18 +401,18 @@ QList<ReportDefinition> stockReports()
         {"TfrmQryCKCombineDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装明细表"), "SQLQryCKCombineDetail",
          "TfrmQryCKCombineTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装汇总表"), "SQLQryCKCombineTotal",
          "TfrmCKCombine", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {orderNo, goods, store},
-         lineCost, {}},
+         lineCost, lineCost},
         {"TfrmQryCKDepartDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸明细表"), "SQLQryCKDepartdetail",
          "TfrmQryCKDepartTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸汇总表"), "SQLQryCKDepartTotal",
          "TfrmCKDepart", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {goods, store, orderNo},
-         lineCost, {}},
+         lineCost, lineCost},
         {"TfrmQryCKLoseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损明细表"), "SQLQryCKCloseDetail",
          "TfrmQryCKLoseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损汇总表"), "SQLQryCKCloseTotal", "TfrmCKLose",
          names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, store}, {orderNo, store}, lineCost, amountCost},
         {"TfrmQryCKCheckDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点明细表"), "SQLQryCKCheckDetail",
          "TfrmQryCKCheckTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库盘点汇总表"), "SQLQryCKCheckTotal",
          "", names({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CkAmount"}), {orderNo, store},
-         {orderNo, store}, amountCost, amountCost},
+         {orderNo, store}, lineCost, amountCost},
     };
     QList<ReportDefinition> out;
     for (const Pair &p : pairs) {
@@ -466,6 +471,8 @@ QList<ReportDefinition> stockReports()
     ledger.kindColumn = QStringLiteral("BillKind");
     ledger.orderNoColumn = QStringLiteral("OrderNO");
     ledger.sortsByColumnTitle = false;
+    // Movements are valued at cost.
+    ledger.costColumns = names({"InAmount", "OutAmount"});
     PanelField onlyMoved = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "只显示本期发生过业务的商品"), "ShowExecute", 0);
     onlyMoved.checkBox = true;
     ReportDefinition summary = parameterised(toDetail(
@@ -476,6 +483,7 @@ QList<ReportDefinition> stockReports()
               {stockStore, goodsNo, goodsName, goodsType, onlyMoved, department, salesman, typeCode}),
         "TfrmQryCKDetail", {key("GoodsCode")}, names({"StoreName", "DepartmentName", "EmployeeName", "GoodsTypeCode", "GoodsTypeName"})));
     summary.params.append({QStringLiteral("ShowExecute"), From::Check, QStringLiteral("ShowExecute"), 0});
+    summary.costColumns = names({"BeginAmount", "TBuyAmount", "TNotBuyAmount", "TSaleAmount", "TNotSaleAmount", "EndAmount"});
     summary.hidesRefresh = true;
     summary.copiedRowFields = {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsNo")},
                                {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}};
@@ -586,6 +594,9 @@ QList<ReportDefinition> analysisReports()
     goodsMargin.drillTarget = QStringLiteral("TfrmQryXSMLDetail");
     goodsMargin.drillKeys = {key("GoodsCode")};
     goodsMargin.copiedFields = names({"StoreName", "GoodsCode", "GoodsName", "ClientName"});
+    // The margin is the sales less their cost: it is withheld with the cost.
+    const std::initializer_list<const char *> marginCost{"CKAmount", "ProfitAmount"};
+    goodsMargin = withCost(goodsMargin, marginCost);
 
     ReportDefinition slow = dated("TfrmQryXSZSTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "滞销商品统计表"), "SQLQryXSZSTotal",
                                   0, {"GoodsCode", "Quantity", "Amount", "OutQuantity", "OutCKAmount"},
@@ -607,6 +618,8 @@ QList<ReportDefinition> analysisReports()
                                {QStringLiteral("OutQuantity"), From::Number, QStringLiteral("OutQuantity"), 0},
                                {QStringLiteral("Quantity"), From::Number, QStringLiteral("Quantity"), 0},
                                {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0}}, false);
+    // The stock is valued at cost.
+    slow = withCost(slow, {"Amount", "OutCKAmount"});
 
     ReportDefinition monthly;
     monthly.className = QStringLiteral("TfrmQryCKXSMonthTotal");
@@ -624,6 +637,8 @@ QList<ReportDefinition> analysisReports()
                       {QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
                       {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
                       {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
+    // Opening and closing stock and the month's sales are valued at cost.
+    monthly = withCost(monthly, {"BeAmount", "SaleCKAmount", "SaleReCKAmount", "RealSaleCKAmount", "EnAmount"});
 
     ReportDefinition newGoods = monthly;
     newGoods.className = QStringLiteral("TfrmQryNewGoodsTotal");
@@ -633,6 +648,7 @@ QList<ReportDefinition> analysisReports()
     newGoods.panel = {typedName, goodsCode};
     newGoods.checksMonth = false;
     newGoods.params.clear();
+    newGoods = withCost(newGoods, {"InAmount", "OutAmount", "Amount"});
 
     QList<ReportDefinition> prices;
     for (const bool purchase : {true, false}) {
@@ -650,17 +666,20 @@ QList<ReportDefinition> analysisReports()
         prices << d;
     }
     return QList<ReportDefinition>{
-               dated("TfrmQryXSMLClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售毛利汇总表"),
-                     "SQLQryXSMLClientTotal", 0, {"ClientCode", "Amount", "CKAmount", "ProfitAmount"},
-                     {store, client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21)}),
+               withCost(dated("TfrmQryXSMLClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售毛利汇总表"),
+                              "SQLQryXSMLClientTotal", 0, {"ClientCode", "Amount", "CKAmount", "ProfitAmount"},
+                              {store, client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21)}),
+                        marginCost),
                goodsMargin,
-               toBill(dated("TfrmQryXSMLDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售毛利明细表"), "SQLQryXSMLDetail", 2,
-                            {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"},
-                            {store, goodsCode, goodsName, client}),
-                      "TfrmCKXSOrder"),
-               toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
-                            "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
-                      "TfrmCKXSOrder"),
+               withCost(toBill(dated("TfrmQryXSMLDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售毛利明细表"),
+                                     "SQLQryXSMLDetail", 2, {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"},
+                                     {store, goodsCode, goodsName, client}),
+                               "TfrmCKXSOrder"),
+                        marginCost),
+               withCost(toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
+                                     "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
+                               "TfrmCKXSOrder"),
+                        marginCost),
                slow,
                monthly,
                newGoods,
@@ -708,6 +727,7 @@ QList<ReportDefinition> productionReports()
         dated("TfrmQrySCInStoreTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库汇总表"), "SqlQrySCInStoreTotal", 1,
               {"OrderNO", "Quantity", "CKAmount"}, {orderNoHas, inStore, workshop}),
         "TfrmQrySCInStoreDetail", {key("OrderNo")}, {});
+    inStoreTotal.costColumns = names({"CKPrice", "CKAmount"});
     inStoreTotal.copiedRowFields = {{QStringLiteral("OrderNo"), QStringLiteral("OrderNo")},
                                     {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")},
                                     {QStringLiteral("StoreName"), QStringLiteral("StoreName")}};
@@ -745,18 +765,22 @@ QList<ReportDefinition> productionReports()
                toBill(dated("TfrmQrySCInStoreDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库明细表"),
                             "SqlSqySCInStoreDetail", 2, {"OrderNo", "Quantity"}, {inStore, workshop, orderNoHas}),
                       "TfrmSCInStoreOrder"),
-               toDetail(dated("TfrmQryTakeMateriTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单汇总表"),
-                              "SQLQryTakeMateriTotal", 1, {}, {orderNoHas, store, department}),
-                        "TfrmQryTakeMaterialDetail", {key("OrderNo")}, {}),
-               toBill(dated("TfrmQryTakeMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单明细表"),
-                            "SQLQryTakeMaterialDetail", 2, {}, {orderNoHas, store, department}),
-                      "TfrmSCTakeMaterial"),
-               toDetail(dated("TfrmQryTakeReMaterialTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单汇总表"),
-                              "QryTakeReMaterialTotal", 1, {}, {orderNoHas, store, department}),
-                        "TfrmQryTakeReMaterialDetail", {key("OrderNo")}, {}),
-               toBill(dated("TfrmQryTakeReMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单明细表"),
-                            "SQLQryTakeReMaterialDetail", 2, {}, {orderNoHas, store, department}),
-                      "TfrmReturnMaterial"),
+               withCost(toDetail(dated("TfrmQryTakeMateriTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单汇总表"),
+                                       "SQLQryTakeMateriTotal", 1, {}, {orderNoHas, store, department}),
+                                 "TfrmQryTakeMaterialDetail", {key("OrderNo")}, {}),
+                        {"CKAmount"}),
+               withCost(toBill(dated("TfrmQryTakeMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单明细表"),
+                                     "SQLQryTakeMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                               "TfrmSCTakeMaterial"),
+                        {"CKPrice", "CKAmount"}),
+               withCost(toDetail(dated("TfrmQryTakeReMaterialTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单汇总表"),
+                                       "QryTakeReMaterialTotal", 1, {}, {orderNoHas, store, department}),
+                                 "TfrmQryTakeReMaterialDetail", {key("OrderNo")}, {}),
+                        {"CKAmount"}),
+               withCost(toBill(dated("TfrmQryTakeReMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单明细表"),
+                                     "SQLQryTakeReMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                               "TfrmReturnMaterial"),
+                        {"CKPrice", "CKAmount"}),
            } +
            taken;
 }

@@ -138,6 +138,10 @@ struct BillDescriptor
     bool settleTypes = false;   // check boxes 清货 / 预付 / 货款结清 (SettleTypeFlag)
     QString prepayCaption;      // "预付" or "预收"
     bool collateMoney = false;  // check box 结款 (CollateType)
+    // A line's store (`StoreName`, when the lines have it) is chosen with the
+    // store picker; off where the line's store only describes another bill
+    // (the bills a payment settles).
+    bool lineStorePicker = true;
 
     // Where a bill of this kind may have been generated from (see GeneratedLink).
     QList<GeneratedLink> generatedFrom;

@@ -35,6 +35,8 @@ BillDescriptor moneyBill(const char *className, const char *moduleNo, const char
     d.redNegateMaster = {u8("TAdjustAmount"), u8("Amount")};
     d.redNegateDetail = {u8("NowCollated"), u8("Adjust"), u8("Amount")};
     d.realLineColumns = {u8("PayOrderNo")};
+    // A line's store is the store of the bill it settles, never chosen here.
+    d.lineStorePicker = false;
     d.postingLineColumns = {u8("SerialNo"), u8("PayOrderNo"), u8("TableType"), u8("NowCollated"), u8("Adjust"), u8("Amount")};
     d.printLines = {printField("PayOrderNo", "单据编号", 110),
                     printField("PDOrderDate", "单据日期", 80),

@@ -12,6 +12,7 @@
 #include "foundation/routines/DataSetRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/DataBinder.h"
+#include "masterdata/SelectBaseNOrder.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
@@ -175,6 +176,10 @@ TfrmRootOrderBill::TfrmRootOrderBill(const bills::BillDescriptor &desc, QWidget 
             SelectLineUnit();
         else if (f.compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0)
             dtsDetail()->setValue(QStringLiteral("GoodsCode"), QString());
+        else if (f.compare(QLatin1String("StoreName"), Qt::CaseInsensitive) == 0 && lineStoreChosen()
+                 && goodsColumnEditable())
+            // The emptied cell offers every store.
+            dtsDetail()->setValue(QStringLiteral("StoreName"), QString());
     });
 }
 
@@ -472,7 +477,57 @@ void TfrmRootOrderBill::attachLineHandlers()
             if (!m_filling)
                 SelectLineUnit();
         });
+    if (lineStoreChosen())
+        d->onFieldChange(QStringLiteral("StoreName"), [this](DataField) {
+            if (!m_filling)
+                SelectLineStore();
+        });
     BindDetailEvents();
+}
+
+bool TfrmRootOrderBill::lineStoreChosen() const
+{
+    return descriptor().lineStorePicker && dtsDetail()->isActive() && dtsDetail()->hasField(QStringLiteral("StoreName"));
+}
+
+bool TfrmRootOrderBill::goodsColumnEditable() const
+{
+    for (const GridColumn &c : dbgDetail()->columns())
+        if (c.field.compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0)
+            return !c.readOnly;
+    return false;
+}
+
+void TfrmRootOrderBill::SelectLineStore()
+{
+    DataSet *d = dtsDetail();
+    if (mode() == bills::WindowMode::Browse || d->row() < 0)
+        return;
+    const QString text = d->value(QStringLiteral("StoreName")).toString().trimmed();
+    QVariantMap store;
+    bool picked = false;
+    try {
+        picked = bills::lookupHeaderRow(connection(), bills::TagStore, text, store);
+        if (!picked && d->hasField(QStringLiteral("StoreNo"))) {
+            // Nothing picked: the line keeps the store it had.
+            DataSet had;
+            OpenLookupRow(connection(), LookupKind::Store, d->value(QStringLiteral("StoreNo")).toString(), had);
+            if (!had.isEmpty())
+                for (const QString &f : had.fieldNames())
+                    store.insert(f.toLower(), had.value(f));
+        }
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+    }
+    DataSet::ChangeHandlerSuspender still(*d, {QStringLiteral("StoreName")});
+    if (!picked && !d->hasField(QStringLiteral("StoreNo"))) {
+        // Lines without a store number go back to the name as last stored.
+        d->setValue(QStringLiteral("StoreName"), d->originalValue(QStringLiteral("StoreName")));
+        return;
+    }
+    for (const bills::LookupColumn &c : bills::lookupColumns(bills::TagStore))
+        if (d->hasField(c.master))
+            d->setValue(c.master, store.value(c.row.toLower()));
 }
 
 void TfrmRootOrderBill::BindDetailEvents()

@@ -40,6 +40,11 @@ public:
     virtual void BindDetailEvents();
     // The unit choice of the current line.
     virtual void SelectLineUnit();
+    // The store of the current line: the store whose code was typed, else the
+    // store picker searching for the text (every store for an empty text); a
+    // store picked fills StoreNo, StoreCode and StoreName, nothing picked puts
+    // the line's store back.
+    virtual void SelectLineStore();
     // A change of a number column of the current line; returns false when the
     // change was refused (the field is put back).
     virtual bool CalcLine(const QString &field, const QVariant &previous);
@@ -96,6 +101,9 @@ private:
     void collateBoxClicked();
     void attachMasterHandlers();
     void attachLineHandlers();
+    // The lines have a store that the store picker chooses.
+    bool lineStoreChosen() const;
+    bool goodsColumnEditable() const;
 
     QGroupBox *m_settleGroup = nullptr;
     QCheckBox *m_chkStore = nullptr;

@@ -1,8 +1,11 @@
 #include "reports/ReportQuery.h"
 
+#include "database/Schema.h"
 #include "platform/dataset/DataSet.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "tests/reports/ReportsFixture.h"
+
+#include <functional>
 
 using namespace tolvex;
 using namespace tolvex::test;
@@ -75,6 +78,28 @@ protected:
         exec(QStringLiteral("UPDATE CKXSCheck SET CheckFlag = 1, Amount = 3, PayAmount = 1 WHERE OrderNo = 'D1'"));
         exec(QStringLiteral("UPDATE CKXSCheck SET CheckFlag = 1, Amount = 3, PayAmount = 3 WHERE OrderNo = 'D2'"));
         exec(QStringLiteral("UPDATE CKJHCheck SET CheckFlag = 1, Amount = 6.5 WHERE OrderNo = 'J1'"));
+    }
+
+    // Who looks at cost: the administrator, an operator without the cost
+    // right and one with it.
+    struct CostViewer
+    {
+        const char *who;
+        int login; // 0 administrator, 1 operator without, 2 operator with the right
+        bool sees;
+    };
+    static QList<CostViewer> costViewers()
+    {
+        return {{"administrator", 0, true}, {"operator", 1, false}, {"operator with right", 2, true}};
+    }
+    void logInCostViewer(const CostViewer &v)
+    {
+        session().strUserNo = QStringLiteral("001");
+        session().strUserCode = QStringLiteral("system");
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        if (v.login > 0)
+            loginOperator(v.login == 2);
     }
 
     // Opens a window's statement with its default condition of March 2026,
@@ -254,18 +279,9 @@ TEST_F(ReportStatements, DrillConditionListsTheRowsBehindASummaryRow)
 // right, so no footer, print or export can show them.
 TEST_F(ReportStatements, CostWithholdingTable)
 {
-    struct Case
-    {
-        const char *who;
-        int login; // 0 administrator, 1 operator without, 2 operator with the right
-        bool sees;
-    };
-    for (const Case &c : {Case{"administrator", 0, true}, Case{"operator", 1, false}, Case{"operator with right", 2, true}}) {
+    for (const CostViewer &c : costViewers()) {
         SCOPED_TRACE(c.who);
-        exec(QStringLiteral("DELETE FROM XTOPRight"));
-        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
-        if (c.login > 0)
-            loginOperator(c.login == 2);
+        logInCostViewer(c);
         EXPECT_EQ(canViewCost(conn()), c.sees);
         DataSet rows;
         rows.open(conn(), QStringLiteral("SELECT OrderNo, BuyAmount, Amount FROM JHOrderDetail ORDER BY OrderNo, SerialNo"));
@@ -275,9 +291,8 @@ TEST_F(ReportStatements, CostWithholdingTable)
         EXPECT_EQ(rows.sum(QStringLiteral("BuyAmount")).isZero(), !c.sees);
         EXPECT_FALSE(rows.sum(QStringLiteral("Amount")).isZero());
         EXPECT_FALSE(rows.hasUpdates());
-        session().strUserNo = QStringLiteral("001");
-        session().strUserCode = QStringLiteral("system");
     }
+    logInCostViewer(costViewers().first());
 }
 
 // For every summary window, drilling from each row lists detail rows whose
@@ -766,4 +781,169 @@ TEST_F(ReportStatements, BillSummaryNamesReturnsByTheirKind)
         ASSERT_EQ(rows.recordCount(), 1);
         EXPECT_EQ(rows.value(QStringLiteral("OrderNo")).toString(), QString::fromLatin1(c.orderNo));
     }
+}
+
+namespace {
+
+// A column carries cost when its name holds a cost price or a cost amount
+// (CKPrice, CKAmount, CostPrice, CostAmount, also within a longer name such as
+// OutCKAmount or SaleCKAmount) or when it is a margin (a name beginning with
+// Profit: sales less cost, which gives the cost away as well).
+bool reportColumnCarriesCost(const QString &column)
+{
+    for (const char *part : {"CKPrice", "CKAmount", "CostPrice", "CostAmount"})
+        if (column.contains(QLatin1String(part), Qt::CaseInsensitive))
+            return true;
+    return column.startsWith(QLatin1String("Profit"), Qt::CaseInsensitive);
+}
+
+bool reportWithholds(const ReportDefinition &def, const QString &column)
+{
+    return def.costColumns.contains(column, Qt::CaseInsensitive);
+}
+
+// One window's rows cell by cell, numbers compared by value.
+struct ReportCostRows
+{
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+ReportCostRows reportCostRowsOf(DataSet &rows)
+{
+    ReportCostRows out;
+    out.columns = rows.fieldNames();
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QStringList cells;
+        for (int f = 0; f < out.columns.size(); ++f) {
+            const QVariant v = rows.valueAt(r, f);
+            bool number = false;
+            const Decimal d = v.isNull() ? Decimal() : Decimal::fromVariant(v, &number);
+            cells << (v.isNull() ? QStringLiteral("<null>") : number ? d.toString() : v.toString());
+        }
+        out.rows << cells;
+    }
+    return out;
+}
+
+} // namespace
+
+// Every column of every report statement that carries cost by its name is
+// withheld from operators without the cost right, and every withheld column
+// is one the statement returns.
+TEST_F(StockReports, EveryCostColumnByNameIsWithheld)
+{
+    for (const ReportDefinition &def : reportDefinitions()) {
+        SCOPED_TRACE(def.className.toStdString());
+        DataSet rows;
+        run(rows, def);
+        const QStringList columns = rows.fieldNames();
+        for (const QString &c : columns)
+            if (reportColumnCarriesCost(c))
+                EXPECT_TRUE(reportWithholds(def, c)) << c.toStdString() << " carries cost";
+        for (const QString &c : def.costColumns)
+            EXPECT_TRUE(columns.contains(c, Qt::CaseInsensitive)) << c.toStdString() << " is no column";
+    }
+}
+
+// Whatever a statement works out from cost is withheld too, whatever its
+// name: every stored cost figure (cost prices and amounts of bills and lines,
+// the goods' cost price, the stock's cost price and value) is moved, and a
+// column whose values move with it must be withheld. Run on the stock rows
+// and on the production rows.
+static void expectColumnsFollowingCostWithheld(Connection &conn, const std::function<void(DataSet &, const ReportDefinition &)> &run)
+{
+    QHash<QString, ReportCostRows> before;
+    for (const ReportDefinition &def : reportDefinitions()) {
+        DataSet rows;
+        run(rows, def);
+        before.insert(def.className, reportCostRowsOf(rows));
+    }
+    conn.begin();
+    for (const database::SchemaTable &t : database::Schema::instance().tables(database::SchemaScope::Account))
+        for (const database::SchemaColumn &c : t.columns)
+            if (reportColumnCarriesCost(c.name) || (t.name == QLatin1String("CKCurrStore") && c.name == QLatin1String("Amount")))
+                conn.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) * 2 + 1").arg(t.name, c.name));
+    int compared = 0;
+    for (const ReportDefinition &def : reportDefinitions()) {
+        SCOPED_TRACE(def.className.toStdString());
+        DataSet rows;
+        run(rows, def);
+        const ReportCostRows after = reportCostRowsOf(rows);
+        const ReportCostRows was = before.value(def.className);
+        if (after.rows.size() != was.rows.size() || after.columns != was.columns) {
+            ADD_FAILURE() << "the rows do not depend on cost";
+            continue;
+        }
+        for (int f = 0; f < after.columns.size(); ++f) {
+            bool moved = false;
+            for (int r = 0; r < after.rows.size(); ++r)
+                moved = moved || after.rows.at(r).at(f) != was.rows.at(r).at(f);
+            compared += after.rows.isEmpty() ? 0 : 1;
+            if (moved)
+                EXPECT_TRUE(reportWithholds(def, after.columns.at(f))) << after.columns.at(f).toStdString() << " follows cost";
+        }
+    }
+    conn.rollback();
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(StockReports, ColumnsFollowingCostAreWithheld)
+{
+    expectColumnsFollowingCostWithheld(conn(), [this](DataSet &rows, const ReportDefinition &def) { run(rows, def); });
+}
+
+TEST_F(ProductionReports, ColumnsFollowingCostAreWithheld)
+{
+    expectColumnsFollowingCostWithheld(conn(), [this](DataSet &rows, const ReportDefinition &def) { run(rows, def); });
+}
+
+// The windows that carry cost beyond the receipt and delivery lines, each
+// with a column that stays for everybody, as the window runs them for an
+// administrator, an operator without the cost right and one with it: the
+// cost columns are empty in every row (so the footer, print and export are
+// too) exactly when the operator lacks the right.
+TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
+{
+    struct Window
+    {
+        const char *className;
+        const char *kept;
+    };
+    const QList<Window> windows{
+        {"TfrmQryXSMLClientTotal", "Amount"},  {"TfrmQryXSMLGoosTotal", "Amount"}, {"TfrmQryXSMLDetail", "Quantity"},
+        {"TfrmQryXSMLOrderDetail", "Amount"},  {"TfrmQryXSZSTotal", "Quantity"},   {"TfrmQryCKXSMonthTotal", "SaleQuantity"},
+        {"TfrmQryCKCombineTotal", "Quantity"}, {"TfrmQryCKCombineDetail", "Quantity"}, {"TfrmQryCKCurrStoreDetail", "Quantity"},
+        {"TfrmQryCKDetail", "InQuantity"},     {"TfrmQryCKTotal", "EndQuantity"},   {"TfrmQryCKMoveDetail", "Amount"},
+    };
+    for (const CostViewer &l : costViewers()) {
+        SCOPED_TRACE(l.who);
+        logInCostViewer(l);
+        EXPECT_EQ(canViewCost(conn()), l.sees);
+        for (const Window &w : windows) {
+            SCOPED_TRACE(w.className);
+            const ReportDefinition *def = findReportDefinition(QString::fromLatin1(w.className));
+            ASSERT_NE(def, nullptr);
+            ASSERT_FALSE(def->costColumns.isEmpty());
+            DataSet rows;
+            run(rows, *def);
+            ASSERT_GT(rows.recordCount(), 0);
+            if (!canViewCost(conn()))
+                withholdCostColumns(rows, def->costColumns);
+            int filled = 0;
+            for (const QString &c : def->costColumns) {
+                const int f = rows.fieldIndex(c);
+                ASSERT_GE(f, 0) << c.toStdString();
+                for (int r = 0; r < rows.recordCount(); ++r)
+                    filled += rows.valueAt(r, f).isNull() ? 0 : 1;
+                if (!l.sees)
+                    EXPECT_TRUE(rows.sum(c).isZero()) << c.toStdString();
+            }
+            // Some cost shows with the right; none without it.
+            EXPECT_EQ(filled > 0, l.sees);
+            EXPECT_FALSE(rows.sum(QString::fromLatin1(w.kept)).isZero());
+            EXPECT_FALSE(rows.hasUpdates());
+        }
+    }
+    logInCostViewer(costViewers().first());
 }
