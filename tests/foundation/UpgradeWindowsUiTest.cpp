@@ -156,7 +156,7 @@ TEST_F(UpgradeWindowsUi, BuilderListsAndPrintsTheVersionsThroughWhatTheAccountSe
         if (!a->isSeparator())
             items << a->text();
     ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(items.first(), QStringLiteral("制作升级文件"));
+    EXPECT_EQ(items.first(), QStringLiteral("制作升级程序"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmCreateUpgrade' "
                                            "AND IsDefault = 1")).toInt(), 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmCreateUpgrade'")).toInt(), 1);
@@ -165,7 +165,7 @@ TEST_F(UpgradeWindowsUi, BuilderListsAndPrintsTheVersionsThroughWhatTheAccountSe
     session().blnPrintPrivew = false;
     const int reportNo = w.suiPrintMenu()->actions().first()->objectName().mid(2).toInt();
     test::expectPrintedInOrder(w, reportNo, printer,
-                               {"制作升级文件", "升级日期", "版本号", "2025-01-02", "3.5", "2026-05-01", "7.25",
+                               {"制作升级程序", "升级日期", "版本号", "2025-01-02", "3.5", "2026-05-01", "7.25",
                                 "2026-11-30", "12"});
 
     // Nothing listed: nothing to print.
@@ -176,15 +176,3 @@ TEST_F(UpgradeWindowsUi, BuilderListsAndPrintsTheVersionsThroughWhatTheAccountSe
     EXPECT_EQ(messageTexts(), QStringList({"没有可打印的数据！"}));
 }
 
-TEST_F(UpgradeWindowsUi, TmpDumpTemplate)
-{
-    session().strCurDBName = conn().databaseName();
-    loadUpgradeSeeds();
-    conn().exec(QStringLiteral("DELETE FROM XTReport"));
-    TfrmCreateUpgrade w;
-    ASSERT_TRUE(w.init());
-    QSqlQuery q = conn().exec(QStringLiteral("SELECT ModuleNo, ReportName, Report, IsDefault FROM XTReport"));
-    while (q.next())
-        ::fprintf(stderr, "TPL\t%s\t%s\t%s\t%s\n", q.value(0).toString().toUtf8().constData(), q.value(1).toString().toUtf8().constData(),
-                  q.value(2).toByteArray().toBase64().constData(), q.value(3).toString().toUtf8().constData());
-}
