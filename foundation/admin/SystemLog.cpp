@@ -1,7 +1,6 @@
 #include "foundation/admin/SystemLog.h"
 
 #include "foundation/forms/BaseRecordRules.h"
-#include "foundation/metadata/ModuleColumns.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
@@ -61,11 +60,7 @@ QString SystemLog::where(const SystemLogQuery &query, QVariantMap &params, const
 QString SystemLog::listSql(const SystemLogQuery &query, QVariantMap &params) const
 {
     const QString condition = where(query, params, QStringLiteral("a."));
-    QString sql;
-    QList<SqlFieldRow> columns;
-    if (!ReadModuleSqlAndFields(m_conn, dataNo(), sql, columns) || sql.trimmed().isEmpty())
-        throw Error(ErrorKind::Database, QCoreApplication::translate("ProAndFunc", "该模块没有SQL语句！"), dataNo());
-    return FillModuleSQL(sql, QLatin1Char('(') + condition + QLatin1Char(')'));
+    return ReadFilledModuleSQL(m_conn, dataNo(), QLatin1Char('(') + condition + QLatin1Char(')'));
 }
 
 QSqlQuery SystemLog::list(const SystemLogQuery &query) const

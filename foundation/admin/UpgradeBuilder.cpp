@@ -2,6 +2,7 @@
 
 #include "database/UpgradePackage.h"
 #include "foundation/admin/AdminRoutines.h"
+#include "foundation/forms/BaseRecordRules.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/AppPaths.h"
 #include "platform/db/DataSetWriter.h"
@@ -46,13 +47,17 @@ void copyOver(const QString &from, const QString &to)
 
 } // namespace
 
-const QString UpgradeBuilder::strSQL = QStringLiteral("Select * From XTUpgrade Where %1 Order By CurrVersion");
+QString UpgradeBuilder::dataNo()
+{
+    return QStringLiteral("SQLUpgrade");
+}
 
 UpgradeBuilder::UpgradeBuilder(Connection &account, const QString &dbName) : m_conn(account), m_dbName(dbName) {}
 
 void UpgradeBuilder::open()
 {
-    m_steps.open(m_conn, strSQL.arg(QStringLiteral("1=1")));
+    const QString strSQL = ReadFilledModuleSQL(m_conn, dataNo(), QStringLiteral("1=1"));
+    m_steps.open(m_conn, strSQL);
 }
 
 QString UpgradeBuilder::lastVersion()

@@ -21,13 +21,16 @@ class Connection;
 class UpgradeBuilder
 {
 public:
-    // The list statement, filled with a condition ("1=1").
-    static const QString strSQL;
+    // The named statement of the version list (XTSqlData); its condition
+    // stands at its "%s".
+    static QString dataNo();
 
     explicit UpgradeBuilder(Connection &account, const QString &dbName);
 
     // The version rows (all, by version).
     DataSet &steps() { return m_steps; }
+    // Lists the rows through the named statement filled with "1=1". Throws
+    // Error when the account set lacks the statement, DbError when it fails.
     void open();
     // The account set's data version (GetCurrVersion), "" without rows.
     QString lastVersion();

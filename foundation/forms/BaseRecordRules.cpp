@@ -1,6 +1,8 @@
 #include "foundation/forms/BaseRecordRules.h"
 
+#include "foundation/metadata/ModuleColumns.h"
 #include "foundation/routines/CommonRoutines.h"
+#include "platform/core/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSetWriter.h"
@@ -27,6 +29,15 @@ QString FillModuleSQL(const QString &sql, const QString &condition)
     QString out = sql;
     out.replace(at, 2, condition);
     return out;
+}
+
+QString ReadFilledModuleSQL(Connection &conn, const QString &dataNo, const QString &condition)
+{
+    QString sql;
+    QList<SqlFieldRow> columns;
+    if (!ReadModuleSqlAndFields(conn, dataNo, sql, columns) || sql.trimmed().isEmpty())
+        throw Error(ErrorKind::Database, QCoreApplication::translate("ProAndFunc", "该模块没有SQL语句！"), dataNo);
+    return FillModuleSQL(sql, condition);
 }
 
 const QStringList &downloadStampedTables()

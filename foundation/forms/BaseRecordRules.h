@@ -21,6 +21,11 @@ enum class RecordMode { New = 1, Edit = 2, View = 3 };
 // query without a placeholder is returned unchanged.
 QString FillModuleSQL(const QString &sql, const QString &condition);
 
+// The key's stored list query (XTSqlData) with `condition` put into it.
+// Throws Error ("该模块没有SQL语句！") when the account set lacks the query,
+// DbError when it cannot be read.
+QString ReadFilledModuleSQL(Connection &conn, const QString &dataNo, const QString &condition);
+
 // The tables whose rows the tills download incrementally by their change
 // stamp `DownLogNo`.
 const QStringList &downloadStampedTables();

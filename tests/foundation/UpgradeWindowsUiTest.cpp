@@ -1,8 +1,12 @@
+#include "database/Seed.h"
 #include "foundation/admin/ui/UpgradeWindows.h"
 #include "platform/AppPaths.h"
+#include "platform/grid/DataGrid.h"
 #include "tests/foundation/ModalScript.h"
+#include "tests/foundation/ReportFixture.h"
 #include "tests/foundation/RootFormsFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -18,6 +22,14 @@ namespace {
 
 class UpgradeWindowsUi : public test::RootFormsDb
 {
+protected:
+    // What a new account set ships for the builder (the fixture empties the
+    // metadata tables).
+    void loadUpgradeSeeds()
+    {
+        for (const char *table : {"XTSqlData", "XTSqlField", "XTFCondition", "XTReport"})
+            database::loadSeedFile(conn(), QStringLiteral(":/database/seed/%1.upgrade.tsv").arg(QString::fromLatin1(table)));
+    }
 };
 
 // Types a version into the dialog and goes on by keyboard: Enter to the date,
@@ -73,6 +85,7 @@ TEST_F(UpgradeWindowsUi, BuilderAddsAVersionWithTheTempScriptsAndSavesIt)
         f.write("CREATE TABLE TUpgE (A INTEGER)");
     }
     session().strCurDBName = conn().databaseName();
+    loadUpgradeSeeds();
     const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTUpgrade")).toInt();
 
     TfrmCreateUpgrade w;
@@ -95,3 +108,71 @@ TEST_F(UpgradeWindowsUi, BuilderAddsAVersionWithTheTempScriptsAndSavesIt)
     conn().exec(QStringLiteral("DELETE FROM XTUpgrade WHERE CurrVersion > 9"));
     AppPaths::setHome(previousHome);
 }
+
+TEST_F(UpgradeWindowsUi, BuilderListsAndPrintsTheVersionsThroughWhatTheAccountSetShips)
+{
+    session().strCurDBName = conn().databaseName();
+    conn().exec(QStringLiteral("DELETE FROM XTUpgrade"));
+    const struct { int id; const char *version; const char *date; } steps[] = {
+        {1, "7.25", "2026-05-01"}, {2, "3.5", "2025-01-02"}, {3, "12", "2026-11-30"},
+    };
+    for (const auto &st : steps)
+        conn().exec(QStringLiteral("INSERT INTO XTUpgrade (UpgradeID, CurrVersion, UpgradeDate) VALUES (:i, :v, :d)"),
+                    {{"i", st.id}, {"v", Decimal::parse(QString::fromLatin1(st.version))->toVariant()},
+                     {"d", QDate::fromString(QString::fromLatin1(st.date), Qt::ISODate).startOfDay()}});
+
+    // Without the shipped statement the window says so and lists nothing.
+    {
+        TfrmCreateUpgrade w;
+        ASSERT_TRUE(w.init());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("该模块没有SQL语句！"))) << messages[0].text.toStdString();
+        EXPECT_EQ(w.suiDBGrid1()->rowCount(), 0);
+    }
+
+    loadUpgradeSeeds();
+    messages.clear();
+    TfrmCreateUpgrade w;
+    ASSERT_TRUE(w.init());
+    EXPECT_EQ(messageTexts(), QStringList());
+    // The columns are the metadata's, captions and order; the rows come by version.
+    QStringList captions;
+    for (const GridColumn &c : w.suiDBGrid1()->columns())
+        if (c.visible)
+            captions << c.caption;
+    EXPECT_EQ(captions, QStringList({"升级日期", "版本号"}));
+    QStringList versions;
+    for (int r = 0; r < w.suiDBGrid1()->rowCount(); ++r)
+        versions << w.suiDBGrid1()->displayText(r, QStringLiteral("CurrVersion"));
+    ASSERT_EQ(versions.size(), 3);
+    EXPECT_TRUE(versions[0].startsWith(QStringLiteral("3.5"))) << versions.join(',').toStdString();
+    EXPECT_TRUE(versions[1].startsWith(QStringLiteral("7.25"))) << versions.join(',').toStdString();
+    EXPECT_TRUE(versions[2].startsWith(QStringLiteral("12"))) << versions.join(',').toStdString();
+
+    // The print menu offers the shipped read-only template (no other one is
+    // made), which prints the listed versions in their order.
+    QStringList items;
+    for (QAction *a : w.suiPrintMenu()->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), QStringLiteral("制作升级程序"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmCreateUpgrade' "
+                                           "AND IsDefault = 1")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTReport WHERE ModuleNo = 'frmCreateUpgrade'")).toInt(), 1);
+    QTemporaryDir dir;
+    test::PdfPrinter printer(dir.filePath(QStringLiteral("versions.pdf")));
+    session().blnPrintPrivew = false;
+    const int reportNo = w.suiPrintMenu()->actions().first()->objectName().mid(2).toInt();
+    test::expectPrintedInOrder(w, reportNo, printer,
+                               {"制作升级程序", "升级日期", "版本号", "2025-01-02", "3.5", "2026-05-01", "7.25",
+                                "2026-11-30", "12"});
+
+    // Nothing listed: nothing to print.
+    conn().exec(QStringLiteral("DELETE FROM XTUpgrade"));
+    w.IniForm();
+    messages.clear();
+    EXPECT_FALSE(w.CanPrint());
+    EXPECT_EQ(messageTexts(), QStringList({"没有可打印的数据！"}));
+}
+

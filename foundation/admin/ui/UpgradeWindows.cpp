@@ -5,6 +5,8 @@
 #include "foundation/forms/ui/DialogWidgets.h"
 #include "foundation/forms/ui/TfrmShowMessage.h"
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "foundation/reports/DefaultTemplates.h"
+#include "foundation/reports/PrintService.h"
 #include "foundation/routines/Messages.h"
 #include "foundation/session/Session.h"
 #include "platform/core/Error.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tolvex {
@@ -144,6 +147,13 @@ TfrmCreateUpgrade::TfrmCreateUpgrade(QWidget *parent)
     add(tr("删除"), "btnDelete", [this] { deleteRow(); });
     add(tr("保存"), "btnSave", [this] { saveRows(); });
     add(tr("开始制作升级程序"), "btnCreate", [this] { startBuild(); });
+    // Printing through the module's templates (the print menu).
+    auto *print = new QToolButton(this);
+    print->setObjectName(QStringLiteral("btnPrint"));
+    print->setText(tr("打 印"));
+    print->setMenu(suiPrintMenu());
+    print->setPopupMode(QToolButton::InstantPopup);
+    buttons->addWidget(print);
     add(tr("退出"), "btnQuit", [this] { reject(); });
 
     auto *top = new QVBoxLayout(this);
@@ -162,20 +172,39 @@ TfrmCreateUpgrade::~TfrmCreateUpgrade() = default;
 
 void TfrmCreateUpgrade::IniForm()
 {
+    // Columns before rows, so that the grid lays the rows out once.
+    initDbGrid(m_grid, UpgradeBuilder::dataNo());
     try {
         m_builder->open();
-        DataSet &set = m_builder->steps();
-        for (const QString &f : set.fieldNames())
-            set.field(f).setVisible(false);
-        set.field(QStringLiteral("UpgradeDate")).setVisible(true);
-        set.field(QStringLiteral("UpgradeDate")).setDisplayLabel(tr("升级日期"));
-        set.field(QStringLiteral("CurrVersion")).setVisible(true);
-        set.field(QStringLiteral("CurrVersion")).setDisplayLabel(tr("版本号"));
     } catch (const Error &e) {
         showMessage(MessageIcon::Critical, tr("错误"), e.text(), this);
     }
     m_lblMsg->clear();
     showCurrentRow();
+    IniPrintMenu();
+}
+
+QList<QPair<QString, const ReportDataSource *>> TfrmCreateUpgrade::reportSources()
+{
+    // What the grid shows, in its order.
+    m_printSource = std::make_unique<ModelReportDataSource>(m_grid->maskedModel());
+    return {{masterSourceName(), m_printSource.get()}};
+}
+
+void TfrmCreateUpgrade::ensureDefaultReport()
+{
+    if (m_grid->columns().isEmpty())
+        return;
+    ensureDefaultTemplate(connection(), ModuleNo(), moduleCaption(), reportColumnsFromGrid(*m_grid));
+}
+
+bool TfrmCreateUpgrade::CanPrint()
+{
+    const DataSet &set = m_builder->steps();
+    if (set.isActive() && set.recordCount() > 0)
+        return true;
+    ShowHintMsg(tr("没有可打印的数据！"), this);
+    return false;
 }
 
 void TfrmCreateUpgrade::showCurrentRow()

@@ -18,6 +18,7 @@ namespace tolvex {
 
 class DataGrid;
 class DataSetModel;
+class ModelReportDataSource;
 
 // "版本号输入": the version and date of a new upgrade step.
 class TfrmVesionInput : public TfrmRootDialog
@@ -56,6 +57,12 @@ public:
     bool saveRows();         // "保存"
     bool startBuild();       // "开始制作升级程序"
 
+    DataGrid *suiDBGrid1() const { return m_grid; }
+    // Prints the listed versions through the module's templates.
+    QList<QPair<QString, const ReportDataSource *>> reportSources() override;
+    void ensureDefaultReport() override;
+    bool CanPrint() override;
+
 private:
     void showCurrentRow();
     void setEditable(bool editable);
@@ -69,6 +76,7 @@ private:
     QPlainTextEdit *m_description = nullptr;
     QLabel *m_lblMsg = nullptr;
     QProgressBar *m_progress = nullptr;
+    std::unique_ptr<ModelReportDataSource> m_printSource;
     bool m_showing = false;
     bool m_editable = false;
 };
