@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils zbar-tools fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n
   xvfb xauth unzip
+  mdbtools
 )
 
 SUDO=""
