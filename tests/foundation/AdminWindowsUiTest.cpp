@@ -31,13 +31,6 @@ namespace {
 class AdminWindowsUi : public test::RootFormsDb
 {
 protected:
-    // What a new account set ships for the administration windows (the
-    // fixture empties the metadata tables).
-    void loadAdminSeeds()
-    {
-        for (const char *table : {"XTSqlData", "XTSqlField", "XTFCondition", "XTReport"})
-            database::loadSeedFile(conn(), QStringLiteral(":/database/seed/%1.admin.tsv").arg(QString::fromLatin1(table)));
-    }
     void addLogLine(const char *when, const char *computer, const char *text)
     {
         conn().exec(QStringLiteral("INSERT INTO XTUserLog (ActionDate, Computer, UserNo, ActionContent) "
@@ -50,7 +43,7 @@ protected:
 TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
 {
     registerAdminWindows();
-    loadAdminSeeds();
+    loadWindowSeeds("admin");
     addLogLine("2026-03-09T10:00:00", "PC-A", "昨天");
     addLogLine("2026-03-10T10:00:00", "PC-A", "今天A");
     addLogLine("2026-03-10T11:00:00", "PC-B", "今天B");
@@ -79,7 +72,7 @@ TEST_F(AdminWindowsUi, LogWindowQueriesAndClearsOnlyWhatItListsAfterAsking)
 
 TEST_F(AdminWindowsUi, LogWindowListsSortsAndPrintsThroughWhatTheAccountSetShips)
 {
-    loadAdminSeeds();
+    loadWindowSeeds("admin");
     addLogLine("2026-03-09T10:00:00", "PC-B", "step-one");
     addLogLine("2026-03-10T09:00:00", "PC-A", "step-two");
     addLogLine("2026-03-10T11:00:00", "PC-B", "step-three");

@@ -2,6 +2,8 @@
 
 #include "tests/common/WindowDbFixture.h"
 
+#include "database/Seed.h"
+
 #include <QSqlQuery>
 
 namespace tolvex::test {
@@ -22,6 +24,15 @@ protected:
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("DELETE FROM XTModule WHERE ModuleNo LIKE 'frmTest%'"));
         beginTest(QStringLiteral("01"));
+    }
+
+    // What a new account set ships for a group of windows (seed files
+    // "<table>.<group>.tsv"); the fixture empties the metadata tables.
+    void loadWindowSeeds(const char *group)
+    {
+        for (const char *table : {"XTSqlData", "XTSqlField", "XTFCondition", "XTReport"})
+            database::loadSeedFile(conn(), QStringLiteral(":/database/seed/%1.%2.tsv")
+                                               .arg(QString::fromLatin1(table), QString::fromLatin1(group)));
     }
 
     // The operator log, sorted by text (lines written in one second cannot

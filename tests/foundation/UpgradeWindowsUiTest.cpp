@@ -22,14 +22,6 @@ namespace {
 
 class UpgradeWindowsUi : public test::RootFormsDb
 {
-protected:
-    // What a new account set ships for the builder (the fixture empties the
-    // metadata tables).
-    void loadUpgradeSeeds()
-    {
-        for (const char *table : {"XTSqlData", "XTSqlField", "XTFCondition", "XTReport"})
-            database::loadSeedFile(conn(), QStringLiteral(":/database/seed/%1.upgrade.tsv").arg(QString::fromLatin1(table)));
-    }
 };
 
 // Types a version into the dialog and goes on by keyboard: Enter to the date,
@@ -85,7 +77,7 @@ TEST_F(UpgradeWindowsUi, BuilderAddsAVersionWithTheTempScriptsAndSavesIt)
         f.write("CREATE TABLE TUpgE (A INTEGER)");
     }
     session().strCurDBName = conn().databaseName();
-    loadUpgradeSeeds();
+    loadWindowSeeds("upgrade");
     const int before = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM XTUpgrade")).toInt();
 
     TfrmCreateUpgrade w;
@@ -130,7 +122,7 @@ TEST_F(UpgradeWindowsUi, BuilderListsAndPrintsTheVersionsThroughWhatTheAccountSe
         EXPECT_EQ(w.suiDBGrid1()->rowCount(), 0);
     }
 
-    loadUpgradeSeeds();
+    loadWindowSeeds("upgrade");
     messages.clear();
     TfrmCreateUpgrade w;
     ASSERT_TRUE(w.init());

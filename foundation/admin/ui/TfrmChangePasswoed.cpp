@@ -39,10 +39,7 @@ TfrmChangePasswoed::TfrmChangePasswoed(QWidget *parent)
     auto *cancel = dialogs::button(tr("取    消"), "btnCancel", this);
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = dialogs::buttonRow({ok, cancel});
     auto *top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addLayout(buttons);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <initializer_list>
 #include <QString>
 
 namespace tolvex::dialogs {
@@ -13,6 +15,16 @@ inline QPushButton *button(const QString &text, const char *name, QWidget *paren
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A dialog's row of buttons, kept to the right edge.
+inline QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace tolvex::dialogs
