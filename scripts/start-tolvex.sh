@@ -18,4 +18,4 @@ if [ "${1:-}" = "till" ]; then
   exec "$BUILD_DIR/pos/QTVelko" "$@"
 fi
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target Tolvex
-exec "$BUILD_DIR/foundation/Tolvex" "$@"
+exec "$BUILD_DIR/backoffice/Tolvex" "$@"
