@@ -1,6 +1,6 @@
 #include "pos/Receipts.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "pos/CustomerDevices.h"
 #include "pos/Devices.h"
 #include "pos/QTIniRoutines.h"

@@ -5,7 +5,7 @@
 #include "pos/TillPrompts.h"
 #include "pos/TillState.h"
 
-#include "foundation/admin/AdminRoutines.h"
+#include "shared/ServerConnections.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>

@@ -779,7 +779,7 @@ void TfrmRootOrderBill::importLines(const QString &fileName)
     }
     bills::ImportPlan plan;
     try {
-        plan = bills::planImport(connection(), sheet, ModuleNo(), session().edition == Edition::English, &error);
+        plan = bills::planImport(connection(), sheet, ModuleNo(), currentEdition() == Edition::English, &error);
     } catch (const DbError &e) {
         ShowErrorMsg(e.reason(), this);
         return;

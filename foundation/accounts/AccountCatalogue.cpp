@@ -1,6 +1,6 @@
 #include "foundation/accounts/AccountCatalogue.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 #include <QSqlRecord>

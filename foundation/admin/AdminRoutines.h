@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "shared/ServerConnections.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,50 +11,9 @@
 namespace tolvex {
 
 // ---------------------------------------------------------------------------
-// Settings of the connection and administration routines. The program sets
-// them from its configuration at start-up; the defaults turn the hosted-server
-// look-up off.
+// Connections (ConnectServer and the hosted-server look-up: ServerConnections.h)
 
-struct HostedServiceSettings
-{
-    // Host labels that mark a customer of the hosted service when a server
-    // name begins with them ("abcdef." style, ending with a dot). Empty: off.
-    QString markerA;
-    QString markerB;
-    // Web addresses of the two hosting lists ("http://host[:port]"); the lists
-    // are read from "/UploadFile/db.xml" and "/uploadfiles/db.xml" below them.
-    // Empty: the list and its marker are off.
-    QString listAddress1;
-    QString listAddress2;
-    int timeoutSec = 10;    // reading a list
-};
-
-void setHostedServiceSettings(const HostedServiceSettings &settings);
-HostedServiceSettings hostedServiceSettings();
-
-// Log-in time-out of PostgreSQL connections (seconds), short so that an
-// unreachable server does not hold the screen for long.
-void setConnectTimeoutSeconds(int seconds);
-int connectTimeoutSeconds();
-
-// The customer's database found by the last hosted look-up; empty when the
-// server is not hosted.
-QString hostedDatabaseName();
-
-// The connection parameters of a server as the settings name it ("" or "."
-// embedded, with the program's data folder), without a database.
-ConnectParams serverConnectParams(const QString &server, const QString &user, const QString &password);
-
-// ---------------------------------------------------------------------------
-// Connections
-
-// Resolves the server name (GetHostedServer), closes the connection and opens
-// it on the server and database (an empty database gives a session of the
-// server without one). True when it opened. Failures of the hosted look-up
-// propagate as DbError.
-bool ConnectServer(Connection &conn, const QString &server, const QString &user, const QString &database,
-                   const QString &password);
-// The same on a throw-away connection; resets the screen cursor. On failure
+// ConnectServer on a throw-away connection; resets the screen cursor. On failure
 // the server's reason is left in `reason` when given.
 bool TestConnect(const QString &server, const QString &user, const QString &password,
                  const QString &database = {}, QString *reason = nullptr);
@@ -67,25 +27,6 @@ bool CheckConnection(Connection &conn);
 // database of the connection's server, or in the connection's own database when
 // `database` is empty. False for a database that does not exist.
 bool ObjectExists(Connection &conn, const QString &database, const QString &name);
-
-// ---------------------------------------------------------------------------
-// Hosted service
-
-struct HostedServerInfo
-{
-    QString server;
-    QString database;
-    QString user;
-    QString password;
-};
-
-// Reads the first / second hosting list: `ip2` (secondary) or `ip`, `dbname`,
-// `sa`, `password`. Throws DbError when the list cannot be read.
-HostedServerInfo ReadHostedServerXml(bool secondary);
-HostedServerInfo ReadHostedServerXml2(bool secondary);
-// Resolves a hosted server name; database, user, server and password are in-out.
-// Throws DbError when a list or the service's catalogue cannot be reached.
-void GetHostedServer(const QString &name, QString &database, QString &user, QString &server, QString &password);
 
 // ---------------------------------------------------------------------------
 // Whole databases

@@ -1,6 +1,6 @@
 #include "foundation/metadata/ModuleMetadata.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "platform/db/Connection.h"
 
 namespace tolvex {

@@ -1,6 +1,6 @@
 #include "foundation/rights/Rights.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "platform/security/PasswordHash.h"

@@ -1,6 +1,6 @@
 #include "foundation/routines/CommonRoutines.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "platform/ui/Messages.h"

@@ -193,7 +193,7 @@ void InsertDataSetRows(Connection &conn, const QString &statement, const DataSet
 
 } // namespace tolvex
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/TDMFM.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"

@@ -24,7 +24,7 @@ QString ConfigServer::defaultPath()
 
 ConfigServer::ConfigServer()
     : m_file(session().strConfigFile.isEmpty() ? defaultPath() : session().strConfigFile)
-    , m_edition(session().edition)
+    , m_edition(currentEdition())
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 
 #include <QString>
 

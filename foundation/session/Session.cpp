@@ -24,6 +24,7 @@ namespace {
 void Session::reset()
 {
     *this = Session();
+    setCurrentEdition(Edition::Chinese);
 }
 
 void Session::adoptAccountSet(const Session &from)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -58,10 +58,8 @@ struct Session
     QString strDrillOrderNo;
     bool blnIncomeType = false;
 
-    // Which edition's settings and metadata names are in use.
-    Edition edition = Edition::Chinese;
-
-    // Back to the state at program start (everything empty, zero or false).
+    // Back to the state at program start (everything empty, zero or false,
+    // the Chinese edition).
     void reset();
 
     // Take over the open account set (its options and the hosted-service

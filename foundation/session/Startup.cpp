@@ -156,12 +156,12 @@ bool IniMain(TfrmMain &main, const StartupSettings &settings, const StartupHooks
         // A settings file whose server section cannot be read must not start
         // the program on another server with a new catalogue.
         QString unreadable;
-        if (!ConfigServer(s.strConfigFile, s.edition).connectionReadable(&unreadable)) {
+        if (!ConfigServer(s.strConfigFile, currentEdition()).connectionReadable(&unreadable)) {
             ShowErrorMsg(unreadable);
             return false;
         }
     }
-    const ServerConnectionSettings server = ConfigServer(s.strConfigFile, s.edition).readConnection();
+    const ServerConnectionSettings server = ConfigServer(s.strConfigFile, currentEdition()).readConnection();
     s.blnIsWinXP = IsWindowsXp(GetWindowsVersion());
     settings.apply();
     registerAccountWindows();

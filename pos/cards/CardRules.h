@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/routines/CardRoutines.h"
+#include "shared/CardRoutines.h"
 #include "platform/core/Decimal.h"
 
 #include <QDate>

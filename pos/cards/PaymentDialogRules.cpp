@@ -3,7 +3,7 @@
 #include "pos/QTProAndFunc.h"
 #include "pos/TDMFM.h"
 
-#include "foundation/routines/CardRoutines.h"
+#include "shared/CardRoutines.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>

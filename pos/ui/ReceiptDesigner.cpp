@@ -1,6 +1,6 @@
 #include "pos/ui/ReceiptDesigner.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "pos/CashierRules.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/TillError.h"

@@ -1,5 +1,5 @@
 #include "foundation/session/ConfigServer.h"
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/UserLog.h"
 #include "foundation/accounts/OperatorLogin.h"
 #include "foundation/routines/IniRoutines.h"

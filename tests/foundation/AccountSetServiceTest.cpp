@@ -1,4 +1,4 @@
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/accounts/AccountSetService.h"
 #include "foundation/routines/IniRoutines.h"
 #include "platform/security/PasswordHash.h"

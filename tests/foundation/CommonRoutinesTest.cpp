@@ -1,4 +1,4 @@
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/Session.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/ui/Messages.h"

@@ -125,7 +125,6 @@ TEST_F(ConfigServerTest, DefaultsComeFromTheSession)
     const ConfigServer cfg;
     EXPECT_EQ(cfg.file(), file());
     EXPECT_EQ(cfg.edition(), Edition::English);
-    EXPECT_EQ(session().edition, Edition::English);
 }
 
 TEST_F(ConfigServerTest, DamagedPasswordReadsAsSomethingElseNotAsAnError)

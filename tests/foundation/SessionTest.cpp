@@ -1,4 +1,4 @@
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/Session.h"
 #include "tests/common/TestDb.h"
 

@@ -309,7 +309,7 @@ TEST_F(Startup, UnreachableServerOffersTheDownloadAndOpensTheServerPage)
 TEST_F(Startup, EnglishEditionReportsTheFailedConnectionWithoutOffers)
 {
     writeServer(QStringLiteral("127.0.0.1:1"));
-    session().edition = Edition::English;
+    setCurrentEdition(Edition::English);
     ConfigServer(ConfigServer::defaultPath(), Edition::English)
         .writeServerLogin(QStringLiteral("127.0.0.1:1"), QStringLiteral("sa"), QString());
     settings.downloadUrl = QStringLiteral("https://downloads.example.org/db");

@@ -4,7 +4,7 @@
 #include "foundation/routines/IniRoutines.h"
 #include "foundation/session/ConfigServer.h"
 
-#include "foundation/session/Edition.h"
+#include "shared/Edition.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/routines/CommonRoutines.h"

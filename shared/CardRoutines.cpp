@@ -1,4 +1,4 @@
-#include "foundation/routines/CardRoutines.h"
+#include "shared/CardRoutines.h"
 
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
