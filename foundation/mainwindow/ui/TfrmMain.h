@@ -184,6 +184,7 @@ private:
     QString currentVersionText() const;
     QString configuredServerName() const;
     QString editionName() const;
+    static QString mainCaption();
     void fillDefaultHooks();
 
     TfrmMainHooks m_hooks;
