@@ -102,6 +102,7 @@ private:
     void rebuildTree();
     void rebuildFields();
     void rebuildProperties();
+    static QString kindCaption(ObjectKind kind);
     void showError(const QString &text);
     bool confirmClose();
 
