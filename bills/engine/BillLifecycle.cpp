@@ -523,7 +523,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
             return refused(o, why);
         // What asks the operator asks before the transaction; the rules check
         // the same again inside it without asking.
-        {
+        if (m_rules->asksBeforeAudit(m_env)) {
             BillRecord shown = load(orderNo, true);
             if (!shown.isEmpty() && shown.intValue(QStringLiteral("CheckFlag")) != 1) {
                 BillContext ctx{m_conn, m_desc, m_env, QDate()};

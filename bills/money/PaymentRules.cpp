@@ -64,7 +64,7 @@ private:
     void post(BillContext &ctx, BillRecord &bill, bool forward, bool auditing) const;
     void addPaidAmounts(BillContext &ctx, const QString &payNo, int sign, bool auditing) const;
     QString paidBillRefusal(BillContext &ctx, const QString &payNo, const PaidBillKind &k, const QString &factor,
-                            bool auditing) const;
+                            bool auditing, int *bills = nullptr) const;
     QString advanceUsed(BillContext &ctx, BillRecord &bill) const;
 
     const TradeSide &m_side;
@@ -201,11 +201,9 @@ void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, int si
             ctx.conn.exec(QStringLiteral("SELECT b.OrderNo FROM %1 b WHERE b.OrderNo IN (%2) ORDER BY b.OrderNo FOR UPDATE")
                               .arg(k.table, named),
                           params);
-        if (const QString why = paidBillRefusal(ctx, payNo, k, factor, auditing); !why.isEmpty())
+        int expected = 0;
+        if (const QString why = paidBillRefusal(ctx, payNo, k, factor, auditing, &expected); !why.isEmpty())
             throw BillRefusal(why);
-        const int expected = ctx.conn.scalar(QStringLiteral("SELECT COUNT(DISTINCT PayOrderNo) FROM %1 WHERE OrderNo = :o "
-                                                            "AND TableType = :t").arg(lines),
-                                             params).toInt();
         if (expected == 0)
             continue;
         const int n = ctx.conn.execUpdate(
@@ -225,7 +223,7 @@ void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, int si
 // by `factor` times their amounts, as the refusal that names it; empty when
 // every bill may be settled so.
 QString PaymentRules::paidBillRefusal(BillContext &ctx, const QString &payNo, const PaidBillKind &k,
-                                      const QString &factor, bool auditing) const
+                                      const QString &factor, bool auditing, int *bills) const
 {
     const QString settled = QStringLiteral("COALESCE(b.PayAmount,0) + COALESCE(b.AdjustAmount,0) + %1 * (x.p + x.a)")
                                 .arg(factor);
@@ -237,7 +235,9 @@ QString PaymentRules::paidBillRefusal(BillContext &ctx, const QString &payNo, co
                        "GROUP BY l.PayOrderNo) x LEFT JOIN %1 b ON b.OrderNo = x.billNo ORDER BY x.billNo")
             .arg(k.table, ctx.desc.detailTable, settledWithinDue(settled, paidBillDue(k.table, QStringLiteral("b")))),
         {{QStringLiteral("o"), payNo}, {QStringLiteral("t"), k.tableType}});
+    int n = 0;
     while (q.next()) {
+        ++n;
         const QString no = q.value(0).toString();
         if (q.value(1).isNull())
             return tr("找不到被结算的单据《") + no + tr("》！");
@@ -247,6 +247,8 @@ QString PaymentRules::paidBillRefusal(BillContext &ctx, const QString &payNo, co
             return auditing ? tr("单据《") + no + tr("》的结算金额超过了未结金额！")
                             : tr("单据《") + no + tr("》的已结金额将超出应结金额，不能反审核或冲红！");
     }
+    if (bills)
+        *bills = n;
     return {};
 }
 

@@ -121,6 +121,10 @@ public:
     TradeRules(const TradeSide &side, TradeKind kind) : m_side(side), m_kind(kind) {}
 
     std::optional<ValidationFailure> validate(const DataSet &m, const DataSet &d) const override;
+    bool asksBeforeAudit(const BillEnv &env) const override
+    {
+        return m_side.sales && !env.underCostSale && (isOrder() || m_kind == TradeKind::Stock);
+    }
     QString askBeforeAudit(BillContext &ctx, BillRecord &bill) const override { return belowCost(ctx, bill, true); }
     QString checkAudit(BillContext &ctx, BillRecord &bill) const override;
     QString checkRed(BillContext &ctx, BillRecord &bill) const override;

@@ -99,22 +99,30 @@ protected:
         return saved.orderNo;
     }
 
-    // The partner's open bills as the collation picker lists them.
-    QList<QVariantMap> openBills(bool sales)
+    // The partner's open bills as the collation picker lists them (its rows,
+    // or the lines they make).
+    QList<QVariantMap> pickerRows(bool sales, const QString &numberPart = {})
     {
         const PickerQuery q = openBillsQuery(
             GetModuleSQL(conn(), sales ? QStringLiteral("SQLSelectReciveDetail") : QStringLiteral("SQLSelectPayDetail")),
             sales ? TradeSide::sale() : TradeSide::purchase(), sales ? QStringLiteral("C1") : QStringLiteral("S1"),
-            QDate(2026, 3, 1), QDate(2026, 3, 31), QString(), conn().dialect());
+            QDate(2026, 3, 1), QDate(2026, 3, 31), numberPart, conn().dialect());
         QList<QVariantMap> rows;
         QSqlQuery s = conn().exec(q.sql, q.params);
         while (s.next()) {
             QVariantMap m;
             for (int i = 0; i < s.record().count(); ++i)
                 m.insert(s.record().fieldName(i), s.value(i));
-            rows << paidBillLine(m);
+            rows << m;
         }
         return rows;
+    }
+    QList<QVariantMap> openBills(bool sales)
+    {
+        QList<QVariantMap> lines;
+        for (const QVariantMap &row : pickerRows(sales))
+            lines << paidBillLine(row);
+        return lines;
     }
 
     MoneyBooks books(bool sales, const QString &paidBill)
@@ -379,20 +387,7 @@ TEST_F(PaymentPosting, OpenBillsAndPickedLines)
     const QString partly = newPayment(true, PayOpenBills, "20", {{open, "20"}});
     ASSERT_TRUE(life(xsPayDescriptor()).audit(partly).ok());
 
-    auto listed = [&](const QString &part) {
-        const PickerQuery q = openBillsQuery(GetModuleSQL(conn(), QStringLiteral("SQLSelectReciveDetail")), TradeSide::sale(),
-                                             QStringLiteral("C1"), QDate(2026, 3, 1), QDate(2026, 3, 31), part,
-                                             conn().dialect());
-        QList<QVariantMap> rows;
-        QSqlQuery s = conn().exec(q.sql, q.params);
-        while (s.next()) {
-            QVariantMap m;
-            for (int i = 0; i < s.record().count(); ++i)
-                m.insert(s.record().fieldName(i), s.value(i));
-            rows << m;
-        }
-        return rows;
-    };
+    auto listed = [&](const QString &part) { return pickerRows(true, part); };
     const QList<QVariantMap> rows = listed(QString());
     QStringList numbers;
     for (const QVariantMap &r : rows)
