@@ -1,11 +1,13 @@
 #include "bills/engine/BillLifecycle.h"
 
 #include "bills/engine/BillNumbers.h"
+#include "bills/engine/PaidBills.h"
 #include "bills/engine/BillValues.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/UserLog.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/DataSetRoutines.h"
+#include "foundation/rights/Rights.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
@@ -293,6 +295,37 @@ QString BillLifecycle::refusalForStatus(BillOutcome::Action action, const Stored
     return {};
 }
 
+// The right an action needs on the bill's module: "bAdd" for a new bill,
+// "bEdit" for an edited one, "bDelete", "bCheck", "bRed", "bUnCheck". An
+// operator without a name (nobody logged in) is not restricted, as the
+// windows are not.
+QString BillLifecycle::missingRight(BillOutcome::Action action, bool newBill) const
+{
+    if (m_env.userName.isEmpty() || m_desc.moduleNo.isEmpty())
+        return {};
+    QString right;
+    switch (action) {
+    case BillOutcome::Save: right = newBill ? QStringLiteral("bAdd") : QStringLiteral("bEdit"); break;
+    case BillOutcome::Delete: right = QStringLiteral("bDelete"); break;
+    case BillOutcome::Audit: right = QStringLiteral("bCheck"); break;
+    case BillOutcome::Red: right = QStringLiteral("bRed"); break;
+    case BillOutcome::UnAudit: right = QStringLiteral("bUnCheck"); break;
+    }
+    if (HasRight(m_conn, m_env.userNo, m_desc.moduleNo, right))
+        return {};
+    return tr("对不起，你没有权限使用该功能！");
+}
+
+// A bill that a payment or receipt entered in its window names stays as it
+// is until that payment is deleted, un-audited or reversed.
+QString BillLifecycle::namedByPayment(const QString &orderNo) const
+{
+    const QString payNo = payingBill(m_conn, m_desc.masterTable, orderNo);
+    if (payNo.isEmpty())
+        return {};
+    return tr("该单已被结算单《") + payNo + tr("》引用，请先删除、反审核或冲红该结算单！");
+}
+
 // ---------------------------------------------------------------------------
 // Save
 
@@ -312,6 +345,22 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
 
     if (master.isEmpty())
         return refused(o, tr("单据明细不能为空！"));
+    try {
+        if (const QString why = missingRight(BillOutcome::Save, o.newBill); !why.isEmpty())
+            return refused(o, why);
+    } catch (const std::exception &e) {
+        return failed(o, e);
+    }
+    // An edit stores over the bill the window loaded unaudited; a copy loaded
+    // while the bill was audited (or reversed) is stale whatever the stored
+    // bill is now.
+    if (mode == WindowMode::Edit) {
+        for (const char *flag : {"CheckFlag", "RedFlag", "HasRed"}) {
+            const QString f = QString::fromLatin1(flag);
+            if (master.hasField(f) && master.value(f).toInt() != 0)
+                return refused(o, tr("该单已被其他用户修改，请重新打开后再保存！"));
+        }
+    }
 
     // Blank lines are never stored; a line that is only partly filled is
     // refused rather than dropped where the bill says so.
@@ -348,10 +397,17 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
         }
         if (master.hasField(QStringLiteral("RecordCount")) && detail.isActive())
             master.setValue(QStringLiteral("RecordCount"), detail.recordCount());
+        // A stored bill is unaudited until its audit: the status columns
+        // are the engine's, never the caller's.
         for (const char *flag : {"CheckFlag", "RedFlag", "HasRed"}) {
             const QString f = QString::fromLatin1(flag);
-            if (master.hasField(f) && master.isNull(f))
+            if (master.hasField(f))
                 master.setValue(f, 0);
+        }
+        for (const char *column : {"CheckMan", "CheckDate", "RedMan", "RedDate"}) {
+            const QString f = QString::fromLatin1(column);
+            if (master.hasField(f))
+                master.setValue(f, QVariant());
         }
         master.checkBrowseMode();
     } catch (const std::exception &e) {
@@ -432,12 +488,16 @@ BillOutcome BillLifecycle::remove(const QString &orderNo)
 {
     BillOutcome o = lifecycleOutcome(BillOutcome::Delete, orderNo);
     try {
+        if (const QString why = missingRight(BillOutcome::Delete); !why.isEmpty())
+            return refused(o, why);
         Transaction tx(m_conn);
         const int n = m_conn.execUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = :n AND COALESCE(CheckFlag,0)=0")
                                             .arg(m_desc.masterTable, m_desc.keyColumn),
                                         {{kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::Delete, readStoredFlags(m_conn, m_desc, orderNo)));
+        if (const QString why = namedByPayment(orderNo); !why.isEmpty())
+            return refused(o, why);
         if (m_desc.hasLines())
             m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(m_desc.detailTable, m_desc.keyColumn),
                         {{kN, orderNo}});
@@ -459,6 +519,18 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
     if (orderNo.isEmpty())
         return refused(o, tr("空单不能审核！"));
     try {
+        if (const QString why = missingRight(BillOutcome::Audit); !why.isEmpty())
+            return refused(o, why);
+        // What asks the operator asks before the transaction; the rules check
+        // the same again inside it without asking.
+        if (m_rules->asksBeforeAudit(m_env)) {
+            BillRecord shown = load(orderNo, true);
+            if (!shown.isEmpty() && shown.intValue(QStringLiteral("CheckFlag")) != 1) {
+                BillContext ctx{m_conn, m_desc, m_env, QDate()};
+                if (const QString why = m_rules->askBeforeAudit(ctx, shown); !why.isEmpty())
+                    return refused(o, why);
+            }
+        }
         Transaction tx(m_conn);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
@@ -490,6 +562,8 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
     if (orderNo.isEmpty())
         return refused(o, tr("空单不能冲红！"));
     try {
+        if (const QString why = missingRight(BillOutcome::Red); !why.isEmpty())
+            return refused(o, why);
         if (isGeneratedBill(m_conn, m_desc, orderNo))
             return refused(o, tr("该单由其他单据审核生成，只能通过原单据冲红。"));
         Transaction tx(m_conn);
@@ -501,6 +575,8 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
             {{kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::Red, readStoredFlags(m_conn, m_desc, orderNo)));
+        if (const QString why = namedByPayment(orderNo); !why.isEmpty())
+            return refused(o, why);
         BillRecord original = load(orderNo);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkRed(ctx, original); !why.isEmpty())
@@ -567,6 +643,8 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
     if (orderNo.isEmpty())
         return refused(o, tr("该单未审核，不能反审核。"));
     try {
+        if (const QString why = missingRight(BillOutcome::UnAudit); !why.isEmpty())
+            return refused(o, why);
         if (isGeneratedBill(m_conn, m_desc, orderNo))
             return refused(o, tr("该单由其他单据审核生成，只能通过原单据反审核。"));
         Transaction tx(m_conn);
@@ -578,6 +656,8 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
             {{kN, orderNo}});
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::UnAudit, readStoredFlags(m_conn, m_desc, orderNo)));
+        if (const QString why = namedByPayment(orderNo); !why.isEmpty())
+            return refused(o, why);
         BillRecord bill = load(orderNo, true);
         BillContext ctx{m_conn, m_desc, m_env, today};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())

@@ -100,6 +100,9 @@ private:
     void writeLog(const QString &line);
     void insertRows(const QString &table, const DataSet &ds);
     QString refusalForStatus(BillOutcome::Action action, const StoredFlags &flags) const;
+    // The refusal of an operator without the action's right on the module.
+    QString missingRight(BillOutcome::Action action, bool newBill = false) const;
+    QString namedByPayment(const QString &orderNo) const;
 
     Connection &m_conn;
     const BillDescriptor &m_desc;

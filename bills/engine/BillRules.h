@@ -120,6 +120,12 @@ public:
     // replaced): over-receipt and the like. Throw BillRefusal to refuse.
     virtual void checkSave(BillContext &ctx, DataSet &master, DataSet &detail) const {}
 
+    // Before the audit's transaction opens: a check that shows the operator
+    // a box (the sale under cost), made only where asksBeforeAudit() says so.
+    // An empty text lets the audit go on; the check must be made again,
+    // without a box, in checkAudit.
+    virtual bool asksBeforeAudit(const BillEnv &env) const { return false; }
+    virtual QString askBeforeAudit(BillContext &ctx, BillRecord &bill) const { return {}; }
     // Guards read inside the action's transaction before the status update;
     // an empty text lets the action go on.
     virtual QString checkAudit(BillContext &ctx, BillRecord &bill) const { return {}; }

@@ -2,6 +2,7 @@
 
 #include "bills/engine/BillPosting.h"
 #include "bills/engine/BillValues.h"
+#include "bills/engine/PaidBills.h"
 #include "bills/posting/PostingRoutines.h"
 #include "bills/trade/TradeSide.h"
 #include "platform/dataset/DataSet.h"
@@ -53,20 +54,18 @@ public:
     std::optional<ValidationFailure> validate(const DataSet &m, const DataSet &d) const override;
     QString checkRed(BillContext &ctx, BillRecord &bill) const override { return advanceUsed(ctx, bill); }
     QString checkUnaudit(BillContext &ctx, BillRecord &bill) const override { return advanceUsed(ctx, bill); }
-    void postAudit(BillContext &ctx, BillRecord &bill) const override
-    {
-        post(ctx, bill, true);
-        checkPaidBills(ctx, bill);
-    }
-    void postRed(BillContext &ctx, BillRecord &red, BillRecord &) const override { post(ctx, red, true); }
-    void postUnaudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, false); }
+    void checkSave(BillContext &ctx, DataSet &master, DataSet &detail) const override;
+    void postAudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, true, true); }
+    void postRed(BillContext &ctx, BillRecord &red, BillRecord &) const override { post(ctx, red, true, false); }
+    void postUnaudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, false, false); }
 
 private:
     QString partyTable() const { return m_side.sales ? QStringLiteral("JBClient") : QStringLiteral("JBSupplier"); }
-    void post(BillContext &ctx, BillRecord &bill, bool forward) const;
-    void addPaidAmounts(BillContext &ctx, const QString &payNo, bool forward) const;
+    void post(BillContext &ctx, BillRecord &bill, bool forward, bool auditing) const;
+    void addPaidAmounts(BillContext &ctx, const QString &payNo, int sign, bool auditing) const;
+    QString paidBillRefusal(BillContext &ctx, const QString &payNo, const PaidBillKind &k, const QString &factor,
+                            bool auditing, int *bills = nullptr) const;
     QString advanceUsed(BillContext &ctx, BillRecord &bill) const;
-    void checkPaidBills(BillContext &ctx, BillRecord &bill) const;
 
     const TradeSide &m_side;
 };
@@ -128,7 +127,7 @@ std::optional<ValidationFailure> PaymentRules::validate(const DataSet &m, const 
     return std::nullopt;
 }
 
-void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward) const
+void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward, bool auditing) const
 {
     const PostingContext p = postingContextOf(ctx);
     const int kind = bill.intValue(QStringLiteral("PayType"));
@@ -148,7 +147,7 @@ void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward) const
     auto accountAmount = [&](const Decimal &a) {
         UpdateAccountAmount(p, account, m_side.accountAdds(true) == forward ? SignAdd : SignSubtract, a);
     };
-    auto paidBills = [&] { addPaidAmounts(ctx, bill.orderNo(), forward); };
+    auto paidBills = [&] { addPaidAmounts(ctx, bill.orderNo(), forward ? 1 : -1, auditing); };
     switch (kind) {
     case PayOpenBills:
         paidBills();
@@ -178,10 +177,12 @@ void PaymentRules::post(BillContext &ctx, BillRecord &bill, bool forward) const
 }
 
 // The paid bills of the stored payment (every stored line is real) take its
-// lines' NowCollated and Adjust, summed per bill, by one statement per kind of
-// paid bill; a line naming a bill that does not exist, or of no known kind,
-// fails the posting.
-void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, bool forward) const
+// lines' NowCollated and Adjust, summed per bill, times `sign`. The bills are
+// locked in number order first (kind by kind), then each is checked: it must
+// exist, be audited and neither reversed nor a red copy when the payment is
+// audited (`auditing`), and keep what is settled on it within its due and on
+// its side; then one statement per kind adds the amounts.
+void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, int sign, bool auditing) const
 {
     const QString lines = ctx.desc.detailTable;
     const QVariantMap pay{{QStringLiteral("o"), payNo}};
@@ -190,22 +191,19 @@ void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, bool f
                                         pay).toInt();
     if (unknown > 0)
         throw BillRefusal(tr("结算明细的单据类型不正确！"));
-    struct Paid
-    {
-        int tableType;
-        QString table;
-    };
-    const Paid kinds[] = {
-        {PaidStockBill, m_side.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck")},
-        {PaidExpenseBill, m_side.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense")},
-    };
     // The sign is the program's own literal, never a value from outside.
-    const QString sign = forward ? QStringLiteral("1") : QStringLiteral("-1");
-    for (const Paid &k : kinds) {
+    const QString factor = sign > 0 ? QStringLiteral("1") : QStringLiteral("-1");
+    for (const PaidBillKind &k : paidBillKinds(m_side.sales)) {
         const QVariantMap params{{QStringLiteral("o"), payNo}, {QStringLiteral("t"), k.tableType}};
-        const int expected = ctx.conn.scalar(QStringLiteral("SELECT COUNT(DISTINCT PayOrderNo) FROM %1 WHERE OrderNo = :o "
-                                                            "AND TableType = :t").arg(lines),
-                                             params).toInt();
+        const QString named = QStringLiteral("SELECT l.PayOrderNo FROM %1 l WHERE l.OrderNo = :o AND l.TableType = :t")
+                                  .arg(lines);
+        if (ctx.conn.isPostgres())
+            ctx.conn.exec(QStringLiteral("SELECT b.OrderNo FROM %1 b WHERE b.OrderNo IN (%2) ORDER BY b.OrderNo FOR UPDATE")
+                              .arg(k.table, named),
+                          params);
+        int expected = 0;
+        if (const QString why = paidBillRefusal(ctx, payNo, k, factor, auditing, &expected); !why.isEmpty())
+            throw BillRefusal(why);
         if (expected == 0)
             continue;
         const int n = ctx.conn.execUpdate(
@@ -214,11 +212,55 @@ void PaymentRules::addPaidAmounts(BillContext &ctx, const QString &payNo, bool f
                            "FROM (SELECT l.PayOrderNo AS billNo, %3 * SUM(COALESCE(l.NowCollated,0)) AS p, "
                            "%3 * SUM(COALESCE(l.Adjust,0)) AS a FROM %2 l WHERE l.OrderNo = :o AND l.TableType = :t "
                            "GROUP BY l.PayOrderNo) x WHERE %1.OrderNo = x.billNo")
-                .arg(k.table, lines, sign),
+                .arg(k.table, lines, factor),
             params);
         if (n != expected)
             throw BillRefusal(tr("找不到被结算的单据！"));
     }
+}
+
+// The first bill of the kind that the payment's stored lines may not settle
+// by `factor` times their amounts, as the refusal that names it; empty when
+// every bill may be settled so.
+QString PaymentRules::paidBillRefusal(BillContext &ctx, const QString &payNo, const PaidBillKind &k,
+                                      const QString &factor, bool auditing, int *bills) const
+{
+    const QString settled = QStringLiteral("COALESCE(b.PayAmount,0) + COALESCE(b.AdjustAmount,0) + %1 * (x.p + x.a)")
+                                .arg(factor);
+    QSqlQuery q = ctx.conn.exec(
+        QStringLiteral("SELECT x.billNo, b.OrderNo, COALESCE(b.CheckFlag,0), COALESCE(b.RedFlag,0), COALESCE(b.HasRed,0), "
+                       "CASE WHEN %3 THEN 1 ELSE 0 END "
+                       "FROM (SELECT l.PayOrderNo AS billNo, SUM(COALESCE(l.NowCollated,0)) AS p, "
+                       "SUM(COALESCE(l.Adjust,0)) AS a FROM %2 l WHERE l.OrderNo = :o AND l.TableType = :t "
+                       "GROUP BY l.PayOrderNo) x LEFT JOIN %1 b ON b.OrderNo = x.billNo ORDER BY x.billNo")
+            .arg(k.table, ctx.desc.detailTable, settledWithinDue(settled, paidBillDue(k.table, QStringLiteral("b")))),
+        {{QStringLiteral("o"), payNo}, {QStringLiteral("t"), k.tableType}});
+    int n = 0;
+    while (q.next()) {
+        ++n;
+        const QString no = q.value(0).toString();
+        if (q.value(1).isNull())
+            return tr("找不到被结算的单据《") + no + tr("》！");
+        if (auditing && (q.value(2).toInt() != 1 || q.value(3).toInt() == 1 || q.value(4).toInt() == 1))
+            return tr("单据《") + no + tr("》未审核或已冲红，不能结算！");
+        if (q.value(5).toInt() != 1)
+            return auditing ? tr("单据《") + no + tr("》的结算金额超过了未结金额！")
+                            : tr("单据《") + no + tr("》的已结金额将超出应结金额，不能反审核或冲红！");
+    }
+    if (bills)
+        *bills = n;
+    return {};
+}
+
+void PaymentRules::checkSave(BillContext &ctx, DataSet &master, DataSet &) const
+{
+    if (!payKindHasLines(master.value(QStringLiteral("PayType")).toInt()))
+        return;
+    for (const PaidBillKind &k : paidBillKinds(m_side.sales))
+        if (const QString why = paidBillRefusal(ctx, master.value(QStringLiteral("OrderNo")).toString(), k,
+                                                QStringLiteral("1"), true);
+            !why.isEmpty())
+            throw BillRefusal(why);
 }
 
 // An advance that was used since (the partner's advance would go below
@@ -239,35 +281,6 @@ QString PaymentRules::advanceUsed(BillContext &ctx, BillRecord &bill) const
     return {};
 }
 
-// After the audit no paid bill may have more settled than it is worth, nor
-// settled against its direction (a stock bill of the second type, goods back,
-// is due negative). One statement per kind of paid bill.
-void PaymentRules::checkPaidBills(BillContext &ctx, BillRecord &bill) const
-{
-    struct Paid
-    {
-        int tableType;
-        QString table;
-        QString due;
-    };
-    const Paid kinds[] = {
-        {PaidStockBill, m_side.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck"),
-         QStringLiteral("CASE WHEN b.InOutTypeNo = 2 THEN -b.Amount ELSE b.Amount END")},
-        {PaidExpenseBill, m_side.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense"), QStringLiteral("b.Amount")},
-    };
-    for (const Paid &k : kinds) {
-        const QString settled = QStringLiteral("(COALESCE(b.PayAmount,0) + COALESCE(b.AdjustAmount,0))");
-        const QVariant over = ctx.conn.scalar(
-            QStringLiteral("SELECT MIN(b.OrderNo) FROM %1 b JOIN %2 l ON l.PayOrderNo = b.OrderNo "
-                           "WHERE l.OrderNo = :o AND l.TableType = :t AND (ABS(%3) > ABS(COALESCE(%4,0)) "
-                           "OR (%3 > 0 AND %4 < 0) OR (%3 < 0 AND %4 > 0))")
-                .arg(k.table, ctx.desc.detailTable, settled, k.due),
-            {{QStringLiteral("o"), bill.orderNo()}, {QStringLiteral("t"), k.tableType}});
-        if (!over.isNull() && !over.toString().isEmpty())
-            throw BillRefusal(tr("单据《") + over.toString() + tr("》的结算金额超过了未结金额！"));
-    }
-}
-
 } // namespace
 
 std::shared_ptr<const BillRules> makePaymentRules(const TradeSide &side)
@@ -277,13 +290,26 @@ std::shared_ptr<const BillRules> makePaymentRules(const TradeSide &side)
 
 Decimal spreadPayment(DataSet &lines, const Decimal &amount)
 {
-    Decimal remainder = amount;
     const int payNo = lines.fieldIndex(QStringLiteral("PayOrderNo"));
     if (payNo < 0)
-        return remainder;
+        return amount;
+    // A bill due against the amount's direction (goods back on a payment)
+    // keeps what its line holds, and the amount is spread over the others
+    // net of it.
+    auto against = [&](int row) {
+        const Decimal need = amountOf(lines.valueAt(row, lines.fieldIndex(QStringLiteral("NeedPayAmount"))));
+        return need.isZero() || (need.sign() > 0) != (amount.sign() > 0);
+    };
+    Decimal remainder = amount;
+    for (int r = 0; r < lines.recordCount() && !amount.isZero(); ++r)
+        if (!lines.valueAt(r, payNo).toString().isEmpty() && against(r))
+            remainder = remainder - amountOf(lines.valueAt(r, lines.fieldIndex(QStringLiteral("NowCollated"))));
+    if (!remainder.isZero() && (remainder.sign() > 0) != (amount.sign() > 0))
+        remainder = Decimal();
     DataSet::ControlsDisabler quiet(lines);
+    DataSet::ChangeHandlerSuspender still(lines, {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")});
     for (int r = 0; r < lines.recordCount(); ++r) {
-        if (lines.valueAt(r, payNo).toString().isEmpty())
+        if (lines.valueAt(r, payNo).toString().isEmpty() || (!amount.isZero() && against(r)))
             continue;
         lines.moveToRow(r);
         Decimal now;

@@ -36,7 +36,9 @@ std::shared_ptr<const BillRules> makePaymentRules(const TradeSide &side);
 // each line with a PayOrderNo gets the open amount of its bill (NeedPayAmount
 // - RealPayAmount) while the remainder lasts, the last one the remainder
 // (compared by absolute values, so negative bills take negative amounts),
-// the lines after it 0; Amount = NowCollated + Adjust. Returns what is left
+// the lines after it 0; Amount = NowCollated + Adjust. A bill due against the
+// amount's direction (goods back on a payment of money out) keeps what its
+// line holds, and the rest is spread net of it. Returns what is left
 // unassigned.
 Decimal spreadPayment(DataSet &lines, const Decimal &amount);
 

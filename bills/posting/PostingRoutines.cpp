@@ -663,7 +663,7 @@ Decimal GetClientCredit(const PostingContext &ctx, const QString &clientNo, int 
         .round(2);
 }
 
-bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail)
+bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail, bool ask)
 {
     if (ctx.underCostSale)
         return false;
@@ -672,6 +672,8 @@ bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail)
         if (goodsNo.isEmpty())
             continue;
         if (number(detail, r, QStringLiteral("Price")) < goodsCost(ctx.conn, goodsNo)) {
+            if (!ask)
+                return true;
             QString name = text(detail, r, QStringLiteral("GoodsName"));
             if (name.isEmpty())
                 name = LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"),

@@ -211,9 +211,9 @@ bool IsBillOrderFlagSet(const PostingContext &ctx, const QString &table, const Q
 Decimal GetClientCredit(const PostingContext &ctx, const QString &clientNo, int which);
 // True when the account set forbids sales under cost and a line's Price is below
 // its goods' current cost; the first such line is named in the information box
-// "商品【<name>】的销售价低于成本价！…". False (and no box) when sales under cost
-// are allowed.
-bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail);
+// "商品【<name>】的销售价低于成本价！…" (only with `ask`). False (and no box)
+// when sales under cost are allowed.
+bool CheckBelowCostPrice(const PostingContext &ctx, DataSet &detail, bool ask = true);
 
 // ---- print-time line order -------------------------------------------------
 

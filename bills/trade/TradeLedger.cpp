@@ -68,9 +68,9 @@ void TradeLedger::addReturnQtyFromReOrder(DataSet &lines, bool add)
     AddReturnQtyFromReOrder(posting(), m_side.returnKind, lines, add ? SignAdd : SignSubtract);
 }
 
-QString TradeLedger::belowCost(DataSet &lines)
+QString TradeLedger::belowCost(DataSet &lines, bool ask)
 {
-    return CheckBelowCostPrice(posting(), lines) ? tr("不允许单价低于成本销售") : QString();
+    return CheckBelowCostPrice(posting(), lines, ask) ? tr("不允许单价低于成本销售") : QString();
 }
 
 void TradeLedger::checkOrderLines(const DataSet &lines, const QString &refColumn, bool returnTable)

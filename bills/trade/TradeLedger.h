@@ -66,7 +66,8 @@ public:
 
     // Below-cost sale: refuses (with the routine's hint shown) when the
     // account set forbids selling under cost and a line is priced below it.
-    QString belowCost(DataSet &lines);
+    // The refusal of a sale under cost; `ask` shows the goods in a box first.
+    QString belowCost(DataSet &lines, bool ask);
 
     // Over-receipt (over-delivery) and over-return: every order line the lines
     // touch must still satisfy done <= ordered and returned <= done.

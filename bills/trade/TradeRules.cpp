@@ -121,6 +121,11 @@ public:
     TradeRules(const TradeSide &side, TradeKind kind) : m_side(side), m_kind(kind) {}
 
     std::optional<ValidationFailure> validate(const DataSet &m, const DataSet &d) const override;
+    bool asksBeforeAudit(const BillEnv &env) const override
+    {
+        return m_side.sales && !env.underCostSale && (isOrder() || m_kind == TradeKind::Stock);
+    }
+    QString askBeforeAudit(BillContext &ctx, BillRecord &bill) const override { return belowCost(ctx, bill, true); }
     QString checkAudit(BillContext &ctx, BillRecord &bill) const override;
     QString checkRed(BillContext &ctx, BillRecord &bill) const override;
     QString checkUnaudit(BillContext &ctx, BillRecord &bill) const override;
@@ -136,6 +141,7 @@ private:
     // out); a return goes back.
     bool forward() const { return isOrder(); }
     TradeLedger ledger(BillContext &ctx) const { return TradeLedger(ctx, m_side); }
+    QString belowCost(BillContext &ctx, BillRecord &bill, bool ask) const;
     // Where the order's (return's) goods move: the order's store.
     TradeLedger::Direction goods(bool forward) const
     {
@@ -244,15 +250,20 @@ QString TradeRules::generatedChanged(BillContext &ctx, const BillRecord &bill) c
     return {};
 }
 
+// Goods that leave on a sale are not sold under cost unless the account set
+// allows it.
+QString TradeRules::belowCost(BillContext &ctx, BillRecord &bill, bool ask) const
+{
+    if (m_side.sales
+        && (isOrder() || (m_kind == TradeKind::Stock && bill.intValue(QStringLiteral("InOutTypeNo")) != StockBack)))
+        return ledger(ctx).belowCost(*bill.detail, ask);
+    return {};
+}
+
 QString TradeRules::checkAudit(BillContext &ctx, BillRecord &bill) const
 {
-    // Goods that leave on a sale are not sold under cost unless the account
-    // set allows it.
-    if (m_side.sales
-        && (isOrder() || (m_kind == TradeKind::Stock && bill.intValue(QStringLiteral("InOutTypeNo")) != StockBack))) {
-        if (const QString refusal = ledger(ctx).belowCost(*bill.detail); !refusal.isEmpty())
-            return refusal;
-    }
+    if (const QString refusal = belowCost(ctx, bill, false); !refusal.isEmpty())
+        return refusal;
     if (m_kind != TradeKind::Stock)
         return {};
     const QString source = bill.text(QStringLiteral("BillOrderNo"));

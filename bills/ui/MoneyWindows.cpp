@@ -5,6 +5,7 @@
 #include "bills/money/ExpenseRules.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/money/PaymentRules.h"
+#include "bills/posting/LineArithmetic.h"
 #include "bills/trade/TradeSide.h"
 #include "bills/ui/BillPickers.h"
 #include "foundation/forms/ui/DataBinder.h"
@@ -265,6 +266,19 @@ void TfrmMoneyBill::EditOrder()
     TfrmRootOrderBill::EditOrder();
     if (editing())
         m_kind->setEnabled(true);
+}
+
+void TfrmMoneyBill::BindDetailEvents()
+{
+    DataSet *d = dtsDetail();
+    for (const QString &f : {QStringLiteral("NowCollated"), QStringLiteral("Adjust")}) {
+        if (!d->hasField(f))
+            continue;
+        d->onFieldChange(f, [this, f](DataField) {
+            DataSetLine line(*dtsDetail());
+            CalcCollate(line, f);
+        });
+    }
 }
 
 void TfrmMoneyBill::suicmbPayTypeChange(int index)

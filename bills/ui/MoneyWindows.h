@@ -94,6 +94,9 @@ public:
 
     void NewOrder() override;
     void EditOrder() override;
+    // A payment line has no quantity, price or tax: NowCollated and Adjust
+    // make its Amount.
+    void BindDetailEvents() override;
     // "选 单".
     void btBBClick();
     // "自动付款" / "自动收款".

@@ -2,6 +2,8 @@
 
 #include "bills/engine/BillState.h"
 
+#include <functional>
+
 using namespace tolvex;
 using namespace tolvex::bills;
 using namespace tolvex::test;
@@ -303,6 +305,120 @@ TEST_F(BillEngine, DuplicateNumberShowsTheDuplicateMessageOnBothServers)
     EXPECT_EQ(o.boxText, QStringLiteral("单据保存失败！失败原因：单号不允许重复，而您输入的单号已经存在。"));
     EXPECT_EQ(count("JHOrder"), 1);
     Q_UNUSED(no);
+}
+
+// The status columns are the engine's own: a new bill is stored unaudited
+// whatever its data set says, and a copy loaded while the bill was audited is
+// refused after another operator un-audited it (it would store an audited
+// bill with nothing posted).
+TEST_F(BillEngine, TheStatusColumnsAreTheEnginesOwn)
+{
+    const BillDescriptor &d = ckjhOrderDescriptor();
+    const QString no = newBill(d, {{"CheckFlag", 1}, {"CheckMan", "某人"}, {"CheckDate", QDate(2026, 3, 1)}, {"HasRed", 1},
+                                   {"RedFlag", 1}, {"CollateType", 0}},
+                               {{"G1", "10", "1"}});
+    ASSERT_FALSE(no.isEmpty());
+    for (const char *flag : {"CheckFlag", "HasRed", "RedFlag"})
+        EXPECT_EQ(field("CKJHCheck", no, flag).toInt(), 0) << flag;
+    EXPECT_TRUE(field("CKJHCheck", no, "CheckMan").toString().isEmpty());
+    EXPECT_TRUE(field("CKJHCheck", no, "CheckDate").isNull());
+    ASSERT_TRUE(life(d).audit(no).ok());
+    EXPECT_EQ(stock(QStringLiteral("G1")), dec("10"));
+
+    BillRecord shown = life(d).load(no); // loaded while audited
+    ASSERT_TRUE(life(d).unAudit(no).ok()); // by another operator
+    shown.master->setValue(QStringLiteral("Memo"), QStringLiteral("changed"));
+    const BillOutcome o = life(d).save(*shown.master, *shown.detail, WindowMode::Edit);
+    EXPECT_EQ(o.status, BillOutcome::Refused);
+    EXPECT_EQ(o.boxText, QStringLiteral("该单已被其他用户修改，请重新打开后再保存！"));
+    EXPECT_EQ(field("CKJHCheck", no, "CheckFlag").toInt(), 0);
+    EXPECT_TRUE(field("CKJHCheck", no, "Memo").toString().isEmpty());
+    ASSERT_TRUE(life(d).audit(no).ok());
+    EXPECT_EQ(stock(QStringLiteral("G1")), dec("10"));
+}
+
+// Every action checks the operator's right on the bill's module in the
+// engine, whoever calls it: without it the action is refused and nothing
+// changes; with it the action is done.
+TEST_F(BillEngine, EveryActionNeedsTheOperatorsRightOnTheModule)
+{
+    const BillDescriptor &d = xsPayDescriptor();
+    const QStringList all{QStringLiteral("bView"), QStringLiteral("bAdd"),  QStringLiteral("bEdit"),
+                          QStringLiteral("bDelete"), QStringLiteral("bCheck"), QStringLiteral("bRed"),
+                          QStringLiteral("bUnCheck")};
+    auto asOperator = [&](const QString &missing) {
+        conn().exec(QStringLiteral("DELETE FROM XTOPRight WHERE UserNo = '002'"));
+        for (const QString &r : all)
+            if (r != missing)
+                conn().exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) "
+                                           "SELECT '002', s.RightTypeNo, m.ModuleId FROM XTSysRight s, XTModule m "
+                                           "WHERE s.AsRightName = :r AND m.ModuleNo = :m"),
+                            {{"r", r}, {"m", d.moduleNo}});
+        session().strUserNo = QStringLiteral("002");
+        session().strUserCode = QStringLiteral("op2");
+        session().strUserName = QStringLiteral("张三");
+    };
+    // A direct receipt of 10 (no lines), as the session's operator saves it.
+    auto save = [&](WindowMode mode, const QString &no) {
+        DataSet master, detail;
+        if (mode == WindowMode::Edit) {
+            BillRecord r = life(d).load(no);
+            return life(d).save(*r.master, *r.detail, mode);
+        }
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 18));
+        master.setValue(QStringLiteral("ClientNo"), QStringLiteral("C1"));
+        master.setValue(QStringLiteral("PayType"), 5);
+        master.setValue(QStringLiteral("Amount"), QStringLiteral("10"));
+        master.setValue(QStringLiteral("RePayType"), QStringLiteral("001"));
+        master.post();
+        return life(d).save(master, detail, mode);
+    };
+    struct Case
+    {
+        const char *right;
+        bool audited; // the receipt the action finds
+        std::function<BillOutcome(const QString &)> act;
+    };
+    const Case cases[] = {
+        {"bAdd", false, [&](const QString &) { return save(WindowMode::New, {}); }},
+        {"bEdit", false, [&](const QString &no) { return save(WindowMode::Edit, no); }},
+        {"bDelete", false, [&](const QString &no) { return life(d).remove(no); }},
+        {"bCheck", false, [&](const QString &no) { return life(d).audit(no); }},
+        {"bUnCheck", true, [&](const QString &no) { return life(d).unAudit(no); }},
+        {"bRed", true, [&](const QString &no) { return life(d).red(no); }},
+    };
+    conn().exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo = '002'"));
+    conn().exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, SystemFlag, StopFlag) "
+                               "VALUES ('002', 'op2', '张三', 0, 0)"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.right);
+        SetUp();
+        const QString no = save(WindowMode::New, {}).orderNo;
+        ASSERT_FALSE(no.isEmpty());
+        if (c.audited) {
+            ASSERT_TRUE(life(d).audit(no).ok());
+        }
+        auto state = [&] {
+            return QStringList{QString::number(count(QStringLiteral("XSReceive"))),
+                               field(QStringLiteral("XSReceive"), no, QStringLiteral("CheckFlag")).toString(),
+                               field(QStringLiteral("XSReceive"), no, QStringLiteral("HasRed")).toString(),
+                               account().toString()};
+        };
+        const QStringList before = state();
+        asOperator(QString::fromLatin1(c.right));
+        BillOutcome o = c.act(no);
+        EXPECT_EQ(o.status, BillOutcome::Refused);
+        EXPECT_EQ(o.boxText, QStringLiteral("对不起，你没有权限使用该功能！"));
+        EXPECT_EQ(state(), before);
+        asOperator(QString());
+        o = c.act(no);
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+    }
+    conn().exec(QStringLiteral("DELETE FROM XTOPRight WHERE UserNo = '002'"));
+    conn().exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo = '002'"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/reports/ReportTemplates.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/ReportXml.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/foundation/ReportFixture.h"
 
 #include <QAction>
@@ -94,7 +95,7 @@ protected:
         // The first key opens the cell's editor, which takes the others.
         QTest::keyClicks(view, text.left(1));
         QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, view) << "typing opened no editor";
+        ASSERT_TRUE(editor && editor != view) << "typing opened no editor";
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
@@ -486,6 +487,90 @@ TEST_F(BillWindow, PickingBillsFollowsTheKindAndTheEditState)
         delete w;
     }
     setCollationPickStep(previous);
+}
+
+// A partner who pays part of a bill, through the window and its real picker:
+// "选 单" takes the open bill of 225 with no box, "自动收款" spreads the
+// amount typed into the header, a value typed into 本次结算 makes the line's
+// 金额, and the audited payment settles that much of the bill; paying more
+// than is open is refused when saved, naming the bill.
+TEST_F(BillWindow, PartialPaymentsAndAnOverPaymentThroughTheWindow)
+{
+    session().blnMinusStorage = true;
+    struct Case
+    {
+        bool sales;
+        const char *amount; // typed into the header
+        const char *typed;  // typed into 本次结算; nullptr: "自动收款" / "自动付款"
+        bool refused;
+    };
+    const Case cases[] = {
+        {true, "200", nullptr, false},
+        {false, "150", "150", false},
+        {false, "200", nullptr, false},
+        {true, "300", "300", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.sales ? "receipt" : "payment", c.amount).toStdString());
+        const BillDescriptor &stockBill = c.sales ? ckxsOrderDescriptor() : ckjhOrderDescriptor();
+        const QString bill = newBill(stockBill, {{"OrderDate", QDate::currentDate()}, {"CollateType", 0}}, {{"G1", "15", "15"}});
+        ASSERT_TRUE(life(stockBill).audit(bill).ok());
+        const QString stockTable = c.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck");
+        const Decimal owedBefore = c.sales ? client("NeedRecive") : supplier("NeedPay");
+        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(open<TfrmXSPay>()) : open<TfrmJHPay>();
+        w->bAddExecute();
+        typeInto(w->findChild<QLineEdit *>(c.sales ? "suidbClient" : "suidbSupplier"), c.sales ? "C001" : "S001");
+        typeInto(w->findChild<QLineEdit *>("suidbRePayType"), "001");
+        ASSERT_EQ(w->dtsMain()->value("RePayType").toString(), QStringLiteral("001"));
+        typeInto(w->findChild<QLineEdit *>("suidbPayAmount"), QString::fromLatin1(c.amount));
+        messages.clear();
+
+        ModalScript script;
+        script.then(c.sales ? QStringLiteral("frmSelectReciveDetail") : QStringLiteral("frmSelectPayDetail"), [&](QWidget *d) {
+            auto *p = static_cast<TfrmSelectPayDetail *>(d);
+            p->edtOrderNo()->setText(bill);
+            clickButton(p, "btQuery");
+            p->dbgMain()->view()->selectRow(0);
+            clickButton(p, "btSelect");
+        });
+        w->btBB()->click();
+        ASSERT_TRUE(script.finished()) << script.pending().join(',').toStdString();
+        DataSet *lines = w->dtsDetail();
+        lines->first();
+        ASSERT_EQ(lines->value("PayOrderNo").toString(), bill);
+        EXPECT_EQ(amountOf(lines->value("NowCollated")), dec("225"));
+        EXPECT_EQ(amountOf(lines->value("Amount")), dec("225"));
+        if (c.typed) {
+            // Back in the window after the picker, the operator types into the line.
+            QApplication::setActiveWindow(w);
+            w->activateWindow();
+            typeCell(w, 0, "NowCollated", QString::fromLatin1(c.typed));
+        } else {
+            w->spbtAutoPay()->click();
+        }
+        lines->first();
+        const Decimal now = dec(c.typed ? c.typed : c.amount);
+        EXPECT_EQ(amountOf(lines->value("NowCollated")), now);
+        EXPECT_EQ(amountOf(lines->value("Amount")), now);
+        EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
+
+        w->action("bSave")->trigger();
+        if (c.refused) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.last().text, QStringLiteral("单据《%1》的结算金额超过了未结金额！").arg(bill));
+            EXPECT_NE(w->mode(), WindowMode::Browse);
+            EXPECT_EQ(count(c.sales ? QStringLiteral("XSReceive") : QStringLiteral("JHPay"),
+                            QStringLiteral("CheckFlag = 0")), 0);
+            delete w;
+            continue;
+        }
+        ASSERT_EQ(w->mode(), WindowMode::Browse) << (messages.isEmpty() ? std::string() : messages.last().text.toStdString());
+        w->action("bCheck")->trigger();
+        EXPECT_TRUE(messages.isEmpty()) << messages.last().text.toStdString();
+        EXPECT_EQ(amount(stockTable, bill, "PayAmount"), now);
+        EXPECT_EQ(c.sales ? client("NeedRecive") : supplier("NeedPay"), owedBefore - now);
+        delete w;
+    }
 }
 
 } // namespace

@@ -99,6 +99,7 @@ protected:
         session().blnUnderCostSale = true;
         m_previous = setMessageHandler([this](const MessageRequest &r) {
             messages << r;
+            boxInTransaction << conn().inTransaction();
             return r.buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
         });
     }
@@ -256,6 +257,8 @@ protected:
     static Decimal dec(const char *text) { return *Decimal::parse(text); }
 
     QList<MessageRequest> messages;
+    // Whether the account-set connection had a transaction open while each box was shown.
+    QList<bool> boxInTransaction;
 
 private:
     MessageHandler m_previous;

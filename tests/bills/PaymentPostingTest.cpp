@@ -21,6 +21,7 @@ struct PayLine
     QString bill;
     const char *now;
     const char *adjust = "0";
+    int type = PaidStockBill;
 };
 
 // The partner's balances, the account and the first paid bill, read back.
@@ -45,6 +46,11 @@ void PrintTo(const MoneyBooks &b, std::ostream *os)
 class PaymentPosting : public BillsDb
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        BillsDb::SetUpTestSuite();
+        conn().exec(QStringLiteral("INSERT INTO JBExpense (ExpenseNo, ExpenseCode, ExpenseName) VALUES ('E1', 'F01', '运费')"));
+    }
     void SetUp() override
     {
         BillsDb::SetUp();
@@ -63,6 +69,60 @@ protected:
         const BillOutcome o = life(stockBill(sales)).audit(no);
         EXPECT_TRUE(o.ok()) << o.error.toStdString();
         return no;
+    }
+
+    // An audited expense bill of 30 of the kind (1 对方垫付, 2 我方垫付,
+    // 3 自营费用), not settled at once.
+    QString openExpense(bool sales, int kind)
+    {
+        const BillDescriptor &d = sales ? xsExpenseDescriptor() : jhExpenseDescriptor();
+        DataSet master, detail;
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 16));
+        master.setValue(sales ? QStringLiteral("ClientNo") : QStringLiteral("SupplierNo"), sales ? "C1" : "S1");
+        master.setValue(QStringLiteral("ExpenseType"), QString::number(kind));
+        master.setValue(QStringLiteral("CollateType"), 0);
+        master.post();
+        detail.append();
+        detail.setValue(QStringLiteral("SerialNo"), 1);
+        detail.setValue(QStringLiteral("ExpenseNo"), QStringLiteral("E1"));
+        detail.setValue(QStringLiteral("ExpenseCode"), QStringLiteral("F01"));
+        detail.setValue(QStringLiteral("ExpenseName"), QStringLiteral("运费"));
+        detail.setValue(QStringLiteral("Amount"), QStringLiteral("30"));
+        detail.post();
+        const BillOutcome saved = life(d).save(master, detail, WindowMode::New);
+        EXPECT_TRUE(saved.ok()) << saved.error.toStdString();
+        const BillOutcome o = life(d).audit(saved.orderNo);
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+        return saved.orderNo;
+    }
+
+    // The partner's open bills as the collation picker lists them (its rows,
+    // or the lines they make).
+    QList<QVariantMap> pickerRows(bool sales, const QString &numberPart = {})
+    {
+        const PickerQuery q = openBillsQuery(
+            GetModuleSQL(conn(), sales ? QStringLiteral("SQLSelectReciveDetail") : QStringLiteral("SQLSelectPayDetail")),
+            sales ? TradeSide::sale() : TradeSide::purchase(), sales ? QStringLiteral("C1") : QStringLiteral("S1"),
+            QDate(2026, 3, 1), QDate(2026, 3, 31), numberPart, conn().dialect());
+        QList<QVariantMap> rows;
+        QSqlQuery s = conn().exec(q.sql, q.params);
+        while (s.next()) {
+            QVariantMap m;
+            for (int i = 0; i < s.record().count(); ++i)
+                m.insert(s.record().fieldName(i), s.value(i));
+            rows << m;
+        }
+        return rows;
+    }
+    QList<QVariantMap> openBills(bool sales)
+    {
+        QList<QVariantMap> lines;
+        for (const QVariantMap &row : pickerRows(sales))
+            lines << paidBillLine(row);
+        return lines;
     }
 
     MoneyBooks books(bool sales, const QString &paidBill)
@@ -106,8 +166,9 @@ protected:
             detail.append();
             detail.setValue(QStringLiteral("SerialNo"), ++serial);
             detail.setValue(QStringLiteral("PayOrderNo"), l.bill);
-            detail.setValue(QStringLiteral("TableType"), PaidStockBill);
-            detail.setValue(QStringLiteral("NeedPayAmount"), amount(stockTable(sales), l.bill, "Amount").toVariant());
+            detail.setValue(QStringLiteral("TableType"), l.type);
+            if (l.type == PaidStockBill)
+                detail.setValue(QStringLiteral("NeedPayAmount"), amount(stockTable(sales), l.bill, "Amount").toVariant());
             detail.setValue(QStringLiteral("NowCollated"), QString::fromLatin1(l.now));
             detail.setValue(QStringLiteral("Adjust"), QString::fromLatin1(l.adjust));
             detail.setValue(QStringLiteral("Amount"), (dec(l.now) + dec(l.adjust)).toVariant());
@@ -231,12 +292,17 @@ TEST_F(PaymentPosting, PaidAmountsStayWithinTheBillAndUsedAdvancesStay)
 {
     const QString bill = openBill(false, "10");
     const QString first = newPayment(false, PayOpenBills, "100", {{bill, "100"}});
-    ASSERT_TRUE(life(jhPayDescriptor()).audit(first).ok());
     const QString second = newPayment(false, PayOpenBills, "30", {{bill, "30"}});
+    ASSERT_TRUE(life(jhPayDescriptor()).audit(first).ok());
     const BillOutcome over = life(jhPayDescriptor()).audit(second);
     EXPECT_FALSE(over.ok());
+    EXPECT_EQ(over.error, QStringLiteral("单据《%1》的结算金额超过了未结金额！").arg(bill));
     EXPECT_EQ(amount("CKJHCheck", bill, "PayAmount"), dec("100"));
     EXPECT_EQ(field("JHPay", second, "CheckFlag").toInt(), 0);
+    // Once the bill is paid, a payment of more is refused when it is saved.
+    BillOutcome saved;
+    newPayment(false, PayOpenBills, "30", {{bill, "30"}}, QStringLiteral("001"), &saved);
+    EXPECT_EQ(saved.error, QStringLiteral("单据《%1》的结算金额超过了未结金额！").arg(bill));
 
     const QString advance = newPayment(true, PayAdvance, "50", {});
     ASSERT_TRUE(life(xsPayDescriptor()).audit(advance).ok());
@@ -262,6 +328,7 @@ TEST_F(PaymentPosting, SpreadingTheAmount)
         QList<QPair<const char *, const char *>> open; // NeedPayAmount, RealPayAmount
         QStringList now;
         const char *left;
+        QStringList held = {}; // NowCollated of a line before the spreading
     };
     const Case cases[] = {
         {"1000", {{"600", "0"}, {"300", "0"}, {"500", "0"}, {"200", "0"}}, {"600", "300", "100", "0"}, "0"},
@@ -270,6 +337,11 @@ TEST_F(PaymentPosting, SpreadingTheAmount)
         {"900", {{"600", "0"}, {"400", "100"}}, {"600", "300"}, "0"},
         {"0", {{"600", "0"}}, {"0"}, "0"},
         {"-50", {{"-30", "0"}, {"-40", "0"}}, {"-30", "-20"}, "0"},
+        // A bill due against the amount (goods back) is left alone.
+        {"103", {{"100", "0"}, {"-5", "0"}}, {"100", "0"}, "3"},
+        {"-20", {{"50", "0"}, {"-30", "0"}}, {"0", "-20"}, "0"},
+        // ... keeping what its line holds: the rest of the amount is spread net of it.
+        {"95", {{"100", "0"}, {"-5", "0"}}, {"100", "-5"}, "0", {"", "-5"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
@@ -283,6 +355,10 @@ TEST_F(PaymentPosting, SpreadingTheAmount)
             lines.setValue(QStringLiteral("NeedPayAmount"), QString::fromLatin1(need));
             lines.setValue(QStringLiteral("RealPayAmount"), QString::fromLatin1(real));
             lines.setValue(QStringLiteral("Adjust"), 0);
+            if (!c.held.value(serial - 1).isEmpty()) {
+                lines.setValue(QStringLiteral("NowCollated"), c.held.at(serial - 1));
+                lines.setValue(QStringLiteral("Amount"), c.held.at(serial - 1));
+            }
             lines.post();
         }
         // A blank line is left alone.
@@ -311,20 +387,7 @@ TEST_F(PaymentPosting, OpenBillsAndPickedLines)
     const QString partly = newPayment(true, PayOpenBills, "20", {{open, "20"}});
     ASSERT_TRUE(life(xsPayDescriptor()).audit(partly).ok());
 
-    auto listed = [&](const QString &part) {
-        const PickerQuery q = openBillsQuery(GetModuleSQL(conn(), QStringLiteral("SQLSelectReciveDetail")), TradeSide::sale(),
-                                             QStringLiteral("C1"), QDate(2026, 3, 1), QDate(2026, 3, 31), part,
-                                             conn().dialect());
-        QList<QVariantMap> rows;
-        QSqlQuery s = conn().exec(q.sql, q.params);
-        while (s.next()) {
-            QVariantMap m;
-            for (int i = 0; i < s.record().count(); ++i)
-                m.insert(s.record().fieldName(i), s.value(i));
-            rows << m;
-        }
-        return rows;
-    };
+    auto listed = [&](const QString &part) { return pickerRows(true, part); };
     const QList<QVariantMap> rows = listed(QString());
     QStringList numbers;
     for (const QVariantMap &r : rows)
@@ -358,6 +421,143 @@ TEST_F(PaymentPosting, GeneratedReceiptsAreLocked)
     const BillOutcome o = life(xsPayDescriptor()).unAudit(receipt);
     EXPECT_FALSE(o.ok());
     EXPECT_EQ(field("XSReceive", receipt, "CheckFlag").toInt(), 1);
+}
+
+// An expense bill is due as its kind says: on the purchase side 对方垫付 is
+// owed to the supplier and 我方垫付 owed by him; the sales side the other way
+// round; an expense of our own (自营费用) is owed by nobody. The picker lists
+// each with its sign, a payment of what it lists brings the partner back to
+// nothing, and a payment the wrong way (or of an own expense) is refused.
+TEST_F(PaymentPosting, ExpensesAreDueAsTheirKindSays)
+{
+    struct Case
+    {
+        bool sales;
+        int kind;
+        const char *due;      // NeedPayAmount listed; nullptr: not listed
+        const char *owed;     // NeedPay / NeedRecive after the expense's audit
+        const char *account;  // the account after the payment of what is due
+    };
+    const Case cases[] = {
+        {false, 1, "30", "30", "-30"},  {false, 2, "-30", "-30", "30"}, {false, 3, nullptr, "0", nullptr},
+        {true, 1, "-30", "-30", "-30"}, {true, 2, "30", "30", "30"},    {true, 3, nullptr, "0", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 kind %2").arg(c.sales ? "receipt" : "payment").arg(c.kind).toStdString());
+        SetUp();
+        const QString expense = openExpense(c.sales, c.kind);
+        EXPECT_EQ(books(c.sales, {}).owed, dec(c.owed));
+        const QList<QVariantMap> listed = openBills(c.sales);
+        const QString table = c.sales ? QStringLiteral("XSExpense") : QStringLiteral("JHExpense");
+        if (!c.due) {
+            EXPECT_TRUE(listed.isEmpty());
+            BillOutcome o;
+            newPayment(c.sales, PayOpenBills, "30", {{expense, "30", "0", PaidExpenseBill}}, QStringLiteral("001"), &o);
+            EXPECT_EQ(o.error, QStringLiteral("单据《%1》的结算金额超过了未结金额！").arg(expense));
+            continue;
+        }
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(amountOf(listed.first().value(QStringLiteral("NeedPayAmount"))), dec(c.due));
+        EXPECT_EQ(listed.first().value(QStringLiteral("TableType")).toInt(), PaidExpenseBill);
+        // Paid the wrong way round: refused.
+        const Decimal wrong = Decimal() - dec(c.due);
+        BillOutcome o;
+        newPayment(c.sales, PayOpenBills, wrong.toString().toLatin1().constData(),
+                   {{expense, wrong.toString().toLatin1().constData(), "0", PaidExpenseBill}}, QStringLiteral("001"), &o);
+        EXPECT_EQ(o.error, QStringLiteral("单据《%1》的结算金额超过了未结金额！").arg(expense));
+        const QString pay = newPayment(c.sales, PayOpenBills, c.due, {{expense, c.due, "0", PaidExpenseBill}});
+        o = life(payBill(c.sales)).audit(pay);
+        ASSERT_TRUE(o.ok()) << o.error.toStdString();
+        EXPECT_EQ(books(c.sales, {}).owed, Decimal());
+        EXPECT_EQ(account(), dec(c.account));
+        EXPECT_EQ(amount(table, expense, "PayAmount"), dec(c.due));
+        EXPECT_TRUE(openBills(c.sales).isEmpty());
+    }
+}
+
+// A bill that a payment names stays as the payment found it: while a saved or
+// audited payment names it (or the stock bill its order generated), the bill
+// cannot be un-audited, reversed or deleted; a payment is audited only while
+// every bill it names is audited and neither reversed nor a red copy. A
+// reversed payment frees the bill.
+TEST_F(PaymentPosting, BillsStayAsThePaymentsNamingThemFoundThem)
+{
+    const BillDescriptor &stock = ckjhOrderDescriptor();
+    const QString bill = openBill(false, "10");
+    const QString pay = newPayment(false, PayOpenBills, "50", {{bill, "50"}});
+    const QString naming = QStringLiteral("该单已被结算单《%1》引用，请先删除、反审核或冲红该结算单！").arg(pay);
+    BillOutcome o = life(stock).unAudit(bill);
+    EXPECT_EQ(o.error, naming);
+    EXPECT_EQ(life(stock).red(bill).error, naming);
+    EXPECT_EQ(field("CKJHCheck", bill, "CheckFlag").toInt(), 1);
+
+    // The bill's state changed behind the payment's back (older books).
+    struct Behind
+    {
+        const char *change;
+        const char *undo;
+    };
+    for (const Behind &b : {Behind{"CheckFlag = 0", "CheckFlag = 1"}, Behind{"HasRed = 1", "HasRed = 0"}}) {
+        SCOPED_TRACE(b.change);
+        conn().exec(QStringLiteral("UPDATE CKJHCheck SET %1 WHERE OrderNo = :o").arg(QString::fromLatin1(b.change)),
+                    {{"o", bill}});
+        o = life(jhPayDescriptor()).audit(pay);
+        EXPECT_EQ(o.error, QStringLiteral("单据《%1》未审核或已冲红，不能结算！").arg(bill));
+        EXPECT_EQ(amount("CKJHCheck", bill, "PayAmount"), Decimal());
+        EXPECT_EQ(supplier("NeedPay"), dec("120"));
+        if (QString::fromLatin1(b.change).startsWith(QLatin1String("CheckFlag"))) {
+            EXPECT_EQ(life(stock).remove(bill).error, naming);
+        }
+        conn().exec(QStringLiteral("UPDATE CKJHCheck SET %1 WHERE OrderNo = :o").arg(QString::fromLatin1(b.undo)),
+                    {{"o", bill}});
+    }
+
+    ASSERT_TRUE(life(jhPayDescriptor()).audit(pay).ok());
+    EXPECT_EQ(life(stock).unAudit(bill).error, naming);
+    ASSERT_TRUE(life(jhPayDescriptor()).unAudit(pay).ok());
+    EXPECT_EQ(life(stock).unAudit(bill).error, naming) << "a saved payment still names the bill";
+    ASSERT_TRUE(life(jhPayDescriptor()).audit(pay).ok());
+    o = life(jhPayDescriptor()).red(pay);
+    ASSERT_TRUE(o.ok()) << o.error.toStdString();
+    EXPECT_EQ(amount("CKJHCheck", bill, "PayAmount"), Decimal());
+    o = life(stock).unAudit(bill);
+    EXPECT_TRUE(o.ok()) << o.error.toStdString();
+
+    // An order settled 清货: its generated stock bill, named by a payment.
+    const QString order = newBill(buyOrderDescriptor(), {{"SettleTypeFlag", 1}}, {{"G1", "2", "5"}});
+    ASSERT_TRUE(life(buyOrderDescriptor()).audit(order).ok());
+    const QString generated = field("JHOrder", order, "CKJHCheckOrderNO").toString();
+    ASSERT_FALSE(generated.isEmpty());
+    const QString orderPay = newPayment(false, PayOpenBills, "10", {{generated, "10"}});
+    EXPECT_EQ(life(buyOrderDescriptor()).unAudit(order).error,
+              QStringLiteral("该单已被结算单《%1》引用，请先删除、反审核或冲红该结算单！").arg(orderPay));
+    EXPECT_EQ(field("JHOrder", order, "CheckFlag").toInt(), 1);
+    ASSERT_TRUE(life(jhPayDescriptor()).remove(orderPay).ok());
+    o = life(buyOrderDescriptor()).unAudit(order);
+    EXPECT_TRUE(o.ok()) << o.error.toStdString();
+}
+
+// Taking a payment back (un-audit or red reversal) keeps every paid bill
+// within its due and on its side: a bill of 10 paid 10, then 4 paid back by a
+// later receipt, cannot lose the first 10 (it would be paid -4).
+TEST_F(PaymentPosting, TakingAPaymentBackKeepsThePaidBillWithinItsDue)
+{
+    const QString bill = openBill(false, "1", "10");
+    const QString first = newPayment(false, PayOpenBills, "10", {{bill, "10"}});
+    ASSERT_TRUE(life(jhPayDescriptor()).audit(first).ok());
+    const QString back = newPayment(false, PayOpenBills, "-4", {{bill, "-4"}});
+    ASSERT_TRUE(life(jhPayDescriptor()).audit(back).ok());
+    EXPECT_EQ(amount("CKJHCheck", bill, "PayAmount"), dec("6"));
+    const MoneyBooks before = books(false, bill);
+    const QString refusal = QStringLiteral("单据《%1》的已结金额将超出应结金额，不能反审核或冲红！").arg(bill);
+    EXPECT_EQ(life(jhPayDescriptor()).unAudit(first).error, refusal);
+    EXPECT_EQ(life(jhPayDescriptor()).red(first).error, refusal);
+    EXPECT_EQ(books(false, bill), before);
+    EXPECT_EQ(field("JHPay", first, "CheckFlag").toInt(), 1);
+    EXPECT_EQ(field("JHPay", first, "HasRed").toInt(), 0);
+    ASSERT_TRUE(life(jhPayDescriptor()).unAudit(back).ok());
+    ASSERT_TRUE(life(jhPayDescriptor()).unAudit(first).ok());
+    EXPECT_EQ(books(false, bill), expect("10", "0", "0", "0", "0"));
 }
 
 } // namespace

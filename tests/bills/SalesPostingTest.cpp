@@ -475,13 +475,16 @@ TEST_F(SalesPosting, BelowCostSaleFollowsTheAccountSetOption)
         const QString no = newBill(*c.bill, c.header, {{"G1", "10", c.price}});
         const SalesBooks start = books();
         messages.clear();
+        boxInTransaction.clear();
         const BillOutcome o = life(*c.bill).audit(no);
         EXPECT_EQ(o.ok(), !c.refused) << o.error.toStdString();
         if (c.refused) {
             EXPECT_EQ(o.error, QStringLiteral("不允许单价低于成本销售"));
             EXPECT_EQ(books(), start);
-            ASSERT_FALSE(messages.isEmpty());
+            ASSERT_EQ(messages.size(), 1);
             EXPECT_TRUE(messages.first().text.contains(QStringLiteral("铅笔")));
+            // The box waits for the operator with no transaction open.
+            EXPECT_FALSE(boxInTransaction.first());
         }
     }
 }
