@@ -54,6 +54,22 @@ TEST_F(StockPriceGrid, ChangedGoodsAreWrittenAndStamped)
     EXPECT_EQ(stamp("G2"), 5);
 }
 
+// A new cost values the goods' stock in every store at it, in the same save;
+// goods whose cost stays keep their stock value, and a sales price alone moves
+// no stock.
+TEST_F(StockPriceGrid, CostEditValuesTheStockRowsOfEveryStore)
+{
+    conn().exec(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) VALUES "
+                               "('G1', 'K2', 3, 2, 6), ('G2', 'K2', 1, 3, 3)"));
+    DataSet ds;
+    stock::OpenGoodsPrices(conn(), ds, QString(), QString());
+    edit(ds, "G2", "SRefPrice", "8");
+    edit(ds, "G1", "CostPrice", "9");
+    EXPECT_EQ(stock::SaveGoodsPrices(conn(), ds, true, true), 2);
+    EXPECT_EQ(cost("G1"), dec("9"));
+    EXPECT_EQ(book(), (StockBook{{"G1@K1", "10/90/0"}, {"G1@K2", "3/27/0"}, {"G2@K1", "5/15/0"}, {"G2@K2", "1/3/0"}}));
+}
+
 // Without the edit right nothing is written; without the cost right a
 // changed cost refuses the whole save, earlier rows included.
 TEST_F(StockPriceGrid, RightsRefuseTheSave)
