@@ -95,15 +95,16 @@ int SaveGoodsPrices(Connection &conn, DataSet &ds, bool mayEdit, bool mayCost)
         }
         if (sets.isEmpty())
             continue;
-        // A new cost values the goods' stock at it, in every store, as a cost
-        // adjustment does; the stock rows go first, then the goods.
-        if (ds.hasField(cost) && changed(ds.value(cost), ds.originalValue(cost)))
-            RepriceStockRows(conn, goods, Decimal::fromVariant(ds.value(cost)));
         const int n = conn.execUpdate(QStringLiteral("UPDATE JBGoods SET %1, DownLogNo = :stamp WHERE GoodsNo = :k")
                                           .arg(sets.join(QStringLiteral(", "))),
                                       params);
         if (n != 1)
             throw Error(ErrorKind::Data, tr("商品已被删除，不能保存：") + ds.value(QStringLiteral("GoodsCode")).toString());
+        // A new cost values the goods' stock at it, in every store, as a cost
+        // adjustment does. The goods row is written (locked) before its stock
+        // rows, the order the postings lock them in.
+        if (ds.hasField(cost) && changed(ds.value(cost), ds.originalValue(cost)))
+            RepriceStockRows(conn, goods, Decimal::fromVariant(ds.value(cost)));
         ++next;
         ++written;
     }
