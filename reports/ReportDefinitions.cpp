@@ -35,6 +35,18 @@ ReportDefinition dated(const char *className, const char *caption, const char *k
     return d;
 }
 
+// A window over the whole data: no period and no period shortcuts.
+ReportDefinition undated(const char *className, const char *caption, const char *key)
+{
+    ReportDefinition d;
+    d.className = QString::fromLatin1(className);
+    d.caption = defTr(caption);
+    d.sqlKey = QString::fromLatin1(key);
+    d.periodField.clear();
+    d.hidesPeriodMenu = true;
+    return d;
+}
+
 ReportDefinition toBill(ReportDefinition d, const char *billClass)
 {
     d.drillTarget = QString::fromLatin1(billClass);
@@ -489,12 +501,8 @@ QList<ReportDefinition> stockReports()
                                {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}};
     out << ledger << summary;
 
-    ReportDefinition current;
-    current.className = QStringLiteral("TfrmQryCKCurrStoreDetail");
-    current.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "库存明细表"));
-    current.sqlKey = QStringLiteral("SQLQryCKCurrStore");
-    current.periodField.clear();
-    current.hidesPeriodMenu = true;
+    ReportDefinition current =
+        undated("TfrmQryCKCurrStoreDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "库存明细表"), "SQLQryCKCurrStore");
     current.sumFields = names({"GoodsCode", "Quantity", "LoseQty", "Amount"});
     current.panel = {stockStore, goods, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23)};
     current.costColumns = names({"CostPrice", "Amount"});
@@ -518,12 +526,8 @@ QList<ReportDefinition> stockReports()
 
     // The goods price grid: the goods rows found by code and name, edited in
     // the grid; cost is the goods' own.
-    ReportDefinition prices;
-    prices.className = QStringLiteral("TfrmSetGoodsPrice");
-    prices.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "设置商品价格"));
-    prices.sqlKey = QStringLiteral("SqlSetGoodsPrice");
-    prices.periodField.clear();
-    prices.hidesPeriodMenu = true;
+    ReportDefinition prices =
+        undated("TfrmSetGoodsPrice", QT_TRANSLATE_NOOP("ReportDefinitions", "设置商品价格"), "SqlSetGoodsPrice");
     prices.panel = {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23),
                     pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23)};
     prices.costColumns = names({"CostPrice"});
