@@ -35,6 +35,18 @@ ReportDefinition dated(const char *className, const char *caption, const char *k
     return d;
 }
 
+// A window over the whole data: no period and no period shortcuts.
+ReportDefinition undated(const char *className, const char *caption, const char *key)
+{
+    ReportDefinition d;
+    d.className = QString::fromLatin1(className);
+    d.caption = defTr(caption);
+    d.sqlKey = QString::fromLatin1(key);
+    d.periodField.clear();
+    d.hidesPeriodMenu = true;
+    return d;
+}
+
 ReportDefinition toBill(ReportDefinition d, const char *billClass)
 {
     d.drillTarget = QString::fromLatin1(billClass);
@@ -246,16 +258,19 @@ QList<ReportDefinition> expenseReports()
     ReportDefinition incomeDetail = toBill(dated("TfrmQryInComeDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入单明细"),
                                                  "SQLIncomeDetail", 2, {"OrderNo", "Amount"}, {department, item, salesman}),
                                            "TfrmCWIncome");
-    return {
+    // The row's item goes into the detail's item field, so that the detail's
+    // next query keeps to it.
+    ReportDefinition expenseTotal =
         toDetail(dated("TfrmQryExpenseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "费用汇总表"), "SQLExpenseTotal", 1,
                        {"ExpenseCode", "Amount"}, {item, salesman, department}),
-                 "TfrmQryExpenseDetail", {key("ExpenseCode", nullptr, true)}, {"DepartmentName", "EmployeeName"}),
-        expenseDetail,
-        toDetail(dated("TfrmQryInComeTotal", "/", "SQLCWIncomeTotal", 1, {"ExpenseCode", "Amount"},
-                       {salesman, department, item}),
-                 "TfrmQryInComeDetail", {key("ExpenseCode", nullptr, true)}, {"DepartmentName", "EmployeeName"}),
-        incomeDetail,
-    };
+                 "TfrmQryExpenseDetail", {key("ExpenseCode", nullptr, true)}, {"DepartmentName", "EmployeeName"});
+    expenseTotal.copiedRowFields = {{QStringLiteral("ExpenseName"), QStringLiteral("ExpenseName")}};
+    ReportDefinition incomeTotal = toDetail(dated("TfrmQryInComeTotal", "/", "SQLCWIncomeTotal", 1, {"ExpenseCode", "Amount"},
+                                                  {salesman, department, item}),
+                                            "TfrmQryInComeDetail", {key("ExpenseCode", nullptr, true)},
+                                            {"DepartmentName", "EmployeeName"});
+    incomeTotal.copiedRowFields = expenseTotal.copiedRowFields;
+    return {expenseTotal, expenseDetail, incomeTotal, incomeDetail};
 }
 
 // Payments, receipts, other expense and other income bills: detail and summary.
@@ -401,11 +416,11 @@ QList<ReportDefinition> stockReports()
         {"TfrmQryCKCombineDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装明细表"), "SQLQryCKCombineDetail",
          "TfrmQryCKCombineTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品组装汇总表"), "SQLQryCKCombineTotal",
          "TfrmCKCombine", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {orderNo, goods, store},
-         lineCost, lineCost},
+         lineCost, {}},
         {"TfrmQryCKDepartDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸明细表"), "SQLQryCKDepartdetail",
          "TfrmQryCKDepartTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "商品拆卸汇总表"), "SQLQryCKDepartTotal",
          "TfrmCKDepart", names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, goods, store}, {goods, store, orderNo},
-         lineCost, lineCost},
+         lineCost, {}},
         {"TfrmQryCKLoseDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损明细表"), "SQLQryCKCloseDetail",
          "TfrmQryCKLoseTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "仓库报损汇总表"), "SQLQryCKCloseTotal", "TfrmCKLose",
          names({"OrderNo", "Quantity", "CkAmount"}), {orderNo, store}, {orderNo, store}, lineCost, amountCost},
@@ -471,8 +486,6 @@ QList<ReportDefinition> stockReports()
     ledger.kindColumn = QStringLiteral("BillKind");
     ledger.orderNoColumn = QStringLiteral("OrderNO");
     ledger.sortsByColumnTitle = false;
-    // Movements are valued at cost.
-    ledger.costColumns = names({"InAmount", "OutAmount"});
     PanelField onlyMoved = pf(QT_TRANSLATE_NOOP("ReportDefinitions", "只显示本期发生过业务的商品"), "ShowExecute", 0);
     onlyMoved.checkBox = true;
     ReportDefinition summary = parameterised(toDetail(
@@ -483,18 +496,13 @@ QList<ReportDefinition> stockReports()
               {stockStore, goodsNo, goodsName, goodsType, onlyMoved, department, salesman, typeCode}),
         "TfrmQryCKDetail", {key("GoodsCode")}, names({"StoreName", "DepartmentName", "EmployeeName", "GoodsTypeCode", "GoodsTypeName"})));
     summary.params.append({QStringLiteral("ShowExecute"), From::Check, QStringLiteral("ShowExecute"), 0});
-    summary.costColumns = names({"BeginAmount", "TBuyAmount", "TNotBuyAmount", "TSaleAmount", "TNotSaleAmount", "EndAmount"});
     summary.hidesRefresh = true;
     summary.copiedRowFields = {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsNo")},
                                {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}};
     out << ledger << summary;
 
-    ReportDefinition current;
-    current.className = QStringLiteral("TfrmQryCKCurrStoreDetail");
-    current.caption = defTr(QT_TRANSLATE_NOOP("ReportDefinitions", "库存明细表"));
-    current.sqlKey = QStringLiteral("SQLQryCKCurrStore");
-    current.periodField.clear();
-    current.hidesPeriodMenu = true;
+    ReportDefinition current =
+        undated("TfrmQryCKCurrStoreDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "库存明细表"), "SQLQryCKCurrStore");
     current.sumFields = names({"GoodsCode", "Quantity", "LoseQty", "Amount"});
     current.panel = {stockStore, goods, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23)};
     current.costColumns = names({"CostPrice", "Amount"});
@@ -515,6 +523,15 @@ QList<ReportDefinition> stockReports()
     over.sumFields = names({"GoodsCode", "NowQuantity", "OverQuantity"});
     over.panel = {alarmGoods, alarmCode, stockStore};
     out << current << lack << over;
+
+    // The goods price grid: the goods rows found by code and name, edited in
+    // the grid; cost is the goods' own.
+    ReportDefinition prices =
+        undated("TfrmSetGoodsPrice", QT_TRANSLATE_NOOP("ReportDefinitions", "设置商品价格"), "SqlSetGoodsPrice");
+    prices.panel = {pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品编号"), "GoodsCode", 23),
+                    pf(QT_TRANSLATE_NOOP("ReportDefinitions", "商品名称"), "GoodsName", 23)};
+    prices.costColumns = names({"CostPrice"});
+    out << prices;
     return out;
 }
 
@@ -594,9 +611,6 @@ QList<ReportDefinition> analysisReports()
     goodsMargin.drillTarget = QStringLiteral("TfrmQryXSMLDetail");
     goodsMargin.drillKeys = {key("GoodsCode")};
     goodsMargin.copiedFields = names({"StoreName", "GoodsCode", "GoodsName", "ClientName"});
-    // The margin is the sales less their cost: it is withheld with the cost.
-    const std::initializer_list<const char *> marginCost{"CKAmount", "ProfitAmount"};
-    goodsMargin = withCost(goodsMargin, marginCost);
 
     ReportDefinition slow = dated("TfrmQryXSZSTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "滞销商品统计表"), "SQLQryXSZSTotal",
                                   0, {"GoodsCode", "Quantity", "Amount", "OutQuantity", "OutCKAmount"},
@@ -618,8 +632,6 @@ QList<ReportDefinition> analysisReports()
                                {QStringLiteral("OutQuantity"), From::Number, QStringLiteral("OutQuantity"), 0},
                                {QStringLiteral("Quantity"), From::Number, QStringLiteral("Quantity"), 0},
                                {QStringLiteral("StoreName"), From::TrimmedText, QStringLiteral("StoreName"), 0}}, false);
-    // The stock is valued at cost.
-    slow = withCost(slow, {"Amount", "OutCKAmount"});
 
     ReportDefinition monthly;
     monthly.className = QStringLiteral("TfrmQryCKXSMonthTotal");
@@ -637,8 +649,6 @@ QList<ReportDefinition> analysisReports()
                       {QStringLiteral("GoodsTypeName"), From::Text, QStringLiteral("GoodsTypeName"), 0},
                       {QStringLiteral("GoodsCode"), From::TrimmedText, QStringLiteral("GoodsCode"), 0},
                       {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}};
-    // Opening and closing stock and the month's sales are valued at cost.
-    monthly = withCost(monthly, {"BeAmount", "SaleCKAmount", "SaleReCKAmount", "RealSaleCKAmount", "EnAmount"});
 
     ReportDefinition newGoods = monthly;
     newGoods.className = QStringLiteral("TfrmQryNewGoodsTotal");
@@ -648,7 +658,6 @@ QList<ReportDefinition> analysisReports()
     newGoods.panel = {typedName, goodsCode};
     newGoods.checksMonth = false;
     newGoods.params.clear();
-    newGoods = withCost(newGoods, {"InAmount", "OutAmount", "Amount"});
 
     QList<ReportDefinition> prices;
     for (const bool purchase : {true, false}) {
@@ -665,21 +674,19 @@ QList<ReportDefinition> analysisReports()
                              {QStringLiteral("GoodsName"), From::TrimmedText, QStringLiteral("GoodsName"), 0}});
         prices << d;
     }
+    // The margin windows, like the stock analyses above, show cost and margin
+    // to every operator.
     return QList<ReportDefinition>{
-               withCost(dated("TfrmQryXSMLClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售毛利汇总表"),
-                              "SQLQryXSMLClientTotal", 0, {"ClientCode", "Amount", "CKAmount", "ProfitAmount"},
-                              {store, client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21)}),
-                        marginCost),
+               dated("TfrmQryXSMLClientTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "客户销售毛利汇总表"),
+                     "SQLQryXSMLClientTotal", 0, {"ClientCode", "Amount", "CKAmount", "ProfitAmount"},
+                     {store, client, pf(QT_TRANSLATE_NOOP("ReportDefinitions", "客户编号"), "ClientCode", 21)}),
                goodsMargin,
-               withCost(toBill(dated("TfrmQryXSMLDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售毛利明细表"),
-                                     "SQLQryXSMLDetail", 2, {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"},
-                                     {store, goodsCode, goodsName, client}),
-                               "TfrmCKXSOrder"),
-                        marginCost),
-               withCost(toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
-                                     "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
-                               "TfrmCKXSOrder"),
-                        marginCost),
+               toBill(dated("TfrmQryXSMLDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售毛利明细表"), "SQLQryXSMLDetail",
+                            2, {"GoodsCode", "Quantity", "Amount", "CKAmount", "ProfitAmount"}, {store, goodsCode, goodsName, client}),
+                      "TfrmCKXSOrder"),
+               toBill(dated("TfrmQryXSMLOrderDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "销售按单毛利"),
+                            "SQLQryXSMLOrderDetail", 2, {"Type", "Amount", "CKAmount", "ProfitAmount"}, {store, client}),
+                      "TfrmCKXSOrder"),
                slow,
                monthly,
                newGoods,

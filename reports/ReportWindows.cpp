@@ -3,6 +3,7 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ui/TfrmRootReport.h"
+#include "reports/ui/TfrmSetGoodsPrice.h"
 
 namespace tolvex {
 
@@ -10,6 +11,12 @@ void registerReportWindows()
 {
     for (const ReportDefinition &d : reportDefinitions()) {
         const ReportDefinition def = d;
+        // The goods price grid edits its rows.
+        if (def.className == QLatin1String("TfrmSetGoodsPrice")) {
+            WindowRegistry::instance().registerWindow(
+                def.className, [](QWidget *owner) -> QWidget * { return new TfrmSetGoodsPrice(owner); });
+            continue;
+        }
         WindowRegistry::instance().registerWindow(
             def.className, [def](QWidget *owner) -> QWidget * { return new TfrmRootReport(def, owner); });
     }

@@ -288,7 +288,8 @@ bool TfrmRootReport::pickPanelValue(QLineEdit *edit)
     }
     const QHash<int, LookupKind> kinds{{1, LookupKind::Supplier}, {2, LookupKind::Client},   {3, LookupKind::Store},
                                        {4, LookupKind::RePay},    {6, LookupKind::Counterman}, {7, LookupKind::Goods},
-                                       {11, LookupKind::Expense}, {31, LookupKind::Store},  {32, LookupKind::Store}};
+                                       {11, LookupKind::Expense}, {12, LookupKind::QTShop}, {13, LookupKind::Cashier},
+                                       {31, LookupKind::Store},   {32, LookupKind::Store},  {60, LookupKind::Employee}};
     DataSet row;
     QString nameField;
     try {
@@ -410,7 +411,15 @@ bool TfrmRootReport::runQuery()
         sortMarkingChanged();
     if (!m_data->isEmpty())
         m_data->first();
+    reportOpened();
     return true;
+}
+
+void TfrmRootReport::setGridEditable(bool editable)
+{
+    m_model->setReadOnly(!editable);
+    m_grid->setReadOnly(!editable);
+    m_grid->setRowSelect(!editable);
 }
 
 void TfrmRootReport::showExplain() { m_explain->setText(m_query.explain()); }

@@ -82,6 +82,12 @@ public:
     void setToday(const QDate &today) { m_today = today; }
 
 protected:
+    // An editable grid (cells editable where the column allows) instead of a
+    // read-only one that selects whole rows.
+    void setGridEditable(bool editable);
+    // After every successful opening of the report's rows.
+    virtual void reportOpened() {}
+    bool costVisible() const { return m_costVisible; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool FormKeyDown(QKeyEvent *event) override;
     // Opens a window of a class, replacing an open one of the same name.

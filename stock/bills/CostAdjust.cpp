@@ -45,6 +45,13 @@ void CalcAdjustLine(BillLine &line, const QString &changedField)
     line.setNumber(kAmount, line.number(kQty) * line.number(kPrice));
 }
 
+void RepriceStockRows(Connection &conn, const QString &goodsNo, const Decimal &price)
+{
+    conn.exec(QStringLiteral("UPDATE CKCurrStore SET CostPrice = :p, Amount = ROUND(COALESCE(Quantity, 0) * :p, 4) "
+                             "WHERE GoodsNo = :g"),
+              {{QStringLiteral("g"), goodsNo}, {QStringLiteral("p"), price.toVariant()}});
+}
+
 void UpdateStoreCostPrice(Connection &conn, const DataSet &lines, bool newPrice)
 {
     const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
@@ -53,11 +60,9 @@ void UpdateStoreCostPrice(Connection &conn, const DataSet &lines, bool newPrice)
         const QString g = lines.valueAt(r, goods).toString();
         if (g.isEmpty())
             continue;
-        const QVariantMap p{{QStringLiteral("g"), g},
-                            {QStringLiteral("p"), Decimal::fromVariant(lines.valueAt(r, price)).toVariant()}};
-        conn.exec(QStringLiteral("UPDATE CKCurrStore SET CostPrice = :p, Amount = ROUND(COALESCE(Quantity, 0) * :p, 4) "
-                                 "WHERE GoodsNo = :g"),
-                  p);
+        const Decimal cost = Decimal::fromVariant(lines.valueAt(r, price));
+        const QVariantMap p{{QStringLiteral("g"), g}, {QStringLiteral("p"), cost.toVariant()}};
+        RepriceStockRows(conn, g, cost);
         conn.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :p WHERE GoodsNo = :g"), p);
     }
 }

@@ -6,6 +6,7 @@
 
 namespace tolvex {
 class BillLine;
+class Decimal;
 class Connection;
 class DataSet;
 }
@@ -24,6 +25,10 @@ void FillAdjustLine(Connection &conn, DataSet &detail);
 // After a change of Price (the new cost follows) or CkNPrice (the change
 // follows); Amount follows both. Other fields change nothing.
 void CalcAdjustLine(BillLine &line, const QString &changedField);
+
+// Every stock row of the goods, in every store, gets CostPrice = `price` and
+// Amount = its Quantity x that price. Quantities do not change.
+void RepriceStockRows(Connection &conn, const QString &goodsNo, const Decimal &price);
 
 // Every stock row of each line's goods, in every store, gets CostPrice = the
 // line's new (or, with `newPrice` false, earlier) price and Amount = its

@@ -1,5 +1,7 @@
 #include "stock/bills/GoodsPriceGrid.h"
 
+#include "stock/bills/CostAdjust.h"
+
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/core/Decimal.h"
 #include "platform/core/Error.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <vector>
 
 namespace tolvex::stock {
@@ -42,8 +45,10 @@ void OpenGoodsPrices(Connection &conn, DataSet &ds, const QString &code, const Q
     const QString sql = GetModuleSQL(conn, QStringLiteral("SqlSetGoodsPrice"));
     if (sql.isEmpty())
         throw Error(ErrorKind::Data, tr("没有找到商品价格的查询语句！"));
+    // The statement takes the report condition in its "%s"; here every row.
     ds.open(conn,
-            QStringLiteral("SELECT * FROM (%1) q WHERE q.GoodsCode LIKE :c AND q.GoodsName LIKE :n ORDER BY q.GoodsCode").arg(sql),
+            QStringLiteral("SELECT * FROM (%1) q WHERE q.GoodsCode LIKE :c AND q.GoodsName LIKE :n ORDER BY q.GoodsCode")
+                .arg(QString(sql).replace(QLatin1String("%s"), QLatin1String(" 1=1 "))),
             {{QStringLiteral("c"), QLatin1Char('%') + code.trimmed() + QLatin1Char('%')},
              {QStringLiteral("n"), QLatin1Char('%') + name.trimmed() + QLatin1Char('%')}});
 }
@@ -60,15 +65,21 @@ int SaveGoodsPrices(Connection &conn, DataSet &ds, bool mayEdit, bool mayCost)
         if (ds.hasField(c) && c.compare(key, Qt::CaseInsensitive) != 0 && c.compare(stamp, Qt::CaseInsensitive) != 0)
             columns << ds.fieldDef(ds.fieldIndex(c)).name;
     DataSet::PositionKeeper keep(ds);
+    // The changed goods in goods-number order: the rows of two saves, and of
+    // a save and a posting, are always locked in the same order.
+    std::vector<std::pair<QString, int>> rows;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        if (ds.rowStatusAt(r) == DataSet::RowStatus::Modified)
+            rows.emplace_back(ds.valueAt(r, ds.fieldIndex(key)).toString(), r);
+    std::sort(rows.begin(), rows.end());
+    const QString cost = QStringLiteral("CostPrice");
     Transaction tx(conn);
     conn.lockSection(QStringLiteral("DownLogNo:jbgoods"));
     qint64 next = GetMaxFieldValue(conn, QStringLiteral("JBGoods"), stamp) + 1;
     int written = 0;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        if (ds.rowStatusAt(r) != DataSet::RowStatus::Modified)
-            continue;
+    for (const auto &[goods, r] : rows) {
         ds.moveToRow(r);
-        if (ds.value(key).toString().isEmpty() || ds.value(QStringLiteral("GoodsCode")).toString().isEmpty())
+        if (goods.isEmpty() || ds.value(QStringLiteral("GoodsCode")).toString().isEmpty())
             continue;
         QStringList sets;
         QVariantMap params{{QStringLiteral("k"), ds.value(key)}, {QStringLiteral("stamp"), next}};
@@ -89,6 +100,11 @@ int SaveGoodsPrices(Connection &conn, DataSet &ds, bool mayEdit, bool mayCost)
                                       params);
         if (n != 1)
             throw Error(ErrorKind::Data, tr("商品已被删除，不能保存：") + ds.value(QStringLiteral("GoodsCode")).toString());
+        // A new cost values the goods' stock at it, in every store, as a cost
+        // adjustment does. The goods row is written (locked) before its stock
+        // rows, the order the postings lock them in.
+        if (ds.hasField(cost) && changed(ds.value(cost), ds.originalValue(cost)))
+            RepriceStockRows(conn, goods, Decimal::fromVariant(ds.value(cost)));
         ++next;
         ++written;
     }

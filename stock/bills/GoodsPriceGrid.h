@@ -23,8 +23,10 @@ const QStringList &goodsCostColumns();
 void OpenGoodsPrices(Connection &conn, DataSet &ds, const QString &code, const QString &name);
 
 // Writes the changed rows that have a goods number and code back to JBGoods
-// in one transaction: only the columns that changed, each changed goods
-// stamped with a new DownLogNo so that the tills take its prices again.
+// in one transaction, in goods-number order: only the columns that changed,
+// each changed goods stamped with a new DownLogNo so that the tills take its
+// prices again. A changed cost price values the goods' stock rows at it too
+// (cost price and amount, every store), in the same transaction.
 // Refused (tolvex::Error, nothing written) without the edit right, or when a
 // cost column changed and the operator lacks the cost right. A database
 // failure rolls everything back and propagates; the edits stay pending.

@@ -93,17 +93,5 @@ for (mod, cap, table, mk, dk, pk, pdk, pcap, stores, amounts) in bills:
     filt += [("a.Operator","制单人",1,1),("a.CheckMan","审核人",1,1),("a.Memo","备注",1,1)]
     for f,n,t,v in filt:
         fc.append(f"{mod}\t{f}\t{n}\t{t}\t{v}\t0")
-# The goods price grid: its named query, editable price columns, and the
-# two search fields "商品编号" / "商品名称" (contains, operator 23).
-price_cols = [("GoodsCode","商品编号",100,0),("GoodsName","商品名称",160,0),("BaseUnit","单位",50,0),
-              ("BRefPrice","进货价",80,1),("SRefPrice","零售价",80,1),("SalesPrice","批发价",80,1),
-              ("MemberPrice","会员价",80,1),("MinSPrice","最低售价",80,1),("MaxBPrice","最高进价",80,1),
-              ("CostPrice","成本价",80,1)]
-sd.append("SqlSetGoodsPrice\t设置商品价格\tSELECT a.GoodsNo, " + ", ".join("a."+c for c,_,_,_ in price_cols)
-          + ", a.DownLogNo FROM JBGoods a WHERE COALESCE(a.StopFlag,0)=0\t报表\t1")
-for i,(c,n,w,e) in enumerate(price_cols,1):
-    sf.append(f"SqlSetGoodsPrice\t{i}\t{c}\t{n}\t{w}\t1\t{0 if e else 1}\t0\t0")
-for f,n in (("GoodsCode","商品编号"),("GoodsName","商品名称")):
-    fc.append(f"frmSetGoodsPrice\t{f}\t{n}\t1\t23\t0")
 for name, rows in (("XTSqlData.stock.tsv", sd), ("XTSqlField.stock.tsv", sf), ("XTFCondition.stock.tsv", fc)):
     open(name, "w").write("\n".join(rows) + "\n")

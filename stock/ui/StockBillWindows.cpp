@@ -6,7 +6,6 @@
 #include "platform/grid/DataGrid.h"
 #include "stock/bills/CostAdjust.h"
 #include "stock/ui/TfrmAdjCostPrice.h"
-#include "stock/ui/TfrmSetGoodsPrice.h"
 #include "foundation/routines/Messages.h"
 #include "masterdata/SelectBaseNOrder.h"
 #include "platform/db/DbError.h"
@@ -610,7 +609,6 @@ void registerStockBillWindows()
     r.registerWindow<TfrmCKInputCheck>(QStringLiteral("TfrmCKInputCheck"));
     r.registerWindow<TfrmCKAdjPrice>(QStringLiteral("TfrmCKAdjPrice"));
     r.registerWindow<TfrmAdjCostPrice>(QStringLiteral("TfrmAdjCostPrice"));
-    r.registerWindow<TfrmSetGoodsPrice>(QStringLiteral("TfrmSetGoodsPrice"));
 }
 
 } // namespace tolvex

@@ -156,11 +156,12 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQryXSOrderDetail", 1, "8"},           {"TfrmQryXSOrderTatol", 1, "8"},
         {"TfrmQryXSReOrderDetail", 0, "0"},         {"TfrmQryXSReOrderTotal", 0, "0"},
         {"TfrmQryXSExpenseDetail", 1, "6"},         {"TfrmQryXSExpenseTotal", 1, "6"},
-        {"TfrmQryCKJHCheckDetail", 3, "8.5"},       {"TfrmQryCKJHCheckTotal", 2, "8.5"},
-        {"TfrmQryCKSupplierDetail", 3, "8.5"},      {"TfrmQryCKSupplierTotal", 2, "8.5"},
-        {"TfrmQryCKGoodsDetail", 3, "8.5"},         {"TfrmQryCKGoodsTotal", 2, "8.5"},
-        {"TfrmQryCKEmployeeDetail", 3, "8.5"},      {"TfrmQryCKEmployeeTotal", 2, "8.5"},
-        {"TfrmQryCKGoodsTypeTotal", 1, "8.5"},      {"TfrmQryCKJHStoreTotal", 1, "8.5"},
+        // Receipts: J1 is audited, J2 only saved.
+        {"TfrmQryCKJHCheckDetail", 2, "6.5"},       {"TfrmQryCKJHCheckTotal", 1, "6.5"},
+        {"TfrmQryCKSupplierDetail", 2, "6.5"},      {"TfrmQryCKSupplierTotal", 1, "6.5"},
+        {"TfrmQryCKGoodsDetail", 2, "6.5"},         {"TfrmQryCKGoodsTotal", 2, "6.5"},
+        {"TfrmQryCKEmployeeDetail", 2, "6.5"},      {"TfrmQryCKEmployeeTotal", 1, "6.5"},
+        {"TfrmQryCKGoodsTypeTotal", 1, "6.5"},      {"TfrmQryCKJHStoreTotal", 1, "6.5"},
         {"TfrmQryCKXSCheckDetail", 3, "6"},         {"TfrmQryCKXSCheckTotal", 2, "6"},
         {"TfrmQryCKXSClientDetail", 3, "6"},        {"TfrmQryCKXSClientTotal", 2, "6"},
         {"TfrmQryCKXSGoodsDetail", 3, "6"},         {"TfrmQryCKXSGoodsTotal", 2, "6"},
@@ -191,7 +192,7 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         // Margins of the audited deliveries D1 and D2: sales 6 at a cost of 4.2.
         {"TfrmQryXSMLClientTotal", 2, "1.8", "ProfitAmount"}, {"TfrmQryXSMLGoosTotal", 2, "6"},
         {"TfrmQryXSMLDetail", 3, "4.2", "CKAmount"},          {"TfrmQryXSMLOrderDetail", 2, "1.8", "ProfitAmount"},
-        {"TfrmQryNewGoodsTotal", 0, nullptr},
+        {"TfrmQryNewGoodsTotal", 0, nullptr},       {"TfrmSetGoodsPrice", 0, nullptr},
         // No production bills in this fixture.
         {"TfrmQrySCMPDetail", 0, nullptr},          {"TfrmQrySCMPTotal", 0, nullptr},
         {"TfrmQrySCManuDetail", 0, nullptr},        {"TfrmQrySCManuDetail_TT", 0, nullptr},
@@ -802,6 +803,19 @@ bool reportWithholds(const ReportDefinition &def, const QString &column)
     return def.costColumns.contains(column, Qt::CaseInsensitive);
 }
 
+// The margin and analysis windows, the assembly and disassembly totals, the
+// movement ledger, its summary and the alarms show cost to every operator.
+bool reportShowsCostToEveryone(const ReportDefinition &def)
+{
+    static const QStringList windows{
+        QStringLiteral("TfrmQryXSMLClientTotal"), QStringLiteral("TfrmQryXSMLGoosTotal"), QStringLiteral("TfrmQryXSMLDetail"),
+        QStringLiteral("TfrmQryXSMLOrderDetail"), QStringLiteral("TfrmQryXSZSTotal"),     QStringLiteral("TfrmQryCKXSMonthTotal"),
+        QStringLiteral("TfrmQryNewGoodsTotal"),   QStringLiteral("TfrmQryCKJHCheckAlas"), QStringLiteral("TfrmQryCKXSCheckAlas"),
+        QStringLiteral("TfrmQryCKCombineTotal"),  QStringLiteral("TfrmQryCKDepartTotal"), QStringLiteral("TfrmQryCKDetail"),
+        QStringLiteral("TfrmQryCKTotal"),         QStringLiteral("TfrmQryCKGoodsLack"),   QStringLiteral("TfrmQryCKOverTotal")};
+    return windows.contains(def.className);
+}
+
 // One window's rows cell by cell, numbers compared by value.
 struct ReportCostRows
 {
@@ -838,6 +852,10 @@ TEST_F(StockReports, EveryCostColumnByNameIsWithheld)
         DataSet rows;
         run(rows, def);
         const QStringList columns = rows.fieldNames();
+        if (reportShowsCostToEveryone(def)) {
+            EXPECT_TRUE(def.costColumns.isEmpty());
+            continue;
+        }
         for (const QString &c : columns)
             if (reportColumnCarriesCost(c))
                 EXPECT_TRUE(reportWithholds(def, c)) << c.toStdString() << " carries cost";
@@ -869,6 +887,8 @@ static void expectColumnsFollowingCostWithheld(Connection &conn, const std::func
         SCOPED_TRACE(def.className.toStdString());
         DataSet rows;
         run(rows, def);
+        if (reportShowsCostToEveryone(def))
+            continue;
         const ReportCostRows after = reportCostRowsOf(rows);
         const ReportCostRows was = before.value(def.className);
         if (after.rows.size() != was.rows.size() || after.columns != was.columns) {
@@ -901,20 +921,25 @@ TEST_F(ProductionReports, ColumnsFollowingCostAreWithheld)
 // The windows that carry cost beyond the receipt and delivery lines, each
 // with a column that stays for everybody, as the window runs them for an
 // administrator, an operator without the cost right and one with it: the
-// cost columns are empty in every row (so the footer, print and export are
-// too) exactly when the operator lacks the right.
+// cost columns of a masking window are empty in every row (so the footer,
+// print and export are too) exactly when the operator lacks the right; the
+// margin and analysis windows, the assembly total and the movement ledger
+// and its summary show their cost to everybody.
 TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
 {
     struct Window
     {
         const char *className;
         const char *kept;
+        const char *cost; // a cost column of a window that masks nothing
     };
     const QList<Window> windows{
-        {"TfrmQryXSMLClientTotal", "Amount"},  {"TfrmQryXSMLGoosTotal", "Amount"}, {"TfrmQryXSMLDetail", "Quantity"},
-        {"TfrmQryXSMLOrderDetail", "Amount"},  {"TfrmQryXSZSTotal", "Quantity"},   {"TfrmQryCKXSMonthTotal", "SaleQuantity"},
-        {"TfrmQryCKCombineTotal", "Quantity"}, {"TfrmQryCKCombineDetail", "Quantity"}, {"TfrmQryCKCurrStoreDetail", "Quantity"},
-        {"TfrmQryCKDetail", "InQuantity"},     {"TfrmQryCKTotal", "EndQuantity"},   {"TfrmQryCKMoveDetail", "Amount"},
+        {"TfrmQryXSMLClientTotal", "Amount", "ProfitAmount"}, {"TfrmQryXSMLGoosTotal", "Amount", "CKAmount"},
+        {"TfrmQryXSMLDetail", "Quantity", "ProfitAmount"},    {"TfrmQryXSMLOrderDetail", "Amount", "CKAmount"},
+        {"TfrmQryXSZSTotal", "Quantity", "OutCKAmount"},      {"TfrmQryCKXSMonthTotal", "SaleQuantity", "SaleCKAmount"},
+        {"TfrmQryCKCombineTotal", "Quantity", "CkAmount"},    {"TfrmQryCKCombineDetail", "Quantity", nullptr},
+        {"TfrmQryCKCurrStoreDetail", "Quantity", nullptr},    {"TfrmQryCKDetail", "InQuantity", "InAmount"},
+        {"TfrmQryCKTotal", "EndQuantity", "EndAmount"},       {"TfrmQryCKMoveDetail", "Amount", nullptr},
     };
     for (const CostViewer &l : costViewers()) {
         SCOPED_TRACE(l.who);
@@ -924,23 +949,27 @@ TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
             SCOPED_TRACE(w.className);
             const ReportDefinition *def = findReportDefinition(QString::fromLatin1(w.className));
             ASSERT_NE(def, nullptr);
-            ASSERT_FALSE(def->costColumns.isEmpty());
+            EXPECT_EQ(def->costColumns.isEmpty(), w.cost != nullptr);
+            const QStringList cost = w.cost ? QStringList{QString::fromLatin1(w.cost)} : def->costColumns;
+            const bool sees = l.sees || w.cost;
             DataSet rows;
             run(rows, *def);
             ASSERT_GT(rows.recordCount(), 0);
             if (!canViewCost(conn()))
                 withholdCostColumns(rows, def->costColumns);
             int filled = 0;
-            for (const QString &c : def->costColumns) {
+            for (const QString &c : cost) {
                 const int f = rows.fieldIndex(c);
                 ASSERT_GE(f, 0) << c.toStdString();
                 for (int r = 0; r < rows.recordCount(); ++r)
                     filled += rows.valueAt(r, f).isNull() ? 0 : 1;
-                if (!l.sees)
+                if (!sees)
                     EXPECT_TRUE(rows.sum(c).isZero()) << c.toStdString();
+                else if (w.cost)
+                    EXPECT_FALSE(rows.sum(c).isZero()) << c.toStdString();
             }
             // Some cost shows with the right; none without it.
-            EXPECT_EQ(filled > 0, l.sees);
+            EXPECT_EQ(filled > 0, sees);
             EXPECT_FALSE(rows.sum(QString::fromLatin1(w.kept)).isZero());
             EXPECT_FALSE(rows.hasUpdates());
         }

@@ -7,6 +7,7 @@
 #include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExport.h"
 #include "platform/report/ReportXml.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/foundation/ReportFixture.h"
@@ -184,32 +185,70 @@ TEST_F(ReportWindow, ExportAppendsExtensionOnlyWhenMissing)
 }
 
 // An operator without the cost right gets the delivery lines with their cost
-// columns empty (rows, footer, print, export); the sales amounts stay.
+// columns empty, on screen, in the export and in print; the sales amounts
+// stay. The margin detail shows cost and margin to every operator.
 TEST_F(ReportWindow, CostColumnsWithheldFromOperatorWithoutTheRight)
 {
     addClient(QStringLiteral("C1"), QStringLiteral("K01"), QStringLiteral("Ann"));
     addStockBill(true, QStringLiteral("D1"), QStringLiteral("2026-03-11 10:00:00"), QStringLiteral("C1"),
                  QStringLiteral("Ann"), QString(), {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("2.4")}});
+    exec(QStringLiteral("UPDATE CKXSCheck SET CheckFlag = 1"));
     loginOperator(false); // creates the cost pseudo-module
-    for (bool right : {false, true}) {
-        SCOPED_TRACE(right ? "with the right" : "without the right");
-        exec(QStringLiteral("DELETE FROM XTOPRight"));
-        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
-        RootFormsDb::loginOperator(QStringLiteral("frmQryCKXSCheckDetail"), {QStringLiteral("bView")});
-        if (right)
-            exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) SELECT '002', 1, ModuleId "
-                                "FROM XTModule WHERE ModuleNo = 'CostPriceView'"));
-        auto *w = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKXSCheckDetail")));
-        w->setToday(QDate(2026, 3, 10));
-        ASSERT_TRUE(w->init());
-        ASSERT_EQ(w->dtsReport()->recordCount(), 1);
-        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
-        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKPrice")), !right);
-        EXPECT_FALSE(w->dtsReport()->isNull(QStringLiteral("SaleAmount")));
-        w->refresh();
-        EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), !right);
-        delete w;
-    }
+    GridTable exported;
+    setSpreadsheetWriter([&](const GridTable &t, const QString &, QString *) {
+        exported = t;
+        return true;
+    });
+    QTemporaryDir tmp;
+    struct Case
+    {
+        const char *className;
+        const char *module;
+        bool masks;
+    };
+    for (const Case &c : {Case{"TfrmQryCKXSCheckDetail", "frmQryCKXSCheckDetail", true},
+                          Case{"TfrmQryXSMLDetail", "frmQryXSMLDetail", false}})
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(std::string(c.className) + (right ? " with the right" : " without the right"));
+            exec(QStringLiteral("DELETE FROM XTOPRight"));
+            exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+            RootFormsDb::loginOperator(QString::fromLatin1(c.module), {QStringLiteral("bView")});
+            if (right)
+                exec(QStringLiteral("INSERT INTO XTOPRight (UserNo, RightTypeNo, ModuleID) SELECT '002', 1, ModuleId "
+                                    "FROM XTModule WHERE ModuleNo = 'CostPriceView'"));
+            const bool hidden = c.masks && !right;
+            auto *w = new TfrmRootReport(*findReportDefinition(QString::fromLatin1(c.className)));
+            w->setToday(QDate(2026, 3, 10));
+            ASSERT_TRUE(w->init());
+            ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+            EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), hidden);
+            w->refresh();
+            EXPECT_EQ(w->dtsReport()->isNull(QStringLiteral("CKAmount")), hidden);
+            const QString kept = c.masks ? QStringLiteral("SaleAmount") : QStringLiteral("Amount");
+            EXPECT_FALSE(w->dtsReport()->isNull(kept));
+            // What is exported and printed is what the grid shows.
+            exported = {};
+            w->exportTo(tmp.path() + QStringLiteral("/x"));
+            int costColumn = -1, keptColumn = -1;
+            for (int i = 0; i < exported.columns.size(); ++i) {
+                if (exported.columns.at(i).field.compare(QStringLiteral("CKAmount"), Qt::CaseInsensitive) == 0)
+                    costColumn = i;
+                if (exported.columns.at(i).field.compare(kept, Qt::CaseInsensitive) == 0)
+                    keptColumn = i;
+            }
+            ASSERT_GE(costColumn, 0);
+            ASSERT_GE(keptColumn, 0);
+            ASSERT_EQ(exported.rows.size(), 1);
+            const Decimal exportedCost = Decimal::fromVariant(exported.rows.first().at(costColumn));
+            EXPECT_EQ(exportedCost == Decimal::fromVariant(2.4), !hidden) << exported.rows.first().at(costColumn).toString().toStdString();
+            EXPECT_FALSE(Decimal::fromVariant(exported.rows.first().at(keptColumn)).isZero());
+            const auto sources = w->reportSources();
+            ASSERT_FALSE(sources.isEmpty());
+            const Decimal printedCost = Decimal::fromVariant(sources.first().second->value(0, QStringLiteral("CKAmount")));
+            EXPECT_EQ(printedCost == Decimal::fromVariant(2.4), !hidden);
+            delete w;
+        }
+    setSpreadsheetWriter({});
 }
 
 // Rows of many bill kinds open the window of the kind the statement names,
@@ -311,6 +350,94 @@ TEST_F(ReportWindow, PanelPickersFillTheirEdits)
     EXPECT_EQ(types->typeCode(10), QStringLiteral("0102"));
     setSelectDialogStep(oldStep);
     setTypePickStep(oldType);
+}
+
+// The shop, cashier and any-employee pickers fill their edits with the
+// chosen row's name; the employee picker offers employees who are not
+// salesmen too.
+TEST_F(ReportWindow, ShopCashierAndEmployeePickersFillTheirEdits)
+{
+    auto clear = [this] {
+        exec(QStringLiteral("DELETE FROM QTCashier WHERE CashierNo = 'TC9'"));
+        exec(QStringLiteral("DELETE FROM QTShop WHERE ShopNo = 'TS9'"));
+        exec(QStringLiteral("DELETE FROM JBEmployee WHERE EmployeeNo = 'TE9'"));
+    };
+    clear();
+    exec(QStringLiteral("INSERT INTO QTShop (ShopNo, ShopCode, ShopName) VALUES ('TS9', 'S9', '东城店')"));
+    exec(QStringLiteral("INSERT INTO QTCashier (CashierNo, CashierCode, CashierName, ShopNo) VALUES ('TC9', 'C9', '小王', 'TS9')"));
+    exec(QStringLiteral("INSERT INTO JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, StopFlag, CountermanFlag) "
+                        "VALUES ('TE9', 'E9', '老李', 0, 0)"));
+    QList<LookupKind> asked;
+    QString key;
+    const SelectDialogStep oldStep = setSelectDialogStep([&](const SelectRequest &r) {
+        asked << r.kind;
+        return SelectOutcome{true, key};
+    });
+    ReportDefinition def = *findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal"));
+    def.panel << PanelField{QStringLiteral("ShopName"), QStringLiteral("零售店"), 21, 12}
+              << PanelField{QStringLiteral("CashierName"), QStringLiteral("收银员"), 21, 13}
+              << PanelField{QStringLiteral("EmployeeName"), QStringLiteral("职员"), 21, 60};
+    auto *w = new TfrmRootReport(def);
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    struct Case
+    {
+        const char *hint;
+        const char *key;
+        LookupKind kind;
+        const char *name;
+    };
+    for (const Case &c : {Case{"ShopName", "TS9", LookupKind::QTShop, "东城店"},
+                          Case{"CashierName", "TC9", LookupKind::Cashier, "小王"},
+                          Case{"EmployeeName", "TE9", LookupKind::Employee, "老李"}}) {
+        SCOPED_TRACE(c.hint);
+        QLineEdit *edit = w->panelEdit(QString::fromLatin1(c.hint));
+        ASSERT_NE(edit, nullptr);
+        asked.clear();
+        key = QString::fromLatin1(c.key);
+        EXPECT_TRUE(w->pickPanelValue(edit));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(asked, QList<LookupKind>{c.kind});
+    }
+    delete w;
+    setSelectDialogStep(oldStep);
+    clear();
+}
+
+// The expense and income summaries hand the row's item to the detail's item
+// field: the detail shows that item's rows, and so does its next query.
+TEST_F(ReportWindow, ExpenseSummaryHandsItsItemToTheDetail)
+{
+    exec(QStringLiteral("INSERT INTO CWExpense (OrderNo, OrderDate) VALUES ('FY1', '2026-03-15 10:00:00')"));
+    exec(QStringLiteral("INSERT INTO CWExpenseDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) VALUES "
+                        "('FY1', 1, 'X1', '运费', 5), ('FY1', 2, 'X2', '装卸费', 7)"));
+    exec(QStringLiteral("INSERT INTO CWInCome (OrderNo, OrderDate) VALUES ('SR1', '2026-03-16 10:00:00')"));
+    exec(QStringLiteral("INSERT INTO CWInComeDetail (OrderNo, SerialNo, ExpenseCode, ExpenseName, Amount) VALUES "
+                        "('SR1', 1, 'I1', '租金', 3), ('SR1', 2, 'I2', '利息', 4)"));
+    struct Case
+    {
+        const char *summary, *detail, *code, *name;
+        int amount;
+    };
+    for (const Case &c : {Case{"TfrmQryExpenseTotal", "frmQryExpenseDetail", "X1", "运费", 5},
+                          Case{"TfrmQryInComeTotal", "frmQryInComeDetail", "I2", "利息", 4}}) {
+        SCOPED_TRACE(c.summary);
+        auto *summary = new TfrmRootReport(*findReportDefinition(QString::fromLatin1(c.summary)));
+        summary->setToday(QDate(2026, 3, 10));
+        ASSERT_TRUE(summary->init());
+        ASSERT_TRUE(summary->dtsReport()->locate(QStringLiteral("ExpenseCode"), QString::fromLatin1(c.code)));
+        summary->ShowDrillDown(1);
+        const QList<QWidget *> open = openNamed(QString::fromLatin1(c.detail));
+        ASSERT_EQ(open.size(), 1);
+        auto *detail = qobject_cast<TfrmRootReport *>(open.first());
+        EXPECT_EQ(detail->panelEdit(QStringLiteral("ExpenseName"))->text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(detail->dtsReport()->recordCount(), 1);
+        detail->suiBtQueryClick();
+        EXPECT_EQ(detail->dtsReport()->recordCount(), 1);
+        EXPECT_EQ(detail->dtsReport()->sum(QStringLiteral("Amount")), Decimal(c.amount));
+        delete summary;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The stock summary: a tick box, hidden department and salesman edits, no

@@ -3,6 +3,9 @@
 
 #include "platform/core/Error.h"
 
+#include <chrono>
+#include <future>
+
 using namespace tolvex;
 using namespace tolvex::test;
 
@@ -52,6 +55,61 @@ TEST_F(StockPriceGrid, ChangedGoodsAreWrittenAndStamped)
     EXPECT_EQ(salePrice("G1"), dec("3.5"));
     EXPECT_EQ(stamp("G1"), 6);
     EXPECT_EQ(stamp("G2"), 5);
+}
+
+// A new cost values the goods' stock in every store at it, in the same save;
+// goods whose cost stays keep their stock value, and a sales price alone moves
+// no stock.
+TEST_F(StockPriceGrid, CostEditValuesTheStockRowsOfEveryStore)
+{
+    conn().exec(QStringLiteral("INSERT INTO CKCurrStore (GoodsNo, StoreNo, Quantity, CostPrice, Amount) VALUES "
+                               "('G1', 'K2', 3, 2, 6), ('G2', 'K2', 1, 3, 3)"));
+    DataSet ds;
+    stock::OpenGoodsPrices(conn(), ds, QString(), QString());
+    edit(ds, "G2", "SRefPrice", "8");
+    edit(ds, "G1", "CostPrice", "9");
+    EXPECT_EQ(stock::SaveGoodsPrices(conn(), ds, true, true), 2);
+    EXPECT_EQ(cost("G1"), dec("9"));
+    EXPECT_EQ(book(), (StockBook{{"G1@K1", "10/90/0"}, {"G1@K2", "3/27/0"}, {"G2@K1", "5/15/0"}, {"G2@K2", "1/3/0"}}));
+}
+
+// A posting holds a goods (as the costing does) while a price save changes
+// that goods' cost; the posting then writes the goods' stock. The save waits
+// for the goods before it touches any stock row, so neither ends in a
+// deadlock, and the new cost values the stock the posting left.
+TEST_F(StockPriceGrid, CostSaveWaitsForAPostingThatHoldsTheGoods)
+{
+    if (!conn().isPostgres())
+        GTEST_SKIP() << "the embedded server lets one writer in at a time";
+    Connection posting;
+    ASSERT_TRUE(posting.open(params())) << posting.lastError().toStdString();
+    posting.begin();
+    posting.exec(QStringLiteral("SELECT CostPrice FROM JBGoods WHERE GoodsNo = 'G1' FOR NO KEY UPDATE"));
+    auto save = std::async(std::launch::async, [p = params()]() -> QString {
+        Connection c;
+        if (!c.open(p))
+            return c.lastError();
+        try {
+            DataSet ds;
+            stock::OpenGoodsPrices(c, ds, QStringLiteral("A001"), QString());
+            if (!ds.locate(QStringLiteral("GoodsNo"), QStringLiteral("G1")))
+                return QStringLiteral("no G1");
+            ds.setValue(QStringLiteral("CostPrice"), Decimal(9).toVariant());
+            ds.post();
+            stock::SaveGoodsPrices(c, ds, true, true);
+        } catch (const Error &e) {
+            return e.text();
+        }
+        return QString();
+    });
+    // The save is waiting for the goods by now.
+    EXPECT_EQ(save.wait_for(std::chrono::milliseconds(700)), std::future_status::timeout);
+    EXPECT_NO_THROW(posting.exec(QStringLiteral("UPDATE CKCurrStore SET Quantity = Quantity + 1, Amount = Amount + 2 "
+                                                "WHERE GoodsNo = 'G1'")));
+    posting.commit();
+    ASSERT_EQ(save.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(save.get(), QString());
+    EXPECT_EQ(book(), startWith({{"G1@K1", "11/99/0"}}));
 }
 
 // Without the edit right nothing is written; without the cost right a

@@ -3,7 +3,6 @@
 #include "stock/bills/StockRules.h"
 #include "stock/ui/StockBillWindows.h"
 #include "stock/ui/TfrmAdjCostPrice.h"
-#include "stock/ui/TfrmSetGoodsPrice.h"
 #include "platform/ui/Messages.h"
 
 #include <QComboBox>
@@ -176,38 +175,6 @@ TEST_F(StockWindow, CostRecalculationAsksFirst)
         EXPECT_EQ(texts.last(), QString::fromUtf8(c.lastText));
         EXPECT_EQ(cost("G1"), dec(c.costAfter));
     }
-}
-
-// The price grid saves the edited prices and says so; a save that fails
-// (the goods was deleted meanwhile) is an error box, not a hint, and keeps
-// the edits.
-TEST_F(StockWindow, PriceGridSavesOrSaysWhyNot)
-{
-    conn().exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = 'SqlSetGoodsPrice'"));
-    conn().exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataSql, DataType, ClientUseFlag) VALUES "
-                               "('SqlSetGoodsPrice', '设置商品价格', 'SELECT a.GoodsNo, a.GoodsCode, a.GoodsName, "
-                               "a.SRefPrice, a.CostPrice, a.DownLogNo FROM JBGoods a', '报表', 1)"));
-    conn().exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, StopFlag, SRefPrice) VALUES "
-                               "('G9', 'A009', '橡皮', 0, 1)"));
-    auto *w = new TfrmSetGoodsPrice;
-    m_window = w;
-    w->show();
-    DataSet *ds = w->dtsMain();
-    ASSERT_TRUE(ds->locate(QStringLiteral("GoodsNo"), QStringLiteral("G1")));
-    ds->setValue(QStringLiteral("SRefPrice"), dec("2.5").toVariant());
-    ds->post();
-    w->tbCClick();
-    EXPECT_EQ(messages.last().text, QStringLiteral("保存成功！"));
-    EXPECT_EQ(amountOf(conn().scalar(QStringLiteral("SELECT SRefPrice FROM JBGoods WHERE GoodsNo = 'G1'"))), dec("2.5"));
-
-    ASSERT_TRUE(ds->locate(QStringLiteral("GoodsNo"), QStringLiteral("G9")));
-    ds->setValue(QStringLiteral("SRefPrice"), dec("3").toVariant());
-    ds->post();
-    conn().exec(QStringLiteral("DELETE FROM JBGoods WHERE GoodsNo = 'G9'"));
-    w->tbCClick();
-    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("保存失败！"))) << messages.last().text.toStdString();
-    EXPECT_EQ(messages.last().title, QStringLiteral("错误！"));
-    EXPECT_TRUE(ds->hasUpdates());
 }
 
 // The count window: a goods entered without a store gets no book quantity;

@@ -15,8 +15,10 @@ def write(family, reports):
     cond = ['ModuleNo\tFieldsName\tCFieldName\tDataType\tTypeValue\tDemandFlag']
     for r in reports:
         sql.append('\t'.join([r['key'], r['name'], esc(' '.join(r['sql'].split())), '报表', '1']))
+        # Columns are read-only unless the window edits them ('editable').
         for i, c in enumerate(r['cols'], 1):
-            fld.append('\t'.join([r['key'], str(i), c, CAPS.get(c, c), str(WIDTH.get(c, 80)), '1', '1', '1' if i == 1 else '0', '0']))
+            read = '0' if c in r.get('editable', ()) else '1'
+            fld.append('\t'.join([r['key'], str(i), c, CAPS.get(c, c), str(WIDTH.get(c, 80)), '1', read, '1' if i == 1 else '0', '0']))
         for f, dt in r['filters']:
             cond.append('\t'.join([r['module'], f, CAPS.get(f, f), str(dt), '2' if dt == 3 else '1', '0']))
     for table, rows in (('XTSqlData', sql), ('XTSqlField', fld), ('XTFCondition', cond)):
@@ -38,18 +40,24 @@ def order_lines(master, detail, side, qty2, amount):
     LEFT JOIN {p} p ON p.{side}No = a.{side}No"""
 
 def stock_lines(master, detail, side, amount):
-    """Lines of a stock bill with the partner, store, salesman and goods type."""
+    """Lines of the audited receipts (deliveries) with the partner, store,
+    salesman and goods type. A return (stock type 2) counts against them: its
+    quantities and amounts are negative, so a red copy of either kind cancels
+    its bill."""
     p = 'JBSupplier' if side == 'Supplier' else 'JBClient'
+    sign = "CASE WHEN COALESCE(a.InOutTypeNo, 1) = 2 THEN -1 ELSE 1 END"
     return f"""SELECT a.OrderNo, a.OrderDate, p.{side}Code, a.{side}Name, st.StoreCode, a.StoreName,
       e.EmployeeCode, a.EmployeeName, b.SerialNo, b.GoodsCode, b.GoodsName, t.GoodsTypeCode, t.GoodsTypeName,
-      t.AutoCode AS GoodstypeAutoCode, b.BaseUnit AS Unit, b.Price, b.Quantity, b.{amount}, b.TaxAmount, b.Amount,
-      b.CKPrice, b.CKAmount
+      t.AutoCode AS GoodstypeAutoCode, b.BaseUnit AS Unit, b.Price, {sign} * b.Quantity AS Quantity,
+      {sign} * b.{amount} AS {amount}, {sign} * b.TaxAmount AS TaxAmount, {sign} * b.Amount AS Amount,
+      b.CKPrice, {sign} * b.CKAmount AS CKAmount
     FROM {master} a JOIN {detail} b ON b.OrderNo = a.OrderNo
     LEFT JOIN {p} p ON p.{side}No = a.{side}No
     LEFT JOIN JBStore st ON st.StoreNo = a.StoreNo
     LEFT JOIN JBEmployee e ON e.EmployeeNo = a.EmployeeNo
     LEFT JOIN JBGoods g ON g.GoodsNo = b.GoodsNo
-    LEFT JOIN JBGoodsType t ON t.GoodsTypeNo = g.GoodsTypeNo"""
+    LEFT JOIN JBGoodsType t ON t.GoodsTypeNo = g.GoodsTypeNo
+    WHERE COALESCE(a.CheckFlag, 0) = 1"""
 
 def detail_sql(lines):
     return f"SELECT * FROM ({lines}) q WHERE %s ORDER BY OrderDate, OrderNo, SerialNo"

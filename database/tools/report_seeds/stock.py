@@ -29,7 +29,7 @@ move = lines('CKMove', 'CKMoveDetail', 'a.OutStoreName, a.InStoreName').replace(
     'b.CKPrice, b.CKAmount', 'b.CKPrice, b.CKAmount, b.Price, b.Amount')
 other = lines('CKOtherInOut', 'CKOtherInOutDetail',
               "a.StoreName, CASE WHEN a.InOutFlag = 1 THEN '出库' ELSE '入库' END AS InOutName, t.Name AS InOutTypeName") \
-    + "\n    LEFT JOIN JBSTInOutType t ON t.STInOutTypeNo = a.STInOutTypeNo"
+    + "\n    LEFT JOIN JBSTInOutType t ON t.STInOutTypeNo = a.InOutTypeNo"
 def assembly(master, detail_table):
     # The assembled (or taken apart) goods is the bill's own; its lines are the parts.
     return f"""SELECT a.OrderNo, a.OrderDate, a.StoreName, a.EmployeeName, a.GoodsCode, a.GoodsName, b.SerialNo,
@@ -155,4 +155,12 @@ R.append(dict(key='SQLQryCKGoodsLack', name='库存不足报警', module='frmQry
 R.append(dict(key='SQLQryCKGoodsAlarm', name='库存积压报警', module='frmQryCKOverTotal', sql=over,
               cols=['GoodsCode', 'GoodsName', 'Unit', 'StoreName', 'MaxStorage', 'NowQuantity', 'OverQuantity'],
               filters=G + [('StoreName', 1)]))
+# The goods price grid: the goods rows, the prices editable in the grid.
+PRICES = ['BRefPrice', 'SRefPrice', 'SalesPrice', 'MemberPrice', 'MinSPrice', 'MaxBPrice', 'CostPrice']
+CAPS.update({'BaseUnit': '单位', 'BRefPrice': '进货价', 'SRefPrice': '零售价', 'SalesPrice': '批发价', 'MemberPrice': '会员价',
+             'MinSPrice': '最低售价', 'MaxBPrice': '最高进价', 'CostPrice': '成本价'})
+R.append(dict(key='SqlSetGoodsPrice', name='设置商品价格', module='frmSetGoodsPrice',
+              sql=f"""SELECT a.GoodsNo, a.GoodsCode, a.GoodsName, a.BaseUnit, {', '.join('a.' + c for c in PRICES)}, a.DownLogNo
+    FROM JBGoods a WHERE COALESCE(a.StopFlag, 0) = 0 AND %s ORDER BY a.GoodsCode""",
+              cols=['GoodsCode', 'GoodsName', 'BaseUnit'] + PRICES, editable=PRICES, filters=G))
 write('stock', R)
