@@ -176,6 +176,7 @@ private:
     std::unique_ptr<ReportDataSource> m_masterSource;
     std::unique_ptr<ReportDataSource> m_detailSource;
     bills::StoredFlags m_stored;
+    QString m_shownBeforeNew;
     bool m_syncing = false;
 };
 
