@@ -146,7 +146,7 @@ void TfrmRootOrder::showOutcome(const bills::BillOutcome &o)
 
 bool TfrmRootOrder::SaveOrder(int, QString &error)
 {
-    m_grid->view()->clearFocus();
+    commitTypedCell();
     bills::BillOutcome o;
     {
         DataSet::ControlsDisabler quiet(*m_detail);
@@ -158,6 +158,7 @@ bool TfrmRootOrder::SaveOrder(int, QString &error)
         error = o.error;
         showOutcome(o);
         padLines();
+        returnFocus();
         return false;
     }
     clearPendingGoods();
@@ -281,6 +282,7 @@ void TfrmRootOrder::bQueryExecute()
     const QString picked = runBillPicker(m_desc.pickerClass, condition, this);
     if (!picked.isEmpty())
         showBill(picked);
+    returnFocus();
 }
 
 void TfrmRootOrder::navigate(const QString &sql, int which)

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
@@ -68,12 +69,26 @@ inline QWidget *typeIntoCell(TfrmRootOrder *w, int row, const char *field, const
         return nullptr;
     view->setFocus();
     view->setCurrentIndex(view->model()->index(row, column));
-    QTest::keyClicks(view, text.left(1));
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    // Chinese comes as an input method commits it: into the opened editor at once.
+    QTest::keyClick(view, Qt::Key_F2);
     QWidget *editor = QApplication::focusWidget();
-    EXPECT_NE(editor, view) << "typing opened no editor";
-    if (editor == view)
+    EXPECT_NE(editor, view) << "no editor opened";
+    EXPECT_NE(editor, nullptr) << "opening the editor left no focus";
+    if (editor == view || !editor)
         return nullptr;
-    QTest::keyClicks(editor, text.mid(1));
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
+    if (latin) {
+        QTest::keyClicks(editor, text);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->insert(text);
+    } else {
+        ADD_FAILURE() << "the editor takes no text";
+        return nullptr;
+    }
     return editor;
 }
 
@@ -114,6 +129,14 @@ inline void insertStoredBill(Connection &conn, const bills::BillDescriptor &d, c
               values);
 }
 
+// What the window manager does when a modal window closes: the window below
+// it is active again (the test platform leaves no window active).
+inline void reactivate(QWidget *w)
+{
+    QApplication::setActiveWindow(w->window());
+    QApplication::processEvents();
+}
+
 // Fires a window action that opens a modal window and lets `step` act on
 // that window (by its object name). False when the window never came.
 inline bool answerModal(QAction *action, const QString &modalObject, std::function<void(QWidget *)> step)
@@ -122,6 +145,8 @@ inline bool answerModal(QAction *action, const QString &modalObject, std::functi
     script.then(modalObject, std::move(step));
     action->trigger();
     QApplication::processEvents();
+    if (auto *w = qobject_cast<QWidget *>(action->parent()))
+        reactivate(w);
     return script.finished() && !script.gaveUp();
 }
 
