@@ -174,6 +174,12 @@ void TfrmRootOrderBill::buildEntryHeader()
 void TfrmRootOrderBill::IniForm()
 {
     TfrmRootOrder::IniForm();
+    // The first two columns of the lines stay in view while the others scroll.
+    int shown = 0;
+    for (const GridColumn &c : dbgDetail()->columns())
+        if (c.visible && dbgDetail()->modelColumn(c.field) >= 0)
+            ++shown;
+    dbgDetail()->setFrozenColumnCount(shown > 2 ? 2 : 0);
     if (OpNoViewRight == 1)
         return;
     enableSettleControls(false);

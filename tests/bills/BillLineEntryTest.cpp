@@ -74,6 +74,7 @@ protected:
 TEST_F(BillLineEntry, TextOverAFilledGoodsLine)
 {
     auto *w = openNew<TfrmBuyOrder>();
+    EXPECT_EQ(w->dbgDetail()->frozenColumnCount(), 2) << "the first two columns stay in view";
     typeInto(w->findChild<QLineEdit *>("suidbSupplier"), "S001");
     typeInto(w->findChild<QLineEdit *>("suidbStoreName"), "K001");
     typeCell(w, 0, "GoodsCode", "A001");
