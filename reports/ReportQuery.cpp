@@ -47,6 +47,10 @@ QList<FilterRow> BuildSimpleFilter(const QList<PanelValue> &values, const QHash<
         if (f.checkBox || f.month)
             continue;
         int tag = f.tag;
+        // A typed text matches a part of the column; a choice of a drop-down
+        // list is a whole value.
+        if (tag == 21 && f.choices.isEmpty())
+            tag = 23;
         QString value = v.text;
         QString shown = v.text;
         if (f.picker == 8 || f.picker == 9 || f.picker == 10) {

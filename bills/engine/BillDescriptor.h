@@ -113,6 +113,9 @@ struct BillDescriptor
     QString masterSql;       // named SQL of the window's master and lines
     QString detailSql;
     QString pickerClass;     // class of the bill's picker ("TfrmSelectBOrder")
+    // The master has `StopFlag` (orders and returns): the query offers only
+    // bills not stopped. Other bills are offered whatever their state.
+    bool stopFlag = false;
 
     QStringList footerColumns;  // first shows "合计", the others their sums
     QList<MasterTotal> totals;  // copied into the master at save time

@@ -377,6 +377,18 @@ BillOutcome BillLifecycle::save(DataSet &master, DataSet &detail, WindowMode mod
                     return refused(o, o.validation->message);
                 }
             }
+            // A goods typed that was never found is named, not dropped; the
+            // save opens no picker.
+            if (m_desc.realLineColumns.contains(QStringLiteral("GoodsNo"), Qt::CaseInsensitive)) {
+                for (const QString &c : {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName")}) {
+                    const QString text = detail.hasField(c) ? line.value(c).toString().trimmed() : QString();
+                    if (text.isEmpty())
+                        continue;
+                    o.validation = ValidationFailure{tr("第%1行的商品“%2”不存在，请重新选择商品！").arg(row + 1).arg(text),
+                                                     QStringLiteral("GoodsCode"), true};
+                    return refused(o, o.validation->message);
+                }
+            }
         }
         DataSet::ControlsDisabler quiet(detail);
         for (int row = detail.recordCount() - 1; row >= 0; --row) {

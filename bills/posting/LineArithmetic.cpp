@@ -199,6 +199,20 @@ void costAmount(BillLine &line)
         line.setNumber(kCKAmount, line.number(kQuantity) * line.number(kCKPrice));
 }
 
+// A price typed below zero, or an amount, discount or unit price that would
+// make the line's price negative.
+bool priceWouldBeNegative(const BillLine &line, const QString &field)
+{
+    auto is = [&](const QString &name) { return field.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is(kPrice) || is(kOrigPrice) || is(kUnitPrice))
+        return line.number(field).sign() < 0;
+    if (is(kDiscount))
+        return line.number(kDiscount).sign() * line.number(kOrigPrice).sign() < 0;
+    if (is(kBuyAmount) || is(kSaleAmount) || is(kAmount))
+        return line.number(field).sign() * line.number(kQuantity).sign() < 0;
+    return false;
+}
+
 LineOutcome refuse(BillLine &line, const QString &field, const QVariant &previous, const QString &error)
 {
     if (previous.isValid())
@@ -394,6 +408,8 @@ LineOutcome CalcLine(BillLine &line, const QString &changedField, const LineCont
     const QString field = changedField;
     auto is = [&](const QString &name) { return field.compare(name, Qt::CaseInsensitive) == 0; };
 
+    if (priceWouldBeNegative(line, field))
+        return refuse(line, changedField, previous, tr("价格不能为负数"));
     if (is(kQuantity)) {
         if (line.number(kQuantity).isZero() && !ctx.isCountWindow())
             return refuse(line, changedField, previous, tr("数量不可为0"));

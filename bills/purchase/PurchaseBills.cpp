@@ -30,6 +30,7 @@ BillDescriptor purchaseBill(const char *className, const char *moduleNo, const c
 BillDescriptor makeBuyOrder()
 {
     BillDescriptor d = purchaseBill("TfrmBuyOrder", "frmBuyOrder", kPurchaseCaptions[0], "JHOrder", "SQLJHOrder", "SQLJHOrderDetail", "TfrmSelectBOrder");
+    d.stopFlag = true;
     d.totals = {{u8("Amount"), u8("Amount")}, {u8("BuyAmount"), u8("BuyAmount")}, {u8("TaxAmount"), u8("TaxAmount")}};
     d.redNegateMaster = {u8("Amount"), u8("PreAmount"), u8("TaxAmount"), u8("BuyAmount")};
     d.redResetMaster = {{u8("FinishFlag"), 0}};
@@ -75,6 +76,7 @@ BillDescriptor makeCkjhOrder()
 BillDescriptor makeBuyReturnOrder()
 {
     BillDescriptor d = purchaseBill("TfrmBuyReturnOrder", "frmBuyReturnOrder", kPurchaseCaptions[2], "JHReOrder", "SQLJHReOrder", "SQLJHReORderDetail", "TfrmSelectReBOrder");
+    d.stopFlag = true;
     d.totals = {{u8("Amount"), u8("Amount")}, {u8("BuyAmount"), u8("BuyAmount")}, {u8("TaxAmount"), u8("TaxAmount")}};
     d.redNegateMaster = {u8("Amount"), u8("PreAmount"), u8("TaxAmount"), u8("BuyAmount")};
     d.redResetMaster = {{u8("FinishFlag"), 0}};

@@ -55,6 +55,7 @@ BillDescriptor makeSaleOrder()
 {
     BillDescriptor d = salesBill("TfrmSaleOrder", "frmSaleOrder", kSalesCaptions[0], "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                                  "TfrmSelectSOrder");
+    d.stopFlag = true;
     d.title = u8("销   售  订 单  ");
     settledBill(d);
     d.redResetDetail = {{u8("OutStoreQty"), 0}, {u8("ReturnQty"), 0}};
@@ -102,6 +103,7 @@ BillDescriptor makeSaleReturnOrder()
 {
     BillDescriptor d = salesBill("TfrmSaleReturnOrder", "frmSaleReturnOrder", kSalesCaptions[2], "XSReOrder", "SQLXSReOrder",
                                  "SQLXSReOrderDetail", "TfrmSelectReSOrder");
+    d.stopFlag = true;
     settledBill(d);
     d.redResetDetail = {{u8("OutStoreQty"), 0}};
     d.header = {

@@ -394,26 +394,49 @@ TfrmItemLinesBill::TfrmItemLinesBill(const bills::BillDescriptor &desc, bool inc
 void TfrmItemLinesBill::BindDetailEvents()
 {
     DataSet *d = dtsDetail();
-    if (!d->hasField(QStringLiteral("ExpenseCode")))
+    // The item of a line is found by its name (an empty name opens the item
+    // dialog with every item) or by its code; nothing chosen leaves the line
+    // with the item it had.
+    for (const char *column : {"ExpenseName", "ExpenseCode"}) {
+        const QString field = QString::fromLatin1(column);
+        if (!d->hasField(field))
+            continue;
+        d->onFieldChange(field, [this, field](DataField changed) {
+            if (!m_finding)
+                findLineItem(field, changed.asString().trimmed());
+        });
+    }
+}
+
+void TfrmItemLinesBill::findLineItem(const QString &field, const QString &text)
+{
+    DataSet *lines = dtsDetail();
+    if (mode() == bills::WindowMode::Browse || lines->row() < 0)
         return;
-    d->onFieldChange(QStringLiteral("ExpenseCode"), [this](DataField field) {
-        if (m_finding)
-            return;
-        const QString code = field.asString().trimmed();
-        DataSet *lines = dtsDetail();
-        m_finding = true;
-        // The item dialog offers income items to the income bill.
-        session().blnIncomeType = m_income;
-        DataSet found;
-        const bool ok = !code.isEmpty()
-                        && FindOrSelect(connection(), LookupKind::Expense, QStringLiteral("ExpenseCode"), code, QString(), found)
-                        && !found.isEmpty();
-        for (const char *c : {"ExpenseNo", "ExpenseCode", "ExpenseName"}) {
-            const QString column = QString::fromLatin1(c);
-            lines->setValue(column, ok ? found.value(column) : QVariant());
-        }
-        m_finding = false;
-    });
+    m_finding = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_finding};
+    // The item dialog offers income items to the income bill.
+    session().blnIncomeType = m_income;
+    DataSet found;
+    bool ok = false;
+    try {
+        ok = FindOrSelect(connection(), LookupKind::Expense, field, text, QString(), found) && !found.isEmpty();
+        if (!ok && lines->hasField(QStringLiteral("ExpenseNo")))
+            OpenLookupRow(connection(), LookupKind::Expense, lines->value(QStringLiteral("ExpenseNo")).toString(), found);
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+    }
+    returnFocus();
+    const bool any = found.isActive() && !found.isEmpty();
+    for (const char *c : {"ExpenseNo", "ExpenseCode", "ExpenseName"}) {
+        const QString column = QString::fromLatin1(c);
+        if (lines->hasField(column))
+            lines->setValue(column, any ? found.value(column) : QVariant());
+    }
 }
 
 // ---------------------------------------------------------------------------

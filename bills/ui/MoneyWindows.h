@@ -137,6 +137,8 @@ class TfrmItemLinesBill : public TfrmRootOrderBill
 public:
     TfrmItemLinesBill(const bills::BillDescriptor &desc, bool incomeItems, QWidget *parent = nullptr);
     void BindDetailEvents() override;
+    // The item of the current line by a typed name or code (`field`).
+    void findLineItem(const QString &field, const QString &text);
 
 private:
     bool m_income;

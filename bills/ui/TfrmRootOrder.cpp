@@ -22,6 +22,7 @@
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -179,6 +180,28 @@ TfrmRootOrder::TfrmRootOrder(const bills::BillDescriptor &desc, QWidget *parent)
         }
     });
     m_detail->setHandler(DataSet::Event::AfterInsert, [this](DataSet &) { dtsDetailAfterInsert(); });
+    // Where the focus was last inside the window: a grid's cell editor counts
+    // as its grid, which outlives it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        QWidget *home = now;
+        for (QWidget *p = now; p && p != this; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView *>(p)) {
+                home = p;
+                break;
+            }
+        m_focusHome = home;
+    });
+    // A value the lines refuse (a text typed into a number) is told, by the
+    // column's caption, and the cell keeps its value.
+    connect(m_detailModel, &DataSetModel::errorOccurred, this, [this](const QString &text) {
+        QString shown = text;
+        for (const GridColumn &c : m_grid->columns())
+            if (!c.caption.isEmpty())
+                shown.replace(QStringLiteral("“%1”").arg(c.field), QStringLiteral("“%1”").arg(c.caption), Qt::CaseInsensitive);
+        ShowErrorMsg(shown, this);
+    });
 }
 
 TfrmRootOrder::~TfrmRootOrder() = default;
@@ -520,6 +543,31 @@ void TfrmRootOrder::showBill(const QString &orderNo)
     strMTableIDValue = orderNo;
     SetsuiToolar(3);
     openMaster(orderNo);
+    returnFocus();
+}
+
+void TfrmRootOrder::returnFocus()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (f && isAncestorOf(f))
+        return;
+    QWidget *home = m_focusHome;
+    if (!home || !isAncestorOf(home) || !home->isVisibleTo(this) || !home->isEnabled())
+        home = m_grid->view();
+    home->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmRootOrder::commitTypedCell()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f || !m_grid->isAncestorOf(f) || qobject_cast<QAbstractItemView *>(f))
+        return;
+    // The editor hands its value over as it loses the focus to its grid.
+    for (QWidget *p = f->parentWidget(); p && p != m_grid; p = p->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(p)) {
+            view->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 } // namespace tolvex

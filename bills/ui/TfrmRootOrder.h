@@ -5,6 +5,7 @@
 #include "bills/engine/BillState.h"
 #include "foundation/forms/ui/TfrmRootMDI.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -136,6 +137,12 @@ protected:
     // The rights of the operator on the eight actions.
     bills::ActionRights rights() const;
     void applyActionStates();
+    // After a save, an action or a picker: the focus goes back to the grid or
+    // the field it was in when it is no longer inside the window, so that
+    // the bill's keys keep working.
+    void returnFocus();
+    // A cell still being typed hands its value to the lines.
+    void commitTypedCell();
     // The export file name without ending; empty to cancel.
     virtual QString askExportFileName();
     // Goods the save creates with the bill (an import's new goods).
@@ -176,6 +183,8 @@ private:
     std::unique_ptr<ReportDataSource> m_masterSource;
     std::unique_ptr<ReportDataSource> m_detailSource;
     bills::StoredFlags m_stored;
+    QString m_shownBeforeNew;
+    QPointer<QWidget> m_focusHome;
     bool m_syncing = false;
 };
 

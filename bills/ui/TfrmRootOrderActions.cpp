@@ -80,6 +80,8 @@ void TfrmRootOrder::NewOrder()
     m_imgHasRed->hide();
     intSeria = 0;
     m_stored = bills::StoredFlags{};
+    // Cancel shows again the bill shown before.
+    m_shownBeforeNew = strMTableIDValue;
     openMaster(QString());
     intEdit = 1;
     SetsuiToolar(1);
@@ -144,7 +146,7 @@ void TfrmRootOrder::showOutcome(const bills::BillOutcome &o)
 
 bool TfrmRootOrder::SaveOrder(int, QString &error)
 {
-    m_grid->view()->clearFocus();
+    commitTypedCell();
     bills::BillOutcome o;
     {
         DataSet::ControlsDisabler quiet(*m_detail);
@@ -156,6 +158,7 @@ bool TfrmRootOrder::SaveOrder(int, QString &error)
         error = o.error;
         showOutcome(o);
         padLines();
+        returnFocus();
         return false;
     }
     clearPendingGoods();
@@ -214,6 +217,8 @@ void TfrmRootOrder::bDeleteLineExecute()
 
 void TfrmRootOrder::bCancelExecute()
 {
+    if (m_mode == bills::WindowMode::New)
+        strMTableIDValue = m_shownBeforeNew;
     m_main->cancel();
     m_detail->cancel();
     m_imgCheck->hide();
@@ -272,17 +277,24 @@ void TfrmRootOrder::bQueryExecute()
 {
     if (m_desc.pickerClass.isEmpty())
         return;
-    bills::PickerCondition condition = bills::PickerCondition::notStopped();
+    const bills::PickerCondition condition =
+        m_desc.stopFlag ? bills::PickerCondition::notStopped() : bills::PickerCondition::none();
     const QString picked = runBillPicker(m_desc.pickerClass, condition, this);
     if (!picked.isEmpty())
         showBill(picked);
+    returnFocus();
 }
 
 void TfrmRootOrder::navigate(const QString &sql, int which)
 {
     QString found;
     try {
-        found = connection().scalar(sql, {{QStringLiteral("n"), strMTableIDValue}}).toString();
+        // First and last take the least and the largest number of all bills;
+        // previous and next compare with the shown bill's number.
+        QVariantMap params;
+        if (which == 1 || which == 2)
+            params.insert(QStringLiteral("n"), strMTableIDValue);
+        found = connection().scalar(sql, params).toString();
     } catch (const DbError &e) {
         ShowErrorMsg(e.reason(), this);
         return;
@@ -312,12 +324,12 @@ void TfrmRootOrder::navigate(const QString &sql, int which)
 
 void TfrmRootOrder::bFirOrderExecute()
 {
-    navigate(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE :n = :n").arg(m_desc.keyColumn, m_desc.masterTable), 0);
+    navigate(QStringLiteral("SELECT MIN(%1) FROM %2").arg(m_desc.keyColumn, m_desc.masterTable), 0);
 }
 
 void TfrmRootOrder::bLastOrderExecute()
 {
-    navigate(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE :n = :n").arg(m_desc.keyColumn, m_desc.masterTable), 3);
+    navigate(QStringLiteral("SELECT MAX(%1) FROM %2").arg(m_desc.keyColumn, m_desc.masterTable), 3);
 }
 
 void TfrmRootOrder::bPreOrderExecute()

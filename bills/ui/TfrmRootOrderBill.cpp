@@ -18,6 +18,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Messages.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -119,9 +120,12 @@ TfrmRootOrderBill::TfrmRootOrderBill(const bills::BillDescriptor &desc, QWidget 
         else if (f.compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0)
             dtsDetail()->setValue(QStringLiteral("GoodsCode"), QString());
         else if (f.compare(QLatin1String("StoreName"), Qt::CaseInsensitive) == 0 && lineStoreChosen()
-                 && goodsColumnEditable())
+                 && columnEditable(QStringLiteral("GoodsCode")))
             // The emptied cell offers every store.
             dtsDetail()->setValue(QStringLiteral("StoreName"), QString());
+        else if (f.compare(QLatin1String("ExpenseName"), Qt::CaseInsensitive) == 0)
+            // The emptied cell offers every item.
+            dtsDetail()->setValue(QStringLiteral("ExpenseName"), QString());
     });
 }
 
@@ -170,6 +174,12 @@ void TfrmRootOrderBill::buildEntryHeader()
 void TfrmRootOrderBill::IniForm()
 {
     TfrmRootOrder::IniForm();
+    // The first two columns of the lines stay in view while the others scroll.
+    int shown = 0;
+    for (const GridColumn &c : dbgDetail()->columns())
+        if (c.visible && dbgDetail()->modelColumn(c.field) >= 0)
+            ++shown;
+    dbgDetail()->setFrozenColumnCount(shown > 2 ? 2 : 0);
     if (OpNoViewRight == 1)
         return;
     enableSettleControls(false);
@@ -178,6 +188,13 @@ void TfrmRootOrderBill::IniForm()
 bool TfrmRootOrderBill::FormKeyDown(QKeyEvent *event)
 {
     const int key = event->key();
+    // Up and Down in a cell being typed move between the lines, as a grid
+    // does, instead of to another control.
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        QWidget *f = QApplication::focusWidget();
+        if (f && dbgDetail()->isAncestorOf(f) && !qobject_cast<QAbstractItemView *>(f))
+            return false;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mode() != bills::WindowMode::Browse) {
         if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
             const int tag = e->property("lookupTag").toInt();
@@ -216,6 +233,7 @@ void TfrmRootOrderBill::HeaderLookup(int tag)
         ShowErrorMsg(e.reason(), this);
         return;
     }
+    returnFocus();
     {
         DataSet::ChangeHandlerSuspender still(*m, nameColumnsWithTags());
         if (m->isEmpty())
@@ -481,6 +499,7 @@ void TfrmRootOrderBill::importLines(const QString &fileName)
         bills::applyImportValues(*d, row, ModuleNo(), [this](const QString &field) { CalcLine(field, {}); });
         d->post();
     }
+    rememberLineGoods(-1);
     padLines();
     m_pendingGoods.clear();
     for (const bills::ImportRow &row : accepted)

@@ -59,7 +59,9 @@ public:
     // empty, else to the next empty line, else to a new line at the end.
     void AddSelectedGoods(const QString &goodsNo);
     // Goods by typed text: name, code, bar code, then auxiliary bar code
-    // among goods in use; nothing found opens the goods dialog.
+    // among goods in use; nothing found opens the goods dialog searching for
+    // the text, whose first goods fills the current line (nothing chosen
+    // puts the line's own code back).
     void FindGoodsByInput(const QString &text);
 
     // The spreadsheet import of lines ("导入").
@@ -103,7 +105,12 @@ private:
     void attachLineHandlers();
     // The lines have a store that the store picker chooses.
     bool lineStoreChosen() const;
-    bool goodsColumnEditable() const;
+    // The grid shows the column and lets it be edited.
+    bool columnEditable(const QString &field) const;
+    // The code and name a line shows for its goods, by goods number (a row,
+    // or every row for -1); a text that finds no goods puts them back.
+    void rememberLineGoods(int row);
+    void restoreLineGoods();
 
     QGroupBox *m_settleGroup = nullptr;
     QCheckBox *m_chkStore = nullptr;
@@ -112,6 +119,7 @@ private:
     QCheckBox *m_chkCollate = nullptr;
     bool m_filling = false;
     QList<bills::NewGoods> m_pendingGoods;
+    QHash<QString, QPair<QVariant, QVariant>> m_goodsShown;
 };
 
 } // namespace tolvex

@@ -13,6 +13,7 @@
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/DataBinder.h"
 #include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/TfrmSelect.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
@@ -73,13 +74,15 @@ TfrmRootOrderBill::UnitPickStep &unitPickStep()
 QStringList pickGoodsWithDialog(TfrmRootOrderBill *bill, const QString &text)
 {
     QWidget *w = WindowRegistry::instance().create(QStringLiteral("TfrmSelectGoods"), bill);
-    auto *dialog = qobject_cast<QDialog *>(w);
+    auto *dialog = qobject_cast<TfrmSelect *>(w);
     if (!dialog) {
         delete w;
         return {};
     }
-    dialog->setProperty("searchText", text);
-    dialog->setProperty("whereSelect", QStringLiteral(" a.StopFlag=0"));
+    // The dialog opens searching for the typed text among goods in use.
+    dialog->CodeFieldValue = text;
+    dialog->NameFieldValue = text;
+    dialog->WhereSelect = QStringLiteral(" COALESCE(a.StopFlag,0)=0");
     bills::GoodsCollector collector;
     QObject::connect(dialog, SIGNAL(goodsSelected(QString)), &collector, SLOT(take(QString)));
     dialog->exec();
@@ -133,6 +136,8 @@ void TfrmRootOrderBill::attachLineHandlers()
             if (!m_filling)
                 SelectLineUnit();
         });
+    m_goodsShown.clear();
+    rememberLineGoods(-1);
     if (lineStoreChosen())
         d->onFieldChange(QStringLiteral("StoreName"), [this](DataField) {
             if (!m_filling)
@@ -146,10 +151,10 @@ bool TfrmRootOrderBill::lineStoreChosen() const
     return descriptor().lineStorePicker && dtsDetail()->isActive() && dtsDetail()->hasField(QStringLiteral("StoreName"));
 }
 
-bool TfrmRootOrderBill::goodsColumnEditable() const
+bool TfrmRootOrderBill::columnEditable(const QString &field) const
 {
     for (const GridColumn &c : dbgDetail()->columns())
-        if (c.field.compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return !c.readOnly;
     return false;
 }
@@ -176,6 +181,7 @@ void TfrmRootOrderBill::SelectLineStore()
         ShowErrorMsg(e.reason(), this);
     }
     DataSet::ChangeHandlerSuspender still(*d, {QStringLiteral("StoreName")});
+    returnFocus();
     if (!picked && !d->hasField(QStringLiteral("StoreNo"))) {
         // Lines without a store number go back to the name as last stored.
         d->setValue(QStringLiteral("StoreName"), d->originalValue(QStringLiteral("StoreName")));
@@ -257,6 +263,7 @@ void TfrmRootOrderBill::SelectLineUnit()
         execDialog(dialog);
         if (dialog.blnSelect)
             chosen = dialog.strSelectValue;
+        returnFocus();
     }
     if (chosen.isEmpty())
         return;
@@ -308,15 +315,54 @@ void TfrmRootOrderBill::FindGoodsByInput(const QString &text)
         FillGoodsLine(goodsNo, barCode);
         return;
     }
-    // Nothing found: the goods dialog, each chosen goods as a line.
+    // Nothing found: the goods dialog. The first goods chosen fills the line
+    // being edited, whether or not it held goods; the others go to the empty
+    // lines below it.
+    DataSet *d = dtsDetail();
+    const int row = d->row();
     const QStringList picked = goodsPickStep() ? goodsPickStep()(this, typed) : pickGoodsWithDialog(this, typed);
+    if (row >= 0 && row < d->recordCount() && d->row() != row)
+        d->moveToRow(row);
+    returnFocus();
     if (picked.isEmpty()) {
-        // The typed text is not a goods: the line keeps no goods.
-        DataSet::ChangeHandlerSuspender still(*dtsDetail(), {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName")});
+        restoreLineGoods();
         return;
     }
-    for (const QString &g : picked)
-        AddSelectedGoods(g);
+    FillGoodsLine(picked.first(), QString());
+    for (int i = 1; i < picked.size(); ++i)
+        AddSelectedGoods(picked.at(i));
+}
+
+void TfrmRootOrderBill::rememberLineGoods(int row)
+{
+    DataSet *d = dtsDetail();
+    const int no = d->fieldIndex(QStringLiteral("GoodsNo"));
+    const int code = d->fieldIndex(QStringLiteral("GoodsCode"));
+    const int name = d->fieldIndex(QStringLiteral("GoodsName"));
+    if (no < 0 || code < 0 || name < 0)
+        return;
+    const int first = row < 0 ? 0 : row;
+    const int last = row < 0 ? d->recordCount() - 1 : row;
+    for (int r = first; r <= last; ++r) {
+        const QString goods = d->valueAt(r, no).toString();
+        if (!goods.isEmpty())
+            m_goodsShown.insert(goods, {d->valueAt(r, code), d->valueAt(r, name)});
+    }
+}
+
+void TfrmRootOrderBill::restoreLineGoods()
+{
+    // The typed text is no goods: the line shows again the code and name of
+    // the goods it holds (none on an empty line).
+    DataSet *d = dtsDetail();
+    if (d->row() < 0 || !d->hasField(QStringLiteral("GoodsNo")))
+        return;
+    const auto shown = m_goodsShown.value(d->value(QStringLiteral("GoodsNo")).toString());
+    DataSet::ChangeHandlerSuspender still(*d, {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName")});
+    if (d->hasField(QStringLiteral("GoodsCode")))
+        d->setValue(QStringLiteral("GoodsCode"), shown.first);
+    if (d->hasField(QStringLiteral("GoodsName")))
+        d->setValue(QStringLiteral("GoodsName"), shown.second);
 }
 
 void TfrmRootOrderBill::AddSelectedGoods(const QString &goodsNo)
@@ -387,6 +433,7 @@ void TfrmRootOrderBill::FillGoodsLine(const QString &goodsNo, const QString &bar
         }
         set(QStringLiteral("Discount"), 100);
     }
+    rememberLineGoods(d->row());
     set(QStringLiteral("UnitQuantity"), 1);
     set(QStringLiteral("Quantity"), 1);
     {

@@ -102,13 +102,6 @@ void TfrmTradeStockBill::EditOrder()
         m_type->setEnabled(true);
 }
 
-void TfrmTradeStockBill::bQueryExecute()
-{
-    const QString picked = runBillPicker(descriptor().pickerClass, bills::PickerCondition::none(), this);
-    if (!picked.isEmpty())
-        showBill(picked);
-}
-
 void TfrmTradeStockBill::btClick()
 {
     if (mode() != bills::WindowMode::New) {

@@ -37,7 +37,6 @@ public:
     QComboBox *suiCmbInStoreType() const { return m_type; }
     // The source button: picks an order (or return) and copies it in.
     void btClick();
-    void bQueryExecute() override;
     void NewOrder() override;
     void EditOrder() override;
 

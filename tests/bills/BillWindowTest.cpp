@@ -1,4 +1,5 @@
 #include "tests/bills/BillsFixture.h"
+#include "tests/bills/BillWindowDriver.h"
 
 #include "bills/money/PaymentRules.h"
 #include "bills/trade/TradeSide.h"
@@ -56,51 +57,6 @@ protected:
         BillsDb::TearDown();
     }
 
-    template <typename W>
-    W *open()
-    {
-        auto *w = new W;
-        w->show();
-        QApplication::setActiveWindow(w);
-        w->activateWindow();
-        return w;
-    }
-
-    static void typeInto(QWidget *box, const QString &text)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-
-    // A hot key pressed where the operator is: the focus stays inside the window.
-    static void hotKey(TfrmRootOrder *w, Qt::Key key, Qt::KeyboardModifiers mods)
-    {
-        QWidget *f = QApplication::focusWidget();
-        if (!f || !w->isAncestorOf(f)) {
-            w->dbgDetail()->view()->setFocus();
-            f = QApplication::focusWidget();
-        }
-        QTest::keyClick(f ? f : w, key, mods);
-    }
-
-    // Types a value into a cell of the lines and presses Enter.
-    static void typeCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
-    {
-        QTableView *view = w->dbgDetail()->view();
-        const int column = w->dbgDetail()->modelColumn(QString::fromLatin1(field));
-        ASSERT_GE(column, 0) << field;
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(row, column));
-        // The first key opens the cell's editor, which takes the others.
-        QTest::keyClicks(view, text.left(1));
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != view) << "typing opened no editor";
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     QStringList pickerCalls;
     QList<PickerCondition> pickerConditions;
     QString pickerAnswer;
@@ -111,7 +67,7 @@ private:
 
 TEST_F(BillWindow, PurchaseOrderByKeyboardAuditedAsGoodsOnlyOpensItsReceipt)
 {
-    auto *w = open<TfrmBuyOrder>();
+    auto *w = openBillWindow<TfrmBuyOrder>();
     EXPECT_EQ(w->objectName(), QStringLiteral("frmBuyOrder"));
     hotKey(w, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(w->mode(), WindowMode::New);
@@ -174,7 +130,7 @@ TEST_F(BillWindow, SalesOrderByKeyboardSettledAtOnceAndItsReceiptFoundThroughThe
     const QString purchase = newBill(buyOrderDescriptor(), {{"SettleTypeFlag", 1}}, {{"G1", "20", "2"}});
     ASSERT_TRUE(life(buyOrderDescriptor()).audit(purchase).ok());
 
-    auto *w = open<TfrmSaleOrder>();
+    auto *w = openBillWindow<TfrmSaleOrder>();
     EXPECT_EQ(w->objectName(), QStringLiteral("frmSaleOrder"));
     hotKey(w, Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(w->mode(), WindowMode::New);
@@ -234,7 +190,7 @@ TEST_F(BillWindow, SalesOrderByKeyboardSettledAtOnceAndItsReceiptFoundThroughThe
 
     // Opened in the receipt window it is locked: it belongs to the order.
     pickerAnswer = receipt;
-    auto *r = open<TfrmXSPay>();
+    auto *r = openBillWindow<TfrmXSPay>();
     r->bQueryExecute();
     EXPECT_EQ(r->MTableIDValue(), receipt);
     EXPECT_EQ(r->suicmbPayType()->currentIndex(), 0);
@@ -247,7 +203,7 @@ TEST_F(BillWindow, ActionsFollowTheStoredStateAndRefusalsKeepTheWindowOnTheBill)
 {
     const QString no = newBill(buyOrderDescriptor(), {}, {{"G1", "10", "1"}});
     session().strDrillOrderNo = no;
-    auto *w = open<TfrmBuyOrder>();
+    auto *w = openBillWindow<TfrmBuyOrder>();
     EXPECT_EQ(w->MTableIDValue(), no);
     EXPECT_TRUE(session().strDrillOrderNo.isEmpty());
     EXPECT_TRUE(w->action("bEdit")->isEnabled());
@@ -286,7 +242,7 @@ TEST_F(BillWindow, ReceiptCopiesAnOrdersOpenQuantityThroughItsPicker)
     conn().exec("UPDATE CKJHCheckDetail SET RelatedOrderNo = :o, OrderSerialNo = 1", {{"o", order}});
     ASSERT_TRUE(life(ckjhOrderDescriptor()).audit(first).ok());
 
-    auto *w = open<TfrmCKJHOrder>();
+    auto *w = openBillWindow<TfrmCKJHOrder>();
     w->bAddExecute();
     auto *bt = w->findChild<QWidget *>("bt");
     ASSERT_NE(bt, nullptr);
@@ -323,7 +279,7 @@ TEST_F(BillWindow, ReceiptCopiesAnOrdersOpenQuantityThroughItsPicker)
 
 TEST_F(BillWindow, MultiSelectNeverOverwritesAFilledLine)
 {
-    auto *w = open<TfrmBuyOrder>();
+    auto *w = openBillWindow<TfrmBuyOrder>();
     w->bAddExecute();
     DataSet *d = w->dtsDetail();
     d->first();
@@ -349,7 +305,7 @@ TEST_F(BillWindow, PrintingFollowsTheTemplatesLineOrderAndSerialNoAfterwards)
     const QString no = newBill(buyOrderDescriptor(), {}, {{"G2", "1", "5"}, {"G1", "2", "7"}, {"G3", "3", "6"}});
     session().strDrillOrderNo = no;
     session().blnPrintPrivew = false;
-    auto *w = open<TfrmBuyOrder>();
+    auto *w = openBillWindow<TfrmBuyOrder>();
     ASSERT_EQ(w->MTableIDValue(), no);
     QTemporaryDir dir;
     PdfPrinter pdf(dir.filePath(QStringLiteral("bill.pdf")));
@@ -459,7 +415,7 @@ TEST_F(BillWindow, PickingBillsFollowsTheKindAndTheEditState)
         picks.clear();
         if (c.stored)
             session().strDrillOrderNo = storedPayment(c.sales);
-        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(open<TfrmXSPay>()) : open<TfrmJHPay>();
+        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(openBillWindow<TfrmXSPay>()) : openBillWindow<TfrmJHPay>();
         if (c.stored) {
             ASSERT_EQ(w->mode(), WindowMode::Browse);
             ASSERT_EQ(w->suicmbPayType()->currentIndex(), PayFromAdvance - 1);
@@ -517,7 +473,7 @@ TEST_F(BillWindow, PartialPaymentsAndAnOverPaymentThroughTheWindow)
         ASSERT_TRUE(life(stockBill).audit(bill).ok());
         const QString stockTable = c.sales ? QStringLiteral("CKXSCheck") : QStringLiteral("CKJHCheck");
         const Decimal owedBefore = c.sales ? client("NeedRecive") : supplier("NeedPay");
-        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(open<TfrmXSPay>()) : open<TfrmJHPay>();
+        TfrmMoneyBill *w = c.sales ? static_cast<TfrmMoneyBill *>(openBillWindow<TfrmXSPay>()) : openBillWindow<TfrmJHPay>();
         w->bAddExecute();
         typeInto(w->findChild<QLineEdit *>(c.sales ? "suidbClient" : "suidbSupplier"), c.sales ? "C001" : "S001");
         typeInto(w->findChild<QLineEdit *>("suidbRePayType"), "001");

@@ -127,6 +127,16 @@ TEST(LineArithmetic, ChangesOfALineAsOneTable)
          {{"Amount", "24"}, {"Price", "1"}}, "税率不能为负数"},
         {"price before discount alone changes nothing", "frmBuyOrder", {}, {"OrigPrice", "3"},
          {{"Price", "1"}, {"Discount", "100"}, {"BuyAmount", "24"}}, nullptr},
+        {"negative price refused and put back", "frmBuyOrder", {}, {"Price", "-3"},
+         {{"Price", "1"}, {"Discount", "100"}, {"BuyAmount", "24"}}, "价格不能为负数"},
+        {"negative price before discount refused", "frmBuyOrder", {}, {"OrigPrice", "-5"},
+         {{"Price", "1"}, {"BuyAmount", "24"}}, "价格不能为负数"},
+        {"negative unit price refused", "frmBuyOrder", {}, {"UnitPrice", "-2"},
+         {{"Price", "1"}, {"BuyAmount", "24"}}, "价格不能为负数"},
+        {"amount that makes the price negative refused", "frmBuyOrder", {}, {"BuyAmount", "-15"},
+         {{"BuyAmount", "24"}, {"Price", "1"}}, "价格不能为负数"},
+        {"negative quantity keeps its price", "frmBuyOrder", {}, {"Quantity", "-2"},
+         {{"Price", "1"}, {"BuyAmount", "-2"}}, nullptr},
     };
     const LineContext ctxBuy{QStringLiteral("frmBuyOrder")};
     for (const ArithmeticCase &c : cases) {

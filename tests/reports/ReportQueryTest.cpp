@@ -16,6 +16,14 @@ PanelField field(const char *hint, const char *caption, int tag, int picker = 0)
     return PanelField{QString::fromUtf8(hint), QString::fromUtf8(caption), tag, picker};
 }
 
+PanelField choice(const char *hint, const char *caption, std::initializer_list<const char *> choices)
+{
+    PanelField f = field(hint, caption, 21);
+    for (const char *c : choices)
+        f.choices << QString::fromUtf8(c);
+    return f;
+}
+
 ReportDefinition definitionWithFixed(const char *fixed)
 {
     ReportDefinition d;
@@ -32,6 +40,7 @@ TEST(ReportCondition, AssemblyTable)
 {
     const Dialect dialect(test::serverKind());
     const QString likeOn = dialect.like(QStringLiteral("OrderNo"), QStringLiteral(":uc0"));
+    const QString likeName = dialect.like(QStringLiteral("SupplierName"), QStringLiteral(":uc0"));
     struct Case
     {
         const char *name;
@@ -47,11 +56,11 @@ TEST(ReportCondition, AssemblyTable)
         {"nothing", "", {}, false, QStringLiteral("1=1"), {}},
         {"fixed only", "CheckFlag=1", {}, false, QStringLiteral("(CheckFlag=1)"), {}},
         {"quote in a value", "CheckFlag=1", {{supplier, QStringLiteral("O'Brien")}}, false,
-         QStringLiteral("(CheckFlag=1) AND ((SupplierName = :uc0))"), {QStringLiteral("O'Brien")}},
+         QStringLiteral("(CheckFlag=1) AND ((%1))").arg(likeName), {QStringLiteral("%O'Brien%")}},
         {"percent in a contains value", "", {{orderNo, QStringLiteral("50%_x")}}, false,
          QStringLiteral("((%1))").arg(likeOn), {QStringLiteral("%50\\%\\_x%")}},
         {"or in a value cannot escape", "CheckFlag=1", {{supplier, QStringLiteral("x' OR 1=1 --")}}, false,
-         QStringLiteral("(CheckFlag=1) AND ((SupplierName = :uc0))"), {QStringLiteral("x' OR 1=1 --")}},
+         QStringLiteral("(CheckFlag=1) AND ((%1))").arg(likeName), {QStringLiteral("%x' OR 1=1 --%")}},
         {"drill replaces the panel, keeps the fixed part", "CheckFlag=1", {{supplier, QStringLiteral("ignored")}}, true,
          QStringLiteral("(CheckFlag=1) AND (((SupplierName = :uc0)) AND OrderNo = :dk0)"),
          {QStringLiteral("A'1"), QStringLiteral("Bob's")}},
@@ -137,7 +146,14 @@ TEST(ReportFilterPanel, RowsTable)
           {field("OrderDate", "结束日期", 32), QStringLiteral("2026-05-31")}},
          {},
          {QStringLiteral("OrderDate|3|属于|2026-05-01|2026-05-31|2026-05-01至2026-05-31"),
-          QStringLiteral("GoodsName|1|等于|螺丝||螺丝")}},
+          QStringLiteral("GoodsName|1|包含|螺丝||螺丝")}},
+        {"a typed text matches a part, a choice of a list the whole value",
+         {{field("ClientName", "客户名称", 21, 2), QStringLiteral("东城")},
+          {choice("Kind", "单据类型", {"进货", "进货退回"}), QStringLiteral("进货")},
+          {field("ClientCode", "客户编号", 22), QStringLiteral("C9")}},
+         {},
+         {QStringLiteral("ClientName|1|包含|东城||东城"), QStringLiteral("Kind|1|等于|进货||进货"),
+          QStringLiteral("ClientCode|1|不等于|C9||C9")}},
         {"a date edit holding no date adds nothing",
          {{field("OrderDate", "开始日期", 31), QStringLiteral("2026-13-01")}}, {}, {}},
         {"empty values, empty fields and unknown codes add nothing",

@@ -246,6 +246,18 @@ TEST_F(ReportStatements, QuotesAndPercentSignsAreValues)
     EXPECT_EQ(rows.recordCount(), 0);
 }
 
+// A name typed into the panel finds the rows whose name holds it.
+TEST_F(ReportStatements, TypedNamesMatchAPart)
+{
+    const ReportDefinition *total = findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal"));
+    ASSERT_NE(total, nullptr);
+    DataSet rows;
+    run(rows, *total, {{PanelField{QStringLiteral("SupplierName"), QStringLiteral("供应商名称"), 21, 1},
+                        QStringLiteral("ob's")}});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(QStringLiteral("OrderNo")).toString(), QStringLiteral("A1"));
+}
+
 // The drill hand-over of a summary row lists exactly that row's lines, also
 // after the summary was filtered.
 TEST_F(ReportStatements, DrillConditionListsTheRowsBehindASummaryRow)
