@@ -1,6 +1,7 @@
 #include "bills/engine/BillLifecycle.h"
 
 #include "bills/engine/BillNumbers.h"
+#include "bills/engine/BillPosting.h"
 #include "bills/engine/PaidBills.h"
 #include "bills/engine/BillValues.h"
 #include "foundation/session/Session.h"
@@ -544,6 +545,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
             }
         }
         Transaction tx(m_conn);
+        LockBillGoods(m_conn, m_desc, orderNo);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
             QStringLiteral("UPDATE %1 SET CheckFlag=1, CheckMan=:m, CheckDate=:d WHERE %2 = :n AND COALESCE(CheckFlag,0)=0")
@@ -579,6 +581,7 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
         if (isGeneratedBill(m_conn, m_desc, orderNo))
             return refused(o, tr("该单由其他单据审核生成，只能通过原单据冲红。"));
         Transaction tx(m_conn);
+        LockBillGoods(m_conn, m_desc, orderNo);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
             QStringLiteral("UPDATE %1 SET HasRed=1 WHERE %2 = :n AND CheckFlag=1 AND COALESCE(RedFlag,0)<>1 "
@@ -660,6 +663,7 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
         if (isGeneratedBill(m_conn, m_desc, orderNo))
             return refused(o, tr("该单由其他单据审核生成，只能通过原单据反审核。"));
         Transaction tx(m_conn);
+        LockBillGoods(m_conn, m_desc, orderNo);
         const QDate today = GetServerTime(m_conn).date();
         const int n = m_conn.execUpdate(
             QStringLiteral("UPDATE %1 SET CheckFlag=0, CheckMan='', CheckDate=NULL WHERE %2 = :n AND CheckFlag=1 "

@@ -1,5 +1,11 @@
 #include "bills/engine/BillPosting.h"
 
+#include "platform/db/Connection.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlQuery>
+
 namespace tolvex::bills {
 
 PostingContext postingContextOf(const BillContext &ctx)
@@ -10,6 +16,41 @@ PostingContext postingContextOf(const BillContext &ctx)
     p.minusStorage = ctx.env.minusStorage;
     p.underCostSale = ctx.env.underCostSale;
     return p;
+}
+
+namespace {
+
+// Whether the table has a GoodsNo column (asked once per table).
+bool tableHasGoodsNo(Connection &conn, const QString &table)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QMutexLocker lock(&mutex);
+    const auto found = known.constFind(table);
+    if (found != known.cend())
+        return *found;
+    const bool has = conn.columns(table).contains(QStringLiteral("GoodsNo"), Qt::CaseInsensitive);
+    known.insert(table, has);
+    return has;
+}
+
+} // namespace
+
+void LockBillGoods(Connection &conn, const BillDescriptor &desc, const QString &orderNo)
+{
+    if (!conn.isPostgres())
+        return; // nothing to lock (LockGoodsCosts)
+    QStringList goods;
+    for (const QString &table : {desc.masterTable, desc.detailTable}) {
+        if (table.isEmpty() || !tableHasGoodsNo(conn, table))
+            continue;
+        QSqlQuery q = conn.exec(QStringLiteral("SELECT GoodsNo FROM %1 WHERE %2 = :n AND GoodsNo IS NOT NULL")
+                                    .arg(table, desc.keyColumn),
+                                {{QStringLiteral("n"), orderNo}});
+        while (q.next())
+            goods << q.value(0).toString();
+    }
+    LockGoodsCosts(conn, goods);
 }
 
 } // namespace tolvex::bills

@@ -74,9 +74,8 @@ struct CostSlot
 };
 
 // Everything the costing of one goods starts from, read in one statement.
-// PostgreSQL takes a row lock on the goods so that two sessions never compute
-// the same goods' cost from the same starting point; the embedded server's
-// write transaction already excludes other writers.
+// The caller holds the goods' lock (LockGoodsCosts) before: the statement
+// then sees every movement committed before it and none is pending.
 struct GoodsCostState
 {
     bool exists = false;
@@ -93,8 +92,7 @@ GoodsCostState readCostState(Connection &conn, const QString &goodsNo)
         "SELECT g.CostPrice, (SELECT SUM(s.Quantity) FROM CKCurrStore s WHERE s.GoodsNo = g.GoodsNo), "
         "c.LastQty, c.LastPrice, c.StockBefore, c.CostBefore, c.CostAfter, c.PendingQty, c.PendingPrice "
         "FROM JBGoods g LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo WHERE g.GoodsNo = :g");
-    static const QString locking = base + QStringLiteral(" FOR NO KEY UPDATE OF g");
-    QSqlQuery &q = conn.execCached(conn.isPostgres() ? locking : base, {{QStringLiteral("g"), goodsNo}});
+    QSqlQuery &q = conn.execCached(base, {{QStringLiteral("g"), goodsNo}});
     GoodsCostState st;
     if (q.next()) {
         st.exists = true;
@@ -158,8 +156,8 @@ struct CostStates
     int indexOf(const QString &goodsNo) const { return index.value(goodsNo, -1); }
 };
 
-// The costing states of several goods (one statement per hundred), locked in
-// the order of their numbers.
+// The costing states of several goods (one statement per hundred); the
+// caller holds their locks.
 CostStates readCostStates(Connection &conn, QStringList goods)
 {
     goods.sort();
@@ -173,8 +171,6 @@ CostStates readCostStates(Connection &conn, QStringList goods)
             "c.LastQty, c.LastPrice, c.StockBefore, c.CostBefore, c.CostAfter "
             "FROM JBGoods g LEFT JOIN CKGoodsCost c ON c.GoodsNo = g.GoodsNo WHERE g.GoodsNo IN (%1) "
             "ORDER BY g.GoodsNo").arg(repeated(QStringLiteral("?"), n));
-        if (conn.isPostgres())
-            sql += QStringLiteral(" FOR NO KEY UPDATE OF g");
         runChunk(conn, n, sql, QVariantList(goods.cbegin() + from, goods.cbegin() + from + n), [&out](const KeptRow &q) {
             GoodsCostState &st = out.states.emplace_back();
             st.exists = true;
@@ -291,6 +287,7 @@ std::vector<Layer> openLayers(Connection &conn, const QString &goodsNo)
                             {{QStringLiteral("g"), goodsNo}});
     while (q.next())
         out.push_back({q.value(0).toLongLong(), dec(q.value(1)), dec(q.value(2))});
+    q.finish();
     return out;
 }
 
@@ -409,9 +406,14 @@ std::optional<Decimal> nextIssuePrice(Connection &conn, const QString &goodsNo, 
     QSqlQuery &q = conn.execCached(QStringLiteral("SELECT Price FROM CKCostLayer WHERE GoodsNo = :g AND Quantity > 0 "
                                            "ORDER BY LayerNo ") + order + conn.dialect().limit(1),
                             {{QStringLiteral("g"), goodsNo}});
-    if (!q.next())
-        return std::nullopt;
-    return dec(q.value(0));
+    std::optional<Decimal> price;
+    if (q.next())
+        price = dec(q.value(0));
+    // Left unfinished, the statement would keep the embedded server's read
+    // snapshot past the transaction, and every later write of this
+    // connection would be refused once another one has written.
+    q.finish();
+    return price;
 }
 
 bool isLayered(CostingMethod m)
@@ -581,6 +583,37 @@ void SetGoodsMoney(Connection &conn, const QString &column, const QList<std::pai
     }
 }
 
+void LockGoodsCosts(Connection &conn, const QStringList &goods)
+{
+    if (!conn.isPostgres() || goods.isEmpty())
+        return; // the embedded server's write transaction excludes every other writer
+    QStringList sorted = goods;
+    sorted.removeAll(QString());
+    sorted.sort();
+    sorted.removeDuplicates();
+    for (int from = 0; from < sorted.size(); from += kChunk) {
+        const int n = qMin(kChunk, int(sorted.size()) - from);
+        runChunk(conn, n,
+                 QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsNo IN (%1) ORDER BY GoodsNo "
+                                "FOR NO KEY UPDATE")
+                     .arg(repeated(QStringLiteral("?"), n)),
+                 QVariantList(sorted.cbegin() + from, sorted.cbegin() + from + n), [](const KeptRow &) {});
+    }
+}
+
+void SetGoodsCost(Connection &conn, const QString &GoodsNo, const Decimal &price)
+{
+    Transaction tx(conn);
+    LockGoodsCosts(conn, {GoodsNo});
+    const QVariantMap p{{QStringLiteral("g"), GoodsNo}, {QStringLiteral("p"), price.toVariant()}};
+    conn.exec(QStringLiteral("UPDATE CKCurrStore SET CostPrice = :p, Amount = ROUND(COALESCE(Quantity, 0) * :p, 4) "
+                             "WHERE GoodsNo = :g"),
+              p);
+    conn.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :p WHERE GoodsNo = :g"), p);
+    conn.exec(QStringLiteral("UPDATE CKCostLayer SET Price = :p WHERE GoodsNo = :g AND Quantity > 0"), p);
+    tx.commit();
+}
+
 void SetStorageCountTypeSource(std::function<int()> source)
 {
     storageCountSource() = std::move(source);
@@ -626,6 +659,8 @@ InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, 
 
     Transaction tx(conn);
     InOutCurrStockResult result;
+    if (!delta.isZero())
+        LockGoodsCosts(conn, {GoodsNo});
     if (delta.isZero()) {
         result.ReturnQty = dec(conn.scalarCached(currentSql, key));
         tx.commit();
@@ -679,6 +714,7 @@ void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &
     const CostingMethod method = storageCountType < 0 ? CurrentCostingMethod() : CostingMethodOf(storageCountType);
 
     Transaction tx(conn);
+    LockGoodsCosts(conn, {GoodsNo});
     if (isLayered(method)) {
         // The layers move with the stock: the movement that follows takes the price.
         conn.execCached(QStringLiteral("INSERT INTO CKGoodsCost (GoodsNo, PendingQty, PendingPrice) VALUES (:g, :q, :p) "
@@ -710,6 +746,13 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
     const CostingMethod method = storageCountType < 0 ? CurrentCostingMethod() : CostingMethodOf(storageCountType);
     StockPostingResult result;
     Transaction tx(conn);
+    // Every goods moved, valued or not, is locked before anything is read or
+    // written, in the order of the goods numbers.
+    QStringList moved;
+    moved.reserve(moves.size());
+    for (const StockMovement &m : moves)
+        moved << m.goodsNo;
+    LockGoodsCosts(conn, moved);
     if (isLayered(method)) {
         // The layers follow every movement as it happens.
         for (int i = 0; i < moves.size(); ++i) {

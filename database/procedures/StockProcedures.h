@@ -3,6 +3,7 @@
 #include "platform/core/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <QList>
 #include <QVariant>
@@ -100,6 +101,24 @@ struct StockPostingResult
 // first refusal.
 StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovement> &moves, int NegInFlag,
                                       int storageCountType = -1);
+
+// Locks the goods' rows (JBGoods) against every other posting until the end
+// of the caller's transaction, in the order of their numbers, so that the
+// cost and stock of a goods are only read and moved by one transaction at a
+// time and two transactions never wait for each other. Every posting routine
+// here takes the locks of its goods first; a transaction that touches goods
+// of several postings (or reads their cost first) locks all of them at once
+// before its first posting. Nothing to lock on the embedded server, whose
+// write transaction already excludes every other writer.
+void LockGoodsCosts(Connection &conn, const QStringList &goods);
+
+// Sets the cost of a goods outside any movement (a cost adjustment): every
+// stock row of the goods, in every store, gets CostPrice = price and Amount =
+// its Quantity x price; the goods master gets CostPrice = price; and every
+// cost layer that still holds stock is re-priced at it, so that the issues
+// that follow take the new cost instead of the layers' old prices. Stock
+// does not move; the goods is locked first (LockGoodsCosts).
+void SetGoodsCost(Connection &conn, const QString &GoodsNo, const Decimal &price);
 
 // Writes a money column of several goods (a goods listed twice takes its last
 // value), a few statements per hundred goods; `sameColumn`, when given, is set

@@ -646,10 +646,22 @@ void Connection::execPrepared(QSqlQuery &query)
         fail(errorText(query.lastError()), query.lastQuery());
 }
 
+void Connection::finishCached()
+{
+    for (const std::shared_ptr<QSqlQuery> &q : std::as_const(m_cached))
+        q->finish();
+    for (sqlite3_stmt *stmt : std::as_const(m_kept))
+        sqlite3_reset(stmt);
+}
+
 void Connection::begin()
 {
     if (m_txDepth++ > 0)
         return;
+    // A statement still standing on a row holds the embedded server's read
+    // snapshot: the write lock could not be taken once another connection
+    // has written since.
+    finishCached();
     try {
         if (m_dialect.isPostgres()) {
             // Every lock wait of the transaction (a section's lock, a counter
@@ -685,6 +697,7 @@ void Connection::commit()
         fail(QObject::tr("没有进行中的事务"), QStringLiteral("COMMIT"));
     if (--m_txDepth > 0)
         return;
+    finishCached();
     try {
         execBatch(QStringLiteral("COMMIT"));
     } catch (...) {
@@ -700,6 +713,7 @@ void Connection::rollback()
     m_txDepth = 0;
     if (!isOpen())
         return;
+    finishCached();
     QSqlQuery q(m_db);
     q.exec(QStringLiteral("ROLLBACK"));
 }

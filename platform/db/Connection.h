@@ -142,8 +142,10 @@ public:
     // Runs a statement that this connection prepares once and keeps for later
     // calls with the same text (routines that run the same few statements for
     // every line of a bill). The query is valid until the next call with the
-    // same text; read what it returns, then leave it (the next call finishes
-    // it). Throws DbError on failure.
+    // same text or until a transaction begins or ends (both finish every kept
+    // statement); read what it returns, then finish() it: a statement left on
+    // a row holds the embedded server's read snapshot. Throws DbError on
+    // failure.
     QSqlQuery &execCached(const QString &sql, const QVariantMap &params = {});
     // The same with positional ("?") parameters.
     QSqlQuery &execCachedPositional(const QString &sql, const QVariantList &params);
@@ -212,6 +214,8 @@ private:
     QSqlQuery &cachedQuery(const QString &sql);
     sqlite3_stmt *keptStatement(const QString &sql);
     void finalizeKept();
+    // Finishes every cached query and resets every kept statement.
+    void finishCached();
 
     QSqlDatabase m_db;
     QString m_name;

@@ -1,11 +1,13 @@
 #include "stock/bills/CostAdjust.h"
 
 #include "bills/posting/LineArithmetic.h"
+#include "database/procedures/StockProcedures.h"
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace tolvex::stock {
 
@@ -45,25 +47,19 @@ void CalcAdjustLine(BillLine &line, const QString &changedField)
     line.setNumber(kAmount, line.number(kQty) * line.number(kPrice));
 }
 
-void RepriceStockRows(Connection &conn, const QString &goodsNo, const Decimal &price)
-{
-    conn.exec(QStringLiteral("UPDATE CKCurrStore SET CostPrice = :p, Amount = ROUND(COALESCE(Quantity, 0) * :p, 4) "
-                             "WHERE GoodsNo = :g"),
-              {{QStringLiteral("g"), goodsNo}, {QStringLiteral("p"), price.toVariant()}});
-}
-
 void UpdateStoreCostPrice(Connection &conn, const DataSet &lines, bool newPrice)
 {
     const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
     const int price = lines.fieldIndex(newPrice ? kNew : kOld);
+    QStringList all;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        all << lines.valueAt(r, goods).toString();
+    LockGoodsCosts(conn, all);
     for (int r = 0; r < lines.recordCount(); ++r) {
         const QString g = lines.valueAt(r, goods).toString();
         if (g.isEmpty())
             continue;
-        const Decimal cost = Decimal::fromVariant(lines.valueAt(r, price));
-        const QVariantMap p{{QStringLiteral("g"), g}, {QStringLiteral("p"), cost.toVariant()}};
-        RepriceStockRows(conn, g, cost);
-        conn.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :p WHERE GoodsNo = :g"), p);
+        SetGoodsCost(conn, g, Decimal::fromVariant(lines.valueAt(r, price)));
     }
 }
 

@@ -26,13 +26,11 @@ void FillAdjustLine(Connection &conn, DataSet &detail);
 // follows); Amount follows both. Other fields change nothing.
 void CalcAdjustLine(BillLine &line, const QString &changedField);
 
-// Every stock row of the goods, in every store, gets CostPrice = `price` and
-// Amount = its Quantity x that price. Quantities do not change.
-void RepriceStockRows(Connection &conn, const QString &goodsNo, const Decimal &price);
-
 // Every stock row of each line's goods, in every store, gets CostPrice = the
 // line's new (or, with `newPrice` false, earlier) price and Amount = its
-// Quantity x that price; then the goods master's CostPrice. Lines run in
+// Quantity x that price; then the goods master's CostPrice and the goods'
+// open cost layers (SetGoodsCost), so that the issues that follow under first
+// in first out or last in first out take the adjusted cost. Lines run in
 // order, so the last line of a goods wins.
 void UpdateStoreCostPrice(Connection &conn, const DataSet &lines, bool newPrice);
 

@@ -107,6 +107,47 @@ void dropBlankLines(DataSet &detail)
 
 } // namespace
 
+namespace {
+
+// A count line as the unit routines see it: its counted quantity is the
+// quantity they convert, and it has no price to convert.
+class CountedQuantityLine final : public BillLine
+{
+public:
+    explicit CountedQuantityLine(BillLine &line) : m_line(line) {}
+    bool has(const QString &field) const override
+    {
+        return !isPrice(field) && m_line.has(mapped(field));
+    }
+    QVariant value(const QString &field) const override { return m_line.value(mapped(field)); }
+    void setValue(const QString &field, const QVariant &value) override { m_line.setValue(mapped(field), value); }
+    std::shared_ptr<void> suspendHandlers(const QStringList &fields) override
+    {
+        QStringList real;
+        for (const QString &f : fields)
+            real << mapped(f);
+        return m_line.suspendHandlers(real);
+    }
+
+private:
+    static bool isPrice(const QString &field) { return field.compare(QLatin1String("UnitPrice"), Qt::CaseInsensitive) == 0; }
+    static QString mapped(const QString &field)
+    {
+        return field.compare(kQty, Qt::CaseInsensitive) == 0 ? kReal : field;
+    }
+
+    BillLine &m_line;
+};
+
+} // namespace
+
+void CountLineUnit(BillLine &line, const LineContext &ctx)
+{
+    const auto still = line.suspendHandlers({kReal, kQty, QStringLiteral("UnitQuantity"), QStringLiteral("Unit")});
+    CountedQuantityLine counted(line);
+    CalcMixUnit(counted, QStringLiteral("Unit"), ctx);
+}
+
 void CalcCountLine(BillLine &line, const QString &changedField)
 {
     const auto still = line.suspendHandlers({kQty, QStringLiteral("UnitQuantity")});

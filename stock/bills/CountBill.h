@@ -11,6 +11,7 @@ namespace tolvex {
 class BillLine;
 class Connection;
 class DataSet;
+struct LineContext;
 }
 
 namespace tolvex::stock {
@@ -26,6 +27,11 @@ namespace tolvex::stock {
 // UnitQuantity (after the engine's unit conversion): the difference and its
 // value, and for a typed RealQuantity the counting unit's quantity and text.
 void CalcCountLine(BillLine &line, const QString &changedField);
+
+// After the line's counting unit was chosen: UnitRate, and the counted
+// quantity RealQuantity (not the difference) in that unit as UnitQuantity and
+// MixUnit, by the engine's unit conversion of the line's goods.
+void CountLineUnit(BillLine &line, const LineContext &ctx);
 
 // A goods put on a count line: AccountQuantity = its stock in the store,
 // RealQuantity 0, Quantity = -AccountQuantity (valued at the line's CKPrice,

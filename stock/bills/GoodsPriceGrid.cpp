@@ -1,6 +1,7 @@
 #include "stock/bills/GoodsPriceGrid.h"
 
 #include "stock/bills/CostAdjust.h"
+#include "database/procedures/StockProcedures.h"
 
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/core/Decimal.h"
@@ -100,11 +101,11 @@ int SaveGoodsPrices(Connection &conn, DataSet &ds, bool mayEdit, bool mayCost)
                                       params);
         if (n != 1)
             throw Error(ErrorKind::Data, tr("商品已被删除，不能保存：") + ds.value(QStringLiteral("GoodsCode")).toString());
-        // A new cost values the goods' stock at it, in every store, as a cost
-        // adjustment does. The goods row is written (locked) before its stock
+        // A new cost values the goods' stock and its open cost layers at it, in
+        // every store, as a cost adjustment does. The goods row is written (locked) before its stock
         // rows, the order the postings lock them in.
         if (ds.hasField(cost) && changed(ds.value(cost), ds.originalValue(cost)))
-            RepriceStockRows(conn, goods, Decimal::fromVariant(ds.value(cost)));
+            SetGoodsCost(conn, goods, Decimal::fromVariant(ds.value(cost)));
         ++next;
         ++written;
     }

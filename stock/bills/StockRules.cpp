@@ -2,6 +2,7 @@
 
 #include "bills/engine/BillPosting.h"
 #include "bills/engine/BillValues.h"
+#include "bills/posting/LineArithmetic.h"
 #include "bills/posting/PostingRoutines.h"
 #include "platform/core/Error.h"
 #include "stock/bills/CombineBill.h"
@@ -86,6 +87,8 @@ public:
                 return fail(tr("组装商品不能为空！ "), "GoodsName");
             if (blank(m, "Quantity"))
                 return fail(tr("组装数量不能为空！ "), "Quantity");
+            if (productQty(m).isZero())
+                return fail(tr("成品数量不能为0！"), "Quantity");
             break;
         case StockBillKind::Check:
         case StockBillKind::WholeCheck:
@@ -105,6 +108,8 @@ public:
                 return fail(tr("拆卸商品不能为空！ "), "GoodsName");
             if (blank(m, "Quantity"))
                 return fail(tr("拆卸数量不能为空！ "), "Quantity");
+            if (productQty(m).isZero())
+                return fail(tr("成品数量不能为0！"), "Quantity");
             break;
         }
         if (d.recordCount() == 0)
@@ -117,6 +122,16 @@ public:
     {
         if (m_kind == StockBillKind::Combine || m_kind == StockBillKind::Depart)
             CombineCostFromLines(master, detail);
+        // The opening stock is valued at its lines' cost prices: each line's
+        // cost amount follows its price and quantity before the totals.
+        if (m_kind == StockBillKind::InitStore) {
+            for (int r = 0; r < detail.recordCount(); ++r) {
+                detail.moveToRow(r);
+                DataSetLine line(detail);
+                LineCostAmount(line);
+                detail.post();
+            }
+        }
     }
 
     void checkSave(BillContext &ctx, DataSet &master, DataSet &) const override
@@ -150,6 +165,15 @@ public:
         default:
             break;
         }
+    }
+
+    // A product quantity of 0 would take the components without making
+    // anything (or give them back for nothing): a bill stored so is not posted.
+    QString checkAudit(BillContext &, BillRecord &bill) const override
+    {
+        if ((m_kind == StockBillKind::Combine || m_kind == StockBillKind::Depart) && productQty(bill).isZero())
+            return tr("成品数量不能为0！");
+        return {};
     }
 
     QString checkUnaudit(BillContext &ctx, BillRecord &bill) const override
@@ -223,6 +247,7 @@ private:
     }
 
     static Decimal productQty(const BillRecord &bill) { return Decimal::fromVariant(bill.value(QStringLiteral("Quantity"))); }
+    static Decimal productQty(const DataSet &m) { return Decimal::fromVariant(m.value(QStringLiteral("Quantity"))); }
     static Decimal productPrice(const BillRecord &bill) { return Decimal::fromVariant(bill.value(QStringLiteral("CKPrice"))); }
 
     // The header's product into or out of the header's store. Whatever the
@@ -248,6 +273,15 @@ private:
 std::shared_ptr<const bills::BillRules> makeStockRules(StockBillKind kind)
 {
     return std::make_shared<StockRules>(kind);
+}
+
+void LineCostAmount(BillLine &line)
+{
+    const QString amount = QStringLiteral("CKAmount");
+    if (!line.has(amount) || !line.has(QStringLiteral("CKPrice")))
+        return;
+    const auto still = line.suspendHandlers({amount});
+    line.setNumber(amount, line.number(QStringLiteral("Quantity")) * line.number(QStringLiteral("CKPrice")));
 }
 
 void UpdateLoseQty(Connection &conn, const QString &storeNo, const DataSet &lines, bool add)

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace tolvex {
+class BillLine;
+}
+
 namespace tolvex::stock {
 
 enum class StockBillKind {
@@ -25,6 +29,10 @@ constexpr int OtherReceipt = 0;
 constexpr int OtherIssue = 1;
 
 std::shared_ptr<const bills::BillRules> makeStockRules(StockBillKind kind);
+
+// CKAmount of a line = Quantity x CKPrice (the opening stock's line arithmetic
+// after a change of its quantity or cost price).
+void LineCostAmount(BillLine &line);
 
 // LoseQty of the goods of every line with goods in the store changes by the
 // line's Quantity (add) or its negative; a missing current-stock row is

@@ -34,6 +34,25 @@ namespace tolvex {
 
 TfrmInitStoreGoods::TfrmInitStoreGoods(QWidget *parent) : TfrmRootOrderBill(stock::initStoreDescriptor(), parent) {}
 
+void TfrmInitStoreGoods::BindDetailEvents()
+{
+    TfrmRootOrderBill::BindDetailEvents();
+    dtsDetail()->onFieldChange(QStringLiteral("CKPrice"), [this](DataField field) {
+        CalcLine(QStringLiteral("CKPrice"), field.dataSet()->originalValue(QStringLiteral("CKPrice")));
+    });
+}
+
+bool TfrmInitStoreGoods::CalcLine(const QString &field, const QVariant &previous)
+{
+    // The framework's arithmetic first (quantity, units); then the line's
+    // cost amount follows its quantity and cost price.
+    const bool ok = field.compare(QStringLiteral("CKPrice"), Qt::CaseInsensitive) == 0
+                        || TfrmRootOrderBill::CalcLine(field, previous);
+    DataSetLine line(*dtsDetail());
+    stock::LineCostAmount(line);
+    return ok;
+}
+
 TfrmCKMove::TfrmCKMove(QWidget *parent) : TfrmRootOrderBill(stock::ckMoveDescriptor(), parent) {}
 
 TfrmCKLose::TfrmCKLose(QWidget *parent) : TfrmRootOrderBill(stock::ckLoseDescriptor(), parent) {}
@@ -327,6 +346,21 @@ bool TfrmCKCheck::CalcLine(const QString &field, const QVariant &previous)
     }
     stock::CalcCountLine(line, field);
     return true;
+}
+
+void TfrmCKCheck::SelectLineUnit()
+{
+    TfrmRootOrderBill::SelectLineUnit();
+    DataSet *d = dtsDetail();
+    if (d->isEmpty() || !d->hasField(QStringLiteral("Unit")) || d->value(QStringLiteral("Unit")).toString().isEmpty())
+        return;
+    // A count line's unit shows the counted quantity, not the difference.
+    try {
+        DataSetLine line(*d);
+        stock::CountLineUnit(line, lineContext());
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+    }
 }
 
 void TfrmCKCheck::dtsDetailAfterPost()

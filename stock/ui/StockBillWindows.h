@@ -23,6 +23,9 @@ class TfrmInitStoreGoods : public TfrmRootOrderBill
     Q_OBJECT
 public:
     explicit TfrmInitStoreGoods(QWidget *parent = nullptr);
+
+    bool CalcLine(const QString &field, const QVariant &previous) override;
+    void BindDetailEvents() override;
 };
 
 // "仓库调拨单".
@@ -134,6 +137,7 @@ public:
     void AfterGoodsFilled() override;
     bool CalcLine(const QString &field, const QVariant &previous) override;
     void BindDetailEvents() override;
+    void SelectLineUnit() override;
     bool OrderCheck(QString &error) override;
 
 private:

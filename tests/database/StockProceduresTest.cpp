@@ -98,6 +98,28 @@ TEST_F(StockProcedures, MovementsJoinTheCallersTransaction)
     EXPECT_EQ(cost(QStringLiteral("G1")), Decimal());
 }
 
+TEST_F(StockProcedures, APostingLeavesNoStatementThatHoldsBackTheNextWrite)
+{
+    // Another user's session on the same books.
+    Connection other;
+    ASSERT_TRUE(other.open(db().params())) << other.lastError().toStdString();
+    for (int method = 0; method <= 3; ++method) {
+        SCOPED_TRACE(method);
+        SetUp();
+        SetStorageCountType(method);
+        P_UpdateCostPrice(conn(), QStringLiteral("G1"), 10, 4, 0);
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 10, 1, 0);
+        P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 3, 1, 1);
+        other.exec(QStringLiteral("UPDATE JBGoods SET GoodsName = 'x' WHERE GoodsNo = 'G1'"));
+        EXPECT_NO_THROW({
+            Transaction tx(conn());
+            P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 2, 1, 1);
+            tx.commit();
+        });
+        EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec("5"));
+    }
+}
+
 TEST_F(StockProcedures, FlagsOutsideTheirRangeAreRefused)
 {
     EXPECT_THROW(P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 1, 1, 2), Error);

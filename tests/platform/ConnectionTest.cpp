@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,34 @@ TEST(Connection, KeptStatementsRunAgainWithNewValues)
     const ConnectParams p = c.params();
     ASSERT_TRUE(c.open(p));
     EXPECT_EQ(c.scalarCached(QStringLiteral("SELECT COUNT(*) FROM T3")).toInt(), 3);
+}
+
+TEST(Connection, AKeptQueryLeftOnARowDoesNotHoldBackTheNextWrite)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE T5 (Id INTEGER PRIMARY KEY, Qty NUMERIC(18,4))"));
+    c.execBatch(QStringLiteral("INSERT INTO T5 (Id, Qty) VALUES (1, 1), (2, 2), (3, 3)"));
+    Connection other;
+    ASSERT_TRUE(other.open(db.params())) << other.lastError().toStdString();
+    // Read the first of several rows and leave the query where it stands,
+    // inside and outside a transaction; the other connection writes between.
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "read inside a transaction" : "read outside a transaction");
+        if (inTransaction)
+            c.begin();
+        QSqlQuery &q = c.execCached(QStringLiteral("SELECT Qty FROM T5 ORDER BY Id"));
+        ASSERT_TRUE(q.next());
+        if (inTransaction)
+            c.commit();
+        other.exec(QStringLiteral("UPDATE T5 SET Qty = Qty + 1 WHERE Id = 3"));
+        EXPECT_NO_THROW({
+            Transaction tx(c);
+            c.exec(QStringLiteral("UPDATE T5 SET Qty = Qty + 1 WHERE Id = 2"));
+            tx.commit();
+        });
+    }
+    EXPECT_EQ(Decimal::fromVariant(other.scalar(QStringLiteral("SELECT Qty FROM T5 WHERE Id = 2"))), Decimal(4));
 }
 
 TEST(Connection, KeptStatementsOfThePostingsBindByTypeAndReadAsTheDriverDoes)

@@ -81,6 +81,32 @@ TEST_F(StockBillPosting, SaveCopiesLineTotalsIntoTheMaster)
     EXPECT_EQ(amount("CKMove", no, "Amount"), dec("14.5"));
 }
 
+// The opening stock is valued at its lines' cost prices: a line whose cost
+// amount was left behind by a changed price is stored at quantity x price,
+// and the bill's total and the audited stock agree with it.
+TEST_F(StockBillPosting, OpeningStockIsStoredAtItsLinesCostPrices)
+{
+    const BillDescriptor &d = stock::initStoreDescriptor();
+    DataSet master, detail;
+    beginNewBill(d, master, detail);
+    master.setValue(QStringLiteral("StoreNo"), QStringLiteral("K2"));
+    master.post();
+    detail.append();
+    detail.setValue(QStringLiteral("SerialNo"), 1);
+    detail.setValue(QStringLiteral("GoodsNo"), QStringLiteral("G3"));
+    detail.setValue(QStringLiteral("GoodsCode"), QStringLiteral("A003"));
+    detail.setValue(QStringLiteral("Quantity"), Decimal(10).toVariant());
+    detail.setValue(QStringLiteral("CKPrice"), dec("4.5").toVariant());
+    detail.setValue(QStringLiteral("CKAmount"), Decimal(40).toVariant());
+    detail.post();
+    const QString no = saveNewBill(d, master, detail, nullptr);
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(lineValue("CKInitStoreDetail", no, 1, "CKAmount"), Decimal(45));
+    EXPECT_EQ(amount("CKInitStore", no, "CKAmount"), Decimal(45));
+    ASSERT_TRUE(life(d).audit(no).ok());
+    EXPECT_EQ(book(), startWith({{"G3@K2", "10/45/0"}}));
+}
+
 struct RefusalCase
 {
     const char *name;

@@ -263,4 +263,33 @@ TEST_F(StockCombine, ValidationInTheBillsOrder)
     }
 }
 
+// A product quantity of 0 would consume the components and make nothing: it
+// is refused at save, and a bill stored with it is not posted at audit.
+TEST_F(StockCombine, AZeroProductQuantityIsRefusedAtSaveAndAtAudit)
+{
+    for (const auto desc : {&stock::ckCombineDescriptor, &stock::ckDepartDescriptor}) {
+        const BillDescriptor &d = desc();
+        SCOPED_TRACE(d.masterTable.toStdString());
+        resetStock();
+        holdProducts("2");
+        BillOutcome o;
+        EXPECT_TRUE(newCombineBill(d, "0", &o).isEmpty());
+        ASSERT_TRUE(o.validation.has_value());
+        EXPECT_EQ(o.validation->message, QStringLiteral("成品数量不能为0！"));
+        EXPECT_EQ(count(d.masterTable), 0);
+
+        // A bill stored with 0 before the rule: its audit is refused, nothing moves.
+        const QString no = newCombineBill(d, "1");
+        ASSERT_FALSE(no.isEmpty());
+        conn().exec(QStringLiteral("UPDATE %1 SET Quantity = 0 WHERE OrderNo = :n").arg(d.masterTable),
+                    {{QStringLiteral("n"), no}});
+        const StockBook start = book();
+        const BillOutcome audit = life(d).audit(no);
+        EXPECT_EQ(audit.status, BillOutcome::Refused);
+        EXPECT_EQ(audit.error, QStringLiteral("成品数量不能为0！"));
+        EXPECT_EQ(book(), start);
+        EXPECT_NE(field(d.masterTable, no, "CheckFlag").toInt(), 1);
+    }
+}
+
 } // namespace

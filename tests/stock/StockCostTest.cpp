@@ -1,4 +1,5 @@
 #include "bills/posting/LineArithmetic.h"
+#include "database/procedures/StockProcedures.h"
 #include "stock/bills/CostAdjust.h"
 #include "tests/stock/StockFixture.h"
 
@@ -107,6 +108,38 @@ TEST_F(StockCost, AdjustmentAcrossStoresAndBack)
     EXPECT_EQ(cost("G1"), dec("2.5"));
     EXPECT_EQ(cost("G3"), Decimal(0));
     EXPECT_FALSE(life(d).unAudit(no).ok());
+}
+
+// Under every costing method the issues after an adjustment take the
+// adjusted cost: the layers of first in first out and last in first out are
+// re-priced with the stock rows, so no stock value leaves the books; the
+// un-audit puts the recorded cost back on both.
+TEST_F(StockCost, IssuesAfterAnAdjustmentTakeTheAdjustedCost)
+{
+    const BillDescriptor &issue = stock::ckOtherInOutDescriptor();
+    const QVariantMap out{{"StoreNo", "K1"}, {"InOutFlag", 1}, {"InOutTypeNo", 2}};
+    for (int method = 0; method <= 3; ++method) {
+        SCOPED_TRACE(method);
+        resetStock();
+        conn().exec(QStringLiteral("DELETE FROM CKGoodsCost"));
+        SetStorageCountType(method);
+        // A first issue: the layered methods now keep the stock as a layer at 2.
+        ASSERT_TRUE(life(issue).audit(newStockBill(issue, out, {{"G1", "1", "2"}})).ok());
+        const QString no = newAdjustment({{"G1", "3.6"}});
+        const BillDescriptor &d = stock::ckAdjPriceDescriptor();
+        ASSERT_TRUE(life(d).audit(no).ok());
+        EXPECT_EQ(book(), startWith({{"G1@K1", "9/32.4/0"}}));
+
+        ASSERT_TRUE(life(issue).audit(newStockBill(issue, out, {{"G1", "2", "3.6"}})).ok());
+        EXPECT_EQ(cost("G1"), dec("3.6"));
+        EXPECT_EQ(book(), startWith({{"G1@K1", "7/25.2/0"}}));
+
+        ASSERT_TRUE(life(d).unAudit(no).ok());
+        ASSERT_TRUE(life(issue).audit(newStockBill(issue, out, {{"G1", "1", "2"}})).ok());
+        EXPECT_EQ(cost("G1"), Decimal(2));
+        EXPECT_EQ(book(), startWith({{"G1@K1", "6/12/0"}}));
+    }
+    SetStorageCountType(0);
 }
 
 // Costs from the audited purchase history: 10 for 50 and 10 for 70 cost 6

@@ -139,6 +139,57 @@ TEST_F(StockWindow, AssemblyWindowExplodesAndScalesTheProduct)
     EXPECT_EQ(amount("CKCombine", w->MTableIDValue(), "CKAmount"), Decimal(42));
 }
 
+// A line's cost amount follows its quantity and its cost price as they are typed.
+TEST_F(StockWindow, OpeningStockLineCostFollowsItsPrice)
+{
+    auto *w = new TfrmInitStoreGoods;
+    m_window = w;
+    w->show();
+    w->NewOrder();
+    DataSet *d = w->dtsDetail();
+    d->first();
+    d->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
+    d->setValue(QStringLiteral("CKPrice"), Decimal(4).toVariant());
+    d->setValue(QStringLiteral("Quantity"), Decimal(10).toVariant());
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("CKAmount"))), Decimal(40));
+    d->setValue(QStringLiteral("CKPrice"), dec("4.5").toVariant());
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("CKAmount"))), Decimal(45));
+}
+
+// The counting unit shows the counted quantity in that unit (7 counted of a
+// book 10, in boxes of 12: 84, not the difference's -36), and a quantity
+// typed in the unit is the counted quantity.
+TEST_F(StockWindow, CountingUnitConvertsTheCountedQuantity)
+{
+    conn().exec(QStringLiteral("UPDATE JBGoods SET SmallUnit = '盒', SmallUnitQty = 12 WHERE GoodsNo = 'G1'"));
+    const TfrmRootOrderBill::UnitPickStep previous =
+        TfrmRootOrderBill::setUnitPickStep([](TfrmRootOrderBill *, const QStringList &units) {
+            return units.contains(QStringLiteral("盒")) ? QStringLiteral("盒") : QString();
+        });
+    auto *w = new TfrmCKCheck;
+    m_window = w;
+    w->show();
+    w->NewOrder();
+    w->dtsMain()->setValue(QStringLiteral("StoreNo"), QStringLiteral("K1"));
+    DataSet *d = w->dtsDetail();
+    d->first();
+    d->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
+    w->AfterGoodsFilled();
+    d->setValue(QStringLiteral("GoodsCode"), QStringLiteral("A001"));
+    d->setValue(QStringLiteral("RealQuantity"), Decimal(7).toVariant());
+    w->SelectLineUnit();
+    TfrmRootOrderBill::setUnitPickStep(previous);
+    conn().exec(QStringLiteral("UPDATE JBGoods SET SmallUnit = NULL, SmallUnitQty = NULL WHERE GoodsNo = 'G1'"));
+    EXPECT_EQ(d->value(QStringLiteral("Unit")).toString(), QStringLiteral("盒"));
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("UnitQuantity"))), Decimal(84));
+    EXPECT_EQ(d->value(QStringLiteral("MixUnit")).toString(), QStringLiteral("84盒"));
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("Quantity"))), Decimal(-3));
+
+    d->setValue(QStringLiteral("UnitQuantity"), Decimal(24).toVariant());
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("RealQuantity"))), Decimal(2));
+    EXPECT_EQ(Decimal::fromVariant(d->value(QStringLiteral("Quantity"))), Decimal(-8));
+}
+
 // Only an administrator recalculates, and only after saying yes; the
 // answer "no" changes nothing.
 TEST_F(StockWindow, CostRecalculationAsksFirst)
