@@ -206,7 +206,7 @@ void WalkBooks::logIn()
     session().blnPosFlag = true;
 }
 
-void WalkBooks::open()
+void WalkBooks::registerWindows()
 {
     registerAccountWindows();
     registerAdminWindows();
@@ -214,6 +214,15 @@ void WalkBooks::open()
     registerBillWindows();
     registerStockWindows();
     registerReportWindows();
+}
+
+bool WalkBooks::isOpen() { return g_walkDb != nullptr; }
+
+void WalkBooks::open()
+{
+    if (g_walkDb)
+        return;
+    registerWindows();
 
     g_walkDb = std::make_unique<ScratchDatabase>(QStringLiteral("walk"), Books::Seeded);
     Connection &c = g_walkDb->conn();

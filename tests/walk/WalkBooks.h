@@ -22,8 +22,12 @@ public:
         QString reversed;  // the reversed original (its red copy is stored too)
     };
 
-    // Registers every window of the back office and makes the books.
+    // Registers every window of the back office (what its program does at
+    // start).
+    static void registerWindows();
+    // Makes the books (once; registers the windows first).
     static void open();
+    static bool isOpen();
     static void close();
     // The administrator and the account set's options, as after a log-in.
     static void logIn();

@@ -72,6 +72,10 @@ WindowWalk::WindowWalk(TfrmMain &main) : m_main(main)
         m_boxes << QStringLiteral("%1 / %2: [%3] %4").arg(m_class, m_step, iconName(r.icon), r.text);
         if (r.icon == MessageIcon::Critical)
             finding(QStringLiteral("error box: ") + r.text);
+        else if (r.text.contains(QStringLiteral("错误")) || r.text.contains(QStringLiteral("失败"))
+                 || r.text.contains(QStringLiteral("error"), Qt::CaseInsensitive))
+            // An error told in a box of another kind is an error all the same.
+            finding(QStringLiteral("error told as a hint: ") + r.text);
         // Questions are answered Yes: the walk only asks to leave, cancel
         // or look, never to delete or reverse.
         return r.buttons == MessageButtons::YesNo || r.buttons == MessageButtons::YesNoCancel ? MessageResult::Yes
@@ -87,6 +91,14 @@ QString WindowWalk::topMenuOf(const MainMenuItem &item)
     while (at && at->parent[0] != '\0')
         at = findMainMenuItem(at->parentName());
     return at ? at->itemName() : QString();
+}
+
+bool WindowWalk::groupHasWindows(const QString &group)
+{
+    for (const MainMenuItem &item : mainMenuTable())
+        if (item.opensWindow() && topMenuOf(item) == group && WindowRegistry::instance().contains(item.className()))
+            return true;
+    return false;
 }
 
 void WindowWalk::finding(const QString &problem) { m_findings.append({m_class, m_step, problem}); }

@@ -50,6 +50,8 @@ public:
     // What the report windows showed for their default period.
     const QStringList &notes() const { return m_notes; }
 
+    // Whether a window of the top menu `group` is registered.
+    static bool groupHasWindows(const QString &group);
     // The top menu an item lies under.
     static QString topMenuOf(const MainMenuItem &item);
 

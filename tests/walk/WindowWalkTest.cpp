@@ -35,12 +35,13 @@ std::vector<std::string> walkGroups()
 class WindowWalkTest : public ::testing::TestWithParam<std::string>
 {
 public:
+    // The windows are registered as at the program's start, and the main
+    // window adds its own; the books are made for the first group with a
+    // window to walk.
     static void SetUpTestSuite()
     {
-        WalkBooks::open();
+        WalkBooks::registerWindows();
         s_main = std::make_unique<TfrmMain>();
-        s_main->show();
-        QApplication::processEvents();
     }
     static void TearDownTestSuite()
     {
@@ -64,6 +65,14 @@ void printList(const char *title, const QStringList &lines)
 TEST_P(WindowWalkTest, EveryWindowOfTheMenuGroup)
 {
     const QString group = QString::fromStdString(GetParam());
+    if (!WindowWalk::groupHasWindows(group))
+        GTEST_SKIP() << "no window of this menu is built yet";
+    if (!WalkBooks::isOpen()) {
+        WalkBooks::open();
+        s_main->refreshMenuAvailability();
+        s_main->show();
+        QApplication::processEvents();
+    }
     WindowWalk walk(*s_main);
     walk.walkGroup(group);
 
@@ -86,8 +95,6 @@ TEST_P(WindowWalkTest, EveryWindowOfTheMenuGroup)
             ADD_FAILURE() << f.text().toStdString();
     }
     printList("known faults met (expected failures)", expected);
-    if (walk.walked().isEmpty())
-        GTEST_SKIP() << "no window of this menu is built yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, WindowWalkTest, ::testing::ValuesIn(walkGroups()),
