@@ -121,12 +121,18 @@ void ModalAnswers::answer(QWidget *modal)
 
 bool ModalAnswers::acceptFirstRow(QWidget *modal)
 {
-    for (DataGrid *grid : modal->findChildren<DataGrid *>()) {
+    const QList<DataGrid *> grids = modal->findChildren<DataGrid *>();
+    bool rows = false;
+    for (DataGrid *grid : grids) {
         if (grid->isVisible() && grid->rowCount() > 0) {
             grid->setCurrentSourceRow(0);
+            rows = true;
             break;
         }
     }
+    // A list with nothing in it offers nothing to pick.
+    if (!grids.isEmpty() && !rows)
+        return false;
     QAbstractButton *accept = nullptr;
     for (const char *name : kWalkAcceptButtons) {
         auto *b = modal->findChild<QAbstractButton *>(QString::fromLatin1(name));

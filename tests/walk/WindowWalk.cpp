@@ -14,6 +14,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -159,22 +162,29 @@ void WindowWalk::walkItem(const MainMenuItem &item)
 {
     WalkBooks::logIn();
     if (item.mode == OpenMode::Dialog) {
+        m_walked.last() += QStringLiteral(" (dialog)");
         walkDialogItem(item);
         return;
     }
     QWidget *w = openFromMenu(item);
     if (!w)
         return;
+    auto kind = [this](const char *k) { m_walked.last() += QStringLiteral(" (") + QLatin1String(k) + QLatin1Char(')'); };
     if (auto *bill = qobject_cast<TfrmRootOrder *>(w)) {
+        kind("bill");
         walkBill(item, bill);
         return;
     }
-    if (auto *report = qobject_cast<TfrmRootReport *>(w))
+    if (auto *report = qobject_cast<TfrmRootReport *>(w)) {
+        kind("report");
         walkReport(report);
-    else if (auto *list = qobject_cast<TfrmRootBaseInfo *>(w))
+    } else if (auto *list = qobject_cast<TfrmRootBaseInfo *>(w)) {
+        kind("list");
         walkList(list);
-    else if (auto *root = qobject_cast<TfrmRoot *>(w))
+    } else if (auto *root = qobject_cast<TfrmRoot *>(w)) {
+        kind("window of its own");
         walkOther(root);
+    }
     closeWindow(w);
 }
 
@@ -315,6 +325,33 @@ void WindowWalk::walkBill(const MainMenuItem &item, TfrmRootOrder *w)
     step(QStringLiteral("新增"), [&] { trigger(w, "bAdd"); });
     if (w->mode() != bills::WindowMode::New)
         finding(QStringLiteral("no new bill begun"));
+    // What a clerk clicks before "选 单": the partner, through its picker
+    // (Enter in the empty box), and the kind of bill copied or paid.
+    for (const bills::HeaderField &h : w->descriptor().header) {
+        if (h.kind != bills::HeaderField::LookUp || (h.tag != bills::TagSupplier && h.tag != bills::TagClient))
+            continue;
+        auto *box = qobject_cast<QLineEdit *>(w->headerControl(h.column));
+        if (!box || !box->isVisible() || box->isReadOnly())
+            continue;
+        m_modal.pick = ModalAnswers::Pick::First;
+        step(h.caption + QStringLiteral(": picker, first row"), [&] {
+            QApplication::setActiveWindow(&m_main);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        m_modal.pick = ModalAnswers::Pick::Cancel;
+        if (box->text().isEmpty())
+            finding(QStringLiteral("no partner chosen"));
+    }
+    for (const char *name : {"suiCmbInStoreType", "suicmbPayType"}) {
+        auto *kind = w->findChild<QComboBox *>(QString::fromLatin1(name));
+        if (!kind || !kind->isVisible() || !kind->isEnabled() || kind->count() == 0)
+            continue;
+        step(QStringLiteral("choose ") + kind->itemText(0), [&] {
+            kind->setCurrentIndex(0);
+            emit kind->activated(0);
+        });
+    }
     // "选 单": the source bills a new bill copies from.
     for (const char *name : {"bt", "btBB"}) {
         auto *pick = w->findChild<QAbstractButton *>(QString::fromLatin1(name));

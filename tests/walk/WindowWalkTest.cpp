@@ -84,8 +84,9 @@ TEST_P(WindowWalkTest, EveryWindowOfTheMenuGroup)
 
     // A bill the books could not make is missing from its window's walk.
     for (const QString &p : WalkBooks::problems())
-        if (walk.walked().contains(p.section(QLatin1Char(' '), 0, 0)))
-            ADD_FAILURE() << "the books could not make a bill: " << p.toStdString();
+        for (const QString &w : walk.walked())
+            if (w.section(QLatin1Char(' '), 0, 0) == p.section(QLatin1Char(' '), 0, 0))
+                ADD_FAILURE() << "the books could not make a bill: " << p.toStdString();
 
     QStringList expected;
     for (const WalkFinding &f : walk.findings()) {
