@@ -43,6 +43,16 @@ const QList<ExpectedFailure> &expectedWalkFailures()
         // writing "x.xlsx.xlsx" (bills/ui/TfrmRootOrder.cpp, wt/billwin).
         {"a bill's 导出 writes \"name.xlsx.xlsx\" - bills/ui/TfrmRootOrder.cpp, wt/billwin", {}, "导出",
          "instead of the chosen name"},
+        // Picking a bill in a payment's or receipt's "选 单" runs the goods
+        // line arithmetic on the settlement line (the collation arithmetic
+        // has no caller): "数量不可为0" (payments, wt/pay).
+        {"选单 of a payment or receipt: \"数量不可为0\" (CalcCollate not wired) - wt/pay",
+         {QStringLiteral("TfrmJHPay"), QStringLiteral("TfrmXSPay")}, "选单", "数量不可为0"},
+        // Not a fault of the program: the walk's books are one account set
+        // without the catalogue the program opens at its start, which
+        // "帐套选项" reads.
+        {"walk limitation: 帐套选项 reads the account-set catalogue, which the walk does not open",
+         {QStringLiteral("TfrmCreateAccount")}, "open and cancel", "数据库连接未打开"},
         // Printing without a printer stops with a box (wt/shape).
         {"printing without a printer: \"没有可用的打印机\" - wt/shape", {}, "打印预览", "没有可用的打印机"},
     };

@@ -2,6 +2,7 @@
 
 #include "bills/ui/TfrmRootOrder.h"
 #include "foundation/forms/ui/TfrmRootBaseInfo.h"
+#include "platform/grid/DataGrid.h"
 #include "foundation/mainwindow/MainMenuTable.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
@@ -73,7 +74,9 @@ WindowWalk::WindowWalk(TfrmMain &main) : m_main(main)
 {
     m_previousHandler = setMessageHandler([this](const MessageRequest &r) {
         m_boxes << QStringLiteral("%1 / %2: [%3] %4").arg(m_class, m_step, iconName(r.icon), r.text);
-        if (r.icon == MessageIcon::Critical)
+        // An error box: the error icon, or the title of the error boxes
+        // ("错误！" of the shared routines, "错误" of the database errors).
+        if (r.icon == MessageIcon::Critical || r.title.startsWith(QStringLiteral("错误")))
             finding(QStringLiteral("error box: ") + r.text);
         else if (r.text.contains(QStringLiteral("错误")) || r.text.contains(QStringLiteral("失败"))
                  || r.text.contains(QStringLiteral("error"), Qt::CaseInsensitive))
@@ -404,8 +407,18 @@ void WindowWalk::walkList(TfrmRootBaseInfo *w)
     queryBoth(w, QStringLiteral("查询"));
     m_modal.pick = ModalAnswers::Pick::Cancel;
     step(QStringLiteral("新增 then 取消"), [&] { trigger(w, "bAdd"); });
-    if (w->dtsBaseData() && w->dtsBaseData()->recordCount() > 0)
+    // 修改 on the first row that may be edited (system rows are refused).
+    DataSet *rows = w->dtsBaseData();
+    int editable = -1;
+    for (int r = 0; rows && rows->isActive() && r < rows->recordCount() && editable < 0; ++r) {
+        rows->moveToRow(r);
+        if (!rows->hasField(QStringLiteral("SysFlag")) || rows->value(QStringLiteral("SysFlag")).toInt() != 1)
+            editable = r;
+    }
+    if (editable >= 0) {
+        w->dbgBaseInfo()->setCurrentSourceRow(editable);
         step(QStringLiteral("修改 then 取消"), [&] { trigger(w, "bEdit"); });
+    }
     const bool hasRows = w->dtsBaseData()->isActive() && w->dtsBaseData()->recordCount() > 0;
     printPreview(w, hasRows);
     exportFile(w, hasRows);
