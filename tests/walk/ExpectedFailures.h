@@ -20,7 +20,7 @@ struct WalkFinding
 // A fault the walk knows of and that is being mended elsewhere. A finding
 // that matches an entry is printed and tolerated; every other finding fails
 // the walk. Remove an entry as soon as its fix has landed (the walk prints
-// entries it no longer meets).
+// the entries each finding met; an entry no group meets any more is stale).
 struct ExpectedFailure
 {
     const char *fault;      // what is wrong, and who mends it
