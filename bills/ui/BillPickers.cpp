@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -246,8 +247,9 @@ void TfrmRootSelectOrder::openList(const bills::PickerQuery &q)
     try {
         m_main->open(connection(), q.sql, q.params);
         m_main->first();
-    } catch (const std::exception &) {
-        ShowHintMsg(tr("SQL语句存在语法错误！"), this);
+    } catch (const std::exception &e) {
+        // An error box with the database's own reason.
+        ShowErrorMsg(tr("SQL语句存在语法错误！") + QLatin1Char('\n') + describeError(e), this);
         return;
     }
     readLines();
@@ -264,8 +266,8 @@ void TfrmRootSelectOrder::readLines()
     const bills::PickerQuery q = bills::pickerLinesQuery(strDSQL, m_main->value(QStringLiteral("OrderNo")).toString());
     try {
         m_detail->open(connection(), q.sql, q.params);
-    } catch (const std::exception &) {
-        ShowHintMsg(tr("SQL语句存在语法错误！"), this);
+    } catch (const std::exception &e) {
+        ShowErrorMsg(tr("SQL语句存在语法错误！") + QLatin1Char('\n') + describeError(e), this);
     }
 }
 

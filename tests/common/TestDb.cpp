@@ -2,6 +2,7 @@
 
 #include "database/Schema.h"
 #include "database/Seed.h"
+#include "platform/AppPaths.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -339,6 +340,16 @@ ConnectParams ScratchDatabase::params() const
     ConnectParams p = serverParams();
     p.database = m_name;
     return p;
+}
+
+int runAllTests(int &argc, char **argv)
+{
+    QTemporaryDir home;
+    AppPaths::setHome(home.path());
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    shutdown();
+    return rc;
 }
 
 } // namespace tolvex::test

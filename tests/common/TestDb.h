@@ -60,5 +60,8 @@ void createEmptyDatabase(const QString &name);
 void createBooks(const QString &name, Books books);
 // Closes the shared administration connection before the application ends.
 void shutdown();
+// The body of a test program's main() once its application object exists:
+// a private home folder, the tests, then shutdown().
+int runAllTests(int &argc, char **argv);
 
 } // namespace tolvex::test
