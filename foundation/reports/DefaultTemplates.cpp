@@ -168,9 +168,11 @@ ReportTemplate makeBillReportTemplate(const BillReportLayout &layout)
         h.bold = true;
         h.hAlign = HAlign::Center;
         h.frame = FrameAll;
+        h.autoHeight = true;
         ReportObject &d = b.text(lines, QRectF(x, 0, w, lines.heightMm), QStringLiteral("[LINE#]"));
         d.hAlign = HAlign::Center;
         d.frame = FrameAll;
+        d.autoHeight = true;
         ReportObject &s = b.text(summary, QRectF(x, 0, w, 7), tr("合计"));
         s.bold = true;
         s.hAlign = HAlign::Center;
@@ -180,14 +182,17 @@ ReportTemplate makeBillReportTemplate(const BillReportLayout &layout)
     for (const ReportColumn &c : layout.lineColumns) {
         const double w = std::max(c.width, 10) * mmPerPixel * scale;
         const QString value = ref(detailSourceName(), c.field);
+        // Long captions and values wrap and their row grows: nothing is cut.
         ReportObject &h = b.text(columns, QRectF(x, 0, w, columns.heightMm), c.caption);
         h.bold = true;
         h.hAlign = HAlign::Center;
         h.frame = FrameAll;
+        h.autoHeight = true;
         ReportObject &d = b.text(lines, QRectF(x, 0, w, lines.heightMm),
                                  c.numberFormat.isEmpty() ? value : formatted(value, c.numberFormat));
         d.hAlign = c.sum ? HAlign::Right : HAlign::Left;
         d.frame = FrameAll;
+        d.autoHeight = true;
         const QString sum = QStringLiteral("SUM(%1)").arg(value);
         ReportObject &s = b.text(summary, QRectF(x, 0, w, 7), c.sum ? formatted(sum, c.numberFormat) : QString());
         s.bold = true;

@@ -166,31 +166,29 @@ PrinterFactory setPrinterFactory(PrinterFactory factory)
     return previous;
 }
 
-bool printPreparedReport(const PreparedReport &report, QString *error)
-{
-    std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
-    if (!printer) {
-        if (error)
-            *error = tr("没有可用的打印机，请先安装并设置默认打印机");
-        return false;
-    }
-    printer->setCopyCount(1);
-    return printReport(report, printer.get(), error);
-}
-
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
                        bool preview, QWidget *parent, const PrintDataEvents &events)
 {
     QString error;
     std::shared_ptr<PreparedReport> prepared = prepareWithTemplate(conn, reportNo, sources, variables, &error, events);
     if (prepared) {
-        if (preview) {
-            ReportPreviewDialog dialog(prepared, parent);
-            dialog.exec();
-            return true;
+        if (!preview) {
+            std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
+            if (printer) {
+                printer->setCopyCount(1);
+                if (printReport(*prepared, printer.get(), &error))
+                    return true;
+                ShowErrorMsg(tr("打印失败，原因：%1").arg(error), parent);
+                return false;
+            }
+            // Without a printer the preview still shows the pages and saves
+            // them as PDF.
+            if (!AskYesNo(tr("没有可用的打印机。是否打开打印预览？在预览中可以保存为 PDF 文件。"), parent))
+                return false;
         }
-        if (printPreparedReport(*prepared, &error))
-            return true;
+        ReportPreviewDialog dialog(prepared, parent);
+        dialog.exec();
+        return true;
     }
     ShowErrorMsg(tr("打印失败，原因：%1").arg(error), parent);
     return false;

@@ -80,15 +80,12 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
 
 // The print routine of the windows: prepares as above, then shows the
 // preview when `preview` (the account set's print-preview option) is on,
-// otherwise prints all pages once on the default printer without a dialog.
+// otherwise prints all pages once on the default printer without a dialog;
+// without any printer it offers the preview instead (which saves as PDF).
 // Failures are shown with their reason; returns whether it printed or
 // previewed.
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
                        bool preview, QWidget *parent = nullptr, const PrintDataEvents &events = {});
-
-// Prints a prepared report without a dialog on the printer the factory
-// makes; false with the reason.
-bool printPreparedReport(const PreparedReport &report, QString *error);
 
 // Where prints without a dialog go: by default a high-resolution printer on
 // the system's default printer. A factory may return a printer set to PDF

@@ -135,8 +135,14 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out);
 // ISO text ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss[.zzz]", also with 'T') to a date-time.
 QDateTime parseDateTime(const QString &text);
 QDate parseDate(const QString &text);
-// Display text: dates as "yyyy-MM-dd", date-times as "yyyy-MM-dd HH:mm:ss".
+// Text of a value: dates as "yyyy-MM-dd", date-times as "yyyy-MM-dd HH:mm:ss".
 QString toText(const QVariant &v);
+// A date-time as a person reads it: "yyyy-MM-dd HH:mm:ss", or only
+// "yyyy-MM-dd" when it holds a day without a time (midnight exactly).
+QString dateTimeText(const QDateTime &dt);
+// What grids, editors and printed reports show: toText, with date-times as
+// dateTimeText.
+QString displayText(const QVariant &v);
 // Ordering used by sort and filter: null first, numbers by value, texts
 // without regard to case, dates by time.
 int compare(const QVariant &a, const QVariant &b);

@@ -138,7 +138,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = m_set->valueAt(index.row(), f);
-        return v.isNull() ? QVariant() : QVariant(datavalue::toText(v));
+        return v.isNull() ? QVariant() : QVariant(datavalue::displayText(v));
     }
     case Qt::EditRole:
         return m_set->valueAt(index.row(), f);

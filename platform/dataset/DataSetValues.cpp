@@ -402,6 +402,20 @@ bool convert(const QVariant &in, DataFieldType type, QVariant &out)
     return false;
 }
 
+QString dateTimeText(const QDateTime &dt)
+{
+    if (dt.time() == QTime(0, 0))
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString displayText(const QVariant &v)
+{
+    if (!isNullValue(v) && v.typeId() == QMetaType::QDateTime)
+        return dateTimeText(v.toDateTime());
+    return toText(v);
+}
+
 QString toText(const QVariant &v)
 {
     if (isNullValue(v))

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
 
@@ -23,6 +25,26 @@
 #include <map>
 
 namespace tolvex {
+
+namespace {
+
+// The width a section needs for its caption (the lower line of a two-line
+// caption; the upper one spans several columns).
+int gridCaptionWidth(const QHeaderView *h, int section)
+{
+    if (!h->model())
+        return 0;
+    QString caption = h->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    const qsizetype line = caption.lastIndexOf(QLatin1Char('\n'));
+    if (line >= 0)
+        caption = caption.mid(line + 1);
+    if (caption.isEmpty())
+        return 0;
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4;
+}
+
+} // namespace
 
 // ------------------------------------------------------------------ DataGrid
 
@@ -257,8 +279,9 @@ void DataGrid::applyColumns()
                 const int e = m_map.columnOfModel.value(c, -1);
                 h->setSectionHidden(c, e < 0 || !m_columns.at(e).visible);
             }
+        // A column is never narrower than its caption.
         for (auto it = m_map.columnOfModel.cbegin(); it != m_map.columnOfModel.cend(); ++it)
-            h->resizeSection(it.key(), std::max(1, m_columns.at(it.value()).width));
+            h->resizeSection(it.key(), std::max({1, m_columns.at(it.value()).width, gridCaptionWidth(h, it.key())}));
     }
 
     QList<int> footerColumns;

@@ -1,5 +1,7 @@
 #include "platform/grid/GridFormat.h"
 
+#include "platform/dataset/DataSet.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -16,7 +18,7 @@ QString formatValue(const QVariant &value, const QString &pattern)
     case QMetaType::QDate:
         return value.toDate().toString(pattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : pattern);
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(pattern.isEmpty() ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : pattern);
+        return pattern.isEmpty() ? datavalue::dateTimeText(value.toDateTime()) : value.toDateTime().toString(pattern);
     case QMetaType::QTime:
         return value.toTime().toString(pattern.isEmpty() ? QStringLiteral("HH:mm:ss") : pattern);
     case QMetaType::Bool:

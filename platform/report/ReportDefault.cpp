@@ -78,6 +78,7 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
         h.bold = true;
         h.hAlign = HAlign::Center;
         h.frame = FrameAll;
+        h.autoHeight = true; // a long caption wraps, the row grows: nothing is cut
         header.objects << h;
 
         const QString value = c.numberFormat.isEmpty()
@@ -86,6 +87,7 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
         ReportObject d = textObject(nextName(), QRectF(x, 0, w, data.heightMm), value);
         d.frame = FrameAll;
         d.hAlign = c.sum ? HAlign::Right : HAlign::Left;
+        d.autoHeight = true;
         data.objects << d;
 
         QString total;
@@ -101,6 +103,7 @@ ReportTemplate makeListReportTemplate(const QString &title, const QList<ReportCo
         s.frame = FrameAll;
         s.bold = true;
         s.hAlign = c.sum ? HAlign::Right : HAlign::Left;
+        s.autoHeight = true;
         summary.objects << s;
         x += w;
     }

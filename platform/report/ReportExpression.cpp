@@ -1,6 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
 #include "platform/core/NumberFormat.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/report/ReportExpressionParser.h"
 
 #include <QCoreApplication>
@@ -197,7 +198,7 @@ QString reportValueText(const QVariant &v)
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return datavalue::dateTimeText(v.toDateTime());
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool:

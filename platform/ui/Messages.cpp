@@ -1,14 +1,36 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace tolvex {
 
 namespace {
 MessageHandler g_handler;
+
+// A window manager cuts a title longer than its window: the box gets at
+// least the title's width plus room for the title bar's icon and buttons.
+void keepTitleVisible(QMessageBox &box)
+{
+    if (box.windowTitle().isEmpty())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    int width = fm.horizontalAdvance(box.windowTitle()) + 4 * fm.height() + 48;
+    if (const QScreen *screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 4 / 5);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 MessageResult defaultHandler(const MessageRequest &r)
 {
@@ -17,43 +39,19 @@ MessageResult defaultHandler(const MessageRequest &r)
         return r.buttons == MessageButtons::Ok || r.buttons == MessageButtons::OkCancel
                    ? MessageResult::Ok : MessageResult::Yes;
     }
-    QMessageBox box(r.parent);
-    box.setWindowTitle(r.title);
-    box.setText(r.text);
-    switch (r.icon) {
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(r);
+    box->exec();
+    QAbstractButton *clicked = box->clickedButton();
+    switch (clicked ? box->buttonRole(clicked) : QMessageBox::InvalidRole) {
+    case QMessageBox::YesRole: return MessageResult::Yes;
+    case QMessageBox::NoRole: return MessageResult::No;
+    case QMessageBox::AcceptRole: return MessageResult::Ok;
+    default: break;
     }
-    QAbstractButton *ok = nullptr, *yes = nullptr, *no = nullptr, *cancel = nullptr;
-    switch (r.buttons) {
-    case MessageButtons::Ok:
-        ok = box.addButton(QObject::tr("确定"), QMessageBox::AcceptRole);
-        break;
-    case MessageButtons::OkCancel:
-        ok = box.addButton(QObject::tr("确定"), QMessageBox::AcceptRole);
-        cancel = box.addButton(QObject::tr("取消"), QMessageBox::RejectRole);
-        break;
-    case MessageButtons::YesNo:
-        yes = box.addButton(QObject::tr("是"), QMessageBox::YesRole);
-        no = box.addButton(QObject::tr("否"), QMessageBox::NoRole);
-        break;
-    case MessageButtons::YesNoCancel:
-        yes = box.addButton(QObject::tr("是"), QMessageBox::YesRole);
-        no = box.addButton(QObject::tr("否"), QMessageBox::NoRole);
-        cancel = box.addButton(QObject::tr("取消"), QMessageBox::RejectRole);
-        break;
-    }
-    if (r.defaultNo && no)
-        box.setDefaultButton(qobject_cast<QPushButton *>(no));
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    if (clicked && clicked == yes) return MessageResult::Yes;
-    if (clicked && clicked == no) return MessageResult::No;
-    if (clicked && clicked == ok) return MessageResult::Ok;
-    if (cancel) return MessageResult::Cancel;
-    if (no) return MessageResult::No;
+    if (r.buttons == MessageButtons::OkCancel || r.buttons == MessageButtons::YesNoCancel)
+        return MessageResult::Cancel;
+    if (r.buttons == MessageButtons::YesNo)
+        return MessageResult::No;
     return MessageResult::Ok;
 }
 } // namespace
@@ -80,6 +78,42 @@ void showMessage(MessageIcon icon, const QString &title, const QString &text, QW
     r.text = text;
     r.parent = parent;
     showMessage(r);
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest &r)
+{
+    auto box = std::make_unique<QMessageBox>(r.parent);
+    box->setWindowTitle(r.title);
+    box->setText(r.text);
+    switch (r.icon) {
+    case MessageIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box->setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box->setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box->setIcon(QMessageBox::Question); break;
+    }
+    QAbstractButton *no = nullptr;
+    switch (r.buttons) {
+    case MessageButtons::Ok:
+        box->addButton(QObject::tr("确定"), QMessageBox::AcceptRole);
+        break;
+    case MessageButtons::OkCancel:
+        box->addButton(QObject::tr("确定"), QMessageBox::AcceptRole);
+        box->addButton(QObject::tr("取消"), QMessageBox::RejectRole);
+        break;
+    case MessageButtons::YesNo:
+        box->addButton(QObject::tr("是"), QMessageBox::YesRole);
+        no = box->addButton(QObject::tr("否"), QMessageBox::NoRole);
+        break;
+    case MessageButtons::YesNoCancel:
+        box->addButton(QObject::tr("是"), QMessageBox::YesRole);
+        no = box->addButton(QObject::tr("否"), QMessageBox::NoRole);
+        box->addButton(QObject::tr("取消"), QMessageBox::RejectRole);
+        break;
+    }
+    if (r.defaultNo && no)
+        box->setDefaultButton(qobject_cast<QPushButton *>(no));
+    keepTitleVisible(*box);
+    return box;
 }
 
 } // namespace tolvex

@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace tolvex {
@@ -35,5 +37,9 @@ MessageHandler setMessageHandler(MessageHandler handler);
 MessageResult showMessage(const MessageRequest &request);
 // A box with one OK button.
 void showMessage(MessageIcon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
+
+// The box the default handler shows for a request, not yet shown: wide enough
+// for its whole title even when its text is short.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest &request);
 
 } // namespace tolvex

@@ -4,6 +4,7 @@
 #include "foundation/mainwindow/ui/TfrmAbout.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/Messages.h"
 #include "tests/common/TestDb.h"
 
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -366,29 +368,62 @@ TEST_F(MainWindow, WindowActions)
 {
     registerFake(QStringLiteral("TfrmBuyOrder"));
     registerFake(QStringLiteral("TfrmSaleOrder"));
-    TfrmMain &m = makeMain();
-    m.resize(800, 600);
-    m.fireMenuItem(QStringLiteral("NJHORder"));
-    m.fireMenuItem(QStringLiteral("NXSOrder"));
-    const auto subs = m.mdiArea()->subWindowList(QMdiArea::CreationOrder);
-    ASSERT_EQ(subs.size(), 2);
-    const QRect area = m.mdiArea()->viewport()->rect();
+    registerFake(QStringLiteral("TfrmCKMove"));
+    // Tiling and cascading work from tabs too: they switch to free windows.
+    for (const bool tabbed : {false, true}) {
+        SCOPED_TRACE(tabbed ? "tabs" : "windows");
+        writeConfig(tabbed ? QStringLiteral("[MainForm]\nMainShowFlag=True\n") : QStringLiteral("[MainForm]\nMainShowFlag=False\n"));
+        TfrmMain &m = makeMain();
+        ASSERT_EQ(m.tabbedMdi(), tabbed);
+        m.resize(800, 600);
+        m.fireMenuItem(QStringLiteral("NJHORder"));
+        m.fireMenuItem(QStringLiteral("NXSOrder"));
+        const auto subs = m.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(subs.size(), 2);
+        // The frames carry an icon of their own, not the toolkit's logo.
+        for (QMdiSubWindow *sub : subs)
+            EXPECT_TRUE(sub->testAttribute(Qt::WA_SetWindowIcon) && !sub->windowIcon().isNull());
 
-    m.fireMenuItem(QStringLiteral("H2"));  // one above the other
-    EXPECT_EQ(subs[0]->geometry().width(), area.width());
-    EXPECT_EQ(subs[1]->geometry().top(), subs[0]->geometry().bottom() + 1);
-    m.fireMenuItem(QStringLiteral("T1"));  // side by side
-    EXPECT_EQ(subs[0]->geometry().height(), area.height());
-    EXPECT_EQ(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
+        m.fireMenuItem(QStringLiteral("H2"));  // one above the other
+        EXPECT_FALSE(m.tabbedMdi());
+        const QRect area = m.mdiArea()->viewport()->rect();
+        EXPECT_EQ(subs[0]->geometry().width(), area.width());
+        EXPECT_EQ(subs[1]->geometry().top(), subs[0]->geometry().bottom() + 1);
+        m.fireMenuItem(QStringLiteral("T1"));  // side by side
+        EXPECT_EQ(subs[0]->geometry().height(), area.height());
+        EXPECT_EQ(subs[1]->geometry().left(), subs[0]->geometry().right() + 1);
 
-    m.fireMenuItem(QStringLiteral("C2"));
-    EXPECT_TRUE(subs[0]->isMinimized());
-    EXPECT_TRUE(subs[1]->isMinimized());
+        // Cascading gives windows of at least two thirds of the area, each a
+        // step to the lower right of the one before, all inside the area.
+        if (tabbed)
+            m.setTabbedMdi(true);
+        m.fireMenuItem(QStringLiteral("NCKMove"));
+        m.fireMenuItem(QStringLiteral("C1"));
+        EXPECT_FALSE(m.tabbedMdi());
+        EXPECT_EQ(m.mdiArea()->findChild<QTabBar *>() && m.mdiArea()->findChild<QTabBar *>()->isVisible(), false);
+        const auto all = m.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(all.size(), 3);
+        for (int i = 0; i < all.size(); ++i) {
+            const QRect g = all[i]->geometry();
+            EXPECT_GE(g.width(), area.width() * 2 / 3) << i;
+            EXPECT_GE(g.height(), area.height() * 2 / 3) << i;
+            EXPECT_TRUE(area.contains(g)) << i;
+            if (i > 0) {
+                EXPECT_GT(g.left(), all[i - 1]->geometry().left()) << i;
+                EXPECT_GT(g.top(), all[i - 1]->geometry().top()) << i;
+            }
+        }
 
-    m.mdiArea()->setActiveSubWindow(subs[1]);
-    m.fireMenuItem(QStringLiteral("l1"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(subWindowCount(), 1);
+        m.fireMenuItem(QStringLiteral("C2"));
+        EXPECT_TRUE(subs[0]->isMinimized());
+        EXPECT_TRUE(subs[1]->isMinimized());
+
+        m.mdiArea()->setActiveSubWindow(subs[1]);
+        m.fireMenuItem(QStringLiteral("l1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(subWindowCount(), 2);
+        main.reset();
+    }
 }
 
 TEST_F(MainWindow, AWindowClosingItselfTakesItsFrameAlong)
@@ -418,7 +453,7 @@ TEST_F(MainWindow, StatusBarWithoutAnAccountSet)
     EXPECT_EQ(m.statusText(3), QStringLiteral("版本：零售版 V"));
 }
 
-TEST_F(MainWindow, HelpSupportAndCalculatorGoThroughTheShell)
+TEST_F(MainWindow, SupportAndCalculatorGoThroughTheShellTheManualOpensInTheProgram)
 {
     QList<QUrl> opened;
     QStringList started;
@@ -444,11 +479,25 @@ TEST_F(MainWindow, HelpSupportAndCalculatorGoThroughTheShell)
     EXPECT_EQ(m.menuItem(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
 
     // The manual the build ships, once copied into the home folder, opens
-    // with F1; every link between its pages leads to a page that is there.
+    // with F1 in a window of the program (no web browser needed), and its
+    // links lead to the other pages in the same window; every link between
+    // its pages leads to a page that is there.
     ASSERT_TRUE(AppPaths::installShippedFiles(QStringLiteral(TOLVEX_SHIPPED_DIR)).isEmpty());
     m.fireMenuItem(QStringLiteral("NHelpDocunment"));
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened.last(), QUrl::fromLocalFile(AppPaths::file(QStringLiteral("help/Velko说明书.html"))));
+    EXPECT_EQ(opened.size(), 1);
+    auto *helpWindow = m.findChild<HelpWindow *>();
+    ASSERT_NE(helpWindow, nullptr);
+    EXPECT_TRUE(helpWindow->isVisible());
+    EXPECT_FALSE(helpWindow->isModal());
+    const QUrl contents = QUrl::fromLocalFile(AppPaths::file(QStringLiteral("help/Velko说明书.html")));
+    EXPECT_EQ(helpWindow->browser()->source(), contents);
+    EXPECT_FALSE(helpWindow->browser()->toPlainText().trimmed().isEmpty());
+    helpWindow->browser()->setSource(QUrl(QStringLiteral("lists.html")));
+    EXPECT_EQ(helpWindow->browser()->source().fileName(), QStringLiteral("lists.html"));
+    EXPECT_FALSE(helpWindow->browser()->toPlainText().trimmed().isEmpty());
+    m.fireMenuItem(QStringLiteral("NHelpDocunment"));  // the same window, back at the contents
+    EXPECT_EQ(m.findChildren<HelpWindow *>().size(), 1);
+    EXPECT_EQ(helpWindow->browser()->source(), contents);
     const QDir help(AppPaths::file(QStringLiteral("help")));
     static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
     for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {

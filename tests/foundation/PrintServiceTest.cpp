@@ -214,7 +214,6 @@ TEST_F(PrintService, FailuresAreShownWithTheirReasonAndPrintNothing)
         {"row gone", fine + 1000, true, "已不存在"},
         {"legacy binary template", legacy, true, "旧样式"},
         {"source missing", unbound, true, "Nowhere"},
-        {"no printer", fine, false, "打印机"},
     };
     for (const Case &c : cases) {
         MessageLog messages;
@@ -231,6 +230,30 @@ TEST_F(PrintService, FailuresAreShownWithTheirReasonAndPrintNothing)
             << c.what << ": " << messages.requests.first().text.toStdString();
         EXPECT_EQ(made, c.printer ? 0 : 1) << c.what;
     }
+}
+
+TEST_F(PrintService, WithoutAPrinterPrintingOffersThePreview)
+{
+    Bill bill(3);
+    const int no = billTemplate();
+    const PrinterFactory previous = setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    for (const bool accept : {true, false}) {
+        MessageLog messages;
+        messages.answer = accept ? MessageResult::Yes : MessageResult::No;
+        int pagesShown = -1;
+        if (accept)
+            whenModal<ReportPreviewDialog>([&](ReportPreviewDialog *d) {
+                pagesShown = d->preview()->pageCount();
+                d->reject();
+            });
+        EXPECT_EQ(printWithTemplate(conn(), no, bill.sources(), {}, false), accept);
+        ASSERT_EQ(messages.requests.size(), 1) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages.requests.first().buttons, MessageButtons::YesNo);
+        EXPECT_TRUE(messages.requests.first().text.contains(QStringLiteral("没有可用的打印机")));
+        EXPECT_TRUE(messages.requests.first().text.contains(QStringLiteral("PDF")));
+        EXPECT_EQ(pagesShown, accept ? 1 : -1);
+    }
+    setPrinterFactory(previous);
 }
 
 TEST_F(PrintService, PreviewShowsThePagesAndPrintsNothing)

@@ -895,3 +895,22 @@ TEST(DataGrid, HandlesAHundredThousandRows)
         removed += ((r * 7919) % 100000);
     EXPECT_NEAR(g.footerValue("Amount").toDouble(), (expectedCents - removed) / 100.0, 1e-6);
 }
+
+TEST(DataGrid, AColumnIsNeverNarrowerThanItsCaption)
+{
+    auto m = makeModel({"A", "B", "C"}, {{1, 2, 3}});
+    DataGrid g;
+    GridColumn a = col("A", 20);
+    a.caption = QStringLiteral("商品编号与名称");
+    GridColumn b = col("B", 20);
+    b.caption = QStringLiteral("期初结存\n数量");  // the upper line spans its neighbours
+    GridColumn c = col("C", 300);
+    c.caption = QStringLiteral("金额");
+    g.setColumns({a, b, c});
+    g.setModel(m.get());
+    const QHeaderView *h = g.view()->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    EXPECT_GT(h->sectionSize(0), fm.horizontalAdvance(a.caption));
+    EXPECT_GT(h->sectionSize(1), fm.horizontalAdvance(QStringLiteral("数量")));
+    EXPECT_EQ(h->sectionSize(2), 300);  // a wider column keeps its width
+}

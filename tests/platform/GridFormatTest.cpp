@@ -74,6 +74,9 @@ TEST(GridFormat, FormatsCellValues)
     EXPECT_EQ(formatValue(QDate(2024, 2, 29), QString()), QStringLiteral("2024-02-29"));
     EXPECT_EQ(formatValue(QDateTime(QDate(2024, 2, 29), QTime(8, 5, 9)), QString()),
               QStringLiteral("2024-02-29 08:05:09"));
+    // A day without a time shows as a date; an empty date stays empty.
+    EXPECT_EQ(formatValue(QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QString()), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(formatValue(QVariant(QMetaType(QMetaType::QDateTime)), QString()), QString());
     EXPECT_EQ(formatValue(QDate(2024, 2, 29), QStringLiteral("yyyy/MM")), QStringLiteral("2024/02"));
     EXPECT_EQ(formatValue(42, QString()), QStringLiteral("42"));
     EXPECT_EQ(formatValue(QStringLiteral("12.5"), QStringLiteral("0.00")), QStringLiteral("12.50"));

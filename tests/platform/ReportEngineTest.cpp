@@ -509,6 +509,43 @@ TEST(ReportEngine, DefaultListTemplatePrintsCaptionsRowsAndTotals)
     EXPECT_LE(data.objects.last().geometry.right(), w.page.printableWidthMm() + 1e-6);
 }
 
+TEST(ReportEngine, DefaultListTemplateWrapsLongCaptionsAndValuesInsteadOfCuttingThem)
+{
+    const QString caption = QStringLiteral("商品全称及规格型号");
+    const QString longName = QStringLiteral("很长很长的商品名称与规格型号说明");
+    ListReportDataSource rows{{QStringLiteral("Name")}};
+    rows.addRow({QStringLiteral("短")});
+    rows.addRow({longName});
+    // The height of every printed cell whose text is `text`, for a column
+    // of `width` pixels.
+    const auto heights = [&](int width, const QString &text) {
+        const ReportTemplate t = makeListReportTemplate(QStringLiteral("清单"), {{QStringLiteral("Name"), caption, width, false, {}}});
+        ReportEngine engine;
+        engine.setTemplate(t);
+        engine.setDataSource(QStringLiteral("Master"), &rows);
+        QString error;
+        const auto prepared = engine.prepare(&error);
+        EXPECT_TRUE(prepared) << error.toStdString();
+        QList<double> out;
+        if (prepared)
+            for (const PreparedReport::Item &item : prepared->pageItems(0))
+                if (item.text == text)
+                    out << item.rect.height();
+        return out;
+    };
+    // Wide enough: one line each. Narrow: the caption and the long value
+    // take more lines and their rows grow with them; a short value does not.
+    const QList<double> wideCaption = heights(600, caption), narrowCaption = heights(30, caption);
+    ASSERT_EQ(wideCaption.size(), 1);
+    ASSERT_EQ(narrowCaption.size(), 1);
+    EXPECT_GT(narrowCaption.first(), wideCaption.first() * 1.5);
+    const QList<double> shortValue = heights(30, QStringLiteral("短")), longValue = heights(30, longName);
+    ASSERT_EQ(shortValue.size(), 1);
+    ASSERT_EQ(longValue.size(), 1);
+    EXPECT_GT(longValue.first(), shortValue.first() * 1.5);
+    EXPECT_EQ(heights(600, longName), heights(600, QStringLiteral("短")));
+}
+
 TEST(ReportEngine, PrintsToAPrinterWithoutDialogOnTheTemplatesPaper)
 {
     ListReportDataSource rows{{QStringLiteral("N")}};

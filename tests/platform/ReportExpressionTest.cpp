@@ -206,3 +206,17 @@ TEST(ReportExpression, GlobalFunctionsAreSeenByEveryEnvironment)
     evaluateReportExpression(QStringLiteral("Twice(1)"), env, &error);
     EXPECT_TRUE(error.contains(QStringLiteral("未知的函数"))) << error.toStdString();
 }
+
+TEST(ReportExpression, DateTimesOfADayPrintWithoutAMidnightTime)
+{
+    struct Case { QVariant value; const char *printed; };
+    const Case cases[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "2024-03-05"},
+        {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "2024-03-05 14:07:09"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), "2024-03-05 00:00:01"},
+        {QDate(2024, 3, 5), "2024-03-05"},
+        {QVariant(QMetaType(QMetaType::QDateTime)), ""},  // an empty date stays empty
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportValueText(c.value), QString::fromUtf8(c.printed)) << c.printed;
+}

@@ -30,6 +30,27 @@ DataBinder::DataBinder(DataSet *set, QObject *parent) : QObject(parent), m_set(s
     });
 }
 
+namespace {
+
+// A bound date box shows an empty date as empty (not as a made-up day): its
+// least date, which nobody enters, stands for "no date" and shows no text.
+// A box a window gave a least date or a text of its own keeps them.
+const QString kEmptyDateText = QStringLiteral(" ");
+
+void allowEmptyDate(QDateTimeEdit *d)
+{
+    static const QDate least = QDateTimeEdit().minimumDate();
+    if (d->specialValueText().isEmpty() && d->minimumDate() == least)
+        d->setSpecialValueText(kEmptyDateText);
+}
+
+bool isEmptyDateEdit(const QDateTimeEdit *d)
+{
+    return d->specialValueText() == kEmptyDateText;
+}
+
+} // namespace
+
 void DataBinder::bind(QWidget *control, const QString &field)
 {
     if (!control)
@@ -50,9 +71,10 @@ void DataBinder::bind(QWidget *control, const QString &field)
         connect(c, &QComboBox::currentTextChanged, this, written);
     else if (auto *k = qobject_cast<QCheckBox *>(control))
         connect(k, &QCheckBox::toggled, this, written);
-    else if (auto *d = qobject_cast<QDateTimeEdit *>(control))
+    else if (auto *d = qobject_cast<QDateTimeEdit *>(control)) {
+        allowEmptyDate(d);
         connect(d, &QDateTimeEdit::dateTimeChanged, this, written);
-    else if (auto *s = qobject_cast<QSpinBox *>(control))
+    } else if (auto *s = qobject_cast<QSpinBox *>(control))
         connect(s, &QSpinBox::valueChanged, this, written);
     else if (auto *ds = qobject_cast<QDoubleSpinBox *>(control))
         connect(ds, &QDoubleSpinBox::valueChanged, this, written);
@@ -124,7 +146,7 @@ void DataBinder::load(QWidget *control)
     if (m_set->isActive() && !m_set->isEmpty() && m_set->hasField(field))
         v = m_set->value(field);
     m_loading = true;
-    const QString text = v.isNull() ? QString() : datavalue::toText(v);
+    const QString text = v.isNull() ? QString() : datavalue::displayText(v);
     if (auto *e = qobject_cast<QLineEdit *>(control)) {
         if (e->text() != text)
             e->setText(text);
@@ -147,6 +169,8 @@ void DataBinder::load(QWidget *control)
             d->setDateTime(dt);
         else if (v.toDate().isValid())
             d->setDate(v.toDate());
+        else if (isEmptyDateEdit(d))
+            d->setDateTime(d->minimumDateTime()); // an empty date shows empty
     } else if (auto *s = qobject_cast<QSpinBox *>(control)) {
         s->setValue(v.toInt());
     } else if (auto *ds = qobject_cast<QDoubleSpinBox *>(control)) {
@@ -172,7 +196,7 @@ void DataBinder::write(QWidget *control)
     else if (auto *k = qobject_cast<QCheckBox *>(control))
         v = k->isChecked() ? 1 : 0;
     else if (auto *d = qobject_cast<QDateTimeEdit *>(control))
-        v = d->dateTime();
+        v = d->dateTime() == d->minimumDateTime() && isEmptyDateEdit(d) ? QVariant() : QVariant(d->dateTime());
     else if (auto *s = qobject_cast<QSpinBox *>(control))
         v = s->value();
     else if (auto *ds = qobject_cast<QDoubleSpinBox *>(control))

@@ -12,6 +12,7 @@
 #include "foundation/mainwindow/ui/TfrmAbout.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
@@ -541,9 +542,17 @@ QString TfrmMain::helpFile()
 
 void TfrmMain::showHelp()
 {
+    // The manual opens in a window of the program: no web browser needed.
     const QString file = helpFile();
-    if (!QFileInfo::exists(file) || !m_hooks.openUrl(QUrl::fromLocalFile(file)))
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    if (!m_help->showPage(file)) {
         infoBox(tr("提示"), tr("无法打开帮助文件：%1").arg(QDir::toNativeSeparators(file)), this);
+        return;
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void TfrmMain::showSupport()

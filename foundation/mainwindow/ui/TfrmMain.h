@@ -25,6 +25,8 @@ class QUrl;
 
 namespace tolvex {
 
+class HelpWindow;
+
 // What the account-set / log-in dialog reports when it closes.
 struct AccountDialogResult
 {
@@ -146,6 +148,7 @@ public:
     // The manual's contents page: the home folder's copy, else the one
     // shipped beside the program.
     static QString helpFile();
+    // Shows the manual in the program's help window (one, reused).
     void showHelp();
     void showSupport();
     void runCalculator();
@@ -196,6 +199,7 @@ private:
     QHash<QString, QMenu *> m_menus;    // lower-case name -> sub-menu
     QSet<QString> m_disabled;           // lower-case names of unusable items
     std::unique_ptr<ConnectionGuard> m_guard;
+    QPointer<HelpWindow> m_help;
     bool m_shown = false;
     bool m_ending = false;
 };

@@ -156,11 +156,69 @@ void TfrmMain::runDialog(QWidget *window)
     delete dialog.data();
 }
 
+namespace {
+
+QList<QMdiSubWindow *> shownSubWindows(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> out;
+    const auto subs = area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : subs) {
+        if (!sub->isHidden() && !sub->isMinimized())
+            out << sub;
+    }
+    return out;
+}
+
+void tile(QMdiArea *area, Qt::Orientation orientation)
+{
+    const auto subs = shownSubWindows(area);
+    const auto rects = slices(area->viewport()->rect(), int(subs.size()), orientation);
+    for (int i = 0; i < subs.size(); ++i) {
+        subs.at(i)->showNormal();
+        subs.at(i)->setGeometry(rects.at(i));
+    }
+}
+
+// Each window two thirds of the area or more, every next one a title bar
+// further right and down; the steps start again at the top left when the
+// next window would leave the area.
+void cascade(QMdiArea *area)
+{
+    const auto subs = shownSubWindows(area);
+    if (subs.isEmpty())
+        return;
+    const QRect bounds = area->viewport()->rect();
+    const int step = qMax(20, subs.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs.first()) + 4);
+    const int n = int(subs.size());
+    const QSize size(qMax(bounds.width() * 2 / 3, bounds.width() - step * (n - 1)),
+                     qMax(bounds.height() * 2 / 3, bounds.height() - step * (n - 1)));
+    const int room = qMin(bounds.width() - size.width(), bounds.height() - size.height());
+    const int places = qMax(0, room) / step + 1;
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *s = subs.at(i);
+        s->showNormal();
+        const int k = i % places;
+        s->setGeometry(QRect(bounds.topLeft() + QPoint(k * step, k * step), size));
+        s->raise();
+    }
+}
+
+// The icon of the business windows' frames: the program's own when it has
+// one, else a plain document (never the toolkit's logo).
+QIcon subWindowIcon(const QWidget *main)
+{
+    const QIcon own = QApplication::windowIcon();
+    return own.isNull() ? main->style()->standardIcon(QStyle::SP_FileIcon) : own;
+}
+
+} // namespace
+
 QMdiSubWindow *TfrmMain::addMdiChild(QWidget *window)
 {
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(window->windowTitle());
+    sub->setWindowIcon(subWindowIcon(this));
     // A window that closes itself (Esc, no view right) takes its frame along.
     window->installEventFilter(this);
     if (tabbedMdi())
@@ -296,47 +354,31 @@ void TfrmMain::closeActiveWindow()
     m_mdi->closeActiveSubWindow();
 }
 
+// Cascading and tiling lay out free windows: from tabs they switch to
+// windows first (as "拆分窗口" does).
 void TfrmMain::cascadeWindows()
 {
-    m_mdi->cascadeSubWindows();
+    if (tabbedMdi())
+        splitWindows();
+    cascade(m_mdi);
+    if (QMdiSubWindow *active = m_mdi->activeSubWindow())
+        active->raise();
 }
 
-namespace {
-
-QList<QMdiSubWindow *> shownSubWindows(QMdiArea *area)
-{
-    QList<QMdiSubWindow *> out;
-    const auto subs = area->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *sub : subs) {
-        if (!sub->isHidden() && !sub->isMinimized())
-            out << sub;
-    }
-    return out;
-}
-
-void tile(QMdiArea *area, Qt::Orientation orientation)
-{
-    if (area->viewMode() == QMdiArea::TabbedView)
-        return;
-    const auto subs = shownSubWindows(area);
-    const auto rects = slices(area->viewport()->rect(), int(subs.size()), orientation);
-    for (int i = 0; i < subs.size(); ++i) {
-        subs.at(i)->showNormal();
-        subs.at(i)->setGeometry(rects.at(i));
-    }
-}
-
-} // namespace
 
 void TfrmMain::tileWindowsHorizontally()
 {
     // One above the other, each the full width.
+    if (tabbedMdi())
+        splitWindows();
     tile(m_mdi, Qt::Vertical);
 }
 
 void TfrmMain::tileWindowsVertically()
 {
     // Side by side, each the full height.
+    if (tabbedMdi())
+        splitWindows();
     tile(m_mdi, Qt::Horizontal);
 }
 
