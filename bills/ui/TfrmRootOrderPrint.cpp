@@ -66,12 +66,14 @@ QString TfrmRootOrder::askExportFileName()
 
 void TfrmRootOrder::bExcelExecute()
 {
-    const QString name = askExportFileName();
+    QString name = askExportFileName();
     if (name.isEmpty())
         return;
+    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        name += QStringLiteral(".xlsx");
     ensureSpreadsheetWriter();
     QString error;
-    if (!ExportGridToXls(*m_grid, name + QStringLiteral(".xlsx"), &error))
+    if (!ExportGridToXls(*m_grid, name, &error))
         ShowErrorMsg(error, this);
 }
 
