@@ -66,7 +66,7 @@ TfrmHaltSaleOrder::TfrmHaltSaleOrder(QWidget *parent)
     for (int i = 0; i < held.size(); ++i)
         setSaleGridRow(orders, i,
                {saleCellText(held, i, "OrderNo"), saleCellText(held, i, "OrderDate"), saleCellText(held, i, "CashierName"),
-                saleCellText(held, i, "EmployeeName"), saleCellText(held, i, "Amount")});
+                saleCellText(held, i, "EmployeeName"), saleNumberText(held, i, "Amount")});
     v->addWidget(orders);
     v->addWidget(lines);
     connect(orders, &QTableWidget::currentCellChanged, this, [this] { showLines(); });
@@ -86,8 +86,8 @@ void TfrmHaltSaleOrder::showLines()
     lines->setRowCount(l.size());
     for (int i = 0; i < l.size(); ++i)
         setSaleGridRow(lines, i,
-               {saleCellText(l, i, "SerialNo"), saleCellText(l, i, "GoodsCode"), saleCellText(l, i, "BarCode"), saleCellText(l, i, "GoodsName"),
-                saleCellText(l, i, "Price"), saleCellText(l, i, "Discount"), saleCellText(l, i, "Quantity"), saleCellText(l, i, "Amount"),
+               {saleNumberText(l, i, "SerialNo"), saleCellText(l, i, "GoodsCode"), saleCellText(l, i, "BarCode"), saleCellText(l, i, "GoodsName"),
+                saleNumberText(l, i, "Price"), saleNumberText(l, i, "Discount"), saleNumberText(l, i, "Quantity"), saleNumberText(l, i, "Amount"),
                 saleCellText(l, i, "Memo")});
 }
 

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,6 +79,14 @@ TfrmQTSale::TfrmQTSale(QWidget *parent)
     grid->setObjectName(QStringLiteral("grid"));
     grid->setColumnHidden(5, true);
     main->addWidget(grid, 1);
+    // The row the cashier selects is the line the keys act on.
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!m_showingBill && row >= 0 && row < bill.lines.size())
+            bill.current = row;
+    });
+    // A click in the grid keeps the focus there after the keys; F5 or a
+    // click in the goods field gives it back to the goods field.
+    connect(grid, &QTableWidget::cellPressed, this, [this] { blnGoodsFocus = false; });
 
     auto *bottom = new QGridLayout;
     bottom->addWidget(new QLabel(tr("商  品[F5]:")), 0, 0);
@@ -247,6 +256,7 @@ void TfrmQTSale::newBill()
 
 void TfrmQTSale::showBill()
 {
+    const QScopedValueRollback<bool> showing(m_showingBill, true);
     grid->setRowCount(int(bill.lines.size()));
     for (int i = 0; i < bill.lines.size(); ++i) {
         const SaleLine &l = bill.lines.at(i);
@@ -299,6 +309,8 @@ void TfrmQTSale::checkDiscountField()
 
 bool TfrmQTSale::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched == edtGoods)
+        blnGoodsFocus = true;
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);

@@ -68,6 +68,11 @@ void installSaleScreenHooks()
     h.openDrawer = [] { openCashBoxOfferingRetry(); };
     h.printReceipt = [](const SaleBill &b) { printReceiptOfferingReprint(receiptOf(b.header.OrderNo)); };
     h.reprintLast = [] {
+        // A till without a receipt printer (HavePrinter not "Y") prints no receipt, the reprint neither.
+        if (!readDeviceSettings(till().strQTIniFile).havePrinter) {
+            QTShowHintMsg(QCoreApplication::translate("SaleScreen", "没有设置票据打印机，不能重打印！"));
+            return;
+        }
         const QString no = lastSavedSaleNo();
         if (!no.isEmpty())
             printReceiptTemplateOf(ReceiptTemplateKind::Reprint, readReceiptOptions(till().strQTIniFile),

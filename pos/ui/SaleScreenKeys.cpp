@@ -14,6 +14,7 @@
 #include "pos/ui/cards/CardWindows.h"
 #include "pos/ui/TillWindows.h"
 
+#include "pos/ui/ReceiptDesigner.h"
 #include "pos/ui/SaleScreenSupport.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,25 @@
 namespace tolvex::pos {
 
 bool TfrmQTSale::dispatchKey(int key, Qt::KeyboardModifiers m)
+{
+    if (!runKey(key, m))
+        return false;
+    if (!(key == Qt::Key_F5 && m == Qt::NoModifier))
+        restoreFocus();
+    return true;
+}
+
+void TfrmQTSale::restoreFocus()
+{
+    if (!isVisible())
+        return;
+    if (blnGoodsFocus)
+        edtGoods->setFocus();
+    else
+        grid->setFocus();
+}
+
+bool TfrmQTSale::runKey(int key, Qt::KeyboardModifiers m)
 {
     const bool ctrl = m == Qt::ControlModifier;
     const bool none = m == Qt::NoModifier;
@@ -41,7 +61,11 @@ bool TfrmQTSale::dispatchKey(int key, Qt::KeyboardModifiers m)
         case Qt::Key_F2: salesAssistant(); return true;
         case Qt::Key_F3: if (right(RightDiscount)) wholeDiscount(); return true;
         case Qt::Key_F4: selectCard(); return true;
-        case Qt::Key_F5: edtGoods->setFocus(); edtGoods->selectAll(); return true;
+        case Qt::Key_F5:
+            blnGoodsFocus = true;
+            edtGoods->setFocus();
+            edtGoods->selectAll();
+            return true;
         case Qt::Key_F6: setQuantity(); return true;
         case Qt::Key_F7: if (bill.currentLine() && right(RightChangePrice)) setPrice(); return true;
         case Qt::Key_F8: if (bill.currentLine() && right(RightDiscount)) setLineDiscount(); return true;
@@ -57,6 +81,10 @@ bool TfrmQTSale::dispatchKey(int key, Qt::KeyboardModifiers m)
     if (m == (Qt::ControlModifier | Qt::AltModifier)) {
         if (key == Qt::Key_Z) {
             switchMode();
+            return true;
+        }
+        if (key == Qt::Key_Y) {
+            designReceipt();
             return true;
         }
         return false;
@@ -95,37 +123,38 @@ bool TfrmQTSale::dispatchKey(int key, Qt::KeyboardModifiers m)
 
 void TfrmQTSale::setQuantity()
 {
-    SaleLine *l = bill.currentLine();
-    if (!l)
+    if (!bill.currentLine())
         return;
     const std::optional<Decimal> q = askNumber(tr("商品数量"), tr("数量"));
     if (!q)
         return;
-    setLineQuantity(*l, *q);
+    // A value refused on the way (out of range) leaves the line as it was.
+    guarded([&] { setLineQuantity(*bill.currentLine(), *q); });
     showBill();
 }
 
 void TfrmQTSale::setPrice()
 {
-    SaleLine *l = bill.currentLine();
-    if (!l)
+    if (!bill.currentLine())
         return;
     const std::optional<Decimal> p = askNumber(tr("商品售价"), tr("售价"));
     if (!p)
         return;
-    setLinePrice(*l, *p);
+    guarded([&] { setLinePrice(*bill.currentLine(), *p); });
     showBill();
 }
 
 void TfrmQTSale::setLineDiscount()
 {
-    SaleLine *l = bill.currentLine();
-    if (!l)
+    if (!bill.currentLine())
         return;
     const std::optional<Decimal> d = askNumber(tr("商品折扣"), tr("折扣"));
     if (!d)
         return;
-    tolvex::pos::setLineDiscount(*l, *d);
+    // The bounds of the discount field: 1 to 100.
+    if (!checkEntryDiscount(d->toString()))
+        return;
+    guarded([&] { tolvex::pos::setLineDiscount(*bill.currentLine(), *d); });
     showBill();
 }
 
@@ -154,8 +183,6 @@ void TfrmQTSale::deleteLine()
 
 void TfrmQTSale::discardBill()
 {
-    if (!requireCashierRight(RightDeleteBill))
-        return;
     if (!prompts().ask(tr("您真的要删除该单吗？"), tr("提示")))
         return;
     newBill();
@@ -186,6 +213,21 @@ void TfrmQTSale::resume()
     }
     guarded([&] { LoadHaltOrder(bill, picker.strHalOrderNo); });
     showBill();
+}
+
+void TfrmQTSale::designReceipt()
+{
+    // The template designer previews the bill on screen.
+    ReceiptSale sample;
+    sample.people = receiptPeopleFromTill();
+    sample.people.employeeCode = saleState().strEmployeeCode;
+    sample.people.employeeName = saleState().strEmployeeName;
+    sample.people.cardHolder = saleState().strCardHolder;
+    const SaleHeader &h = bill.header;
+    sample.header = {h.OrderNo, h.OrderDate, h.RealAmount, h.BackAmount, h.CashAmount, h.CardAmount, h.CardCode};
+    for (const SaleLine &l : bill.lines)
+        sample.lines << ReceiptLine{l.GoodsCode, l.BarCode, l.GoodsNAme, l.Quantity, l.Price, l.Discount, l.Amount};
+    guarded([&] { DesignReceiptTemplate(this, sample); });
 }
 
 void TfrmQTSale::memo()

@@ -2,6 +2,7 @@
 
 #include "pos/ui/TillForms.h"
 
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -29,9 +30,15 @@ void setSaleGridRow(QTableWidget *g, int row, const QStringList &values)
 QString saleCellText(const RowSet &r, int row, const char *column)
 {
     const QVariant v = r.value(row, QLatin1String(column));
-    if (v.typeId() == QMetaType::Double || v.canConvert<Decimal>())
-        return Decimal::fromVariant(v).toString();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return v.toString();
+}
+
+QString saleNumberText(const RowSet &r, int row, const char *column)
+{
+    const QVariant v = r.value(row, QLatin1String(column));
+    return v.isNull() ? QString() : Decimal::fromVariant(v).toString();
 }
 
 std::optional<Decimal> inputSaleNumber(QWidget *parent, const QString &caption, const QString &label)
