@@ -108,7 +108,7 @@ protected:
                                {QLatin1String(kDataFolder), serverParams().dataFolder}});
     }
     // Shop P1, cashier A, goods G1 (with a box code) and G3, member card VIP1,
-    // on the server and in the local store.
+    // on the server and in the local store; the till serves P1 as cashier A.
     void addShopGoodsAndCard()
     {
         for (Connection *c : {&server(), &local()}) {
@@ -121,6 +121,10 @@ protected:
             c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
                                    "TotalSaleCount, PointTotal) VALUES('C1', 'VIP1', '普通会员卡', 0, 0, 0, 0)"));
         }
+        TillState &s = till();
+        s.strShopNo = QStringLiteral("P1");
+        s.strShopCode = QStringLiteral("SH01");
+        s.strCashierNo = QStringLiteral("A");
     }
     // Cuts every connection of the till's account set but the test's own.
     void cutServerConnections()
@@ -138,9 +142,6 @@ TEST_F(OfflineSalesCrash, EverySaleReachesTheServerOnceThroughKillsAndCutConnect
 {
     addShopGoodsAndCard();
     TillState &s = till();
-    s.strShopNo = QStringLiteral("P1");
-    s.strShopCode = QStringLiteral("SH01");
-    s.strCashierNo = QStringLiteral("A");
     ASSERT_TRUE(StartOnDuty(100));
     const QString shift = s.strOnOverOrderNo;
     dm().conClient.close();
@@ -219,10 +220,7 @@ TEST_F(OfflineSalesCrash, TwoUploadsOfOneLocalStoreAtOnce)
 {
     addShopGoodsAndCard();
     TillState &s = till();
-    s.strShopNo = QStringLiteral("P1");
-    s.strShopCode = QStringLiteral("SH01");
     s.strStoreNo = QStringLiteral("S01");
-    s.strCashierNo = QStringLiteral("A");
     s.intAmountPoint = 2;
     ASSERT_TRUE(StartOnDuty(100));
     s.blnOnLine = false;
