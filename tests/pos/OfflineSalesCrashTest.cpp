@@ -224,7 +224,7 @@ TEST_F(OfflineSalesCrash, TwoUploadsOfOneLocalStoreAtOnce)
     s.intAmountPoint = 2;
     ASSERT_TRUE(StartOnDuty(100));
     s.blnOnLine = false;
-    constexpr int sales = 80;
+    constexpr int sales = 400;
     for (int i = 0; i < sales; ++i) {
         SaleBill b;
         ASSERT_TRUE(SetdtsMainValue(b));
