@@ -167,7 +167,8 @@ bool findGoodsIn(Connection &conn, bool server, SaleBill &bill, const QString &t
                 QTShowHintMsg(scale->refusal);
                 return false;
             }
-            rows = search(scale->goodsCode);
+            // A scale label names its goods by code: that code exactly, or none.
+            rows = SelectGoodsByCode(conn, scale->goodsCode);
             if (!rows.isEmpty()) {
                 chosen = 0;
                 if (rows[0].SRefPrice.isZero()) {
@@ -198,22 +199,26 @@ void setSaleClock(std::function<QDateTime()> clock)
     g_clock = std::move(clock);
 }
 
-QList<GoodsRow> SelectLocalGoods(Connection &local, const QString &text)
+namespace {
+
+// The steps of the local search cascade, each naming its step in its first
+// column: main and extra bar code (one statement, the main code's rows
+// first: a scan costs one look-up whichever code it is), code, name, then
+// contained in any of the three.
+struct GoodsSteps
 {
-    QList<GoodsRow> rows;
-    if (text.trimmed().isEmpty())
-        return rows;
+    QString barCodes, code, name, contains;
+};
+
+GoodsSteps goodsSteps(const Dialect &d)
+{
     const QString columns = QStringLiteral(
         "g.GoodsNo, %1 AS BarCode, g.GoodsCode, g.GoodsName, g.ProduceArea, g.Model, g.BaseUnit, g.MinSPrice, "
         "g.SRefPrice, g.CostPrice, g.MemberPrice, %2 AS UnitType, %3");
     const QString own = columns.arg(QStringLiteral("g.BarCode"), QStringLiteral("0"), kPricingColumns);
     const QString extra = columns.arg(QStringLiteral("b.BarCode"), QStringLiteral("b.UnitType"), kPricingColumns);
     const QString active = QStringLiteral("COALESCE(g.StopFlag, 0) = 0");
-    const Dialect &d = local.dialect();
-    static const char *const names[] = {"主条码", "辅条码", "代码", "名称", "模糊"};
-    // The two bar-code steps are one statement (the main code's rows first):
-    // a scan costs one look-up whichever code it is.
-    const QString steps[] = {
+    return {
         QStringLiteral("SELECT 0 AS Step, %1 FROM JBGoods g WHERE g.BarCode = :t AND %2 UNION ALL "
                        "SELECT 1 AS Step, %3 FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
                        "WHERE b.BarCode = :t2 AND %2 ORDER BY Step, GoodsCode")
@@ -227,35 +232,59 @@ QList<GoodsRow> SelectLocalGoods(Connection &local, const QString &text)
                  d.like(QStringLiteral("g.GoodsCode"), QStringLiteral(":p2")),
                  d.like(QStringLiteral("g.GoodsName"), QStringLiteral(":p3"))),
     };
-    const QString pattern = QLatin1Char('%') + Dialect::likeEscape(text) + QLatin1Char('%');
-    for (int i = 0; i < 4; ++i) {
-        QVariantMap params{{QStringLiteral("t"), text}};
-        if (i == 0)
-            params.insert(QStringLiteral("t2"), text);
-        if (i == 3)
-            params = {{QStringLiteral("p1"), pattern}, {QStringLiteral("p2"), pattern}, {QStringLiteral("p3"), pattern}};
-        QSqlQuery &q = local.execCached(steps[i], params);
-        int firstStep = -1;
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            const int step = r.value(0).toInt();
-            if (firstStep < 0)
-                firstStep = step;
-            if (step != firstStep)
-                break;
-            GoodsRow g = goodsFromRecord(r);
-            g.ReturnType = tr(names[step]);
-            readPricing(g, r);
-            applyUnitType(g, r.value(QStringLiteral("UnitType")).toInt(),
-                          Decimal::fromVariant(r.value(QStringLiteral("SmallUnitQty"))),
-                          Decimal::fromVariant(r.value(QStringLiteral("BigUnitQty"))));
-            rows.append(g);
-        }
-        q.finish();
-        if (!rows.isEmpty())
+}
+
+// The rows of one step (of the first step that the statement's rows name).
+QList<GoodsRow> readGoodsStep(Connection &conn, const QString &sql, const QVariantMap &params)
+{
+    static const char *const names[] = {"主条码", "辅条码", "代码", "名称", "模糊"};
+    QList<GoodsRow> rows;
+    QSqlQuery &q = conn.execCached(sql, params);
+    int firstStep = -1;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const int step = r.value(0).toInt();
+        if (firstStep < 0)
+            firstStep = step;
+        if (step != firstStep)
             break;
+        GoodsRow g = goodsFromRecord(r);
+        g.ReturnType = tr(names[step]);
+        readPricing(g, r);
+        applyUnitType(g, r.value(QStringLiteral("UnitType")).toInt(),
+                      Decimal::fromVariant(r.value(QStringLiteral("SmallUnitQty"))),
+                      Decimal::fromVariant(r.value(QStringLiteral("BigUnitQty"))));
+        rows.append(g);
+    }
+    q.finish();
+    return rows;
+}
+
+} // namespace
+
+QList<GoodsRow> SelectLocalGoods(Connection &local, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const GoodsSteps steps = goodsSteps(local.dialect());
+    QList<GoodsRow> rows = readGoodsStep(local, steps.barCodes, {{QStringLiteral("t"), text}, {QStringLiteral("t2"), text}});
+    if (rows.isEmpty())
+        rows = readGoodsStep(local, steps.code, {{QStringLiteral("t"), text}});
+    if (rows.isEmpty())
+        rows = readGoodsStep(local, steps.name, {{QStringLiteral("t"), text}});
+    if (rows.isEmpty()) {
+        const QString pattern = QLatin1Char('%') + Dialect::likeEscape(text) + QLatin1Char('%');
+        rows = readGoodsStep(local, steps.contains,
+                             {{QStringLiteral("p1"), pattern}, {QStringLiteral("p2"), pattern}, {QStringLiteral("p3"), pattern}});
     }
     return rows;
+}
+
+QList<GoodsRow> SelectGoodsByCode(Connection &conn, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    return readGoodsStep(conn, goodsSteps(conn.dialect()).code, {{QStringLiteral("t"), code}});
 }
 
 QList<GoodsRow> SelectServerGoods(Connection &server, const QString &text)
@@ -307,7 +336,25 @@ std::optional<ScaleCode> parseScaleCode(const QString &text, int prefix, int cod
         c.refusal = tr("电子秤条码的金额不是数字，请检查条码！");
         return c;
     }
+    // The last digit checks the twelve before it, as on every EAN-13 label.
+    int sum = 0;
+    bool allDigits = true;
+    for (int i = 0; i < 13; ++i) {
+        const QChar ch = text.at(i);
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+            allDigits = false;
+            break;
+        }
+        if (i < 12)
+            sum += (ch.unicode() - '0') * (i % 2 == 0 ? 1 : 3);
+    }
+    if (!allDigits || (10 - sum % 10) % 10 != text.at(12).unicode() - '0') {
+        c.refusal = tr("电子秤条码的校验位不对，请检查条码！");
+        return c;
+    }
     c.amount = Decimal(whole.toInt()) + Decimal::div(Decimal(cents.toInt()), Decimal(100));
+    if (c.amount.isZero())
+        c.refusal = tr("电子秤条码的金额为0，请检查条码！");
     return c;
 }
 

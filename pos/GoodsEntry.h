@@ -50,11 +50,14 @@ void setSaleClock(std::function<QDateTime()> clock);
 // name, then contained in any of the three; goods not stopped; the first step
 // that finds rows ends it. The rows carry their pricing columns.
 QList<GoodsRow> SelectLocalGoods(Connection &local, const QString &text);
+// Goods whose code is exactly `code` (not stopped), on either store.
+QList<GoodsRow> SelectGoodsByCode(Connection &conn, const QString &code);
 // The server's search (P_QTSelectGoods), the pricing columns not yet read.
 QList<GoodsRow> SelectServerGoods(Connection &server, const QString &text);
 
 // A scale label: 13 characters starting with the scale prefix. Its goods code
-// and amount, or the refusal hint when its amount is not digits.
+// and amount, or the refusal hint when its amount is not digits, its check
+// digit is wrong or its amount is 0.
 struct ScaleCode
 {
     QString goodsCode;

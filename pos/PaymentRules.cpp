@@ -110,6 +110,10 @@ bool PaymentModel::roundOffBy(const Decimal &x)
     }
     if (x.isZero())
         return false;
+    if (x > m_bill.header.Amount.abs()) {
+        QTShowHintMsg(tr("抹零金额不能大于应收款！"));
+        return false;
+    }
     m_due = moneyText(m_bill.header.Amount - x);
     recompute();
     return true;

@@ -66,7 +66,8 @@ public:
     // A touch-pad button: "0".."9", ".", the quick-cash captions append,
     // "Del" removes the last character.
     void press(const QString &caption);
-    // F5: needs right 15; the amount due becomes Amount - x (x not negative).
+    // F5: needs right 15; the amount due becomes Amount - x (x from 0 to the
+    // amount; a refused x changes nothing).
     bool roundOff();
     bool roundOffBy(const Decimal &x);
     // F2 (stored-value card sales) and F4.

@@ -79,28 +79,47 @@ void recalcLine(SaleLine &line)
     const Decimal amount = Decimal::div(Decimal::mul(gross, line.Discount, Decimal::Places), Decimal(100), Decimal::Places);
     line.Amount = amount.round(qBound(0, till().intAmountPoint, Decimal::Places));
     line.CKAmount = Decimal::mul(line.CKPrice, line.Quantity, Decimal::Places);
+    // The stored columns hold 14 whole digits.
+    static const Decimal limit = Decimal(100000000000000LL);
+    for (const Decimal *v : {&line.Quantity, &line.Price, &line.Amount, &line.CKAmount})
+        if (v->abs() >= limit)
+            throw DecimalError(tr("数值超出范围！"));
 }
+
+namespace {
+
+// Changes a line through `change` and recomputes it; a value refused on the
+// way (out of range) leaves the line as it was.
+template <typename Change>
+void changeLine(SaleLine &line, Change change)
+{
+    SaleLine next = line;
+    change(next);
+    recalcLine(next);
+    line = std::move(next);
+}
+
+} // namespace
 
 void setLineQuantity(SaleLine &line, const Decimal &quantity)
 {
-    line.Quantity = quantity;
-    if (quantity.sign() <= 0 && !HasCashierRight(till().strCashierNo, RightReturn)) {
-        QTShowHintMsg(tr("对不起，您没有退货的权限！"));
-        line.Quantity = Decimal(1);
-    }
-    recalcLine(line);
+    changeLine(line, [&](SaleLine &l) {
+        l.Quantity = quantity;
+        if (quantity.sign() <= 0 && !HasCashierRight(till().strCashierNo, RightReturn)) {
+            QTShowHintMsg(tr("对不起，您没有退货的权限！"));
+            l.Quantity = Decimal(1);
+        }
+    });
 }
 
 void setLineDiscount(SaleLine &line, const Decimal &discount)
 {
-    line.Discount = discount;
-    recalcLine(line);
+    changeLine(line, [&](SaleLine &l) { l.Discount = discount; });
 }
 
 void setLinePrice(SaleLine &line, const Decimal &price)
 {
-    line.Price = price;
-    recalcLine(line);
+    changeLine(line, [&](SaleLine &l) { l.Price = price; });
 }
 
 Decimal SumGoodsField(const QString &goodsNo, const QString &field, const QList<SaleLine> &lines)

@@ -10,6 +10,9 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QDir>
+#include <QLockFile>
 #include <QMap>
 #include <QSqlQuery>
 
@@ -73,6 +76,8 @@ enum class Stored { Missing, Same, Different };
 Stored storedState(Connection &conn, const RowSet &header, const RowSet &lines)
 {
     const QString no = header.value(0, QStringLiteral("OrderNo")).toString();
+    if (conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no)).toInt() == 0)
+        return Stored::Missing;
     const RowSet h = readRows(conn, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
     if (h.size() == 0)
         return Stored::Missing;
@@ -294,23 +299,64 @@ bool SaveSaleOrder(SaleBill &bill, bool addToShift)
     }
 }
 
+namespace {
+
+// The rows of each sale, by its number.
+QHash<QString, RowSet> rowsBySale(const RowSet &all)
+{
+    QHash<QString, RowSet> out;
+    const int column = all.indexOf(QStringLiteral("OrderNo"));
+    for (const QVariantList &row : all.rows) {
+        RowSet &r = out[row.at(column).toString()];
+        if (r.columns.isEmpty())
+            r.columns = all.columns;
+        r.rows << row;
+    }
+    return out;
+}
+
+// Removes uploaded sales from the local store in one transaction. A sale
+// left behind by a failure here is on the server already: the next upload
+// finds it there unchanged and only removes it.
+void removeUploadedSales(Connection &local, QStringList &numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    try {
+        Transaction ltx(local);
+        for (const QString &no : std::as_const(numbers))
+            for (const char *table : {"QTSaleOrderDetail", "QTSaleOrder", "QTSaleBook"})
+                local.execCached(QStringLiteral("DELETE FROM %1 WHERE OrderNo = :no").arg(QLatin1String(table)),
+                                 orderKey(no))
+                    .finish();
+        ltx.commit();
+    } catch (const std::exception &) {
+        // Left for the next upload, as said above.
+    }
+    numbers.clear();
+}
+
+} // namespace
+
 QStringList UploadLocalSales()
 {
+    const LocalUploadLock lock;
     Connection &server = dm().conServer;
     Connection &local = dm().conClient;
-    QStringList numbers;
-    {
-        QSqlQuery q = local.exec(QStringLiteral("SELECT OrderNo FROM QTSaleOrder ORDER BY OrderNo"));
-        while (q.next())
-            numbers << q.value(0).toString();
-    }
+    // Every local sale in three reads.
+    const RowSet headers = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder ORDER BY OrderNo"));
+    const QHash<QString, RowSet> linesBySale =
+        rowsBySale(readRows(local, QStringLiteral("SELECT * FROM QTSaleOrderDetail ORDER BY OrderNo, SerialNo")));
+    const QHash<QString, RowSet> booksBySale = rowsBySale(readRows(local, QStringLiteral("SELECT * FROM QTSaleBook")));
+    const int headerNo = headers.indexOf(QStringLiteral("OrderNo"));
     QStringList failed;
-    for (const QString &no : numbers) {
+    QStringList uploaded;
+    for (int i = 0; i < headers.size(); ++i) {
+        const QString no = headers.rows.at(i).at(headerNo).toString();
+        const RowSet header{headers.columns, {headers.rows.at(i)}};
+        const RowSet lines = linesBySale.value(no);
+        const RowSet book = booksBySale.value(no);
         try {
-            const RowSet header = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
-            const RowSet lines =
-                readRows(local, QStringLiteral("SELECT * FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(no));
-            const RowSet book = readRows(local, QStringLiteral("SELECT * FROM QTSaleBook WHERE OrderNo = :no"), orderKey(no));
             CardBasis basis;
             bool voucherMarked = false;
             if (book.size() > 0) {
@@ -338,19 +384,40 @@ QStringList UploadLocalSales()
             QTShowHintMsg(tr("上传销售单[") + no + tr("]失败！"));
             continue;
         }
-        try {
-            Transaction ltx(local);
-            local.execUpdate(QStringLiteral("DELETE FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(no));
-            local.execUpdate(QStringLiteral("DELETE FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(no));
-            local.execUpdate(QStringLiteral("DELETE FROM QTSaleBook WHERE OrderNo = :no"), orderKey(no));
-            ltx.commit();
-        } catch (const std::exception &) {
-            // The sale is on the server; the next upload recognises it and removes it here.
-        }
+        uploaded << no;
+        if (uploaded.size() >= 500)
+            removeUploadedSales(local, uploaded);
     }
+    removeUploadedSales(local, uploaded);
     // Book rows of sales stored online are only needed while their payment may be retried.
     local.execUpdate(QStringLiteral("DELETE FROM QTSaleBook WHERE COALESCE(Uploaded, 0) = 1"));
     return failed;
+}
+
+namespace {
+
+int g_uploadDepth = 0;
+
+} // namespace
+
+LocalUploadLock::LocalUploadLock()
+{
+    if (g_uploadDepth++ > 0)
+        return;
+    const ConnectParams &p = dm().conClient.params();
+    m_file = std::make_unique<QLockFile>(QDir(p.dataFolder).filePath(p.database + QStringLiteral(".upload.lock")));
+    // Held only while this process lives: a lock left by a killed till is taken over.
+    m_file->setStaleLockTime(0);
+    if (!m_file->tryLock(120000)) {
+        m_file.reset();
+        --g_uploadDepth;
+        raiseTillError(tr("本机数据正在由另一个程序上传，请稍后再试！"), {}, ErrorKind::Refused);
+    }
+}
+
+LocalUploadLock::~LocalUploadLock()
+{
+    --g_uploadDepth;
 }
 
 bool SaveHaltOrder(const SaleBill &bill)
@@ -371,8 +438,28 @@ bool SaveHaltOrder(const SaleBill &bill)
 bool LoadHaltOrder(SaleBill &bill, const QString &orderNo)
 {
     Connection &local = dm().conClient;
-    const RowSet lines = readRows(
-        local, QStringLiteral("SELECT * FROM QTHalSaleOrderDetail WHERE OrderNo = :no ORDER BY SerialNo"), orderKey(orderNo));
+    RowSet lines;
+    bool held = false;
+    try {
+        // The held bill leaves the held tables before it reaches the screen:
+        // a number that is not held (taken meanwhile, or never held) loads
+        // nothing, and a bill is never both on screen and held.
+        Transaction tx(local);
+        lines = readRows(local, QStringLiteral("SELECT * FROM QTHalSaleOrderDetail WHERE OrderNo = :no ORDER BY SerialNo"),
+                         orderKey(orderNo));
+        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrderDetail WHERE OrderNo = :no"), orderKey(orderNo));
+        held = !orderNo.trimmed().isEmpty()
+               && local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrder WHERE OrderNo = :no"), orderKey(orderNo)) == 1;
+        if (held)
+            tx.commit();
+    } catch (const std::exception &e) {
+        prompts().message(tr("取单失败！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
+        return false;
+    }
+    if (!held) {
+        QTShowHintMsg(tr("挂单[") + orderNo + tr("]不存在，可能已被取走！"));
+        return false;
+    }
     bill.header.OrderNo = orderNo;
     bill.header.OrderDate = QDateTime::currentDateTime();
     for (int i = 0; i < lines.size(); ++i) {
@@ -399,15 +486,6 @@ bool LoadHaltOrder(SaleBill &bill, const QString &orderNo)
         setLineQuantity(l, dec("Quantity"));
         bill.lines.append(l);
         bill.current = int(bill.lines.size()) - 1;
-    }
-    try {
-        Transaction tx(local);
-        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrderDetail WHERE OrderNo = :no"), orderKey(orderNo));
-        local.execUpdate(QStringLiteral("DELETE FROM QTHalSaleOrder WHERE OrderNo = :no"), orderKey(orderNo));
-        tx.commit();
-    } catch (const std::exception &e) {
-        prompts().message(tr("取单失败！原因：") + errorText(e), tr("错误！"), TillPrompts::Icon::Error);
-        return false;
     }
     CalcSaleTotals(bill);
     return true;

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QLockFile;
+
 namespace tolvex::pos {
 
 // What a sale's card totals and points are counted from: the card's kind
@@ -43,6 +47,20 @@ void raisePromotionQuotas(Connection &conn, const QList<SaleLine> &lines);
 // transaction; a sale the server holds with the same content is only removed
 // locally; a different sale under the same number is reported as a conflict
 // and kept. Returns the numbers that failed (each reported).
+// One upload of a local store at a time, across processes: a second one
+// waits for the first (two minutes at most, then it is refused) and then
+// finds only what is left. Nested uses in one process share the first.
+class LocalUploadLock
+{
+public:
+    LocalUploadLock();
+    ~LocalUploadLock();
+    LocalUploadLock(const LocalUploadLock &) = delete;
+    LocalUploadLock &operator=(const LocalUploadLock &) = delete;
+
+private:
+    std::unique_ptr<QLockFile> m_file;
+};
 QStringList UploadLocalSales();
 
 // Held sales (local store only).

@@ -137,6 +137,7 @@ void DownloadWholeTable(const QString &table, const QString &keyColumn)
 
 int UploadLocalData()
 {
+    const LocalUploadLock lock;
     Connection &server = dm().conServer;
     Connection &local = dm().conClient;
     const qint64 sales = local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")).toLongLong();

@@ -8,6 +8,8 @@
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
 
+#include "foundation/session/Edition.h"
+#include "foundation/session/QtTranslations.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QCoreApplication::translate("QTVelko", "Velko商务管理POS系统"));
     AppPaths::initialise(QStringLiteral("QTVELKO_HOME"));
     setPrompts(std::make_shared<MessageBoxPrompts>());
+    // Qt's own texts (OK, Yes, No, Cancel) in Chinese, as in the back office.
+    installQtTranslations(currentEdition());
     int rc = 0;
     try {
         WidgetStartupScreens screens;
@@ -37,14 +41,6 @@ int main(int argc, char **argv)
             return 0;
         TfrmMain window;
         installSaleScreenHooks();
-        window.openWindow = [&window](const QString &name) {
-            if (name == QLatin1String("TfrmQTSale")) {
-                TfrmQTSale sale(&window);
-                sale.exec();
-                return;
-            }
-            QTShowHintMsg(QCoreApplication::translate("QTVelko", "该功能在本版本中尚未提供：") + name);
-        };
         window.show();
         rc = app.exec();
     } catch (const std::exception &e) {

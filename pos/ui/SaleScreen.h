@@ -93,6 +93,8 @@ public:
     QLabel *lblCashier = nullptr;
     QLabel *lblClock = nullptr;
     bool cardRateMarked = false;
+    // Whether the focus belongs to the goods field (else to the line grid).
+    bool blnGoodsFocus = true;
 
     // The screen's keys; true when the key is one of them.
     bool dispatchKey(int key, Qt::KeyboardModifiers modifiers);
@@ -116,6 +118,7 @@ private:
     // Runs an action; a lost server connection switches the till offline.
     // False when the action failed.
     bool guarded(const std::function<void()> &action);
+    bool runKey(int key, Qt::KeyboardModifiers modifiers);
     void checkDiscountField();
     void setQuantity();
     void setPrice();
@@ -136,7 +139,11 @@ private:
     void wholeDiscount();
     void selectCard();
     void showMode();
+    // Gives the focus back to where it belongs after a key's action.
+    void restoreFocus();
+    void designReceipt();
     bool m_refused = false;
+    bool m_showingBill = false;
     QTimer *m_clock = nullptr;
 };
 

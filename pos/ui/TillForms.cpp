@@ -1,6 +1,10 @@
 #include "pos/ui/TillForms.h"
 
+#include "pos/QTIniRoutines.h"
+#include "pos/TillState.h"
+
 #include "platform/AppPaths.h"
+#include "platform/core/Decimal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -143,10 +147,28 @@ QString themeFile(const QString &name)
 
 QString loadTheme(const QString &name)
 {
-    QFile f(themeFile(name));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    QString shipped;
+    for (const QString &n : themeNames())
+        if (n.compare(name == QLatin1String("suiFileTheme5") ? QStringLiteral("MSN") : name, Qt::CaseInsensitive) == 0)
+            shipped = QStringLiteral(":/pos/themes/") + n + QStringLiteral(".qss");
+    for (const QString &path : {themeFile(name), shipped}) {
+        if (path.isEmpty())
+            continue;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString::fromUtf8(f.readAll());
+    }
+    return {};
+}
+
+QString currentThemeName()
+{
+    const QString chosen =
+        QTReadIniString(till().strQTIniFile, ini::Options, QStringLiteral("Theme")).trimmed();
+    for (const QString &n : themeNames())
+        if (n.compare(chosen, Qt::CaseInsensitive) == 0)
+            return n;
+    return themeNames().first();
 }
 
 TfrmRoot::TfrmRoot(QWidget *parent)
@@ -156,7 +178,7 @@ TfrmRoot::TfrmRoot(QWidget *parent)
 
 void TfrmRoot::showEvent(QShowEvent *e)
 {
-    const QString sheet = loadTheme(QStringLiteral("MSN"));
+    const QString sheet = loadTheme(currentThemeName());
     if (!sheet.isEmpty())
         setStyleSheet(sheet);
     QDialog::showEvent(e);
@@ -245,6 +267,8 @@ QString checkInput(const QString &text, int dataType)
         static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
         if (!re.match(text).hasMatch())
             return tr("您输入的不是数值！");
+        if (!Decimal::parse(text.trimmed()))
+            return tr("数值超出范围！");
     }
     return {};
 }

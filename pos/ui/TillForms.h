@@ -22,12 +22,17 @@ public:
     bool ask(const QString &text, const QString &caption) override;
 };
 
-// The six theme names; each is the style sheet SysFile/Themes/<name>.qss of
-// the till's home folder ("suiFileTheme5" stands for "msn").
+// The six theme names; each is a style sheet shipped with the till, or the
+// file SysFile/Themes/<name>.qss of the till's home folder when there is one
+// ("suiFileTheme5" stands for "msn").
 const QStringList &themeNames();
 QString themeFile(const QString &name);
-// The style sheet of a theme; empty when its file is missing or unreadable.
+// The style sheet of a theme; empty for a name that is none of the six and
+// has no file.
 QString loadTheme(const QString &name);
+// The theme the setting Theme of [Options] names; the first (MSN) when it
+// names none of the six.
+QString currentThemeName();
 
 // Base of every till window: Enter moves to the next field (not in
 // multi-line fields, lists and tables), Esc closes, Up and Down move between

@@ -107,10 +107,13 @@ public:
     void switchMode();
     void InitFZAffiMsg();
     // Opens a window of the main window's keys by class name: the password
-    // change, the settings and an announcement ("TfrmGG:" + its number) here,
-    // the others through openWindow.
+    // change, the settings and an announcement ("TfrmGG:" + its number), then
+    // (unless openWindow takes them) the sale screen and the new card; a
+    // window not in this version gets a hint naming its key.
     void openTillWindow(const QString &name);
-    // Hook for the windows of the sale screen, the queries and the lay-bys.
+    // The caption of a main-window key whose window is not in this version.
+    static QString unbuiltWindowCaption(const QString &name);
+    // Takes the windows after the announcement instead (for tests).
     std::function<void(const QString &)> openWindow;
     // The log-in after a hand-over; default: the log-in page.
     std::function<bool()> relogin;

@@ -23,4 +23,8 @@ TEST(DemoData, LoadsOverTheSchemaOnBothServers)
               QStringLiteral("橙汁饮料"));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT g.GoodsCode FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
                                       "WHERE b.BarCode = '26901234500052'")).toString(), QStringLiteral("G005"));
+    // Every box or small-unit bar code has the price of its unit: a scan never sells at 0.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
+                                      "WHERE (b.UnitType = 2 AND COALESCE(g.BUSRefPrice, 0) <= 0) "
+                                      "OR (b.UnitType = 1 AND COALESCE(g.SUSRefPrice, 0) <= 0)")).toInt(), 0);
 }

@@ -112,6 +112,11 @@ TEST_F(SeedTest, NewAccountSetHasItsSystemRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MB_SysSet")), 1);
     // No organisation row: the first log-in creates it.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBOrgan")), 0);
+    // The customer-relations code lists start filled, so that a rebuild that
+    // copies them back from the empty books leaves none of them empty.
+    for (const char *table : {"JBClientLevel", "KHBChanceLevel", "KHBClientKind", "KHBCreditLevel", "KHBIndustry",
+                              "KHBInterviewType", "KHBSourece", "KHBStatus", "KHContactKind", "KHContactMeans"})
+        EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
 }
 
 TEST_F(SeedTest, TableListOrdersCopiesAndRebuilds)

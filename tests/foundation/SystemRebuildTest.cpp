@@ -92,11 +92,13 @@ TEST_F(SystemRebuildDb, KeepsWhatTheOptionsSayAndWritesTheDefaultRows)
         int stock;                                      // CKCurrStore quantity of G1 in S1 (-1: no row)
         bool organRemade;
     };
+    // Without base data the industries are the template's: the four shipped
+    // with the empty books and the template's own one.
     const Case cases[] = {
-        {"nothing kept", false, false, false, 0, 0, 1, 0, 0, 1, -1, -1, 0, -1, true},
+        {"nothing kept", false, false, false, 0, 0, 1, 0, 0, 5, -1, -1, 0, -1, true},
         {"base kept", true, false, false, 1, 1, 1, 0, 0, 1, 0, 0, 0, -1, false},
         {"base and opening kept", true, true, false, 1, 1, 1, 0, 2, 1, 100, 70, 300, 8, false},
-        {"operators kept", false, false, true, 0, 0, 2, 0, 0, 1, -1, -1, 0, -1, true},
+        {"operators kept", false, false, true, 0, 0, 2, 0, 0, 5, -1, -1, 0, -1, true},
         {"everything kept", true, true, true, 1, 1, 2, 1, 2, 1, 100, 70, 300, 8, false},
     };
     const int systemRows = count("SELECT COUNT(*) FROM XTSqlData");
@@ -137,8 +139,14 @@ TEST_F(SystemRebuildDb, KeepsWhatTheOptionsSayAndWritesTheDefaultRows)
             EXPECT_EQ(amount("SELECT CostPrice FROM JBGoods"), Decimal(k.opening ? 4 : 0));
             EXPECT_EQ(count("SELECT COUNT(*) FROM KHBIndustry WHERE IndustryNo = 'I9'"), 1);
         } else {
-            // The code lists came back from the template.
+            // The code lists came back from the template, none of them empty.
             EXPECT_EQ(count("SELECT COUNT(*) FROM KHBIndustry WHERE IndustryNo = 'I1'"), 1);
+            for (const char *list : {"SELECT COUNT(*) FROM JBClientLevel", "SELECT COUNT(*) FROM KHBChanceLevel",
+                                     "SELECT COUNT(*) FROM KHBClientKind", "SELECT COUNT(*) FROM KHBCreditLevel",
+                                     "SELECT COUNT(*) FROM KHBInterviewType", "SELECT COUNT(*) FROM KHBSourece",
+                                     "SELECT COUNT(*) FROM KHBStatus", "SELECT COUNT(*) FROM KHContactKind",
+                                     "SELECT COUNT(*) FROM KHContactMeans"})
+                EXPECT_GT(count(list), 0) << list;
             EXPECT_EQ(count("SELECT COUNT(*) FROM JBAccountDetail"), 3);
             EXPECT_EQ(count("SELECT COUNT(*) FROM JBExpenseType"), 2);
         }

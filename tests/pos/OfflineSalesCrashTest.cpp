@@ -48,7 +48,8 @@ TEST(TillSaleChild, DISABLED_SellOrUpload)
     const QString home = qEnvironmentVariable(kHome);
     if (home.isEmpty())
         GTEST_SKIP();
-    setPrompts(std::make_shared<RecordingPrompts>());
+    const auto recorded = std::make_shared<RecordingPrompts>();
+    setPrompts(recorded);
     AppPaths::setHome(home);
     TillState &s = till();
     s.strQTIniFile = AppPaths::file(QStringLiteral("SysFile/QTSet.ini"));
@@ -68,7 +69,12 @@ TEST(TillSaleChild, DISABLED_SellOrUpload)
         s.blnOnLine = true;
         say("uploading");
         UploadLocalData();
+        for (const QString &text : recorded->texts())
+            std::fprintf(stdout, "box: %s\n", text.toUtf8().constData());
         say("uploaded");
+        // As the program does before it ends.
+        dm().conServer.close();
+        dm().conClient.close();
         return;
     }
     s.blnOnLine = false;
@@ -101,6 +107,25 @@ protected:
                                {QLatin1String(kPhase), QLatin1String(phase)},
                                {QLatin1String(kDataFolder), serverParams().dataFolder}});
     }
+    // Shop P1, cashier A, goods G1 (with a box code) and G3, member card VIP1,
+    // on the server and in the local store; the till serves P1 as cashier A.
+    void addShopGoodsAndCard()
+    {
+        for (Connection *c : {&server(), &local()}) {
+            addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
+            addCashier(*c, QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("x"), {1, 2, 3});
+            c->exec(QStringLiteral("INSERT INTO JBGoods(GoodsNo, GoodsCode, GoodsName, BarCode, SRefPrice, CostPrice, "
+                                   "BigUnitQty, BUSRefPrice) VALUES('G1', '01234', 'A', '690001', 10, 1, 12, 100), "
+                                   "('G3', '55555', 'C', '690003', 2.5, 1, 12, 30)"));
+            c->exec(QStringLiteral("INSERT INTO JBGoodsBarCode(BarCode, GoodsNo, UnitType) VALUES('BOX-G1', 'G1', 2)"));
+            c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
+                                   "TotalSaleCount, PointTotal) VALUES('C1', 'VIP1', '普通会员卡', 0, 0, 0, 0)"));
+        }
+        TillState &s = till();
+        s.strShopNo = QStringLiteral("P1");
+        s.strShopCode = QStringLiteral("SH01");
+        s.strCashierNo = QStringLiteral("A");
+    }
     // Cuts every connection of the till's account set but the test's own.
     void cutServerConnections()
     {
@@ -115,20 +140,8 @@ protected:
 // nothing is left in the local store.
 TEST_F(OfflineSalesCrash, EverySaleReachesTheServerOnceThroughKillsAndCutConnections)
 {
-    for (Connection *c : {&server(), &local()}) {
-        addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
-        addCashier(*c, QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("x"), {1, 2, 3});
-        c->exec(QStringLiteral("INSERT INTO JBGoods(GoodsNo, GoodsCode, GoodsName, BarCode, SRefPrice, CostPrice, BigUnitQty, "
-                               "BUSRefPrice) VALUES('G1', '01234', 'A', '690001', 10, 1, 12, 100), "
-                               "('G3', '55555', 'C', '690003', 2.5, 1, 12, 30)"));
-        c->exec(QStringLiteral("INSERT INTO JBGoodsBarCode(BarCode, GoodsNo, UnitType) VALUES('BOX-G1', 'G1', 2)"));
-        c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, TotalSaleCount, "
-                               "PointTotal) VALUES('C1', 'VIP1', '普通会员卡', 0, 0, 0, 0)"));
-    }
+    addShopGoodsAndCard();
     TillState &s = till();
-    s.strShopNo = QStringLiteral("P1");
-    s.strShopCode = QStringLiteral("SH01");
-    s.strCashierNo = QStringLiteral("A");
     ASSERT_TRUE(StartOnDuty(100));
     const QString shift = s.strOnOverOrderNo;
     dm().conClient.close();
@@ -198,6 +211,54 @@ TEST_F(OfflineSalesCrash, EverySaleReachesTheServerOnceThroughKillsAndCutConnect
         points = points + salePoints(Decimal::fromVariant(cardSales.value(i, QStringLiteral("RealAmount"))), CardBasis{1, Decimal(), Decimal(1)});
     EXPECT_GT(cardSales.size(), 0);
     EXPECT_EQ(serverSum("SELECT PointTotal FROM QTCards WHERE CardsCode = 'VIP1'"), points);
+}
+
+// Two uploads of one local store at once (the till started twice): one
+// waits for the other, neither fails nor stops, and every sale reaches the
+// server once.
+TEST_F(OfflineSalesCrash, TwoUploadsOfOneLocalStoreAtOnce)
+{
+    addShopGoodsAndCard();
+    TillState &s = till();
+    s.strStoreNo = QStringLiteral("S01");
+    s.intAmountPoint = 2;
+    ASSERT_TRUE(StartOnDuty(100));
+    s.blnOnLine = false;
+    constexpr int sales = 400;
+    for (int i = 0; i < sales; ++i) {
+        SaleBill b;
+        ASSERT_TRUE(SetdtsMainValue(b));
+        if (i % 4 == 0) {
+            saleState().intCardType = 1;
+            b.header.CardCode = QStringLiteral("VIP1");
+        }
+        ASSERT_TRUE(FindGoodsOffline(b, QStringLiteral("01234"), Decimal(100), Decimal(), Decimal(1 + i % 3)));
+        CalcSaleTotals(b);
+        b.header.CashAmount = b.header.RealAmount;
+        ASSERT_TRUE(SaveSaleOrder(b, true));
+    }
+    dm().conClient.close();
+    dm().conServer.close();
+
+    const auto first = start("upload");
+    const auto second = start("upload");
+    for (const auto *child : {first.get(), second.get()}) {
+        QProcess &p = *const_cast<QProcess *>(child);
+        QByteArray out;
+        EXPECT_TRUE(waitForChildWord(p, out, "uploaded", 180000)) << out.toStdString();
+        p.waitForFinished(30000);
+        out += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_FALSE(out.contains("box:")) << out.toStdString();
+    }
+
+    ASSERT_TRUE(OpenLocalDatabase(s.strLocalStoreFile));
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")).toInt(), 0);
+    EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")).toInt(), sales);
+    EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrderDetail")).toInt(), sales);
+    EXPECT_EQ(server().scalar(QStringLiteral("SELECT TotalSaleCount FROM QTCards WHERE CardsCode = 'VIP1'")).toInt(),
+              sales / 4);
 }
 
 } // namespace tolvex::pos::test

@@ -49,7 +49,7 @@ protected:
         for (Connection *c : {&server(), &local()}) {
             addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
             addCashier(*c, QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("x"),
-                       {1, 2, 3, 8, 9, 10, 15, 18, 19});
+                       {1, 2, 3, 8, 9, 10, 11, 15, 18, 19});
             addCashier(*c, QStringLiteral("B"), QStringLiteral("002"), QStringLiteral("P1"), QStringLiteral("x"), {1, 2, 3});
             const salefixture::Goods goods[] = {{"G1", "01234", "6900000000011", "10"},
                                                 {"G2", "0123", "6900000000028", "4"},
@@ -128,11 +128,16 @@ TEST_F(Sale, GoodsEntryTable)
         {"6900000000028", 5, "G2", "1", "4", nullptr},
         {"BOX-G1", 5, "G1", "12", "8.3333", nullptr},
         {"PCS-G1", 5, "G1", "0.25", "4", nullptr},
-        {"2901234012508", 5, "G1", "1.25", "10", nullptr},
-        {"2901234012508", 4, "G2", "3.125", "4", nullptr},
-        {"3101234012508", 5, nullptr, nullptr, nullptr, "没找到该商品！"},
+        {"2901234012501", 5, "G1", "1.25", "10", nullptr},
+        {"2901234012501", 4, "G2", "3.125", "4", nullptr},
+        {"3101234012504", 5, nullptr, nullptr, nullptr, "没找到该商品！"},
         {"29012340A2508", 5, nullptr, nullptr, nullptr, "电子秤条码的金额不是数字，请检查条码！"},
-        {"2900777012508", 5, nullptr, nullptr, nullptr, "该商品的参考价为0，不能由电子秤条码算出数量！"},
+        {"2900777012504", 5, nullptr, nullptr, nullptr, "该商品的参考价为0，不能由电子秤条码算出数量！"},
+        // A wrong check digit, an amount of 0, and a code that no goods has
+        // exactly (every bar code contains "90000"): no line.
+        {"2901234012508", 5, nullptr, nullptr, nullptr, "电子秤条码的校验位不对，请检查条码！"},
+        {"2901234000003", 5, nullptr, nullptr, nullptr, "电子秤条码的金额为0，请检查条码！"},
+        {"2990000012500", 5, nullptr, nullptr, nullptr, "没找到该商品！"},
         {"no such goods", 5, nullptr, nullptr, nullptr, "没找到该商品！"},
     };
     for (bool online : {false, true}) {
@@ -437,6 +442,12 @@ TEST_F(Sale, PaymentTolerancesChangeAndTenderColumns)
         EXPECT_FALSE(m.roundOffBy(saleDec("-1")));
         EXPECT_TRUE(shown->saw(QStringLiteral("抹零金额不能为负数！")));
         EXPECT_EQ(m.dueText(), QStringLiteral("100.30"));
+        // More than the amount, or far beyond it, is refused and changes nothing.
+        for (const char *x : {"100.51", "500000000000000"}) {
+            EXPECT_FALSE(m.roundOffBy(saleDec(x))) << x;
+            EXPECT_EQ(m.dueText(), QStringLiteral("100.30")) << x;
+        }
+        EXPECT_TRUE(shown->saw(QStringLiteral("抹零金额不能大于应收款！")));
         // Too little refused, a word refused, then 5 + "100" quick cash gives 5100.
         m.setReceived(QStringLiteral("50"));
         EXPECT_EQ(m.settle(), PaymentModel::Settle::Refused);
@@ -529,6 +540,16 @@ TEST_F(Sale, HeldBillsComeBackRenumberedWithoutTheirCard)
     EXPECT_EQ(r.lines[1].GoodsNo, QStringLiteral("G3"));
     EXPECT_EQ(r.header.Amount, saleDec("12.5"));
     EXPECT_EQ(r.intSerialNo, 3);
+    // A number that is not held (taken already, or "0") loads nothing.
+    for (const QString &no : {first, QStringLiteral("0")}) {
+        SaleBill again = newBill();
+        const QString own = again.header.OrderNo;
+        shown->shown.clear();
+        EXPECT_FALSE(LoadHaltOrder(again, no));
+        EXPECT_EQ(again.header.OrderNo, own);
+        EXPECT_TRUE(again.lines.isEmpty());
+        EXPECT_TRUE(shown->saw(QStringLiteral("不存在"))) << shown->texts().join(QLatin1Char('|')).toStdString();
+    }
     // The other held bill is still there; hand-over clears it.
     EXPECT_EQ(listHaltOrders().size(), 1);
     EXPECT_TRUE(ClearHaltOrders());
@@ -639,16 +660,20 @@ TEST_F(Sale, SaleByKeyboardWithCardAndChange)
     EXPECT_NE(screen.bill.header.OrderNo, orderNo);
     EXPECT_TRUE(screen.bill.lines.isEmpty());
 
-    // Ctrl+Del needs right 19: cashier B is refused and the bill stays.
+    // Ctrl+Del asks, whoever the cashier: "No" keeps the bill, "Yes" starts a
+    // new one (cashier B holds no right 19; no right guards it).
     QTest::keyClicks(screen.edtGoods, QStringLiteral("01234"));
     QTest::keyClick(screen.edtGoods, Qt::Key_Return);
     till().strCashierNo = QStringLiteral("B");
+    shown->asked.clear();
+    shown->answers = {false};
     QTest::keyClick(screen.edtGoods, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(screen.bill.lines.size(), 1);
-    till().strCashierNo = QStringLiteral("A");
+    EXPECT_EQ(shown->asked, QStringList{QStringLiteral("您真的要删除该单吗？")});
     shown->answers = {true};
     QTest::keyClick(screen.edtGoods, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_TRUE(screen.bill.lines.isEmpty());
+    till().strCashierNo = QStringLiteral("A");
 
     // Keys on an empty bill do nothing; upload and download refuse offline.
     shown->shown.clear();
@@ -677,6 +702,165 @@ TEST_F(Sale, SaleByKeyboardWithCardAndChange)
     QTest::keyClick(screen.edtGoods, Qt::Key_Delete);
     ASSERT_EQ(screen.bill.lines.size(), 1);
     EXPECT_EQ(screen.bill.lines.at(0).GoodsNo, QStringLiteral("G1"));
+    screen.hide();
+}
+
+} // namespace tolvex::pos::test
+
+namespace tolvex::pos::test {
+
+namespace salescreen {
+
+// Clicks a row of the sale screen's grid, as the cashier does.
+void clickRow(TfrmQTSale &screen, int row)
+{
+    const QRect cell = screen.grid->visualRect(screen.grid->model()->index(row, 1));
+    QTest::mouseClick(screen.grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void enter(TfrmQTSale &screen, const char *code)
+{
+    QTest::keyClicks(screen.edtGoods, QLatin1String(code));
+    QTest::keyClick(screen.edtGoods, Qt::Key_Return);
+}
+
+} // namespace salescreen
+
+// The keys act on the row the cashier selected, not on the last line
+// entered; a value refused on the way changes nothing.
+TEST_F(Sale, KeysActOnTheSelectedLineAndRefusedValuesChangeNothing)
+{
+    useStore(false);
+    TfrmQTSale screen;
+    screen.show();
+    QApplication::processEvents();
+    struct Case
+    {
+        const char *what;
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *typed; // into the input window; nullptr: none opens
+        std::function<void(const SaleLine &)> check;
+    };
+    const Case cases[] = {
+        {"F6", 0, Qt::Key_F6, {}, "3", [](const SaleLine &l) { EXPECT_EQ(l.Amount, Decimal(30)); }},
+        {"F7", 1, Qt::Key_F7, {}, "2", [](const SaleLine &l) { EXPECT_EQ(l.Price, Decimal(2)); }},
+        {"F8", 0, Qt::Key_F8, {}, "50", [](const SaleLine &l) { EXPECT_EQ(l.Amount, Decimal(15)); }},
+        {"F9", 1, Qt::Key_F9, {}, nullptr, [](const SaleLine &l) { EXPECT_EQ(l.Memo, QStringLiteral("【赠品】")); }},
+        {"Ctrl+N", 0, Qt::Key_N, Qt::ControlModifier, "x",
+         [](const SaleLine &l) { EXPECT_EQ(l.Memo, QStringLiteral("x")); }},
+        {"Ctrl+T", 0, Qt::Key_T, Qt::ControlModifier, nullptr,
+         [](const SaleLine &l) { EXPECT_EQ(l.Quantity, Decimal(-3)); }},
+    };
+    for (const char *code : {"01234", "0123", "55555"})
+        salescreen::enter(screen, code);
+    ASSERT_EQ(screen.bill.lines.size(), 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        salescreen::clickRow(screen, c.row);
+        ASSERT_EQ(screen.bill.current, c.row);
+        const QList<SaleLine> before = screen.bill.lines;
+        const QString name = c.key == Qt::Key_N ? QStringLiteral("frmInputText") : QStringLiteral("frmInputNumber");
+        const QString typed = c.typed ? QLatin1String(c.typed) : QString();
+        KeyboardScript input(c.typed ? QList<KeyboardScript::Step>{{name, [typed](QWidget *w) {
+                                                                        typeInto(w, "suiEdtInput", typed, true);
+                                                                    }}}
+                                     : QList<KeyboardScript::Step>{});
+        QTest::keyClick(screen.grid, c.key, c.mods);
+        EXPECT_TRUE(input.done());
+        c.check(screen.bill.lines.at(c.row));
+        // The last line entered stays as it was.
+        EXPECT_EQ(screen.bill.lines.at(2).Quantity, before.at(2).Quantity);
+        EXPECT_EQ(screen.bill.lines.at(2).Memo, before.at(2).Memo);
+        EXPECT_EQ(screen.grid->currentRow(), c.row);
+    }
+
+    // A quantity beyond the range, a discount out of 1..100: the line keeps
+    // its quantity and amount.
+    struct Refusal
+    {
+        Qt::Key key;
+        const char *typed;
+        const char *hint;
+    };
+    for (const Refusal &r : {Refusal{Qt::Key_F6, "500000000000000", "数值超出范围！"},
+                             Refusal{Qt::Key_F7, "500000000000000", "数值超出范围！"},
+                             Refusal{Qt::Key_F8, "150", "折扣必须在1-100之间 ！"}}) {
+        SCOPED_TRACE(r.typed);
+        salescreen::clickRow(screen, 1);
+        const SaleLine before = screen.bill.lines.at(1);
+        shown->shown.clear();
+        const QString typed = QLatin1String(r.typed);
+        KeyboardScript input({{QStringLiteral("frmInputNumber"),
+                               [typed](QWidget *w) { typeInto(w, "suiEdtInput", typed, true); }}});
+        QTest::keyClick(screen.grid, r.key);
+        EXPECT_TRUE(input.done());
+        EXPECT_TRUE(shown->saw(QString::fromUtf8(r.hint))) << shown->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(screen.bill.lines.at(1).Quantity, before.Quantity);
+        EXPECT_EQ(screen.bill.lines.at(1).Price, before.Price);
+        EXPECT_EQ(screen.bill.lines.at(1).Discount, before.Discount);
+        EXPECT_EQ(screen.bill.lines.at(1).Amount, before.Amount);
+    }
+
+    // Del removes the selected line.
+    salescreen::clickRow(screen, 0);
+    QTest::keyClick(screen.grid, Qt::Key_Delete);
+    ASSERT_EQ(screen.bill.lines.size(), 2);
+    EXPECT_EQ(screen.bill.lines.at(0).GoodsNo, QStringLiteral("G2"));
+    EXPECT_EQ(screen.bill.lines.at(1).GoodsNo, QStringLiteral("G3"));
+    screen.hide();
+}
+
+// A bill held with F10 comes back with F11 under its own number: the picker
+// shows the held bills as they are, and the sale is stored under that number.
+TEST_F(Sale, HeldBillComesBackByKeysUnderItsNumber)
+{
+    useStore(false);
+    TfrmQTSale screen;
+    screen.show();
+    QApplication::processEvents();
+    salescreen::enter(screen, "01234");
+    salescreen::enter(screen, "0123");
+    const QString held = screen.bill.header.OrderNo;
+    shown->answers = {true};
+    QTest::keyClick(screen.edtGoods, Qt::Key_F10);
+    ASSERT_TRUE(screen.bill.lines.isEmpty());
+    ASSERT_NE(screen.bill.header.OrderNo, held);
+
+    QStringList row;
+    int lines = 0;
+    KeyboardScript picker({{QStringLiteral("frmHaltSaleOrder"), [&row, &lines](QWidget *w) {
+                                auto *orders = w->findChild<QTableWidget *>();
+                                for (int c = 0; c < orders->columnCount(); ++c)
+                                    row << (orders->item(0, c) ? orders->item(0, c)->text() : QString());
+                                QApplication::processEvents();
+                                const auto grids = w->findChildren<QTableWidget *>();
+                                lines = grids.size() > 1 ? grids.at(1)->rowCount() : -1;
+                                key(Qt::Key_Return);
+                            }}});
+    QTest::keyClick(screen.edtGoods, Qt::Key_F11);
+    ASSERT_TRUE(picker.done());
+    ASSERT_EQ(row.size(), 5);
+    EXPECT_EQ(row.at(0), held);
+    EXPECT_EQ(row.at(4), QStringLiteral("14"));
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(screen.bill.header.OrderNo, held);
+    EXPECT_EQ(screen.lblTotalAmount->text(), QStringLiteral("14"));
+    ASSERT_EQ(screen.bill.lines.size(), 2);
+    // The goods field has the focus again.
+    EXPECT_EQ(screen.focusWidget(), screen.edtGoods);
+
+    KeyboardScript payment({{QStringLiteral("frmQTXSPay"), [](QWidget *w) {
+                                 typeInto(w, "edtReceived", QStringLiteral("20"), true);
+                             }}});
+    QTest::keyClick(screen.edtGoods, Qt::Key_F12);
+    EXPECT_TRUE(payment.done());
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = :n"),
+                             {{QStringLiteral("n"), held}}).toInt(),
+              1);
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = '0'")).toInt(), 0);
+    EXPECT_FALSE(HasHaltOrders());
     screen.hide();
 }
 

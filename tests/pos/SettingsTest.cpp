@@ -6,11 +6,14 @@
 #include "pos/QTIniRoutines.h"
 #include "pos/TillSettings.h"
 #include "pos/ui/TillDialogs.h"
+#include "pos/ui/TillForms.h"
 
 #include "platform/settings/IniFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSet>
 #include <QTableView>
 
 namespace tolvex::pos::test {
@@ -312,6 +315,27 @@ TEST_F(TillDialogs, UserKeysAreRecordedAsTextAndKeptOnlyWhenSaved)
     table.apply(local());
     EXPECT_EQ(stored("SaleEmployee"), QString());
     EXPECT_EQ(local().scalar(QStringLiteral("SELECT COUNT(*) FROM FuncKeySet WHERE NewKeyString <> ''")).toInt(), 0);
+}
+
+// The six looks: the setting Theme of [Options] picks one of six shipped
+// style sheets, each its own; a name that is none of them takes the first.
+TEST_F(TillTest, EachThemeSettingGivesTheWindowsItsOwnStyleSheet)
+{
+    QSet<QString> sheets;
+    for (const QString &name : themeNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QTWriteIniValues(iniFile(), {{ini::Options, QStringLiteral("Theme"), name}});
+        EXPECT_EQ(currentThemeName(), name);
+        TfrmRootInput window;
+        window.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(window.styleSheet().isEmpty());
+        sheets.insert(window.styleSheet());
+        window.hide();
+    }
+    EXPECT_EQ(sheets.size(), 6);
+    QTWriteIniValues(iniFile(), {{ini::Options, QStringLiteral("Theme"), QStringLiteral("Purple")}});
+    EXPECT_EQ(currentThemeName(), QStringLiteral("MSN"));
 }
 
 } // namespace tolvex::pos::test

@@ -1,0 +1,130 @@
+#include "pos/ui/SaleScreen.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tolvex::pos {
+
+TfrmQTXSPay::TfrmQTXSPay(SaleBill &bill, const Decimal &cardPayAmount, const Decimal &cashAmount, QWidget *parent)
+    : TfrmRootDialog(parent), model(bill, cardPayAmount, cashAmount)
+{
+    setObjectName(QStringLiteral("frmQTXSPay"));
+    setWindowTitle(tr("Gathering"));
+    auto *grid = new QGridLayout(this);
+    QFont big = font();
+    big.setPointSize(20);
+    auto field = [&](const QString &caption, int row, const char *name) {
+        auto *l = new QLabel(caption);
+        l->setFont(big);
+        auto *e = new QLineEdit;
+        e->setObjectName(QLatin1String(name));
+        e->setFont(big);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(e, row, 1, 1, 3);
+        return e;
+    };
+    edtDue = field(tr("应收款:"), 0, "edtDue");
+    edtDue->setReadOnly(true);
+    edtReceived = field(tr("实收款:"), 1, "edtReceived");
+    edtChange = field(tr("找零:"), 2, "edtChange");
+    edtChange->setReadOnly(true);
+    edtReceived->setReadOnly(model.receivedReadOnly());
+    const QStringList pad{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10"),
+                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("20"),
+                          QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("50"),
+                          QStringLiteral("0"), QStringLiteral("."), QStringLiteral("Del"), QStringLiteral("100")};
+    for (int i = 0; i < pad.size(); ++i) {
+        const QString key = pad.at(i);
+        grid->addWidget(tillButton(key, this, [this, key] {
+                            model.press(key);
+                            refresh();
+                        }),
+                        3 + i / 4, i % 4);
+    }
+    grid->addWidget(new QLabel(tr("银行卡付     [F4]")), 7, 0);
+    auto *cardHint = new QLabel(tr("储值卡  [F2]"));
+    cardHint->setVisible(model.showsCardKey());
+    grid->addWidget(cardHint, 7, 1);
+    grid->addWidget(new QLabel(tr("抹零      [F5]")), 7, 2);
+    auto *okButton = tillButton(tr("确定 [F12]"), this, [this] { ok(); });
+    okButton->setObjectName(QStringLiteral("btnOK"));
+    grid->addWidget(okButton, 8, 0, 1, 2);
+    grid->addWidget(tillButton(tr("取消 [Esc]"), this, [this] { reject(); }), 8, 2, 1, 2);
+    connect(edtReceived, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (m_updating)
+            return;
+        model.setReceived(t);
+        refresh();
+    });
+    bindScreenKeyPad({edtReceived});
+    refresh();
+    edtReceived->setFocus();
+}
+
+void TfrmQTXSPay::refresh()
+{
+    m_updating = true;
+    edtDue->setText(model.dueText());
+    if (edtReceived->text() != model.receivedText())
+        edtReceived->setText(model.receivedText());
+    edtChange->setText(model.changeText());
+    m_updating = false;
+}
+
+void TfrmQTXSPay::ok()
+{
+    switch (model.settle()) {
+    case PaymentModel::Settle::FilledIn:
+        refresh();
+        edtReceived->setFocus();
+        edtReceived->selectAll();
+        break;
+    case PaymentModel::Settle::Refused:
+        refresh();
+        edtReceived->setFocus();
+        edtReceived->selectAll();
+        break;
+    case PaymentModel::Settle::Failed:
+        break;
+    case PaymentModel::Settle::Done:
+        blnFinish = true;
+        accept();
+        break;
+    }
+}
+
+void TfrmQTXSPay::keyPressEvent(QKeyEvent *e)
+{
+    if (blnFinish) {
+        accept();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_F2:
+        if (model.cardPart())
+            refresh();
+        return;
+    case Qt::Key_F4:
+        if (model.bankPart())
+            refresh();
+        return;
+    case Qt::Key_F5:
+        if (model.roundOff())
+            refresh();
+        return;
+    case Qt::Key_F12:
+        ok();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok();
+        return;
+    default:
+        break;
+    }
+    TfrmRootDialog::keyPressEvent(e);
+}
+
+} // namespace tolvex::pos
