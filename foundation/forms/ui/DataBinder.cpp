@@ -3,17 +3,58 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/ui/Messages.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
 
 namespace tolvex {
+
+namespace {
+
+const char kNullableDateProperty[] = "tolvexNullableDate";
+
+bool isNullableDate(const QDateTimeEdit *d) { return d->property(kNullableDateProperty).toBool(); }
+
+// Opens the calendar of an empty date on today rather than on the lowest date.
+class NullDateCalendarStart : public QObject
+{
+public:
+    NullDateCalendarStart(QDateTimeEdit *edit, QCalendarWidget *calendar) : QObject(calendar), m_edit(edit)
+    {
+        calendar->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_edit && m_edit->dateTime() == m_edit->minimumDateTime()) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget *>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDateTimeEdit> m_edit;
+};
+
+} // namespace
+
+void DataBinder::makeNullableDate(QDateTimeEdit *control)
+{
+    control->setProperty(kNullableDateProperty, true);
+    control->setMinimumDate(QDate(1900, 1, 1));
+    control->setSpecialValueText(QStringLiteral(" "));
+    if (control->calendarPopup() && control->calendarWidget())
+        new NullDateCalendarStart(control, control->calendarWidget());
+}
 
 DataBinder::DataBinder(DataSet *set, QObject *parent) : QObject(parent), m_set(set)
 {
@@ -147,6 +188,8 @@ void DataBinder::load(QWidget *control)
             d->setDateTime(dt);
         else if (v.toDate().isValid())
             d->setDate(v.toDate());
+        else if (isNullableDate(d))
+            d->setDateTime(d->minimumDateTime());
     } else if (auto *s = qobject_cast<QSpinBox *>(control)) {
         s->setValue(v.toInt());
     } else if (auto *ds = qobject_cast<QDoubleSpinBox *>(control)) {
@@ -172,7 +215,7 @@ void DataBinder::write(QWidget *control)
     else if (auto *k = qobject_cast<QCheckBox *>(control))
         v = k->isChecked() ? 1 : 0;
     else if (auto *d = qobject_cast<QDateTimeEdit *>(control))
-        v = d->dateTime();
+        v = isNullableDate(d) && d->dateTime() == d->minimumDateTime() ? QVariant() : QVariant(d->dateTime());
     else if (auto *s = qobject_cast<QSpinBox *>(control))
         v = s->value();
     else if (auto *ds = qobject_cast<QDoubleSpinBox *>(control))
