@@ -47,13 +47,11 @@ const QStringList &lineHandlerFields()
     return fields;
 }
 
-// round(a x b / c), half away from zero, from the exact product.
-Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
+// round(num / den) as a decimal's raw count, half away from zero.
+Decimal roundedQuotient(__int128 num, __int128 den)
 {
-    if (c.isZero())
+    if (den == 0)
         throw DecimalError(tr("除数不能为0"));
-    const __int128 num = static_cast<__int128>(a.raw()) * b.raw();
-    const __int128 den = c.raw();
     __int128 q = num / den;
     const __int128 rest = num % den;
     if ((rest < 0 ? -rest : rest) * 2 >= (den < 0 ? -den : den))
@@ -63,24 +61,21 @@ Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
     return Decimal::fromRaw(static_cast<qint64>(q));
 }
 
+// round(a x b / c), half away from zero, from the exact product.
+Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
+{
+    return roundedQuotient(static_cast<__int128>(a.raw()) * b.raw(), c.raw());
+}
+
 // round(q x u x n / d) of four-place decimals, half away from zero, from the
 // exact product.
 Decimal exactLineAmount(const Decimal &q, const Decimal &u, const Decimal &n, const Decimal &d)
 {
-    if (d.isZero())
-        throw DecimalError(tr("除数不能为0"));
     __int128 num = 0;
     if (__builtin_mul_overflow(static_cast<__int128>(q.raw()), static_cast<__int128>(u.raw()), &num)
         || __builtin_mul_overflow(num, static_cast<__int128>(n.raw()), &num))
         throw DecimalError(tr("数值超出范围"));
-    const __int128 den = static_cast<__int128>(d.raw()) * Decimal::Scale;
-    __int128 r = num / den;
-    const __int128 rest = num % den;
-    if ((rest < 0 ? -rest : rest) * 2 >= (den < 0 ? -den : den))
-        r += ((num < 0) != (den < 0)) ? -1 : 1;
-    if (r > Decimal::MaxRaw || r < -Decimal::MaxRaw)
-        throw DecimalError(tr("数值超出范围"));
-    return Decimal::fromRaw(static_cast<qint64>(r));
+    return roundedQuotient(num, static_cast<__int128>(d.raw()) * Decimal::Scale);
 }
 
 // Chosen units = base units x num / den.
