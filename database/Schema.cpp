@@ -2,6 +2,7 @@
 
 #include "database/DatabaseResources.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RangeGuards.h"
 
 #include <QFile>
 #include <QHash>
@@ -482,6 +483,7 @@ void createAccountSchema(Connection &conn)
     Transaction tx(conn);
     for (const QString &statement : ddl)
         conn.execBatch(statement);
+    installRangeGuards(conn);
     tx.commit();
 }
 

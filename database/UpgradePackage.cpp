@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <grp.h>
@@ -242,6 +244,40 @@ QList<UpgradeStep> UpgradePackage::stepsAfter(const Decimal &version) const
         if (version < s.version)
             out << s;
     return out;
+}
+
+std::optional<Decimal> peekUpgradeVersion(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    std::optional<Decimal> newest;
+    const QString name = QStringLiteral("upgrade-peek-%1").arg(quintptr(&newest));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            if (q.exec(QStringLiteral("SELECT CurrVersion FROM XTUpgrade"))) {
+                bool readable = true;
+                while (readable && q.next()) {
+                    bool ok = false;
+                    const Decimal v = Decimal::fromVariant(q.value(0), &ok);
+                    readable = ok && !q.value(0).isNull();
+                    if (readable && (!newest || *newest < v))
+                        newest = v;
+                }
+                if (!readable)
+                    newest.reset();
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return newest;
 }
 
 QList<UpgradeStep> readUpgradeSteps(Connection &conn)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 
@@ -94,6 +95,12 @@ private:
     QString m_programVersion;
     QList<UpgradeStep> m_steps;
 };
+
+// The highest version a package at `path` names, read without the checks of
+// UpgradePackage and without running anything of it; nothing when the file is
+// missing or its version rows cannot be read. It only decides whether a
+// package is worth opening: whatever is applied comes from an UpgradePackage.
+std::optional<Decimal> peekUpgradeVersion(const QString &path);
 
 // The version rows of an account set (XTUpgrade), by version.
 QList<UpgradeStep> readUpgradeSteps(Connection &conn);

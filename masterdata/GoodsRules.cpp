@@ -342,15 +342,27 @@ AuxImportResult ImportAuxBarCodes(Connection &conn, const SheetTable &sheet)
     }
     Transaction tx(conn);
     conn.lockSection(QStringLiteral("GoodsCodes"));
-    for (const QStringList &row : sheet.rows) {
+    for (int at = 0; at < sheet.rows.size(); ++at) {
+        const QStringList &row = sheet.rows.at(at);
         const QString goodsCode = row.value(goodsCol).trimmed();
         const QString code = row.value(codeCol).trimmed();
-        const int unit = unitCol >= 0 ? row.value(unitCol).trimmed().toInt() : 0;
+        // The unit as a spreadsheet's number cell may give it ("1.0").
+        const QString unitText = unitCol >= 0 ? row.value(unitCol).trimmed() : QString();
+        int unit = 0;
+        if (!unitText.isEmpty()) {
+            const std::optional<Decimal> d = Decimal::parse(unitText);
+            if (!d || d->round(0) != *d || *d < Decimal(0) || Decimal(2) < *d) {
+                r.refused << tr("第%1行：%2的值“%3”无效，应为0、1或2")
+                                 .arg(at + 2)
+                                 .arg(sheet.titles.value(unitCol), unitText);
+                continue;
+            }
+            unit = int(d->raw() / Decimal::Scale);
+        }
         const QVariant goods = goodsCode.isEmpty() ? QVariant()
                                                    : conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE GoodsCode = :C"),
                                                                  {{QStringLiteral("C"), goodsCode}});
-        if (!goods.isValid() || goods.isNull() || code.isEmpty() || unit < 0 || unit > 2
-            || IsBarCodeUsed(conn, code, QString())) {
+        if (!goods.isValid() || goods.isNull() || code.isEmpty() || IsBarCodeUsed(conn, code, QString())) {
             ++r.skipped;
             continue;
         }

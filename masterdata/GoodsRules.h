@@ -107,6 +107,9 @@ struct AuxImportResult
     int added = 0;
     int skipped = 0;
     QString error; // a sheet without the columns
+    // Rows refused for a value that cannot be read, each naming its row,
+    // column and value; nothing of such a row is written.
+    QStringList refused;
 };
 AuxImportResult ImportAuxBarCodes(Connection &conn, const SheetTable &sheet);
 

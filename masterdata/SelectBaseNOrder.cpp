@@ -6,6 +6,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
+#include <QSqlQuery>
+
 #include <array>
 
 namespace tolvex {
@@ -84,7 +86,28 @@ int FindLookupRows(Connection &conn, LookupKind kind, const QString &field, cons
     QString sql;
     QVariantMap params;
     if (kind == LookupKind::Goods && column.compare(QLatin1String("BarCode"), Qt::CaseInsensitive) == 0) {
-        // A scanned code is a goods' main bar code or one of its auxiliary codes.
+        // A scanned code is a goods' main bar code or one of its auxiliary
+        // codes. The goods it names are found first by a statement the
+        // connection keeps prepared (a scan is the commonest look-up); one
+        // goods is then read by its key.
+        QStringList goods;
+        {
+            QSqlQuery &q = conn.execCached(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE BarCode = :Code1 "
+                                                          "UNION SELECT GoodsNo FROM JBGoodsBarCode WHERE BarCode = :Code2"),
+                                           {{QStringLiteral("Code1"), value}, {QStringLiteral("Code2"), value}});
+            while (q.next() && goods.size() < 2)
+                goods << q.value(0).toString();
+            q.finish();
+        }
+        if (goods.isEmpty()) {
+            ds.open(conn, head + QStringLiteral("1=0"));
+            return 0;
+        }
+        if (goods.size() == 1) {
+            ds.open(conn, head + QStringLiteral("(") + condition + QStringLiteral(") AND a.GoodsNo = :Key"),
+                    {{QStringLiteral("Key"), goods.first()}});
+            return ds.recordCount();
+        }
         sql = head + QStringLiteral("(") + condition
               + QStringLiteral(") AND a.GoodsNo IN (SELECT GoodsNo FROM JBGoods WHERE BarCode = :Code1 "
                                "UNION SELECT GoodsNo FROM JBGoodsBarCode WHERE BarCode = :Code2)");

@@ -162,9 +162,12 @@ TypeSaveResult SaveTypeChange(Connection &conn, const TypeTreeSpec &spec, const 
     TypeSaveResult r;
     rec.code = rec.code.trimmed();
     rec.name = rec.name.trimmed();
+    Transaction tx(conn);
+    // An emptied code gets the next one, as a new type does.
+    if (rec.code.isEmpty())
+        rec.code = GetNextCode(conn, S(spec.table), S(spec.codeField), 3);
     if (refuseEmpty(rec, r))
         return r;
-    Transaction tx(conn);
     if (IsSystemType(conn, spec, key)) {
         r.message = tr("该科目系统默认,不能修改!");
         return r;

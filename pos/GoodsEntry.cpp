@@ -359,9 +359,17 @@ std::optional<ScaleCode> parseScaleCode(const QString &text, int prefix, int cod
 }
 
 Decimal GetGoodsSalePrice(Connection &conn, GoodsRow &g, const SaleBill &bill, const Decimal &quantity,
-                          int &priceFlag)
+                          int &priceFlag, std::optional<Decimal> *unitPrice)
 {
     priceFlag = 0;
+    std::optional<Decimal> ownUnitPrice;
+    if (!unitPrice)
+        unitPrice = &ownUnitPrice;
+    unitPrice->reset();
+    auto perUnit = [&](const Decimal &price) {
+        *unitPrice = price;
+        return divideByUnit(price, g);
+    };
     if (!g.pricingRead) {
         loadPricing(conn, g);
         if (!g.pricingRead)
@@ -418,18 +426,18 @@ Decimal GetGoodsSalePrice(Connection &conn, GoodsRow &g, const SaleBill &bill, c
         if (g.UnitRate == Decimal(1) && !g.MemberPrice.isZero())
             price = g.MemberPrice;
         else if (g.UnitRate < Decimal(1) && !g.SUMemberPrice.isZero())
-            price = divideByUnit(g.SUMemberPrice, g);
+            price = perUnit(g.SUMemberPrice);
         else if (g.UnitRate > Decimal(1) && !g.BMemberPrice.isZero())
-            price = divideByUnit(g.BMemberPrice, g);
+            price = perUnit(g.BMemberPrice);
         if (!price.isZero())
             priceFlag = 2;
     }
     if (price.isZero()) {
         priceFlag = 0;
         if (g.UnitRate < Decimal(1))
-            price = divideByUnit(g.SUSRefPrice, g);
+            price = perUnit(g.SUSRefPrice);
         else if (g.UnitRate > Decimal(1))
-            price = divideByUnit(g.BUSRefPrice, g);
+            price = perUnit(g.BUSRefPrice);
         else
             price = g.SRefPrice;
     }
@@ -445,12 +453,15 @@ void AddGoodsLine(Connection &conn, SaleBill &bill, GoodsRow &g, const Decimal &
     }
     int priceFlag = 0;
     Decimal price;
+    std::optional<Decimal> unitPrice;
     const Decimal baseQty = g.unitDivisor.isZero() ? Decimal::mul(g.UnitRate, quantity)
                                                    : Decimal::div(quantity, g.unitDivisor);
-    if (!entryPrice.isZero())
+    if (!entryPrice.isZero()) {
         price = divideByUnit(entryPrice, g);
-    else
-        price = GetGoodsSalePrice(conn, g, bill, baseQty, priceFlag);
+        unitPrice = entryPrice;
+    } else {
+        price = GetGoodsSalePrice(conn, g, bill, baseQty, priceFlag, &unitPrice);
+    }
     if (price.isZero())
         QTShowHintMsg(tr("该商品价格为0！"));
     SaleLine *cur = bill.currentLine();
@@ -474,6 +485,15 @@ void AddGoodsLine(Connection &conn, SaleBill &bill, GoodsRow &g, const Decimal &
     l.PriceFlag = priceFlag;
     l.Discount = priceFlag == 1 || priceFlag == 2 ? Decimal(100) : discount;
     l.GoodsNAme = g.GoodsName;
+    // Scanned in a small or big unit at that unit's price: the amount is that
+    // price times the units scanned (2 boxes at 10.00 are 20.00, whatever the
+    // price per piece rounds to).
+    if (unitPrice && !(g.UnitRate == Decimal(1) && g.unitDivisor.isZero())) {
+        l.UnitPrice = *unitPrice;
+        l.UnitQuantity = quantity;
+        l.unitBaseNum = g.unitDivisor.isZero() ? g.UnitRate : Decimal(1);
+        l.unitBaseDen = g.unitDivisor.isZero() ? Decimal(1) : g.unitDivisor;
+    }
     if (priceFlag == 1) {
         l.Memo = tr("【促销】");
         l.GoodsNAme += l.Memo;

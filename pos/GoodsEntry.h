@@ -77,9 +77,11 @@ bool FindGoodsOffline(SaleBill &bill, const QString &text, const Decimal &discou
                       const Decimal &quantity);
 
 // Price per base unit of a new line by the promotion, member-price and
-// reference-price rules; priceFlag tells which applied.
+// reference-price rules; priceFlag tells which applied. A goods scanned in
+// its small or big unit priced by that unit's own price gives that price in
+// `unitPrice` too.
 Decimal GetGoodsSalePrice(Connection &conn, GoodsRow &goods, const SaleBill &bill, const Decimal &quantity,
-                          int &priceFlag);
+                          int &priceFlag, std::optional<Decimal> *unitPrice = nullptr);
 void AddGoodsLine(Connection &conn, SaleBill &bill, GoodsRow &goods, const Decimal &discount, const Decimal &price,
                   const Decimal &quantity);
 

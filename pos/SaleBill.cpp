@@ -73,9 +73,23 @@ QString moneyText(const Decimal &value)
     return value.round(2).toString(2);
 }
 
+namespace {
+
+// Units of a line scanned in a small or big unit for `quantity` base units.
+Decimal unitsOfLine(const SaleLine &line, const Decimal &quantity)
+{
+    if (line.unitBaseDen == Decimal(1))
+        return Decimal::div(quantity, line.unitBaseNum, Decimal::Places);
+    return Decimal::div(Decimal::mul(quantity, line.unitBaseDen, Decimal::Places), line.unitBaseNum, Decimal::Places);
+}
+
+} // namespace
+
 void recalcLine(SaleLine &line)
 {
-    const Decimal gross = Decimal::mul(line.Price, line.Quantity, Decimal::Places);
+    const bool inUnit = line.UnitPrice && line.UnitQuantity && !line.unitBaseNum.isZero();
+    const Decimal gross = inUnit ? Decimal::mul(*line.UnitPrice, *line.UnitQuantity, Decimal::Places)
+                                 : Decimal::mul(line.Price, line.Quantity, Decimal::Places);
     const Decimal amount = Decimal::div(Decimal::mul(gross, line.Discount, Decimal::Places), Decimal(100), Decimal::Places);
     line.Amount = amount.round(qBound(0, till().intAmountPoint, Decimal::Places));
     line.CKAmount = Decimal::mul(line.CKPrice, line.Quantity, Decimal::Places);
@@ -109,6 +123,8 @@ void setLineQuantity(SaleLine &line, const Decimal &quantity)
             QTShowHintMsg(tr("对不起，您没有退货的权限！"));
             l.Quantity = Decimal(1);
         }
+        if (l.UnitPrice && !l.unitBaseNum.isZero())
+            l.UnitQuantity = unitsOfLine(l, l.Quantity);
     });
 }
 
@@ -119,7 +135,11 @@ void setLineDiscount(SaleLine &line, const Decimal &discount)
 
 void setLinePrice(SaleLine &line, const Decimal &price)
 {
-    changeLine(line, [&](SaleLine &l) { l.Price = price; });
+    changeLine(line, [&](SaleLine &l) {
+        l.Price = price;
+        // A price typed per base unit replaces the unit's price.
+        l.UnitPrice.reset();
+    });
 }
 
 Decimal SumGoodsField(const QString &goodsNo, const QString &field, const QList<SaleLine> &lines)

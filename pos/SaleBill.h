@@ -34,6 +34,12 @@ struct SaleLine
     int PriceFlag = 0; // 0 ordinary, 1 promotion, 2 member price
     QString Memo;
     std::optional<Decimal> UnitQuantity;
+    // A line scanned in a small or big unit at that unit's price: the price
+    // per that unit and the base units one of it holds (unitBaseNum /
+    // unitBaseDen); the amount is the units times this price.
+    std::optional<Decimal> UnitPrice;
+    Decimal unitBaseNum = Decimal(1);
+    Decimal unitBaseDen = Decimal(1);
 };
 
 // The bill's header: the columns of QTSaleOrder the till sets.

@@ -1,5 +1,5 @@
 #include "database/Schema.h"
-#include "foundation/session/QtTranslations.h"
+#include "shared/QtTranslations.h"
 #include "foundation/session/Startup.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/admin/AdminRoutines.h"

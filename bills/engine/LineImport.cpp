@@ -382,14 +382,21 @@ bool readCsv(const QString &fileName, QList<QVariantList> &table, QString *error
     return true;
 }
 
-std::optional<Decimal> numberCell(const QVariant &v)
+// An empty cell gives no number; `unreadable` is set for a cell that holds
+// something else than a number the books can store ("1,5", NaN, 1e30).
+std::optional<Decimal> numberCell(const QVariant &v, bool *unreadable)
 {
+    *unreadable = false;
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
         return std::nullopt;
     bool ok = false;
     const Decimal d = Decimal::fromVariant(v, &ok);
-    if (!ok)
+    // Amounts are stored with 18 digits, four of them after the point.
+    static const Decimal limit = *Decimal::parse("100000000000000");
+    if (!ok || !(d.abs() < limit)) {
+        *unreadable = true;
         return std::nullopt;
+    }
     return d;
 }
 
@@ -488,7 +495,22 @@ ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &m
         return plan;
     }
     auto cell = [](const QVariantList &row, int c) { return c >= 0 && c < row.size() ? row.at(c) : QVariant(); };
+    // A number that cannot be read stops the import, naming the row, the
+    // column's title and the value: a line must not lose its quantity or
+    // price without a word.
+    QString refusal;
+    int sheetRow = 1;
+    auto number = [&](const QVariantList &row, int c) -> std::optional<Decimal> {
+        bool unreadable = false;
+        const std::optional<Decimal> d = numberCell(cell(row, c), &unreadable);
+        if (unreadable && refusal.isEmpty())
+            refusal = tr("第%1行“%2”列的值“%3”不是有效的数字！")
+                          .arg(sheetRow)
+                          .arg(sheet.titles.value(c), cell(row, c).toString());
+        return d;
+    };
     for (const QVariantList &row : sheet.rows) {
+        ++sheetRow;
         const QString goodsCode = cell(row, code).toString().trimmed();
         if (goodsCode.isEmpty() || goodsCode == total)
             continue;
@@ -498,15 +520,20 @@ ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &m
         r.baseUnit = cell(row, unit).toString().trimmed();
         r.model = cell(row, model).toString().trimmed();
         if (count) {
-            r.realQuantity = numberCell(cell(row, real));
+            r.realQuantity = number(row, real);
         } else {
-            r.quantity = numberCell(cell(row, qty));
-            r.price = numberCell(cell(row, price));
+            r.quantity = number(row, qty);
+            r.price = number(row, price);
             for (int c : {salePrice, buyPrice})
-                if (auto p = numberCell(cell(row, c)))
+                if (auto p = number(row, c))
                     r.price = p;
-            r.discount = numberCell(cell(row, discount));
-            r.taxRate = numberCell(cell(row, tax));
+            r.discount = number(row, discount);
+            r.taxRate = number(row, tax);
+        }
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = refusal;
+            return ImportPlan{};
         }
         if (memo >= 0)
             r.memo = cell(row, memo);

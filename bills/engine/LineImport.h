@@ -59,7 +59,8 @@ struct ImportPlan
 // Maps the sheet's titles (the Chinese or the English edition's) and finds
 // each row's goods by its code; rows without a code or whose code is the
 // total row's ("合计" / "Total") are left out. `error` names a missing
-// required column.
+// required column, or the first number that cannot be read (its row, the
+// column's title and the value); then the plan is empty.
 ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &moduleNo, bool english,
                       QString *error);
 

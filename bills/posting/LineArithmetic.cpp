@@ -47,13 +47,11 @@ const QStringList &lineHandlerFields()
     return fields;
 }
 
-// round(a x b / c), half away from zero, from the exact product.
-Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
+// round(num / den) as a decimal's raw count, half away from zero.
+Decimal roundedQuotient(__int128 num, __int128 den)
 {
-    if (c.isZero())
+    if (den == 0)
         throw DecimalError(tr("除数不能为0"));
-    const __int128 num = static_cast<__int128>(a.raw()) * b.raw();
-    const __int128 den = c.raw();
     __int128 q = num / den;
     const __int128 rest = num % den;
     if ((rest < 0 ? -rest : rest) * 2 >= (den < 0 ? -den : den))
@@ -63,17 +61,42 @@ Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
     return Decimal::fromRaw(static_cast<qint64>(q));
 }
 
+// round(a x b / c), half away from zero, from the exact product.
+Decimal mulDiv(const Decimal &a, const Decimal &b, const Decimal &c)
+{
+    return roundedQuotient(static_cast<__int128>(a.raw()) * b.raw(), c.raw());
+}
+
+// round(q x u x n / d) of four-place decimals, half away from zero, from the
+// exact product.
+Decimal exactLineAmount(const Decimal &q, const Decimal &u, const Decimal &n, const Decimal &d)
+{
+    __int128 num = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(q.raw()), static_cast<__int128>(u.raw()), &num)
+        || __builtin_mul_overflow(num, static_cast<__int128>(n.raw()), &num))
+        throw DecimalError(tr("数值超出范围"));
+    return roundedQuotient(num, static_cast<__int128>(d.raw()) * Decimal::Scale);
+}
+
 // Chosen units = base units x num / den.
 struct UnitFactor
 {
     Decimal num = 1;
     Decimal den = 1;
+    UnitConversion conversion() const { return {num, den}; }
     bool usable() const { return !num.isZero() && !den.isZero(); }
     Decimal toUnit(const Decimal &baseQty) const { return den == 1 ? baseQty * num : mulDiv(baseQty, num, den); }
     Decimal toBase(const Decimal &unitQty) const { return num == 1 ? unitQty * den : mulDiv(unitQty, den, num); }
     // Price per chosen unit from the price per base unit (Price / UnitRate).
     Decimal unitPrice(const Decimal &price) const { return toBase(price); }
     Decimal basePrice(const Decimal &unitPrice) const { return toUnit(unitPrice); }
+    bool isBase() const { return num == 1 && den == 1; }
+    // The amount of base units at a price per chosen unit, rounded once:
+    // baseQty x num / den x unitPrice.
+    Decimal amount(const Decimal &baseQty, const Decimal &unitPrice) const
+    {
+        return exactLineAmount(baseQty, unitPrice, num, den);
+    }
     QVariant rate() const
     {
         if (den == 1)
@@ -163,10 +186,17 @@ void setIfHas(BillLine &line, const QString &field, const Decimal &v)
         line.setNumber(field, v);
 }
 
-// Purchase or sales amount, tax and amount with tax from quantity and price.
+// Purchase or sales amount, tax and amount with tax from quantity and price:
+// a line kept in another unit than the base unit takes its amount from the
+// price of that unit (2 boxes at 10.00 come to 20.00, whatever the price per
+// piece rounds to).
 void computeAmounts(BillLine &line)
 {
-    const Decimal x = line.number(kQuantity) * line.number(kPrice);
+    Decimal x = line.number(kQuantity) * line.number(kPrice);
+    if (line.has(kUnitPrice) && !line.value(kUnitPrice).isNull()) {
+        if (const auto f = lineFactor(line); f && !f->isBase())
+            x = f->amount(line.number(kQuantity), line.number(kUnitPrice));
+    }
     const Decimal tax = mulDiv(x, line.number(kTaxRate), 100);
     for (const QString &field : {kBuyAmount, kSaleAmount}) {
         if (!line.has(field))
@@ -376,6 +406,28 @@ QStringList ChoosableUnits(const GoodsUnits &units)
     return out;
 }
 
+std::optional<UnitConversion> LineUnitConversion(const BillLine &line)
+{
+    if (const auto f = lineFactor(line))
+        return f->conversion();
+    return std::nullopt;
+}
+
+Decimal UnitConversion::toUnit(const Decimal &baseQty) const
+{
+    return UnitFactor{num, den}.toUnit(baseQty);
+}
+
+Decimal UnitConversion::amount(const Decimal &baseQty, const Decimal &unitPrice) const
+{
+    return exactLineAmount(baseQty, unitPrice, num, den);
+}
+
+QVariant UnitConversion::rate() const
+{
+    return UnitFactor{num, den}.rate();
+}
+
 QString MaxBuyPriceHint(const Decimal &maxPrice)
 {
     return tr("价格大于最高进价,最高进价为：") + maxPrice.toString();
@@ -419,8 +471,8 @@ LineOutcome CalcLine(BillLine &line, const QString &changedField, const LineCont
             CalcMixUnit(line, kUnit, ctx);
     } else if (is(kPrice)) {
         discountFromPrice(line);
-        computeAmounts(line);
         unitPriceFromPrice(line);
+        computeAmounts(line);
     } else if (is(kUnitQuantity)) {
         const auto f = lineFactor(line);
         if (!f)
@@ -449,8 +501,8 @@ LineOutcome CalcLine(BillLine &line, const QString &changedField, const LineCont
             line.setNumber(kPrice, mulDiv(line.number(kOrigPrice), discount, 100));
         else
             line.setNumber(kDiscount, 100);
-        computeAmounts(line);
         unitPriceFromPrice(line);
+        computeAmounts(line);
     } else if (is(kBuyAmount) || is(kSaleAmount)) {
         const Decimal qty = line.number(kQuantity);
         if (qty.isZero())
@@ -565,6 +617,7 @@ LineOutcome ApplyLineUnit(BillLine &line, const GoodsUnits &units, const LineCon
         return {};
     if (reference.isZero()) {
         line.setNumber(kUnitPrice, f->unitPrice(line.number(kPrice)));
+        computeAmounts(line);
         return {};
     }
     line.setNumber(kUnitPrice, reference);

@@ -120,6 +120,25 @@ struct LineOutcome
     bool ok() const { return !refused; }
 };
 
+// The unit a line is kept in, exactly: chosen units = base units x num / den
+// (a big unit of 12: 1/12; a small unit of 10 per base unit: 10/1).
+struct UnitConversion
+{
+    Decimal num = 1;
+    Decimal den = 1;
+    bool isBase() const { return num == 1 && den == 1; }
+    // Quantity in the chosen unit, rounded once.
+    Decimal toUnit(const Decimal &baseQty) const;
+    // The amount of `baseQty` base units at a price per chosen unit, rounded once.
+    Decimal amount(const Decimal &baseQty, const Decimal &unitPrice) const;
+    // UnitRate as the line stores it.
+    QVariant rate() const;
+};
+// The conversion of a line: through the goods' units it names (its BaseUnit,
+// SmallUnit, BigUnit, SmallUnitQty and BigUnitQty columns), else its UnitRate
+// (the inverse of a whole number taken as that number); none for a rate of 0.
+std::optional<UnitConversion> LineUnitConversion(const BillLine &line);
+
 // The goods' units and unit reference prices (JBGoods).
 struct GoodsUnits
 {

@@ -1,6 +1,7 @@
 #include "bills/trade/TradeCopy.h"
 
 #include "bills/engine/BillValues.h"
+#include "bills/posting/LineArithmetic.h"
 #include "bills/trade/TradeSide.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -61,14 +62,24 @@ void appendLine(DataSet &lines, const QVariantMap &src, const Decimal &qty, cons
                           "TaxRate", "Unit", "MixUnit", "UnitRate", "UnitPrice"})
         set(lines, QString::fromLatin1(c), v(src, c));
     const Decimal price = amountOf(v(src, "Price"));
-    const Decimal rate = v(src, "UnitRate").isNull() ? Decimal(1) : amountOf(v(src, "UnitRate"));
-    const Decimal buy = price * qty;
+    // The unit converts exactly, through the goods' unit figures the line
+    // carries (a rate of 1/12 read as 0.0833 would make 24 pieces 1.9992 boxes).
+    LineValues unitLine;
+    for (const char *c : {"Unit", "UnitRate", "BaseUnit", "SmallUnit", "BigUnit", "SmallUnitQty", "BigUnitQty"})
+        unitLine.addColumn(QString::fromLatin1(c), v(src, c));
+    const UnitConversion unit = LineUnitConversion(unitLine).value_or(UnitConversion{});
+    const Decimal unitQty = unit.toUnit(qty);
+    // Kept in another unit, the amount comes from that unit's price.
+    const QVariant unitPrice = v(src, "UnitPrice");
+    const Decimal buy = !unit.isBase() && !unitPrice.isNull() ? unit.amount(qty, amountOf(unitPrice)) : price * qty;
     const Decimal tax = Decimal::div(Decimal::mul(amountOf(v(src, "TaxRate")), buy), Decimal(100));
     set(lines, QStringLiteral("SerialNo"), serial);
     set(lines, QStringLiteral("Quantity"), qty.toVariant());
-    set(lines, QStringLiteral("UnitQuantity"), (qty * rate).toVariant());
+    set(lines, QStringLiteral("UnitQuantity"), unitQty.toVariant());
+    if (!unit.isBase())
+        set(lines, QStringLiteral("UnitRate"), unit.rate());
     if (lines.hasField(QStringLiteral("MixUnit")) && !v(src, "Unit").toString().isEmpty())
-        set(lines, QStringLiteral("MixUnit"), (qty * rate).toString() + v(src, "Unit").toString());
+        set(lines, QStringLiteral("MixUnit"), unitQty.toString() + v(src, "Unit").toString());
     set(lines, QStringLiteral("BuyAmount"), buy.toVariant());
     set(lines, QStringLiteral("SaleAmount"), buy.toVariant());
     set(lines, QStringLiteral("TaxAmount"), tax.toVariant());

@@ -217,11 +217,25 @@ struct BaseImport::Impl
         return no;
     }
 
-    // A text turned into the column's value; throws Error naming the column.
+    // The captions the operator knows the target's columns by.
+    QHash<QString, QString> captions;
+
+    QString captionOf(const QString &column) const
+    {
+        for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+            if (sameName(it.key(), column) && !it.value().isEmpty())
+                return it.value();
+        return column;
+    }
+
+    // A text turned into the column's value; throws Error naming the
+    // column's caption and the value.
     QVariant convert(const ColumnInfo &c, const QString &raw) const
     {
         const QString text = raw.trimmed();
-        const auto bad = [&] { return Error(ErrorKind::Validation, tr("字段%1的值“%2”无效").arg(c.name, raw)); };
+        const auto bad = [&] {
+            return Error(ErrorKind::Validation, tr("字段“%1”的值“%2”无效").arg(captionOf(c.name), raw));
+        };
         if (c.type == QLatin1String("numeric") || c.type == QLatin1String("real")) {
             if (text.isEmpty())
                 return Decimal(0).toVariant();
@@ -303,6 +317,9 @@ ImportResult BaseImport::run(const SheetTable &source, const QList<ImportMapping
         QVariant fixed;                  // Default: used where the value is empty
     };
     QList<Slot> cols;
+    d->captions.clear();
+    for (const ImportField &f : importFields(d->conn, t))
+        d->captions.insert(f.column, f.caption);
     const auto has = [&](const QString &column) {
         for (const Slot &s : cols)
             if (sameName(s.column, column))

@@ -213,11 +213,17 @@ int UpdateOldAccount(UpgradeContext ctx)
     const BusyCloser closer{ctx.busy};
     Connection &account = *ctx.account;
     try {
-        database::UpgradePackage package(ctx.packageFile);
         const QList<database::UpgradeStep> own = database::readUpgradeSteps(account);
         if (own.isEmpty())
             throw DbError(tr("帐套中没有版本记录（XTUpgrade），无法判断帐套的版本"));
         const Decimal current = own.last().version;
+        // The package is checked (its location, its digests) only when it
+        // offers something newer: a release whose books are current starts
+        // whatever folder its package lies in.
+        const std::optional<Decimal> offered = database::peekUpgradeVersion(ctx.packageFile);
+        if (offered && !(current < *offered))
+            return 1;
+        database::UpgradePackage package(ctx.packageFile);
         const QList<database::UpgradeStep> newer = package.stepsAfter(current);
         if (newer.isEmpty())
             return 1;

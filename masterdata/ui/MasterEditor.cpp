@@ -180,6 +180,8 @@ QDateEdit *MasterEditor::addDate(FormBuilder &f, const QString &label, const QSt
     d->setObjectName(QStringLiteral("dtp") + field);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    // An empty date stays empty instead of showing a made-up day.
+    DataBinder::makeNullableDate(d);
     f.add(label, d);
     binder()->bind(d, field);
     return d;
@@ -478,6 +480,18 @@ bool MasterEditor::FormKeyDown(QKeyEvent *event)
     if (m_ownSave && event->key() == Qt::Key_F5) {
         ownSaveClick();
         return true;
+    }
+    // Enter in a read-only type or person field opens its picker, as its
+    // button does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isViewMode()) {
+        QWidget *f = focusWidget();
+        for (const Picker &p : std::as_const(m_pickers)) {
+            if (p.edit && p.edit == f) {
+                const QString field = p.field;
+                pick(field);
+                return true;
+            }
+        }
     }
     return TfrmRootSet::FormKeyDown(event);
 }

@@ -301,7 +301,7 @@ void TfrmAddCardAmountEdit::chooseCard()
     bool picked = false;
     try {
         picked = FindOrSelectCards(QStringLiteral("CardsCode"), m_code->text().trimmed(),
-                                   QStringLiteral(" And a.CardType='") + cardtext::StoredValueCard + QLatin1Char('\''),
+                                   QStringLiteral("a.CardType='") + cardtext::StoredValueCard + QLatin1Char('\''),
                                    found);
     } catch (const Error &e) {
         ShowErrorMsg(e.text(), this);

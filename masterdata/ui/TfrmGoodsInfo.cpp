@@ -131,7 +131,10 @@ void TfrmGoodsInfo::importAuxBarCodes()
         ShowErrorMsg(r.error, this);
         return;
     }
-    ShowHintMsg(tr("导入完毕：新增 %1 条辅助条码，跳过 %2 行。").arg(r.added).arg(r.skipped), this);
+    QString text = tr("导入完毕：新增 %1 条辅助条码，跳过 %2 行。").arg(r.added).arg(r.skipped);
+    if (!r.refused.isEmpty())
+        text += QLatin1Char('\n') + tr("以下各行未导入：") + QLatin1Char('\n') + r.refused.join(QLatin1Char('\n'));
+    ShowHintMsg(text, this);
 }
 
 } // namespace tolvex

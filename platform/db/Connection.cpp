@@ -4,6 +4,7 @@
 #include "platform/db/DbErrorText.h"
 #include "platform/db/ExactFunctions.h"
 #include "platform/db/SqlStatements.h"
+#include "platform/db/RangeGuards.h"
 #include "platform/db/UnicodeCase.h"
 
 #include <QAtomicInt>
@@ -145,6 +146,8 @@ bool Connection::open(const ConnectParams &params)
             }
             execBatch(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; "
                                      "PRAGMA synchronous=NORMAL;"));
+            // Amounts beyond what PostgreSQL's NUMERIC holds are refused here too.
+            installRangeGuards(*this, false);
         } else {
             execBatch(QStringLiteral("SET client_min_messages=warning"));
         }

@@ -65,6 +65,11 @@ char32_t lowerOf(char32_t cp)
         return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
     if (cp > 0x10FFFF)
         return cp;
+    // The one simple mapping Qt leaves out, because the full mapping of
+    // LATIN CAPITAL LETTER I WITH DOT ABOVE is two characters; the C
+    // library, and so PostgreSQL, lower it to 'i'.
+    if (cp == 0x130)
+        return U'i';
     return QChar::toLower(cp);
 }
 
@@ -114,6 +119,8 @@ void ulower(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 } // namespace
+
+char32_t unicodeLower(char32_t cp) { return lowerOf(cp); }
 
 int compareUnicodeNoCase(const char *a, int aLength, const char *b, int bLength)
 {

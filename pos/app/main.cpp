@@ -8,8 +8,8 @@
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
 
-#include "foundation/session/Edition.h"
-#include "foundation/session/QtTranslations.h"
+#include "shared/Edition.h"
+#include "shared/QtTranslations.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
 

@@ -110,11 +110,24 @@ TEST(LineArithmetic, ChangesOfALineAsOneTable)
           {"MixUnit", "10个"}}, nullptr},
         {"quantity rounds half away from zero", "frmBuyOrder", {{"Price", "0.3333"}, {"TaxRate", "17"}},
          {"Quantity", "0.5"}, {{"BuyAmount", "0.1667"}, {"TaxAmount", "0.0283"}, {"Amount", "0.195"}}, nullptr},
-        {"unit quantity in the big unit", "frmBuyOrder", {{"Unit", "箱"}}, {"UnitQuantity", "3"},
+        {"unit quantity in the big unit", "frmBuyOrder", {{"Unit", "箱"}, {"UnitPrice", "12"}}, {"UnitQuantity", "3"},
          {{"Quantity", "36"}, {"MixUnit", "3箱"}, {"BuyAmount", "36"}}, nullptr},
+        // A line kept in boxes takes its amount from the box price, not from
+        // the price per piece held at four places (10 / 12 = 0.8333).
+        {"two boxes at 10.00 come to 20.00", "frmBuyOrder", {{"Unit", "箱"}, {"UnitQuantity", "2"}, {"TaxRate", "17"}},
+         {"UnitPrice", "10"},
+         {{"Price", "0.8333"}, {"BuyAmount", "20"}, {"TaxAmount", "3.4"}, {"Amount", "23.4"}}, nullptr},
+        {"boxes typed after the box price", "frmBuyOrder", {{"Unit", "箱"}, {"UnitPrice", "10"}, {"Price", "0.8333"}},
+         {"UnitQuantity", "3"}, {{"Quantity", "36"}, {"BuyAmount", "30"}, {"Amount", "30"}}, nullptr},
+        {"pieces typed on a box line", "frmBuyOrder", {{"Unit", "箱"}, {"UnitPrice", "10"}, {"Price", "0.8333"}},
+         {"Quantity", "30"}, {{"UnitQuantity", "2.5"}, {"BuyAmount", "25"}, {"MixUnit", "2.5箱"}}, nullptr},
+        {"discount on a box line", "frmBuyOrder", {{"Unit", "箱"}, {"OrigPrice", "1"}, {"UnitPrice", "12"}},
+         {"Discount", "90"}, {{"Price", "0.9"}, {"UnitPrice", "10.8"}, {"Amount", "21.6"}}, nullptr},
+        {"small unit price", "frmBuyOrder", {{"Unit", "包"}, {"UnitPrice", "0.5"}}, {"UnitPrice", "0.35"},
+         {{"Price", "0.7"}, {"BuyAmount", "16.8"}}, nullptr},
         {"unit price in the big unit", "frmBuyOrder", {{"Unit", "箱"}}, {"UnitPrice", "18"},
          {{"Price", "1.5"}, {"Discount", "150"}, {"BuyAmount", "36"}}, nullptr},
-        {"unit quantity in the small unit", "frmBuyOrder", {{"Unit", "包"}}, {"UnitQuantity", "10"},
+        {"unit quantity in the small unit", "frmBuyOrder", {{"Unit", "包"}, {"UnitPrice", "0.5"}}, {"UnitQuantity", "10"},
          {{"Quantity", "5"}, {"MixUnit", "10包"}}, nullptr},
         {"count bill converts into the counted quantity", "frmCKCheck",
          {{"Unit", "箱"}, {"RealQuantity", "0"}}, {"UnitQuantity", "2"}, {{"RealQuantity", "24"}, {"Quantity", "24"}}, nullptr},
@@ -209,11 +222,11 @@ TEST(LineArithmetic, ChoosingAUnit)
     line.setValue(QStringLiteral("Unit"), QStringLiteral("箱"));
     ApplyLineUnit(line, boxUnits(), ctx);
     expectLine(line, {{"UnitQuantity", "2"}, {"MixUnit", "2箱"}, {"UnitPrice", "11.5"}, {"Quantity", "24"},
-                      {"Price", "0.9583"}, {"BuyAmount", "22.9992"}});
+                      {"Price", "0.9583"}, {"BuyAmount", "23"}, {"Amount", "23"}});
     EXPECT_NEAR(line.value(QStringLiteral("UnitRate")).toDouble(), 1.0 / 12.0, 1e-12);
     line.setValue(QStringLiteral("UnitQuantity"), 3);
     CalcLine(line, QStringLiteral("UnitQuantity"), ctx);
-    expectLine(line, {{"Quantity", "36"}, {"MixUnit", "3箱"}});
+    expectLine(line, {{"Quantity", "36"}, {"MixUnit", "3箱"}, {"BuyAmount", "34.5"}});
 
     // A big unit of 0 changes nothing but the name.
     LineValues zero = purchaseLine("0");

@@ -117,6 +117,29 @@ TEST_F(LineImport, EnglishTitlesAndRefusals)
     EXPECT_TRUE(plan.rows.isEmpty());
     EXPECT_EQ(error, QStringLiteral("表中没有“商品编号”列！"));
 
+    // A number that cannot be read refuses the import, naming its row, the
+    // column's title and the value, instead of leaving the line's own.
+    const struct
+    {
+        const char *csv;
+        const char *message;
+    } unreadable[] = {
+        {"商品编号,数量,单价\nA001,1e30,2\n", "第2行“数量”列的值“1e30”不是有效的数字！"},
+        {"商品编号,数量,单价\nA001,1,NaN\n", "第2行“单价”列的值“NaN”不是有效的数字！"},
+        {"商品编号,数量,折扣\nA001,2,90\nA002,\"1,5\",90\n", "第3行“数量”列的值“1,5”不是有效的数字！"},
+        {"商品编号,数量,税率\nA001,1,100000000000000\n", "第2行“税率”列的值“100000000000000”不是有效的数字！"},
+    };
+    for (const auto &c : unreadable) {
+        SCOPED_TRACE(c.csv);
+        const QString file = dir.filePath("unreadable.csv");
+        writeFile(file, QByteArray(c.csv));
+        ASSERT_TRUE(readSheet(file, sheet, &error)) << error.toStdString();
+        error.clear();
+        plan = planImport(conn(), sheet, QStringLiteral("frmBuyOrder"), false, &error);
+        EXPECT_TRUE(plan.rows.isEmpty());
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+    }
+
     // A file that is no spreadsheet says so.
     const QString broken = dir.filePath("broken.xlsx");
     writeFile(broken, QByteArray("not a zip"));

@@ -344,6 +344,46 @@ TEST_F(SalesPosting, DeliveriesFulfilAnOrderAndOverDeliveryIsRefused)
     EXPECT_EQ(o.error, QStringLiteral("该单引用的销售订单已终止!，不能再出库！"));
 }
 
+// A line kept in another unit is copied in that unit exactly: its quantity
+// in the unit through the goods' unit figures (not through a rate read at four
+// places) and its amount from the unit's price.
+TEST_F(SalesPosting, CopiedLinesKeepTheirUnitExactly)
+{
+    struct Case
+    {
+        const char *name;
+        const char *unit;
+        double rate;
+        const char *unitPrice;
+        const char *price;
+        const char *unitQty;
+        const char *amount;
+    };
+    const Case cases[] = {
+        {"two boxes of 12 at 10.00", "箱", 1.0 / 12.0, "10", "0.8333", "2", "20"},
+        {"48 packs of half a piece at 0.35", "包", 2, "0.35", "0.7", "48", "16.8"},
+        {"pieces at 3", "个", 1, "3", "3", "24", "72"},
+    };
+    const BillDescriptor &d = ckxsOrderDescriptor();
+    const QVariantMap header{{"InOutTypeNo", 1}, {"ClientNo", "C1"}, {"StoreNo", "K1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString order = auditedOrder(0, "24");
+        conn().exec(QStringLiteral("UPDATE XSOrderDetail SET BaseUnit = '个', SmallUnit = '包', SmallUnitQty = 2, "
+                                   "BigUnit = '箱', BigUnitQty = 12, Unit = :u, UnitRate = :r, UnitPrice = :up, "
+                                   "Price = :p, TaxRate = 0 WHERE OrderNo = :o"),
+                    {{"u", QString::fromUtf8(c.unit)}, {"r", c.rate}, {"up", dec(c.unitPrice).toVariant()},
+                     {"p", dec(c.price).toVariant()}, {"o", order}});
+        const QString copy = copiedBill(d, header, order, false);
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_EQ(lineValue("CKXSCheckDetail", copy, 1, "Quantity"), dec("24"));
+        EXPECT_EQ(lineValue("CKXSCheckDetail", copy, 1, "UnitQuantity"), dec(c.unitQty));
+        EXPECT_EQ(lineValue("CKXSCheckDetail", copy, 1, "SaleAmount"), dec(c.amount));
+        EXPECT_EQ(lineValue("CKXSCheckDetail", copy, 1, "Amount"), dec(c.amount));
+        EXPECT_EQ(Decimal::fromVariant(field("CKXSCheck", copy, "Amount")).round(4), dec(c.amount));
+    }
+}
+
 // Goods returned against an order keep the delivery they came from: the
 // order settled 清货 (its generated delivery) or the delivery that fulfilled
 // it cannot be un-audited or reversed while the return stands, and nothing

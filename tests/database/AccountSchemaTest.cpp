@@ -1,4 +1,5 @@
 #include "database/Schema.h"
+#include "platform/core/Decimal.h"
 #include "platform/db/Connection.h"
 #include "tests/common/TestDb.h"
 
@@ -106,6 +107,58 @@ TEST_F(AccountSchemaTest, StoresMoneyDatesFlagsAndPictures)
     // Dates compare as dates with bound values.
     EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM JBGoods WHERE SBeginDate < :d"),
                          {{"d", QDate(2024, 3, 2)}}).toInt(), 1);
+}
+
+// Amounts beyond NUMERIC(18,4) are refused by both servers, whether written
+// as values or computed in SQL, so that no book holds what the program
+// cannot read back.
+TEST_F(AccountSchemaTest, AmountsBeyondTheirRangeAreRefused)
+{
+    run(QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) "
+                       "VALUES ('1111000001', 'S1', 'A', 0)"));
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QVariantMap params;
+        bool refused;
+    };
+    // (The embedded server holds amounts as binary numbers: the largest it
+    // keeps apart from 10^14 is 99999999999999.98.)
+    const Case cases[] = {
+        {"the largest amount", QStringLiteral("UPDATE JBSupplier SET NeedPay = :v"), {{"v", "99999999999999.98"}}, false},
+        {"the smallest amount", QStringLiteral("UPDATE JBSupplier SET NeedPay = :v"), {{"v", "-99999999999999.98"}}, false},
+        {"ten to the fourteen", QStringLiteral("UPDATE JBSupplier SET NeedPay = :v"), {{"v", "100000000000000"}}, true},
+        {"a receipt of 6x10^14", QStringLiteral("UPDATE JBSupplier SET NeedPay = :v"), {{"v", "600000000000000"}}, true},
+        {"6x10^13", QStringLiteral("UPDATE JBSupplier SET NeedPay = :v"), {{"v", "60000000000000"}}, false},
+        {"6x10^13 more, added in SQL", QStringLiteral("UPDATE JBSupplier SET NeedPay = NeedPay + :v"),
+         {{"v", "60000000000000"}}, true},
+        {"a new row beyond the range",
+         QStringLiteral("INSERT INTO JBSupplier (SupplierNo, SupplierCode, SupplierName, PreAmount) "
+                        "VALUES ('1111000002', 'S2', 'B', :v)"),
+         {{"v", "-600000000000000"}}, true},
+        {"a price beyond the range", QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, SRefPrice) "
+                                                    "VALUES ('1111000009', 'G9', 'G', :v)"),
+         {{"v", "1e15"}}, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        bool refused = false;
+        QString reason;
+        try {
+            Transaction tx(c());
+            c().exec(k.sql, k.params);
+            tx.commit();
+        } catch (const DbError &e) {
+            refused = true;
+            reason = e.reason();
+        }
+        EXPECT_EQ(refused, k.refused) << reason.toStdString();
+    }
+    // What was refused left the row as it was.
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM JBSupplier")).toInt(), 1);
+    EXPECT_EQ(Decimal::fromVariant(c().scalar(QStringLiteral("SELECT NeedPay FROM JBSupplier"))).round(4),
+              *Decimal::parse("60000000000000"));
 }
 
 TEST_F(AccountSchemaTest, CodesNamesAndBarCodesIgnoreCase)

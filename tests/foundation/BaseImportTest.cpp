@@ -204,7 +204,11 @@ TEST_F(BaseImportDb, AMissingNameColumnStopsAndRefusedRowsAreReported)
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.added, 2);
     EXPECT_EQ(r.failed, 2);
-    EXPECT_EQ(r.lines.filter("【乙】导入失败！").size(), 1);
+    ASSERT_EQ(r.lines.filter("【乙】导入失败！").size(), 1);
+    // The reason names the column as the operator knows it, with the value.
+    const QString why = r.lines.filter("【乙】导入失败！").first();
+    EXPECT_TRUE(why.contains(QStringLiteral("“abc”"))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("SRefPrice"))) << why.toStdString();
     EXPECT_EQ(r.lines.filter("【重号】导入失败！").size(), 1);
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM JBGoods WHERE GoodsCode IN ('a1', 'a4')").toInt(), 2);
     EXPECT_EQ(conn().scalar("SELECT MAX(DownLogNo) FROM JBGoods").toInt(), 43);

@@ -447,6 +447,18 @@ TEST_F(UpgradeBooks, PackageInAFolderOthersCanWriteIsRefused)
     QFile::remove(link);
     ::chmod(folder.constData(), 0700);
     EXPECT_FALSE(database::untrustedPackageLocation(QDir(folder).filePath(QStringLiteral("missing.dat"))).isEmpty());
+
+    // Books as new as the package: nothing is applied, so nothing is checked
+    // and the log-in goes on silently wherever the package lies.
+    for (const char *version : {"5.30", "5.10"}) {
+        SCOPED_TRACE(version);
+        const QString current = buildPackage({{1, "5.00", {}, {}}, {2, version, {}, {}}});
+        ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+        messages.seen.clear();
+        EXPECT_EQ(UpdateOldAccount(context(current)), 1);
+        EXPECT_TRUE(messages.seen.isEmpty()) << messages.lastText().toStdString();
+        ::chmod(folder.constData(), 0700);
+    }
 }
 
 TEST_F(UpgradeBooks, BuilderSavesTheNewVersionAndBuildsAPackageThatOpens)

@@ -7,10 +7,14 @@
 #include "masterdata/ui/TfrmCardsInfo.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/security/PasswordHash.h"
+#include "masterdata/ui/SelectDialogs.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 
 using namespace tolvex;
@@ -217,4 +221,97 @@ TEST_F(CardMaster, CardEditorSavesANewCardAtZeroWithAHashedPassword)
     again.suibtSaveClick();
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("有效日期不能小于发卡日期！")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM QTCards WHERE CardsCode = 'N2'")), 0);
+}
+
+// The top-up window finds its card every way a person chooses it: a code
+// typed in full, a part of a code through the card picker, or the picker
+// closed without a choice; only stored-value cards are offered.
+TEST_F(CardMaster, TopUpWindowChoosesItsCardEveryWay)
+{
+    registerMasterDataWindows();
+    addCard(QStringLiteral("V1"), cardtext::StoredValueCard, "80");
+    addCard(QStringLiteral("V2"), cardtext::StoredValueCard, "5");
+    addCard(QStringLiteral("V3M"), cardtext::MemberCard);
+    TfrmAddCardAmountEdit e;
+    openEditorAsList(e, "SQLQTAddCardAmount", "QTAddCardAmount", "AddCardNo", RecordMode::New);
+    DataSet *ds = e.dtsBaseInfo();
+
+    // The whole code and Enter.
+    e.edtCardsCode()->setText(QStringLiteral("V1"));
+    emit e.edtCardsCode()->returnPressed();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(ds->value(QStringLiteral("CardsCode")).toString(), QStringLiteral("V1"));
+    EXPECT_EQ(Decimal::fromVariant(ds->value(QStringLiteral("EndAmount"))).round(4), Decimal(80));
+
+    // A part of a code: the picker lists the stored-value cards only.
+    QStringList offered;
+    test::ModalScript script;
+    script.then(QStringLiteral("frmSelectCards"), [&](QWidget *w) {
+        auto *d = static_cast<TfrmSelectCards *>(w);
+        DataSet *rows = d->dtsSelect();
+        for (int r = 0; r < rows->recordCount(); ++r)
+            offered << rows->valueAt(r, rows->fieldIndex(QStringLiteral("CardsCode"))).toString();
+        rows->locate(QStringLiteral("CardsCode"), QStringLiteral("V2"));
+        d->btSelectClick();
+    });
+    e.edtCardsCode()->setText(QStringLiteral("V"));
+    e.btnCard()->click();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("V3M"))) << offered.join(',').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("V2"))) << offered.join(',').toStdString();
+    EXPECT_EQ(ds->value(QStringLiteral("CardsCode")).toString(), QStringLiteral("V2"));
+
+    // A member card's code is no stored-value card: the picker opens, and
+    // closing it chooses nothing.
+    test::ModalScript cancel;
+    cancel.then(QStringLiteral("frmSelectCards"), [](QWidget *w) { test::clickButton(w, "btQuit"); });
+    e.edtCardsCode()->setText(QStringLiteral("V3M"));
+    e.btnCard()->click();
+    EXPECT_TRUE(cancel.finished());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_TRUE(ds->isNull(QStringLiteral("CardsCode")));
+
+    // Chosen again and topped up through the window.
+    e.edtCardsCode()->setText(QStringLiteral("V2"));
+    emit e.edtCardsCode()->returnPressed();
+    e.edtAmount()->setText(QStringLiteral("20"));
+    e.suibtSave()->click();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("冲值成功"))) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(cardAmount(QStringLiteral("V2")), Decimal(25));
+    EXPECT_EQ(history(QStringLiteral("V2")), Decimal(20));
+}
+
+// A card without a valid date or a birthday shows both empty, not a made-up
+// day, and saving it keeps them empty; a date typed is written.
+TEST_F(CardMaster, EmptyDatesOfACardStayEmpty)
+{
+    registerMasterDataWindows();
+    addCard(QStringLiteral("D1"), cardtext::MemberCard);
+    conn().exec(QStringLiteral("UPDATE QTCards SET BeginDate = NULL, BirhtDate = NULL, SendDate = '2024-05-02' "
+                               "WHERE CardsCode = 'D1'"));
+    TfrmCardsInfoEdit e;
+    openEditorAsList(e, "SQLCards", "QTCards", "CardNo", RecordMode::Edit, QStringLiteral("D1"));
+    auto *birthday = e.findChild<QDateEdit *>(QStringLiteral("dtpBirhtDate"));
+    auto *valid = e.findChild<QDateEdit *>(QStringLiteral("dtpBeginDate"));
+    auto *sent = e.findChild<QDateEdit *>(QStringLiteral("dtpSendDate"));
+    ASSERT_TRUE(birthday && valid && sent);
+    EXPECT_EQ(birthday->text().trimmed(), QString());
+    EXPECT_EQ(valid->text().trimmed(), QString());
+    EXPECT_EQ(sent->date(), QDate(2024, 5, 2));
+    e.edtPassword()->setText(QStringLiteral("1234"));
+    e.suibtSaveClick();
+    ASSERT_TRUE(messageTexts().contains(QStringLiteral("保存成功"))) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM QTCards WHERE CardsCode = 'D1' AND BeginDate IS NULL "
+                                   "AND BirhtDate IS NULL")),
+              1);
+
+    // A birthday chosen is kept.
+    TfrmCardsInfoEdit again;
+    openEditorAsList(again, "SQLCards", "QTCards", "CardNo", RecordMode::Edit, QStringLiteral("D1"));
+    again.findChild<QDateEdit *>(QStringLiteral("dtpBirhtDate"))->setDate(QDate(1990, 3, 4));
+    again.edtPassword()->setText(QStringLiteral("1234"));
+    again.suibtSaveClick();
+    EXPECT_EQ(value(QStringLiteral("SELECT BirhtDate FROM QTCards WHERE CardsCode = 'D1'")).left(10),
+              QStringLiteral("1990-03-04"));
 }

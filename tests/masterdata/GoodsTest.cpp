@@ -237,6 +237,17 @@ TEST_F(Goods, AuxiliaryCodesExportAndImportOnce)
     EXPECT_EQ(r.added, 0);
     EXPECT_EQ(r.skipped, 5);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBGoodsBarCode")), 3);
+
+    // A unit as a number cell gives it ("1.0"); one that is no unit refuses
+    // its row, naming the column and the value.
+    sheet.rows = {{"A2", "Y-4", "1.0"}, {"A2", "Y-5", "1.5"}, {"A2", "Y-6", "3"}, {"A2", "Y-7", "abc"}};
+    r = ImportAuxBarCodes(conn(), sheet);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT UnitType FROM JBGoodsBarCode WHERE BarCode = 'Y-4'")), QStringLiteral("1"));
+    ASSERT_EQ(r.refused.size(), 3);
+    EXPECT_TRUE(r.refused.at(0).contains(QStringLiteral("UnitType的值“1.5”"))) << r.refused.at(0).toStdString();
+    EXPECT_TRUE(r.refused.at(2).contains(QStringLiteral("“abc”")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JBGoodsBarCode")), 4);
     SheetTable wrong;
     wrong.titles = {QStringLiteral("Code")};
     EXPECT_FALSE(ImportAuxBarCodes(conn(), wrong).error.isEmpty());

@@ -1,11 +1,16 @@
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/ui/BaseEditors.h"
 #include "masterdata/ui/MasterList.h"
+#include "masterdata/ui/SelectDialogs.h"
 #include "platform/dataset/DataSet.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QLineEdit>
+#include <memory>
 
 #include <functional>
 #include <QTreeWidget>
@@ -114,4 +119,75 @@ TEST_F(MasterListWindow, ANewRowFromATypeNodeGetsThatType)
     EXPECT_EQ(value(QStringLiteral("SELECT TypeNo FROM JBClient WHERE ClientName = '新店'")), QStringLiteral("11110003"));
     // The list heard of the save and shows the new client under its type.
     EXPECT_EQ(codes(list.dtsBaseData()), (QStringList{"0001", "K03"}));
+}
+
+// 新增 in a list opens its editor with the focus in the editor's first field,
+// so typing starts there (never on the continue box or a button).
+TEST_F(MasterListWindow, NewRowStartsInTheEditorsFirstField)
+{
+    struct Case
+    {
+        std::function<MasterList *()> make;
+        const char *editor;
+        const char *first;
+    };
+    const Case cases[] = {
+        {[] { return new TfrmSupplierInfo; }, "frmSupplierEdit", "edtSupplierCode"},
+        {[] { return new TfrmClientInfo; }, "frmClientEdit", "edtClientCode"},
+        {[] { return new TfrmStoreInfo; }, "frmStoreEdit", "edtStoreCode"},
+        {[] { return new TfrmEmployeeInfo; }, "frmEmployeeEdit", "edtEmployeeCode"},
+        {[] { return new TfrmBrandInfo; }, "frmBrandEdit", "edtBrandCode"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.editor);
+        std::unique_ptr<MasterList> list(c.make());
+        list->show();
+        QString focused;
+        test::ModalScript script;
+        script.then(QString::fromLatin1(c.editor), [&](QWidget *w) {
+            QWidget *f = w->focusWidget();
+            focused = f ? f->objectName() : QStringLiteral("<none>");
+            test::clickButton(w, "suibtCancel");
+        });
+        list->bAddExecute();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(focused, QString::fromLatin1(c.first));
+    }
+}
+
+// Enter in a read-only type or person field opens its picker, as the button
+// beside it does; the person picked is written.
+TEST_F(MasterListWindow, EnterInATypeOrPersonFieldOpensItsPicker)
+{
+    conn().exec(QStringLiteral("INSERT INTO JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag, StopFlag) "
+                               "VALUES ('1111000001', 'E1', '王五', 1, 0)"));
+    auto pressEnter = [](MasterEditor &e, const char *field) {
+        auto *edit = e.findChild<QLineEdit *>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isReadOnly());
+        edit->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        EXPECT_TRUE(e.FormKeyDown(&enter));
+    };
+
+    TfrmSupplierEdit supplier;
+    openEditorAsList(supplier, "SQLSupplier", "JBSupplier", "SupplierNo", RecordMode::New);
+    test::ModalScript types;
+    types.then(QStringLiteral("frmSupplierType"), [](QWidget *w) { test::clickButton(w, "btQuit"); });
+    pressEnter(supplier, "edtSupplierTypeName");
+    EXPECT_TRUE(types.finished());
+
+    TfrmStoreEdit store;
+    openEditorAsList(store, "SQLStore", "JBStore", "StoreNo", RecordMode::New);
+    test::ModalScript people;
+    people.then(QStringLiteral("frmSelectEmployee"), [](QWidget *w) {
+        auto *d = static_cast<TfrmSelect *>(w);
+        d->dtsSelect()->locate(QStringLiteral("EmployeeCode"), QStringLiteral("E1"));
+        d->btSelectClick();
+    });
+    pressEnter(store, "edtEmployeeName");
+    EXPECT_TRUE(people.finished());
+    EXPECT_EQ(store.dtsBaseInfo()->value(QStringLiteral("EmployeeNo")).toString(), QStringLiteral("1111000001"));
+    EXPECT_EQ(store.findChild<QLineEdit *>(QStringLiteral("edtEmployeeName"))->text(), QStringLiteral("王五"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
 }

@@ -72,6 +72,14 @@ TEST_F(TypeTreeRules, CodesAreUniqueIgnoringCaseAlsoWhenChanged)
     EXPECT_EQ(value(QStringLiteral("SELECT SupplierTypeName FROM JBSupplierType WHERE SupplierTypeNo = :k"), {{"k", a}}),
               QStringLiteral("甲二"));
 
+    // An emptied code on an existing type gets the next code.
+    TypeRecord emptied{QStringLiteral("  "), QStringLiteral("乙"), QString()};
+    r = SaveTypeChange(conn(), spec, b, emptied);
+    EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(emptied.code, QStringLiteral("001"));
+    EXPECT_EQ(value(QStringLiteral("SELECT SupplierTypeCode FROM JBSupplierType WHERE SupplierTypeNo = :k"), {{"k", b}}),
+              QStringLiteral("001"));
+
     TypeRecord noName{QStringLiteral("zz"), QStringLiteral("  "), QString()};
     r = SaveNewType(conn(), spec, QStringLiteral("0"), noName);
     EXPECT_EQ(r.message, QStringLiteral("名称不能为空！"));

@@ -1,5 +1,6 @@
 #include "platform/core/Decimal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/UnicodeCase.h"
 #include "tests/common/TestDb.h"
 
 #include <QDate>
@@ -266,6 +267,8 @@ TEST(Connection, CaseInsensitiveTextIgnoresCaseBeyondAscii)
         {"straße", "STRASSE", false},
         {"abc", "abd", false},
         {"苹果", "苹果", true},
+        {"İSTANBUL", "istanbul", true},
+        {"ıi", "II", false},
     };
     test::ScratchDatabase db(QStringLiteral("ci"));
     Connection &c = db.conn();
@@ -303,6 +306,60 @@ TEST(Connection, CaseInsensitiveTextIgnoresCaseBeyondAscii)
     while (q.next())
         order << q.value(0).toString();
     EXPECT_EQ(order, (QStringList{QStringLiteral("a"), QStringLiteral("apfel"), QStringLiteral("Apfel2"), QStringLiteral("B")}));
+}
+
+// The embedded server folds case exactly as PostgreSQL's lower() does, over
+// every code point: a backup of one restores on the other without two codes
+// becoming one.
+TEST(Connection, LowerCaseAgreesWithPostgresOverAllOfUnicode)
+{
+    // (QString::fromUcs4 would drop U+FEFF as a byte-order mark.)
+    const auto text = [](char32_t cp) {
+        if (!QChar::requiresSurrogates(cp))
+            return QString(QChar(char16_t(cp)));
+        const QChar pair[2] = {QChar(QChar::highSurrogate(cp)), QChar(QChar::lowSurrogate(cp))};
+        return QString(pair, 2);
+    };
+    QList<char32_t> points;
+    QString all;
+    for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        // Surrogates are no characters; U+FFFE and U+FFFF come back from the
+        // embedded driver as U+FFFD, lowered or not.
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            continue;
+        points << cp;
+        all += text(cp);
+    }
+    test::ScratchDatabase db(QStringLiteral("lowerall"));
+    Connection &c = db.conn();
+    const QString lowerFn = c.kind() == ServerKind::Postgres ? QStringLiteral("lower") : QStringLiteral("ulower");
+    const QString lowered = c.scalar(QStringLiteral("SELECT %1(CAST(:s AS TEXT))").arg(lowerFn), {{QStringLiteral("s"), all}}).toString();
+    const QList<uint> got = lowered.toUcs4();
+    ASSERT_EQ(got.size(), points.size());
+    int changed = 0;
+    QStringList disagree;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t expected = unicodeLower(points.at(i));
+        changed += expected != points.at(i);
+        if (got.at(i) != expected && disagree.size() < 20)
+            disagree << QStringLiteral("U+%1 -> U+%2, here U+%3")
+                            .arg(uint(points.at(i)), 4, 16, QLatin1Char('0'))
+                            .arg(uint(got.at(i)), 4, 16, QLatin1Char('0'))
+                            .arg(uint(expected), 4, 16, QLatin1Char('0'));
+    }
+    EXPECT_TRUE(disagree.isEmpty()) << disagree.join(QLatin1Char('\n')).toStdString();
+    // Unicode's simple lower-case mapping changes well over a thousand.
+    EXPECT_GT(changed, 1000);
+    // And the collation treats each code point it changes as its lower case.
+    for (const char32_t cp : points) {
+        const char32_t low = unicodeLower(cp);
+        if (low == cp)
+            continue;
+        const QByteArray a = text(cp).toUtf8();
+        const QByteArray b = text(low).toUtf8();
+        ASSERT_EQ(compareUnicodeNoCase(a.constData(), int(a.size()), b.constData(), int(b.size())), 0)
+            << "U+" << std::hex << uint(cp);
+    }
 }
 
 TEST(Connection, AWaitForAnotherWritersLockEndsWithAMessage)

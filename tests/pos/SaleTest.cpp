@@ -164,6 +164,47 @@ TEST_F(Sale, GoodsEntryTable)
     }
 }
 
+// A box of 12 at 100.00 costs 100.00 a box whatever the price per piece
+// rounds to (8.3333): the amount of a line scanned in a unit is that unit's
+// price times the units, also after the quantity changes.
+TEST_F(Sale, LinesScannedInAUnitCostThatUnitsPrice)
+{
+    struct Case
+    {
+        const char *text;
+        const char *scanned;  // units scanned
+        const char *typedPrice; // "0": the goods' own price
+        const char *quantity; // base units
+        const char *amount;
+        const char *newQuantity; // base units typed afterwards (F6)
+        const char *newAmount;
+    };
+    const Case cases[] = {
+        {"BOX-G1", "2", "0", "24", "200", "36", "300"},
+        {"BOX-G1", "100", "0", "1200", "10000", "600", "5000"},
+        {"BOX-G1", "2", "10", "24", "20", "30", "25"},
+        {"PCS-G1", "7", "0", "1.75", "7", "2", "8"},
+        {"01234", "3", "0", "3", "30", "4", "40"},
+    };
+    till().intAmountPoint = 4;
+    for (bool online : {false, true}) {
+        useStore(online);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " x " + c.scanned + (online ? " online" : " offline"));
+            SaleBill b = newBill();
+            ASSERT_TRUE(FindGoods(b, QString::fromLatin1(c.text), Decimal(100), saleDec(c.typedPrice), saleDec(c.scanned)));
+            ASSERT_EQ(b.lines.size(), 1);
+            EXPECT_EQ(b.lines[0].Quantity, saleDec(c.quantity));
+            EXPECT_EQ(b.lines[0].Amount, saleDec(c.amount));
+            setLineQuantity(b.lines[0], saleDec(c.newQuantity));
+            EXPECT_EQ(b.lines[0].Amount, saleDec(c.newAmount));
+            // A price typed per piece is the piece's price again.
+            setLinePrice(b.lines[0], saleDec("1"));
+            EXPECT_EQ(b.lines[0].Amount, saleDec(c.newQuantity));
+        }
+    }
+}
+
 TEST_F(Sale, SameGoodsMergesIntoTheCurrentLineButBoxesMakeNewLinesAndManyMatchesAskThePicker)
 {
     for (bool online : {false, true}) {

@@ -3,17 +3,56 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/ui/Messages.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
 
 namespace tolvex {
+
+namespace {
+
+const char kNullableDateProperty[] = "tolvexNullableDate";
+
+// Opens the calendar of an empty date on today rather than on the lowest date.
+class NullDateCalendarStart : public QObject
+{
+public:
+    NullDateCalendarStart(QDateTimeEdit *edit, QCalendarWidget *calendar) : QObject(calendar), m_edit(edit)
+    {
+        calendar->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_edit && m_edit->dateTime() == m_edit->minimumDateTime()) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget *>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDateTimeEdit> m_edit;
+};
+
+} // namespace
+
+void DataBinder::makeNullableDate(QDateTimeEdit *control)
+{
+    control->setProperty(kNullableDateProperty, true);
+    control->setMinimumDate(QDate(1900, 1, 1));
+    control->setSpecialValueText(QStringLiteral(" "));
+    if (control->calendarPopup() && control->calendarWidget())
+        new NullDateCalendarStart(control, control->calendarWidget());
+}
 
 DataBinder::DataBinder(DataSet *set, QObject *parent) : QObject(parent), m_set(set)
 {

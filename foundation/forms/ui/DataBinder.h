@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QDateTimeEdit;
 class QLineEdit;
 class QWidget;
 
@@ -32,6 +33,9 @@ public:
     // A line edit that writes its field only when editing finishes (Enter or
     // leaving the box), for boxes whose change runs a look-up.
     void bindOnFinish(QLineEdit *control, const QString &field);
+    // Lets a bound date control show and write an empty date: its lowest
+    // date stands for null and shows blank, and its calendar opens on today.
+    static void makeNullableDate(QDateTimeEdit *control);
     void unbind(QWidget *control);
     QList<QWidget *> controls() const;
     QString fieldOf(QWidget *control) const;

@@ -78,6 +78,31 @@ void TfrmRootSet::IniForm()
     }
     m_save->setEnabled(mode != RecordMode::View);
     SetEditState();
+    // Typing starts in the form, never on the buttons or the continue box
+    // below it.
+    if (QWidget *first = firstField())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TfrmRootSet::firstField() const
+{
+    QWidget *w = m_body;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == m_body || w == this)
+            return nullptr;
+        if (!m_body->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(m_body) || w->focusProxy()
+            || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (!e->isReadOnly())
+                return w;
+        } else if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+                   || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 void TfrmRootSet::SetEditState()

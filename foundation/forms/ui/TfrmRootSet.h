@@ -69,6 +69,9 @@ public:
     virtual void SaveRecord();
     // Controls enabled except in view mode.
     void SetEditState();
+    // The first control of the form that takes typing (in the order of the
+    // focus chain), or none in view mode; the focus goes there on opening.
+    QWidget *firstField() const;
 
     // The save button: checks, save, "保存成功", then a new row
     // (continue-entry ticked) or close. A failed save shows the database's

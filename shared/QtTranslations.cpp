@@ -1,4 +1,4 @@
-#include "foundation/session/QtTranslations.h"
+#include "shared/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
