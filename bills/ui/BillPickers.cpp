@@ -72,9 +72,7 @@ void exportPickerGrid(const DataGrid &grid, const QString &chosenName, QWidget *
 {
     if (chosenName.isEmpty())
         return;
-    QString file = chosenName;
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QStringLiteral(".xlsx");
+    const QString file = xlsxFileName(chosenName);
     QString error;
     // An empty list has already been told by the export.
     if (!ExportGridToXls(grid, file, &error) && grid.rowCount() > 0)

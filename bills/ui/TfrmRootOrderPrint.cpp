@@ -66,14 +66,12 @@ QString TfrmRootOrder::askExportFileName()
 
 void TfrmRootOrder::bExcelExecute()
 {
-    QString name = askExportFileName();
+    const QString name = askExportFileName();
     if (name.isEmpty())
         return;
-    if (!name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        name += QStringLiteral(".xlsx");
     ensureSpreadsheetWriter();
     QString error;
-    if (!ExportGridToXls(*m_grid, name, &error))
+    if (!ExportGridToXls(*m_grid, xlsxFileName(name), &error))
         ShowErrorMsg(error, this);
 }
 

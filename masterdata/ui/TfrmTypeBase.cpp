@@ -8,6 +8,7 @@
 #include "foundation/routines/Messages.h"
 #include "foundation/forms/ui/TypeTreeItems.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
+#include "platform/grid/GridExport.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Messages.h"
@@ -374,8 +375,7 @@ void TfrmTypeBase::bExportExecute()
     QString file = askExportFileName();
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QStringLiteral(".xlsx");
+    file = xlsxFileName(file);
     DataSet ds;
     QString error;
     try {

@@ -112,6 +112,13 @@ GridTableWriter spreadsheetWriter()
     return writerSlot();
 }
 
+QString xlsxFileName(const QString &chosen)
+{
+    if (chosen.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".xlsx");
+}
+
 bool ExportGridToXls(const DataGrid &grid, const QString &file, QString *error)
 {
     if (grid.rowCount() == 0) {

@@ -49,4 +49,8 @@ class DataGrid;
 // "没有可导出的数据" and false; a failed write gives false.
 bool ExportGridToXls(const DataGrid &grid, const QString &file, QString *error = nullptr);
 
+// The name a spreadsheet export writes: the chosen name, with ".xlsx" added
+// unless it ends so already.
+QString xlsxFileName(const QString &chosen);
+
 } // namespace tolvex

@@ -519,9 +519,7 @@ void TfrmRootReport::sortMarkingChanged()
 
 void TfrmRootReport::exportTo(const QString &fileName)
 {
-    QString file = fileName;
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QStringLiteral(".xlsx");
+    const QString file = xlsxFileName(fileName);
     QString error;
     if (!ExportGridToXls(*m_grid, file, &error) && m_grid->rowCount() > 0)
         ShowErrorMsg(error, this);

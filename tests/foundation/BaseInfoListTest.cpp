@@ -443,8 +443,8 @@ TEST_F(BaseInfoList, ExportWritesTheShownColumnsWithCostsMasked)
     l->dbgBaseInfo()->setCostColumns({QStringLiteral("Memo")});
     l->exportName = dir.filePath(QStringLiteral("stores.xlsx"));
     l->action(QStringLiteral("bExcel"))->trigger();
-    // The ending is always added.
-    const QString file = dir.filePath(QStringLiteral("stores.xlsx.xlsx"));
+    // A chosen name that ends in .xlsx is written as it stands.
+    const QString file = dir.filePath(QStringLiteral("stores.xlsx"));
     ASSERT_TRUE(QFile::exists(file)) << messageTexts().join(' ').toStdString();
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file});

@@ -10,10 +10,6 @@ namespace tolvex::test {
 const QList<ExpectedFailure> &expectedWalkFailures()
 {
     static const QList<ExpectedFailure> list = {
-        // The card top-up hands a condition with a leading "And" to the
-        // card picker (wt/master).
-        {"card top-up in the back office: near \"And\" - wt/master", {QStringLiteral("TfrmAddCardAmount")}, ".*",
-         "And"},
         // Not a fault of the program: the walk's books are one account set
         // without the catalogue the program opens at its start, which
         // "帐套选项" reads.

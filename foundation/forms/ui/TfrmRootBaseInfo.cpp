@@ -457,7 +457,7 @@ void TfrmRootBaseInfo::bExcelExecute()
     if (name.isEmpty())
         return;
     QString error;
-    const QString file = name + QStringLiteral(".xlsx");
+    const QString file = xlsxFileName(name);
     if (!ExportGridToXls(*m_grid, file, &error) && m_grid->rowCount() > 0) {
         MessageRequest r;
         r.icon = MessageIcon::Critical;
