@@ -41,30 +41,36 @@ QString saleNumberText(const RowSet &r, int row, const char *column)
     return v.isNull() ? QString() : Decimal::fromVariant(v).toString();
 }
 
-std::optional<Decimal> inputSaleNumber(QWidget *parent, const QString &caption, const QString &label)
-{
-    TfrmRootInput d(parent);
-    d.setObjectName(QStringLiteral("frmInputNumber"));
-    d.setWindowTitle(caption);
-    d.lblMsg->setText(label);
-    d.intDataType = 3;
-    d.exec();
-    if (!d.blnSave)
-        return std::nullopt;
-    return Decimal::parse(d.strResult.trimmed());
-}
+namespace {
 
-std::optional<QString> inputSaleText(QWidget *parent, const QString &caption, const QString &label)
+// The till's one-value input box: the typed text, or nothing when cancelled.
+std::optional<QString> runSaleInput(QWidget *parent, const QString &objectName, const QString &caption,
+                                    const QString &label, int dataType)
 {
     TfrmRootInput d(parent);
-    d.setObjectName(QStringLiteral("frmInputText"));
+    d.setObjectName(objectName);
     d.setWindowTitle(caption);
     d.lblMsg->setText(label);
-    d.intDataType = 2;
+    d.intDataType = dataType;
     d.exec();
     if (!d.blnSave)
         return std::nullopt;
     return d.strResult;
+}
+
+} // namespace
+
+std::optional<Decimal> inputSaleNumber(QWidget *parent, const QString &caption, const QString &label)
+{
+    const std::optional<QString> text = runSaleInput(parent, QStringLiteral("frmInputNumber"), caption, label, 3);
+    if (!text)
+        return std::nullopt;
+    return Decimal::parse(text->trimmed());
+}
+
+std::optional<QString> inputSaleText(QWidget *parent, const QString &caption, const QString &label)
+{
+    return runSaleInput(parent, QStringLiteral("frmInputText"), caption, label, 2);
 }
 
 } // namespace tolvex::pos
