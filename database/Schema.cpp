@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RangeGuards.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -447,9 +448,32 @@ QStringList schemaDdl(SchemaScope scope, const Dialect &dialect)
     return out;
 }
 
+QStringList accountViewDdl()
+{
+    initDatabaseResources();
+    QStringList out;
+    QDir dir(QStringLiteral(":/database/schema/views"));
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read view " + name.toStdString());
+        QStringList kept;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                kept << line;
+        }
+        const QString sql = kept.join(QLatin1Char('\n')).trimmed();
+        if (!sql.isEmpty())
+            out << sql;
+    }
+    return out;
+}
+
 QStringList accountSchemaDdl(const Dialect &dialect)
 {
-    return schemaDdl(SchemaScope::Account, dialect);
+    // Views come last: they read the tables above.
+    return schemaDdl(SchemaScope::Account, dialect) + accountViewDdl();
 }
 
 QStringList catalogueDdl(const Dialect &dialect)

@@ -112,6 +112,9 @@ QString columnSqlType(const SchemaColumn &column, const Dialect &dialect);
 // The till's local store is created with its mirrors and without references.
 QStringList schemaDdl(SchemaScope scope, const Dialect &dialect);
 QStringList accountSchemaDdl(const Dialect &dialect);
+// The account set's views (schema/views/*.sql, one view per file, in file
+// name order), written for both servers; part of accountSchemaDdl.
+QStringList accountViewDdl();
 QStringList catalogueDdl(const Dialect &dialect);
 QStringList tillStoreDdl();
 

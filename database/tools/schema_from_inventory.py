@@ -202,6 +202,9 @@ EXTRA_COLUMNS = {
     # what the issues took from the layers, so that returned goods go back
     'CKCostUse': [('UseNo', 'identity'), ('GoodsNo', 'text(20)'), ('LayerNo', 'int'),
                   ('Quantity', 'qty')],
+    # the retail day-end run that claimed the till bill (the cashier's Memo
+    # stays the cashier's)
+    'QTSaleOrder': [('DayEndRun', 'text(40)')],
 }
 
 # Text columns compared without regard to case (codes, names, bar codes),
@@ -422,6 +425,7 @@ INDEXES = [
     ('XTFCondition', ['ModuleNo']),
     ('XTReport', ['ModuleNo']),
     ('QTSaleOrder', ['TotalFlag']),
+    ('QTSaleOrder', ['DayEndRun']),
     ('JBGoods', ['DownLogNo']),
     # scans find goods by bar code; the unique index covers non-empty codes only
     ('JBGoods', ['BarCode']),

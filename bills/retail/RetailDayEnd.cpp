@@ -1,0 +1,525 @@
+#include "bills/retail/RetailDayEnd.h"
+
+#include "bills/engine/BillNumbers.h"
+#include "bills/posting/PostingRoutines.h"
+#include "database/procedures/StockProcedures.h"
+#include "platform/core/Error.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace tolvex::bills {
+
+namespace {
+
+QString dayEndTr(const char *text)
+{
+    return QCoreApplication::translate("tolvex::bills::RetailDayEnd", text);
+}
+
+// One summed order line.
+struct DayEndLine
+{
+    QString goodsNo;
+    QVariant price;    // as read (may be null)
+    QVariant discount; // percent; 0 or null: none
+    QVariant ckPrice;
+    QString memo;
+    Decimal quantity;
+    Decimal amount;
+    Decimal ckAmount;
+};
+
+// One sales order (sold lines) or sales return (returned lines).
+struct DayEndGroup
+{
+    QDate day;
+    QString storeNo;
+    QString employeeNo;
+    Decimal adjust;
+    QList<DayEndLine> lines;
+};
+
+using GroupKey = std::tuple<QDate, QString, QString>;
+
+Decimal decimalOf(const QVariant &v)
+{
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+QVariant nullIfEmpty(const QString &s)
+{
+    return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+}
+
+// Price before discount: Price x 100 / Discount (100 for none), 3 places.
+Decimal origPriceOf(const DayEndLine &line)
+{
+    const Decimal price = decimalOf(line.price);
+    Decimal discount = decimalOf(line.discount);
+    if (discount.isZero())
+        discount = Decimal::fromRaw(100 * 10000);
+    return Decimal::div(price * Decimal::fromRaw(100 * 10000), discount, 3);
+}
+
+QVariant bindDecimal(const Decimal &d)
+{
+    return d.toVariant();
+}
+
+struct DayEndSides
+{
+    std::map<GroupKey, DayEndGroup> sold;
+    std::map<GroupKey, DayEndGroup> returned;
+};
+
+// The run's till lines of one side, summed by day, store, sales assistant
+// and line key, in that order.
+void readDayEndLines(Connection &conn, const QString &runId, bool returned, std::map<GroupKey, DayEndGroup> &groups)
+{
+    const Dialect &d = conn.dialect();
+    const QString day = d.dateOf(QStringLiteral("o.OrderDate"));
+    const QString keys = day
+        + QStringLiteral(", COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), d.GoodsNo, d.Price, d.Discount, "
+                         "d.CKPrice, COALESCE(d.Memo, '')");
+    const QString sql =
+        QStringLiteral("SELECT %1, SUM(d.Quantity), SUM(d.Amount), SUM(d.CKAmount) "
+                       "FROM QTSaleOrderDetail d JOIN QTSaleOrder o ON o.OrderNo = d.OrderNo "
+                       "WHERE o.DayEndRun = :r AND d.GoodsNo IS NOT NULL AND d.GoodsNo <> '' "
+                       "AND COALESCE(d.Quantity, 0) %2 0 "
+                       "GROUP BY %1 ORDER BY %1")
+            .arg(keys, returned ? QStringLiteral("<") : QStringLiteral(">="));
+    QSqlQuery q = conn.exec(sql, {{QStringLiteral("r"), runId}});
+    const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
+    while (q.next()) {
+        const GroupKey key{q.value(0).toDate(), q.value(1).toString(), q.value(2).toString()};
+        DayEndGroup &g = groups[key];
+        if (g.lines.isEmpty()) {
+            g.day = std::get<0>(key);
+            g.storeNo = std::get<1>(key);
+            g.employeeNo = std::get<2>(key);
+        }
+        DayEndLine line;
+        line.goodsNo = q.value(3).toString();
+        line.price = q.value(4);
+        line.discount = q.value(5);
+        line.ckPrice = q.value(6);
+        line.memo = q.value(7).toString();
+        line.quantity = decimalOf(q.value(8)) * sign;
+        line.amount = decimalOf(q.value(9)) * sign;
+        line.ckAmount = decimalOf(q.value(10)) * sign;
+        g.lines << line;
+    }
+}
+
+// Each till bill's rounding adjustment goes once to the side of its net
+// amount (the sold side when its lines add up to 0 or more), or to the other
+// side when it has no lines of that side. A return carries it negated, as
+// it carries its amounts.
+void readDayEndAdjustments(Connection &conn, const QString &runId, DayEndSides &sides)
+{
+    const QString day = conn.dialect().dateOf(QStringLiteral("o.OrderDate"));
+    const QString line = QStringLiteral("d.GoodsNo IS NOT NULL AND d.GoodsNo <> ''");
+    const QString sql =
+        QStringLiteral("SELECT %1, COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), o.AdjustAmount, "
+                       "SUM(d.Amount), "
+                       "SUM(CASE WHEN COALESCE(d.Quantity, 0) >= 0 THEN 1 ELSE 0 END), "
+                       "SUM(CASE WHEN COALESCE(d.Quantity, 0) < 0 THEN 1 ELSE 0 END) "
+                       "FROM QTSaleOrder o JOIN QTSaleOrderDetail d ON d.OrderNo = o.OrderNo AND %2 "
+                       "WHERE o.DayEndRun = :r AND COALESCE(o.AdjustAmount, 0) <> 0 "
+                       "GROUP BY o.OrderNo, %1, COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), o.AdjustAmount")
+            .arg(day, line);
+    QSqlQuery q = conn.exec(sql, {{QStringLiteral("r"), runId}});
+    while (q.next()) {
+        const GroupKey key{q.value(0).toDate(), q.value(1).toString(), q.value(2).toString()};
+        const Decimal adjust = decimalOf(q.value(3));
+        const bool netReturned = decimalOf(q.value(4)).sign() < 0;
+        const bool hasSold = q.value(5).toInt() > 0;
+        const bool hasReturned = q.value(6).toInt() > 0;
+        const bool toReturn = netReturned ? hasReturned : !hasSold;
+        if (toReturn)
+            sides.returned[key].adjust -= adjust;
+        else
+            sides.sold[key].adjust += adjust;
+    }
+}
+
+QString takeNumber(Connection &conn, const BillEnv &env, const QString &kind)
+{
+    const QString no = takeBillNo(conn, env, kind);
+    if (no.isEmpty())
+        throw Error(ErrorKind::Refused, dayEndTr("未找到该表相关单类型名") + QStringLiteral(" ") + kind);
+    return no;
+}
+
+// What one posted group needs besides its lines.
+struct DayEndPostingFacts
+{
+    QDate checkDate; // the server's date
+    QString userName;
+    int negInFlag = 1;
+};
+
+void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFacts &facts, bool returned,
+                     DayEndGroup &g)
+{
+    const QString orderTable = returned ? QStringLiteral("XSReOrder") : QStringLiteral("XSOrder");
+    const QString orderNo = takeNumber(conn, env, orderTable);
+    const QString memoOrder = dayEndTr("零售日结单");
+    const QString memoMade = dayEndTr("由(零售)单《日结》的方式生成");
+    const QString operatorName = dayEndTr("零售收银员");
+    const QVariant store = nullIfEmpty(g.storeNo);
+    const QVariant employee = nullIfEmpty(g.employeeNo);
+
+    Decimal amount;
+    Decimal ckAmount;
+    for (const DayEndLine &l : std::as_const(g.lines)) {
+        amount += l.amount;
+        ckAmount += l.ckAmount;
+    }
+
+    const QString names =
+        QStringLiteral("(SELECT ClientName FROM JBClient WHERE ClientNo = ?), (SELECT StoreName FROM JBStore WHERE "
+                       "StoreNo = ?), (SELECT EmployeeName FROM JBEmployee WHERE EmployeeNo = ?), "
+                       "(SELECT AccSubjectName FROM JBAccountDetail WHERE AccSubjectNo = ?)");
+    conn.runKept(
+        QStringLiteral("INSERT INTO %1 (OrderNo, OrderDate, ClientNo, StoreNo, EmployeeNo, RePayType, Operator, "
+                       "CheckFlag, FinishFlag, CheckMan, CheckDate, SettleTypeFlag, SaleAmount, Amount, TaxAmount, "
+                       "CKAmount, tmpAdjAmount, Memo, ClientName, StoreName, EmployeeName, RePayName) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 3, ?, ?, 0, ?, ?, ?, %2)")
+            .arg(orderTable, names),
+        {orderNo, g.day, QString::fromLatin1(RetailClientNo), store, employee, QString::fromLatin1(RetailAccountNo),
+         operatorName, facts.userName, facts.checkDate, bindDecimal(amount), bindDecimal(amount),
+         bindDecimal(ckAmount), bindDecimal(g.adjust), memoOrder, QString::fromLatin1(RetailClientNo), store,
+         employee, QString::fromLatin1(RetailAccountNo)});
+
+    const QString goodsCols = QStringLiteral("(SELECT GoodsCode FROM JBGoods WHERE GoodsNo = ?), "
+                                             "(SELECT GoodsName FROM JBGoods WHERE GoodsNo = ?), "
+                                             "(SELECT Model FROM JBGoods WHERE GoodsNo = ?), "
+                                             "(SELECT BaseUnit FROM JBGoods WHERE GoodsNo = ?)");
+    const QString orderLineSql =
+        QStringLiteral("INSERT INTO %1Detail (OrderNo, SerialNo, GoodsNo, OrigPrice, Price, Quantity, OutStoreQty, "
+                       "Discount, SaleAmount, TaxAmount, Amount, UnitRate, CKPrice, CKAmount, Memo, GoodsCode, "
+                       "GoodsName, Model, BaseUnit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, ?, ?, ?, %2)")
+            .arg(orderTable, goodsCols);
+    int serial = 0;
+    for (const DayEndLine &l : std::as_const(g.lines)) {
+        ++serial;
+        conn.runKept(orderLineSql,
+                     {orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
+                      bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount), l.ckPrice,
+                      bindDecimal(l.ckAmount), l.memo, l.goodsNo, l.goodsNo, l.goodsNo, l.goodsNo});
+    }
+
+    // The stock-out bill, its lines valued at the goods' cost as it stands
+    // before this bill moves them.
+    const QString ckNo = takeNumber(conn, env, QStringLiteral("CKXSCheck"));
+    QHash<QString, Decimal> costs;
+    {
+        QSqlQuery q = conn.exec(QStringLiteral("SELECT g.GoodsNo, g.CostPrice FROM JBGoods g WHERE g.GoodsNo IN "
+                                               "(SELECT GoodsNo FROM %1Detail WHERE OrderNo = :o)")
+                                    .arg(orderTable),
+                                {{QStringLiteral("o"), orderNo}});
+        while (q.next())
+            costs.insert(q.value(0).toString(), decimalOf(q.value(1)));
+    }
+    Decimal stockCost;
+    QList<Decimal> lineCosts;
+    for (const DayEndLine &l : std::as_const(g.lines)) {
+        const Decimal c = costs.value(l.goodsNo) * l.quantity;
+        lineCosts << c;
+        stockCost += c;
+    }
+    conn.runKept(
+        QStringLiteral("INSERT INTO CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, EmployeeNo, Operator, "
+                       "RePayType, InOutTypeNo, BillOrderNo, CollateType, PayAmount, Amount, AdjustAmount, CKAmount, "
+                       "PatchAmount, CheckFlag, CheckDate, CheckMan, Memo, ClientName, StoreName, EmployeeName, "
+                       "RePayName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', 1, ?, ?, ?, ?, 0, 1, ?, ?, ?, %1)")
+            .arg(names),
+        {ckNo, g.day, QString::fromLatin1(RetailClientNo), store, employee, operatorName,
+         QString::fromLatin1(RetailAccountNo), returned ? 2 : 1, bindDecimal(amount - g.adjust), bindDecimal(amount),
+         bindDecimal(g.adjust), bindDecimal(stockCost), facts.checkDate, facts.userName, memoMade,
+         QString::fromLatin1(RetailClientNo), store, employee, QString::fromLatin1(RetailAccountNo)});
+    const QString ckLineSql =
+        QStringLiteral("INSERT INTO CKXSCheckDetail (OrderNo, SerialNo, OrderSerialNo, GoodsNo, Quantity, Price, "
+                       "DisCount, SaleAmount, TaxAmount, Amount, CKPrice, CKAmount, PatchPrice, PatchAmount, "
+                       "RelatedOrderNo, UnitRate, Memo, GoodsCode, GoodsName, Model, BaseUnit) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, 0, '', 1, ?, %1)")
+            .arg(goodsCols);
+    QList<StockMovement> moves;
+    moves.reserve(g.lines.size());
+    serial = 0;
+    for (const DayEndLine &l : std::as_const(g.lines)) {
+        conn.runKept(ckLineSql, {ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
+                                 l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
+                                 bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
+                                 l.goodsNo, l.goodsNo, l.goodsNo, l.goodsNo});
+        moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
+        ++serial;
+    }
+    const StockPostingResult stock = PostStockMovements(conn, moves, facts.negInFlag);
+    if (stock.refused >= 0) {
+        const QString goodsNo = moves.at(stock.refused).goodsNo;
+        const QString name =
+            conn.scalar(QStringLiteral("SELECT GoodsName FROM JBGoods WHERE GoodsNo = :g"), {{QStringLiteral("g"), goodsNo}})
+                .toString();
+        throw Error(ErrorKind::Refused, NegativeMoveStockMessage(name, stock.stock));
+    }
+
+    // The receipt that settles it; a return pays the money back.
+    const QString rcNo = takeNumber(conn, env, QStringLiteral("XSReceive"));
+    const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
+    const QString receiptNames =
+        QStringLiteral("(SELECT ClientName FROM JBClient WHERE ClientNo = ?), (SELECT EmployeeName FROM JBEmployee "
+                       "WHERE EmployeeNo = ?), (SELECT AccSubjectName FROM JBAccountDetail WHERE AccSubjectNo = ?)");
+    conn.runKept(
+        QStringLiteral("INSERT INTO XSReceive (OrderNo, OrderDate, ClientNo, EmployeeNo, Operator, RePayType, PayType, "
+                       "CheckFlag, CheckMan, CheckDate, LastAmount, Amount, TAdjustAmount, RecordCount, Memo, "
+                       "ClientName, EmployeeName, RePayName) VALUES (?, ?, ?, ?, ?, ?, 1, 1, ?, ?, 0, ?, ?, 1, ?, %1)")
+            .arg(receiptNames),
+        {rcNo, g.day, QString::fromLatin1(RetailClientNo), employee, operatorName, QString::fromLatin1(RetailAccountNo),
+         facts.userName, facts.checkDate, bindDecimal(amount * sign), bindDecimal(g.adjust * sign), memoMade,
+         QString::fromLatin1(RetailClientNo), employee, QString::fromLatin1(RetailAccountNo)});
+    const Decimal collated = (amount - g.adjust) * sign;
+    conn.runKept(QStringLiteral("INSERT INTO XSReceiveDetail (OrderNo, SerialNo, PayOrderNo, TableType, NowCollated, "
+                                "Adjust, Amount, Memo) VALUES (?, 1, ?, 1, ?, ?, ?, '')"),
+                 {rcNo, ckNo, bindDecimal(collated), bindDecimal(g.adjust * sign),
+                  bindDecimal(collated + g.adjust * sign)});
+
+    PostingContext ctx(conn);
+    UpdateAccountAmount(ctx, QString::fromLatin1(RetailAccountNo), returned ? SignSubtract : SignAdd,
+                        amount - g.adjust);
+}
+
+} // namespace
+
+QString stockShortageSql()
+{
+    return QStringLiteral(
+        "SELECT s.StoreCode, s.StoreName, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, "
+        "SUM(x.QTQuantity) AS QTQuantity, SUM(x.STQuantity) AS STQuantity, SUM(x.Quantity) AS Quantity "
+        "FROM (SELECT StoreNo, GoodsNo, Quantity AS QTQuantity, 0 AS STQuantity, -Quantity AS Quantity "
+        "FROM V_QTSaleDetail "
+        "UNION ALL SELECT StoreNo, GoodsNo, 0, Quantity, Quantity FROM CKCurrStore) x "
+        "JOIN JBStore s ON s.StoreNo = x.StoreNo JOIN JBGoods g ON g.GoodsNo = x.GoodsNo "
+        "GROUP BY s.StoreCode, s.StoreName, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit "
+        "HAVING SUM(x.Quantity) < 0 AND SUM(x.QTQuantity) > 0 "
+        "ORDER BY s.StoreCode, g.GoodsCode");
+}
+
+DayEndCheck checkDayEnd(Connection &conn, bool minusStorage, const std::function<void(int)> &progress)
+{
+    DayEndCheck out;
+    auto step = [&](int value) {
+        if (progress)
+            progress(value);
+    };
+    out.empty = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM V_QTSaleDetail")).toInt() == 0;
+    if (out.empty)
+        return out;
+    struct Test
+    {
+        const char *column;
+        const char *code;
+        const char *message;
+        int progress;
+    };
+    static const Test tests[] = {
+        {"StoreNo", "StoreCode",
+         QT_TRANSLATE_NOOP("tolvex::bills::RetailDayEnd", "系统在检查仓库资料时发生错误！某些仓库可能后台已删除！"), 20},
+        {"ShopNo", "ShopCode",
+         QT_TRANSLATE_NOOP("tolvex::bills::RetailDayEnd", "系统在检查零售店资料时发生错误！某些零售店可能后台已删除！"), 30},
+        {"EmployeeNo", "EmployeeCode",
+         QT_TRANSLATE_NOOP("tolvex::bills::RetailDayEnd", "系统在检查导购员资料时发生错误！某些导购员可能后台已删除！"), 40},
+        {"GoodsNo", "GoodsCode",
+         QT_TRANSLATE_NOOP("tolvex::bills::RetailDayEnd", "系统在检查商品资料时发生错误！某些商品可能后台已删除！"), 70},
+    };
+    for (const Test &t : tests) {
+        const int missing =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM V_QTSaleDetail WHERE %1 IS NOT NULL AND %1 <> '' "
+                                       "AND (%2 IS NULL OR %2 = '')")
+                            .arg(QLatin1String(t.column), QLatin1String(t.code)))
+                .toInt();
+        if (missing > 0)
+            out.problems << dayEndTr(t.message);
+        step(t.progress);
+    }
+    if (!minusStorage) {
+        QSqlQuery q = conn.exec(stockShortageSql());
+        if (q.next()) {
+            out.stockShort = true;
+            out.problems << dayEndTr("系统在检查库存时发生错误！某些商品可能产生负库存！");
+        }
+    }
+    return out;
+}
+
+QString dayEndFailureText(const QString &reason)
+{
+    return dayEndTr("零售日结失败！失败原因:") + reason;
+}
+
+RetailDayEnd::RetailDayEnd(Connection &conn, const BillEnv &env) : m_conn(conn), m_env(env) {}
+
+void RetailDayEnd::progress(int value) const
+{
+    if (onProgress)
+        onProgress(value);
+}
+
+void RetailDayEnd::ensureRetailClient(Connection &conn)
+{
+    const QString no = QString::fromLatin1(RetailClientNo);
+    const QString code = QString::fromLatin1(RetailClientCode);
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT ClientNo, ClientCode, ClientName FROM JBClient "
+                                           "WHERE ClientNo = :n OR ClientCode = :c ORDER BY ClientNo"),
+                            {{QStringLiteral("n"), no}, {QStringLiteral("c"), code}});
+    bool ours = false;
+    while (q.next()) {
+        const QString rowNo = q.value(0).toString();
+        const QString rowCode = q.value(1).toString();
+        if (rowNo == no && rowCode.compare(code, Qt::CaseInsensitive) == 0) {
+            ours = true;
+            continue;
+        }
+        throw Error(ErrorKind::Refused,
+                    dayEndTr("零售客户无法建立：客户(编号 %1，代码 %2，名称 %3)占用了零售客户的编号\"%4\"或代码\"%5\"。")
+                        .arg(rowNo, rowCode, q.value(2).toString(), no, code));
+    }
+    if (ours)
+        return;
+    conn.exec(QStringLiteral("INSERT INTO JBClient (ClientNo, ClientCode, ClientName, PriceLevel, AccounType, "
+                             "PreAmount, AdvanceAmount, NeedRecive, StopFlag, NewFlag) "
+                             "VALUES (:n, :c, :m, 0, 0, 0, 0, 0, 0, 0)"),
+              {{QStringLiteral("n"), no}, {QStringLiteral("c"), code}, {QStringLiteral("m"), dayEndTr("零售顾客")}});
+}
+
+void RetailDayEnd::ensureRetailAccount(Connection &conn)
+{
+    const QString no = QString::fromLatin1(RetailAccountNo);
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT AccSubjectNo, AccSubjectCode, AccSubjectName FROM JBAccountDetail "
+                                           "WHERE AccSubjectNo = :n OR AccSubjectCode = :n ORDER BY AccSubjectNo"),
+                            {{QStringLiteral("n"), no}});
+    bool ours = false;
+    while (q.next()) {
+        const QString rowNo = q.value(0).toString();
+        const QString rowCode = q.value(1).toString();
+        if (rowNo == no && rowCode == no) {
+            ours = true;
+            continue;
+        }
+        throw Error(ErrorKind::Refused,
+                    dayEndTr("零售帐户无法建立：帐户(编号 %1，代码 %2，名称 %3)占用了零售帐户的编号或代码\"%4\"。")
+                        .arg(rowNo, rowCode, q.value(2).toString(), no));
+    }
+    if (ours)
+        return;
+    conn.exec(QStringLiteral("INSERT INTO JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo) "
+                             "VALUES (:n, :n, :m, '21120015')"),
+              {{QStringLiteral("n"), no}, {QStringLiteral("m"), dayEndTr("零售帐户")}});
+}
+
+DayEndOutcome RetailDayEnd::run()
+{
+    DayEndOutcome out;
+    out.runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        post(out);
+    } catch (const Error &e) {
+        out.status = DayEndOutcome::Status::Failed;
+        out.message = dayEndFailureText(e.text());
+        out.tillBills = out.salesOrders = out.salesReturns = 0;
+    } catch (const std::exception &e) {
+        out.status = DayEndOutcome::Status::Failed;
+        out.message = dayEndFailureText(QString::fromUtf8(e.what()));
+        out.tillBills = out.salesOrders = out.salesReturns = 0;
+    }
+    return out;
+}
+
+void RetailDayEnd::post(DayEndOutcome &out)
+{
+    // Every kind of bill the run numbers must have its numbering row; found
+    // before anything is written (the numbering would tell the user itself,
+    // inside the transaction).
+    const QStringList kinds{QStringLiteral("XSOrder"), QStringLiteral("XSReOrder"), QStringLiteral("CKXSCheck"),
+                            QStringLiteral("XSReceive")};
+    QStringList missing = kinds;
+    QSqlQuery k = m_conn.exec(QStringLiteral("SELECT BillName FROM JBBill WHERE BillName IN "
+                                             "('XSOrder', 'XSReOrder', 'CKXSCheck', 'XSReceive')"));
+    while (k.next())
+        missing.removeAll(k.value(0).toString());
+    if (!missing.isEmpty())
+        throw Error(ErrorKind::Refused, dayEndTr("未找到该表相关单类型名") + QStringLiteral(" ") + missing.join(QStringLiteral(", ")));
+
+    Transaction tx(m_conn);
+    m_conn.lockSection(QStringLiteral("RetailDayEnd"));
+    out.tillBills = m_conn
+                        .exec(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = :r WHERE COALESCE(TotalFlag, 0) = 0"),
+                              {{QStringLiteral("r"), out.runId}})
+                        .numRowsAffected();
+    if (afterClaim)
+        afterClaim();
+
+    DayEndSides sides;
+    readDayEndLines(m_conn, out.runId, false, sides.sold);
+    readDayEndLines(m_conn, out.runId, true, sides.returned);
+    if (sides.sold.empty() && sides.returned.empty()) {
+        out.status = DayEndOutcome::Status::Nothing;
+        out.message = dayEndTr("没有汇总的零售数据！");
+        out.tillBills = 0;
+        return; // rolls the claim back
+    }
+    readDayEndAdjustments(m_conn, out.runId, sides);
+    // An adjustment whose side holds no lines of its group has nothing to
+    // settle against; it was put on the side that has lines above.
+    for (auto *side : {&sides.sold, &sides.returned}) {
+        for (auto it = side->begin(); it != side->end();)
+            it = it->second.lines.isEmpty() ? side->erase(it) : std::next(it);
+    }
+    progress(10);
+
+    ensureRetailClient(m_conn);
+    ensureRetailAccount(m_conn);
+    progress(30);
+
+    QStringList goods;
+    for (const auto *side : {&sides.sold, &sides.returned})
+        for (const auto &[key, g] : *side)
+            for (const DayEndLine &l : g.lines)
+                goods << l.goodsNo;
+    std::sort(goods.begin(), goods.end());
+    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
+    LockGoodsCosts(m_conn, goods);
+
+    DayEndPostingFacts facts;
+    facts.checkDate = m_conn.scalar(QStringLiteral("SELECT ") + m_conn.dialect().today()).toDate();
+    facts.userName = m_env.userName;
+    facts.negInFlag = m_env.minusStorage ? 0 : 1;
+
+    const int total = int(sides.sold.size() + sides.returned.size());
+    int done = 0;
+    for (bool returned : {false, true}) {
+        for (auto &[key, g] : returned ? sides.returned : sides.sold) {
+            postDayEndGroup(m_conn, m_env, facts, returned, g);
+            ++(returned ? out.salesReturns : out.salesOrders);
+            progress(30 + 60 * ++done / total);
+        }
+    }
+
+    m_conn.exec(QStringLiteral("UPDATE QTSaleOrder SET TotalFlag = 1 WHERE DayEndRun = :r"),
+                {{QStringLiteral("r"), out.runId}});
+    tx.commit();
+    progress(100);
+    out.status = DayEndOutcome::Status::Posted;
+    out.message = dayEndTr("零售日结完成！");
+}
+
+} // namespace tolvex::bills
