@@ -159,13 +159,32 @@ QString takeNumber(Connection &conn, const BillEnv &env, const QString &kind)
     return no;
 }
 
+// The goods' own columns copied into the lines.
+struct DayEndGoods
+{
+    QVariant code, name, model, baseUnit;
+};
+
 // What one posted group needs besides its lines.
 struct DayEndPostingFacts
 {
     QDate checkDate; // the server's date
     QString userName;
     int negInFlag = 1;
+    QHash<QString, DayEndGoods> goods;
 };
+
+QHash<QString, DayEndGoods> readDayEndGoods(Connection &conn, const QString &runId)
+{
+    QHash<QString, DayEndGoods> out;
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit FROM JBGoods g "
+                                           "WHERE g.GoodsNo IN (SELECT d.GoodsNo FROM QTSaleOrderDetail d JOIN "
+                                           "QTSaleOrder o ON o.OrderNo = d.OrderNo WHERE o.DayEndRun = :r)"),
+                            {{QStringLiteral("r"), runId}});
+    while (q.next())
+        out.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3), q.value(4)});
+    return out;
+}
 
 void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFacts &facts, bool returned,
                      DayEndGroup &g)
@@ -200,10 +219,7 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
          bindDecimal(ckAmount), bindDecimal(g.adjust), memoOrder, QString::fromLatin1(RetailClientNo), store,
          employee, QString::fromLatin1(RetailAccountNo)});
 
-    const QString goodsCols = QStringLiteral("(SELECT GoodsCode FROM JBGoods WHERE GoodsNo = ?), "
-                                             "(SELECT GoodsName FROM JBGoods WHERE GoodsNo = ?), "
-                                             "(SELECT Model FROM JBGoods WHERE GoodsNo = ?), "
-                                             "(SELECT BaseUnit FROM JBGoods WHERE GoodsNo = ?)");
+    const QString goodsCols = QStringLiteral("?, ?, ?, ?");
     const QString orderLineSql =
         QStringLiteral("INSERT INTO %1Detail (OrderNo, SerialNo, GoodsNo, OrigPrice, Price, Quantity, OutStoreQty, "
                        "Discount, SaleAmount, TaxAmount, Amount, UnitRate, CKPrice, CKAmount, Memo, GoodsCode, "
@@ -212,10 +228,11 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
     int serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
         ++serial;
+        const DayEndGoods goods = facts.goods.value(l.goodsNo);
         conn.runKept(orderLineSql,
                      {orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
                       bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount), l.ckPrice,
-                      bindDecimal(l.ckAmount), l.memo, l.goodsNo, l.goodsNo, l.goodsNo, l.goodsNo});
+                      bindDecimal(l.ckAmount), l.memo, goods.code, goods.name, goods.model, goods.baseUnit});
     }
 
     // The stock-out bill, its lines valued at the goods' cost as it stands
@@ -257,10 +274,11 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
     moves.reserve(g.lines.size());
     serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
+        const DayEndGoods goods = facts.goods.value(l.goodsNo);
         conn.runKept(ckLineSql, {ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
                                  l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
                                  bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
-                                 l.goodsNo, l.goodsNo, l.goodsNo, l.goodsNo});
+                                 goods.code, goods.name, goods.model, goods.baseUnit});
         moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
         ++serial;
     }
@@ -503,6 +521,7 @@ void RetailDayEnd::post(DayEndOutcome &out)
     facts.checkDate = m_conn.scalar(QStringLiteral("SELECT ") + m_conn.dialect().today()).toDate();
     facts.userName = m_env.userName;
     facts.negInFlag = m_env.minusStorage ? 0 : 1;
+    facts.goods = readDayEndGoods(m_conn, out.runId);
 
     const int total = int(sides.sold.size() + sides.returned.size());
     int done = 0;

@@ -24,18 +24,7 @@ struct TillLine
 // write till bills as the till's upload leaves them and run the day-end.
 class RetailDayEndDb : public PostingDb
 {
-protected:
-    void SetUp() override
-    {
-        PostingDb::SetUp();
-        addStore(QStringLiteral("K1"));
-        addStore(QStringLiteral("K2"));
-        addGoods(QStringLiteral("G1"), "1.5");
-        addGoods(QStringLiteral("G2"), "3");
-        addGoods(QStringLiteral("G3"), "0.25");
-        exec(QStringLiteral("UPDATE JBAccountDetail SET Amount = 0 WHERE AccSubjectNo = '003'"));
-    }
-
+public:
     static bills::BillEnv dayEndEnv(bool minusStorage = true)
     {
         bills::BillEnv env;
@@ -46,6 +35,18 @@ protected:
         env.orderNoLength = 4;
         env.minusStorage = minusStorage;
         return env;
+    }
+
+protected:
+    void SetUp() override
+    {
+        PostingDb::SetUp();
+        addStore(QStringLiteral("K1"));
+        addStore(QStringLiteral("K2"));
+        addGoods(QStringLiteral("G1"), "1.5");
+        addGoods(QStringLiteral("G2"), "3");
+        addGoods(QStringLiteral("G3"), "0.25");
+        exec(QStringLiteral("UPDATE JBAccountDetail SET Amount = 0 WHERE AccSubjectNo = '003'"));
     }
 
     // A till bill of `lines`; `adjust` is what the till rounded off.

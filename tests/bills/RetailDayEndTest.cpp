@@ -185,6 +185,8 @@ TEST_F(DayEndPosting, WritesAuditedBillsOfTheRetailClient)
     const QDate serverDay = scalar(QStringLiteral("SELECT ") + conn().dialect().today()).toDate();
     EXPECT_EQ(o.value(11).toDate(), serverDay);
     EXPECT_EQ(decOf(scalar("SELECT OrigPrice FROM XSOrderDetail")), dec("3.125"));
+    EXPECT_EQ(scalar("SELECT GoodsName FROM XSOrderDetail").toString(), QStringLiteral("商品G1"));
+    EXPECT_EQ(scalar("SELECT GoodsCode FROM CKXSCheckDetail WHERE GoodsNo = 'G2'").toString(), "GG2");
 
     // Stock-out bills at the goods' cost, out for the order and in for the return.
     QSqlQuery k = conn().exec(QStringLiteral(
