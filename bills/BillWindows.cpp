@@ -4,6 +4,7 @@
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
+#include "bills/ui/TillSaleWindows.h"
 
 namespace tolvex {
 
@@ -13,6 +14,7 @@ void registerBillWindows()
     registerSalesWindows();
     registerMoneyWindows();
     registerDayEndWindows();
+    registerTillSaleWindows();
 }
 
 } // namespace tolvex

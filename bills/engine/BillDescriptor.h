@@ -155,6 +155,9 @@ struct BillDescriptor
     QList<PrintField> printLines;
     QString printAmountField = QStringLiteral("Amount");
 
+    // A viewer of bills another program writes (the till's): its window has
+    // no action that adds, edits, deletes, saves, audits or reverses a bill.
+    bool viewOnly = false;
     // The bill's hooks; a descriptor without rules stores and audits without postings.
     std::function<std::shared_ptr<const BillRules>()> makeRules;
 

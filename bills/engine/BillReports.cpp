@@ -83,7 +83,9 @@ ReportTemplate billReportTemplate(const BillDescriptor &desc)
         }
     }
     l.amountField = desc.printAmountField;
-    l.footerFields = {f("Memo", "备注"), f("Operator", "制单人"), f("CheckMan", "审核人")};
+    l.footerFields = {f("Memo", "备注"), f("Operator", "制单人")};
+    if (!desc.viewOnly) // a viewed bill has no audit
+        l.footerFields << f("CheckMan", "审核人");
     return makeBillReportTemplate(l);
 }
 

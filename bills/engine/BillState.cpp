@@ -38,6 +38,14 @@ StoredFlags readStoredFlags(Connection &conn, const BillDescriptor &desc, const 
     StoredFlags f;
     if (orderNo.isEmpty())
         return f;
+    if (desc.viewOnly) {
+        // Bills without audit or reversal columns (the till's).
+        f.exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :n").arg(desc.masterTable, desc.keyColumn),
+                               {{QStringLiteral("n"), orderNo}})
+                       .toInt()
+                   > 0;
+        return f;
+    }
     QSqlQuery q = conn.exec(QStringLiteral("SELECT CheckFlag, RedFlag, HasRed FROM %1 WHERE %2 = :n")
                                 .arg(desc.masterTable, desc.keyColumn),
                             {{QStringLiteral("n"), orderNo}});

@@ -126,7 +126,7 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectReSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售退回单"), "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"TfrmSelectCKXSOrder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售出库单"), "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"TfrmSelectXSExpense", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择销售费用单"), "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
-        {"TfrmSelectQTSaleORder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择前台零售单"), "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail"},
+        {"TfrmSelectQTSaleORder", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择前台零售单"), "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail", true},
         {"TfrmSelectCKInitStore", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择期初库存录入单"), "SelectSQLInitStore", "SelectSQLInitStoreDetail"},
         {"TfrmSelectCKMove", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择调拨单"), "SQLSelectCKMove", "SQLSelectCKMoveDetail"},
         {"TfrmSelecCKOtherInOut", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择其他收发货单"), "SQLSelectCKOther", "SQLSelectCKOtherDetail"},

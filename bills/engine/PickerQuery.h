@@ -66,6 +66,8 @@ struct PickerDescriptor
     const char *caption;
     const char *listKey;
     const char *linesKey;
+    // Bills without an audit (the till's): no status box, every bill listed.
+    bool withoutAudit = false;
 };
 const QList<PickerDescriptor> &billPickers();
 const PickerDescriptor *findBillPicker(const QString &className);

@@ -3,9 +3,11 @@
 //   tolvex_mkbilltemplates database/seed/XTReport.purchase.tsv
 //   tolvex_mkbilltemplates database/seed/XTReport.sales.tsv sales
 //   tolvex_mkbilltemplates database/seed/XTReport.money.tsv money
+//   tolvex_mkbilltemplates database/seed/XTReport.tillsales.tsv till
 #include "bills/engine/BillReports.h"
 #include "bills/money/MoneyBills.h"
 #include "bills/purchase/PurchaseBills.h"
+#include "bills/retail/TillBills.h"
 #include "bills/sales/SalesBills.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv [purchase|sales|money]\n";
+        QTextStream(stderr) << "usage: tolvex_mkbilltemplates OUTPUT.tsv [purchase|sales|money|till]\n";
         return 2;
     }
     using namespace tolvex::bills;
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
     else if (family == QLatin1String("money"))
         bills = {&jhPayDescriptor(), &xsPayDescriptor(), &jhExpenseDescriptor(), &xsExpenseDescriptor(),
                  &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor()};
+    else if (family == QLatin1String("till"))
+        bills = {&qtSaleOrderDescriptor()};
     else {
         QTextStream(stderr) << "unknown family " << family << '\n';
         return 2;

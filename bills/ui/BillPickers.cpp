@@ -135,11 +135,17 @@ TfrmRootSelectOrder::TfrmRootSelectOrder(const bills::PickerDescriptor &desc, QW
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("edtOrderNo"));
     top->addWidget(m_number);
-    top->addWidget(new QLabel(tr("状态"), this));
+    auto *statusLabel = new QLabel(tr("状态"), this);
+    top->addWidget(statusLabel);
     m_status = new QComboBox(this);
     m_status->setObjectName(QStringLiteral("suicmbStatus"));
     m_status->addItems({tr("未审核"), tr("已审核"), tr("全部")});
     top->addWidget(m_status);
+    if (desc.withoutAudit) {
+        m_status->setCurrentIndex(2);
+        statusLabel->hide();
+        m_status->hide();
+    }
     auto *find = new QPushButton(tr("查找"), this);
     find->setObjectName(QStringLiteral("btQuery"));
     find->setAutoDefault(false);
@@ -208,6 +214,8 @@ void TfrmRootSelectOrder::IniOperatorRight() { OpNoViewRight = 0; }
 
 bills::PickerStatus TfrmRootSelectOrder::status() const
 {
+    if (m_desc.withoutAudit)
+        return bills::PickerStatus::All;
     switch (m_status->currentIndex()) {
     case 1: return bills::PickerStatus::Audited;
     case 2: return bills::PickerStatus::All;

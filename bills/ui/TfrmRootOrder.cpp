@@ -206,6 +206,16 @@ TfrmRootOrder::TfrmRootOrder(const bills::BillDescriptor &desc, QWidget *parent)
 
 TfrmRootOrder::~TfrmRootOrder() = default;
 
+bool TfrmRootOrder::isWritingAction(QStringView name)
+{
+    static const char *const writing[] = {"bAdd", "bEdit", "bDeleteLine", "bDeleteOrder", "bCancel",
+                                          "bSave", "bCheck", "bUnCheck", "bRed"};
+    for (const char *w : writing)
+        if (name == QLatin1String(w))
+            return true;
+    return false;
+}
+
 void TfrmRootOrder::buildToolbar()
 {
     m_toolbar = new QToolBar(this);
@@ -242,6 +252,11 @@ void TfrmRootOrder::buildToolbar()
     popup->setObjectName(QStringLiteral("suiOrderMenu"));
     for (const Item &i : items) {
         QAction *a = action(QString::fromLatin1(i.action));
+        if (m_desc.viewOnly && isWritingAction(QString::fromLatin1(i.action))) {
+            // Neither shown nor bound to a key: the viewer cannot change a bill.
+            a->setEnabled(false);
+            continue;
+        }
         a->setText(tr(i.button ? i.button : i.menu));
         if (!i.key.isEmpty()) {
             a->setShortcut(i.key);
@@ -273,15 +288,17 @@ void TfrmRootOrder::buildToolbar()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint &p) { popup->popup(mapToGlobal(p)); });
 
-    connect(action(QStringLiteral("bAdd")), &QAction::triggered, this, &TfrmRootOrder::bAddExecute);
-    connect(action(QStringLiteral("bEdit")), &QAction::triggered, this, &TfrmRootOrder::bEditExecute);
-    connect(action(QStringLiteral("bDeleteLine")), &QAction::triggered, this, &TfrmRootOrder::bDeleteLineExecute);
-    connect(action(QStringLiteral("bDeleteOrder")), &QAction::triggered, this, &TfrmRootOrder::bDeleteOrderExecute);
-    connect(action(QStringLiteral("bCancel")), &QAction::triggered, this, &TfrmRootOrder::bCancelExecute);
-    connect(action(QStringLiteral("bSave")), &QAction::triggered, this, &TfrmRootOrder::bSaveExecute);
-    connect(action(QStringLiteral("bCheck")), &QAction::triggered, this, &TfrmRootOrder::bCheckExecute);
-    connect(action(QStringLiteral("bRed")), &QAction::triggered, this, &TfrmRootOrder::bRedExecute);
-    connect(action(QStringLiteral("bUnCheck")), &QAction::triggered, this, &TfrmRootOrder::bUnCheckExecute);
+    if (!m_desc.viewOnly) {
+        connect(action(QStringLiteral("bAdd")), &QAction::triggered, this, &TfrmRootOrder::bAddExecute);
+        connect(action(QStringLiteral("bEdit")), &QAction::triggered, this, &TfrmRootOrder::bEditExecute);
+        connect(action(QStringLiteral("bDeleteLine")), &QAction::triggered, this, &TfrmRootOrder::bDeleteLineExecute);
+        connect(action(QStringLiteral("bDeleteOrder")), &QAction::triggered, this, &TfrmRootOrder::bDeleteOrderExecute);
+        connect(action(QStringLiteral("bCancel")), &QAction::triggered, this, &TfrmRootOrder::bCancelExecute);
+        connect(action(QStringLiteral("bSave")), &QAction::triggered, this, &TfrmRootOrder::bSaveExecute);
+        connect(action(QStringLiteral("bCheck")), &QAction::triggered, this, &TfrmRootOrder::bCheckExecute);
+        connect(action(QStringLiteral("bRed")), &QAction::triggered, this, &TfrmRootOrder::bRedExecute);
+        connect(action(QStringLiteral("bUnCheck")), &QAction::triggered, this, &TfrmRootOrder::bUnCheckExecute);
+    }
     connect(action(QStringLiteral("bQuery")), &QAction::triggered, this, &TfrmRootOrder::bQueryExecute);
     connect(action(QStringLiteral("bFirOrder")), &QAction::triggered, this, &TfrmRootOrder::bFirOrderExecute);
     connect(action(QStringLiteral("bPreOrder")), &QAction::triggered, this, &TfrmRootOrder::bPreOrderExecute);
@@ -494,7 +511,10 @@ bills::ActionRights TfrmRootOrder::rights() const
 void TfrmRootOrder::applyActionStates()
 {
     const bills::ActionStates s = bills::enabledActions(m_mode, m_stored, rights(), m_desc.hasRed);
-    auto set = [this](const char *name, bool on) { action(QString::fromLatin1(name))->setEnabled(on); };
+    auto set = [this](const char *name, bool on) {
+        const QString n = QString::fromLatin1(name);
+        action(n)->setEnabled(on && !(m_desc.viewOnly && isWritingAction(n)));
+    };
     set("bAdd", s.add);
     set("bEdit", s.edit);
     set("bDeleteLine", s.deleteLine);

@@ -98,6 +98,9 @@ public:
     // Opens the bill this one generated at its audit (receipt or payment).
     void bGeneratedExecute();
 
+    // The actions that change a bill (none of them in a viewer).
+    static bool isWritingAction(QStringView name);
+
     // Shows a stored bill in browse mode.
     void showBill(const QString &orderNo);
 

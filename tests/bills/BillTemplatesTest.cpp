@@ -2,6 +2,7 @@
 
 #include "bills/engine/BillReports.h"
 #include "bills/money/MoneyBills.h"
+#include "bills/retail/TillBills.h"
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
@@ -39,13 +40,15 @@ TEST_F(BillTemplates, ANewAccountSetListsFiltersAndPrintsTheSalesBills)
     checkFamily({&saleOrderDescriptor(), &ckxsOrderDescriptor(), &saleReturnOrderDescriptor()});
 }
 
-// The money bills and their collation lists: every statement opens, the
-// bills' keys, filter fields and default templates are there.
+// The money bills and their collation lists, and the till's bill viewer:
+// every statement opens, the bills' keys, filter fields and default
+// templates are there.
 TEST_F(BillTemplates, ANewAccountSetListsFiltersAndPrintsTheMoneyBills)
 {
     registerMoneyWindows();
     for (const BillDescriptor *d : {&jhPayDescriptor(), &xsPayDescriptor(), &jhExpenseDescriptor(), &xsExpenseDescriptor(),
-                                    &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor()}) {
+                                    &cwExpenseDescriptor(), &cwIncomeDescriptor(), &cwBankDescriptor(),
+                                    &qtSaleOrderDescriptor()}) {
         SCOPED_TRACE(d->moduleNo.toStdString());
         for (const QString &key : {d->masterSql, d->detailSql}) {
             const QString sql = GetModuleSQL(conn(), key);

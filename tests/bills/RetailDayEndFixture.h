@@ -37,18 +37,6 @@ public:
         return env;
     }
 
-protected:
-    void SetUp() override
-    {
-        PostingDb::SetUp();
-        addStore(QStringLiteral("K1"));
-        addStore(QStringLiteral("K2"));
-        addGoods(QStringLiteral("G1"), "1.5");
-        addGoods(QStringLiteral("G2"), "3");
-        addGoods(QStringLiteral("G3"), "0.25");
-        exec(QStringLiteral("UPDATE JBAccountDetail SET Amount = 0 WHERE AccSubjectNo = '003'"));
-    }
-
     // A till bill of `lines`; `adjust` is what the till rounded off.
     static void writeTillBill(Connection &c, const QString &no, const QString &when, const QString &store,
                               const QVariant &employee, const QList<TillLine> &lines, const char *adjust = "0",
@@ -76,6 +64,19 @@ protected:
                 {"e", employee.isValid() ? employee : QVariant(QMetaType::fromType<QString>())},
                 {"a", total.toVariant()}, {"r", (total - adj).toVariant()}, {"j", adj.toVariant()}, {"m", memo}});
     }
+
+protected:
+    void SetUp() override
+    {
+        PostingDb::SetUp();
+        addStore(QStringLiteral("K1"));
+        addStore(QStringLiteral("K2"));
+        addGoods(QStringLiteral("G1"), "1.5");
+        addGoods(QStringLiteral("G2"), "3");
+        addGoods(QStringLiteral("G3"), "0.25");
+        exec(QStringLiteral("UPDATE JBAccountDetail SET Amount = 0 WHERE AccSubjectNo = '003'"));
+    }
+
     void till(const QString &no, const QString &when, const QString &store, const QVariant &employee,
               const QList<TillLine> &lines, const char *adjust = "0", const QVariant &memo = {})
     {

@@ -164,9 +164,34 @@ QString outcomeText(const bills::BillOutcome &o)
     return text;
 }
 
+// Two bills of a kind the back office only shows (the till's sales), as
+// the till's upload leaves them: one posted by a day-end, one waiting.
+void makeWalkViewedBills(Connection &c, const bills::BillDescriptor &d)
+{
+    WalkBooks::Bills made;
+    for (const char *no : {"WT0001", "WT0002"}) {
+        c.exec(QStringLiteral("INSERT INTO %1 (OrderNo, OrderDate, StoreNo, StoreName, Amount, RealAmount, "
+                              "AdjustAmount, TotalFlag) VALUES (:n, :d, '1111000001', '总仓', 10, 10, 0, :t)")
+                   .arg(d.masterTable),
+               {{QStringLiteral("n"), QString::fromLatin1(no)}, {QStringLiteral("d"), QDateTime::currentDateTime()},
+                {QStringLiteral("t"), qstrcmp(no, "WT0001") == 0 ? 1 : 0}});
+        c.exec(QStringLiteral("INSERT INTO %1 (OrderNo, SerialNo, GoodsNo, Quantity, Price, Discount, Amount) "
+                              "VALUES (:n, 1, '1111000001', 2, 5, 100, 10)")
+                   .arg(d.detailTable),
+               {{QStringLiteral("n"), QString::fromLatin1(no)}});
+    }
+    made.audited = QStringLiteral("WT0001");
+    made.saved = QStringLiteral("WT0002");
+    g_walkBills.insert(d.className, made);
+}
+
 // A saved bill, an audited one and a reversed one of the kind.
 void makeWalkBills(Connection &c, const bills::BillDescriptor &d)
 {
+    if (d.viewOnly) {
+        makeWalkViewedBills(c, d);
+        return;
+    }
     WalkBooks::Bills made;
     auto step = [&](const char *what, const bills::BillOutcome &o) {
         if (!o.ok())

@@ -323,6 +323,14 @@ void WindowWalk::walkBill(const MainMenuItem &item, TfrmRootOrder *w)
     // The shown bill is printed and exported.
     printPreview(w, !shownBill(w).isEmpty());
     exportFile(w, !shownBill(w).isEmpty());
+    if (w->descriptor().viewOnly) {
+        // A viewer offers nothing that would change a bill.
+        for (const char *name : {"bAdd", "bEdit", "bDeleteOrder", "bSave", "bCheck", "bUnCheck", "bRed"})
+            if (w->action(QString::fromLatin1(name))->isEnabled())
+                finding(QStringLiteral("%1 is enabled in a viewer").arg(QLatin1String(name)));
+        closeWindow(w);
+        return;
+    }
 
     const QString before = shownBill(w);
     step(QStringLiteral("新增"), [&] { trigger(w, "bAdd"); });
