@@ -108,6 +108,12 @@ TfrmSCMPlan::TfrmSCMPlan(QWidget *parent) : TfrmRootOrderBill(stock::scmPlanDesc
 
 void TfrmSCMPlan::dtsMainAfterOpen()
 {
+    // The plan has no lines: an empty line set keeps printing, cancelling
+    // and closing as for every bill.
+    if (!dtsDetail()->isActive()) {
+        DataSet::ControlsDisabler quiet(*dtsDetail());
+        dtsDetail()->open(connection(), QStringLiteral("SELECT GoodsNo, GoodsCode, GoodsName FROM SCMPlan WHERE 1=2"));
+    }
     TfrmRootOrderBill::dtsMainAfterOpen();
     DataSet *m = dtsMain();
     m->onFieldChange(QStringLiteral("GoodsName"), [this](DataField f) { SelectPlanGoods(f.asString()); });
