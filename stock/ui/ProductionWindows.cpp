@@ -1,4 +1,5 @@
 #include "stock/ui/ProductionWindows.h"
+#include "stock/ui/ProductLines.h"
 
 #include "bills/ui/BillPickers.h"
 #include "foundation/forms/ui/DataBinder.h"
@@ -151,22 +152,8 @@ void TfrmSCMPlan::SelectPlanGoods(const QString &typedName)
     try {
         const QString goodsNo = findProduct(connection(), typedName);
         DataSet::ChangeHandlerSuspender still(*m, {QStringLiteral("GoodsName")});
-        DataSet none;
         // The header only: a plan has no lines.
-        stock::SelectCombineGoods(connection(), *m, none, QString());
-        if (!goodsNo.isEmpty()) {
-            QSqlQuery q = connection().exec(QStringLiteral("SELECT GoodsCode, GoodsName, BaseUnit, Model, CostPrice FROM JBGoods "
-                                                           "WHERE GoodsNo = :g"),
-                                            {{QStringLiteral("g"), goodsNo}});
-            if (q.next()) {
-                m->setValue(QStringLiteral("GoodsNo"), goodsNo);
-                m->setValue(QStringLiteral("GoodsCode"), q.value(0));
-                m->setValue(QStringLiteral("GoodsName"), q.value(1));
-                m->setValue(QStringLiteral("BaseUnit"), q.value(2));
-                m->setValue(QStringLiteral("Model"), q.value(3));
-                m->setValue(QStringLiteral("CKPrice"), Decimal::fromVariant(q.value(4)).toVariant());
-            }
-        }
+        stock::SelectProductHeader(connection(), *m, goodsNo);
     } catch (const DbError &err) {
         ShowErrorMsg(err.reason(), this);
     }
@@ -228,18 +215,7 @@ void TfrmSCManuOrder::SelectManuGoods(const QString &typedName)
 
 void TfrmSCManuOrder::quantityChanged()
 {
-    DataSet *m = dtsMain();
-    const QVariant v = m->value(QStringLiteral("Quantity"));
-    const Decimal qty = Decimal::fromVariant(v);
-    if (!v.isNull() && qty.isZero()) {
-        ShowHintMsg(tr("成品数量不能为0！"), this);
-        if (QWidget *w = headerControl(QStringLiteral("Quantity")))
-            w->setFocus();
-        return;
-    }
-    if (!v.isNull())
-        stock::ScaleBomLines(*dtsDetail(), dblMasterOldQty, qty);
-    dblMasterOldQty = qty;
+    RescaleProductLines(this, dblMasterOldQty);
 }
 
 void TfrmSCManuOrder::bPlanExecute()
@@ -350,16 +326,7 @@ TfrmSCInStoreOrder::TfrmSCInStoreOrder(QWidget *parent) : TfrmRootOrderBill(stoc
     connect(addBillButton(this, tr("选生产单"), "bOtherA", "suitbTakeOrder"), &QAction::triggered, this,
             &TfrmSCInStoreOrder::bTakeOrderExecute);
     finishedQuantityBox(this);
-    // The header's cost follows every change of the lines.
-    DataSet *d = dtsDetail();
-    for (DataSet::Event e : {DataSet::Event::AfterPost, DataSet::Event::AfterDelete}) {
-        DataSet::Handler previous = d->handler(e);
-        d->setHandler(e, [this, previous](DataSet &ds) {
-            if (previous)
-                previous(ds);
-            costFromLines();
-        });
-    }
+    FollowProductCost(this);
 }
 
 void TfrmSCInStoreOrder::dtsMainAfterOpen()
@@ -410,29 +377,8 @@ void TfrmSCInStoreOrder::bTakeOrderExecute()
 
 void TfrmSCInStoreOrder::quantityChanged()
 {
-    DataSet *m = dtsMain();
-    const QVariant v = m->value(QStringLiteral("Quantity"));
-    const Decimal qty = Decimal::fromVariant(v);
-    if (!v.isNull() && qty.isZero()) {
-        ShowHintMsg(tr("成品数量不能为0！"), this);
-        if (QWidget *w = headerControl(QStringLiteral("Quantity")))
-            w->setFocus();
-        return;
-    }
-    if (!v.isNull())
-        stock::ScaleBomLines(*dtsDetail(), dblMasterOldQty, qty);
-    dblMasterOldQty = qty;
-    costFromLines();
-}
-
-void TfrmSCInStoreOrder::costFromLines()
-{
-    DataSet *m = dtsMain();
-    if (m->isEmpty() || mode() == bills::WindowMode::Browse)
-        return;
-    DataSet::ChangeHandlerSuspender still(*m, {QStringLiteral("Quantity")});
-    stock::CombineCostFromLines(*m, *dtsDetail());
-    binder()->refresh();
+    if (RescaleProductLines(this, dblMasterOldQty))
+        ProductCostFromLines(this);
 }
 
 // ---------------------------------------------------------------------------

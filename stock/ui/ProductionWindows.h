@@ -98,7 +98,6 @@ protected:
 
 private:
     void quantityChanged();
-    void costFromLines();
 
     Decimal dblMasterOldQty;
 };

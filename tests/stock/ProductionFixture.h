@@ -89,15 +89,7 @@ protected:
             }
         }
         master.post();
-        const QString no = saveNewBill(d, master, detail, outcome);
-        if (!no.isEmpty() && audited) {
-            const bills::BillOutcome o = life(d).audit(no);
-            if (outcome)
-                *outcome = o;
-            else
-                expectDone(o);
-        }
-        return no;
+        return saveAndAudit(d, master, detail, audited, outcome);
     }
 
     // An issue or return of workshop D1 from store K1 with the lines of the
@@ -141,15 +133,7 @@ protected:
             detail.setValue(QStringLiteral("CKAmount"), (q * p).toVariant());
             detail.post();
         }
-        const QString no = saveNewBill(d, master, detail, outcome);
-        if (!no.isEmpty() && audited) {
-            const bills::BillOutcome o = life(d).audit(no);
-            if (outcome)
-                *outcome = o;
-            else
-                expectDone(o);
-        }
-        return no;
+        return saveAndAudit(d, master, detail, audited, outcome);
     }
 
     // An in-store bill of the order into K1, for what the order has left to
@@ -169,6 +153,17 @@ protected:
             stock::ScaleBomLines(detail, scaled, dec(quantity));
         }
         master.post();
+        return saveAndAudit(d, master, detail, audited, outcome);
+    }
+
+    static void expectDone(const bills::BillOutcome &o) { EXPECT_TRUE(o.ok()) << o.error.toStdString(); }
+
+    // Saves the new bill and audits it when asked: its number (empty when
+    // not stored); the last outcome goes to `outcome`, else a failure fails
+    // the test.
+    QString saveAndAudit(const bills::BillDescriptor &d, DataSet &master, DataSet &detail, bool audited,
+                         bills::BillOutcome *outcome)
+    {
         const QString no = saveNewBill(d, master, detail, outcome);
         if (!no.isEmpty() && audited) {
             const bills::BillOutcome o = life(d).audit(no);
@@ -179,8 +174,6 @@ protected:
         }
         return no;
     }
-
-    static void expectDone(const bills::BillOutcome &o) { EXPECT_TRUE(o.ok()) << o.error.toStdString(); }
 
     Decimal planUsed(const QString &plan) { return amount(QStringLiteral("SCMPlan"), plan, QStringLiteral("ManuQuantity")); }
     Decimal orderLine(const QString &order, int serial, const char *column)
