@@ -137,6 +137,11 @@ const QList<PickerDescriptor> &billPickers()
         {"TfrmSelectCKAllCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点单（方法2）"), "SQLSelectCKWholeCheck", "SQLSelectCKWholeCheckDetail"},
         {"TfrmSelectCKAdjPrice", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择成本调价单"), "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
         {"TfrmSelectInputCheck", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择盘点录入单（方法2）"), "SQLSelectCKSaveCheck", "SQLSelectCKSaveCheckDetail"},
+        {"TfrmSelectSCMPlan", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择主生产计划单"), "SQLSelectSCMPlan", ""},
+        {"TfrmSelectSCManu", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择生产单"), "SQLSelectSCManuOrder", "SQLSelectSCManuOrderDetail"},
+        {"TfrmSelectSCTakeMaterial", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择领料单"), "SelectSCTakeMaterial", "SelectSCTakeMaterialDetail"},
+        {"TfrmSelectReturnMaterial", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择退料单"), "SelectReturnMaterial", "SelectReturnMaterialDetail"},
+        {"TfrmSelectSCInstore", QT_TRANSLATE_NOOP("tolvex::bills::Captions", "选择生产入库单"), "SQLSelectSCInStore", "SQLSelectSCInStoreDetail"},
     };
     return pickers;
 }

@@ -229,7 +229,9 @@ void TfrmRootSelectOrder::IniForm()
     strMSQL = GetModuleSQL(connection(), MDataSQL());
     if (strMSQL.isEmpty())
         return;
-    strDSQL = GetModuleSQL(connection(), DDataSQL());
+    // A picker of a bill without lines (the master plan) lists no lines.
+    strDSQL = DDataSQL().isEmpty() ? QString() : GetModuleSQL(connection(), DDataSQL());
+    m_detailGrid->setVisible(!DDataSQL().isEmpty());
     const QDate today = GetServerTime(connection()).date();
     m_begin->setDate(today.addDays(-15));
     m_end->setDate(today);

@@ -472,7 +472,8 @@ void TfrmRootOrder::dtsMainAfterOpen()
 
 void TfrmRootOrder::dtsDetailAfterOpen()
 {
-    intSeria = int(GetDataSetMaxInt(*m_detail, QStringLiteral("SerialNo")));
+    // A bill without lines (the master plan) has no line numbers.
+    intSeria = m_detail->hasField(QStringLiteral("SerialNo")) ? int(GetDataSetMaxInt(*m_detail, QStringLiteral("SerialNo"))) : 0;
     if (m_desc.hasLines())
         padLines();
 }

@@ -886,17 +886,26 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
     tx.commit();
 }
 
-void P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
+bool P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
                          int AddFlag)
 {
     requireFlag(AddFlag, "AddFlag");
     if (OrderNo.isEmpty())
-        return;
+        return true;
     const Decimal delta = AddFlag == 0 ? Quantity : -Quantity;
-    conn.execCached(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = ROUND(COALESCE(TakeQuantity, 0) + :d, 4) "
-                             "WHERE OrderNo = :o AND SerialNo = :s"),
-              {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
-               {QStringLiteral("s"), SerialNo}});
+    QVariantMap params{{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("o"), OrderNo},
+                       {QStringLiteral("o2"), OrderNo}, {QStringLiteral("s"), SerialNo}};
+    QString guard;
+    if (delta.sign() < 0) {
+        guard = QStringLiteral(" AND COALESCE(TakeQuantity, 0) + :d2 >= COALESCE(UsedQty, 0)");
+        params.insert(QStringLiteral("d2"), delta.toVariant());
+    }
+    return conn.execUpdate(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = ROUND(COALESCE(TakeQuantity, 0) + :d, 4) "
+                                          "WHERE OrderNo = :o AND SerialNo = :s AND EXISTS (SELECT 1 FROM SCManuOrder m "
+                                          "WHERE m.OrderNo = :o2 AND m.CheckFlag = 1 AND COALESCE(m.InAllFlag, 0) = 0)")
+                               + guard,
+                           params)
+           == 1;
 }
 
 } // namespace tolvex

@@ -137,8 +137,13 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
                             int AddFlag, int JXFlag);
 
 // Manufacturing-order line: its taken quantity (TakeQuantity) changes by
-// Quantity, AddFlag 0 adding and 1 taking back. An empty OrderNo changes nothing.
-void P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
+// Quantity, AddFlag 0 adding and 1 taking back, while the order is audited
+// and not finished (InAllFlag). A change that lowers it never takes it below
+// what the finished goods consumed (UsedQty): a return never takes back more
+// than was issued. Returns false, changing nothing, when the line is not
+// there, its order is not open or the change would go below; one conditional
+// statement. An empty OrderNo changes nothing (true).
+bool P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
                          int AddFlag);
 
 } // namespace tolvex

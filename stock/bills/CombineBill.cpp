@@ -30,7 +30,7 @@ QString combineGoodsCondition()
     return QStringLiteral("COALESCE(a.CombineFlag,0)=1");
 }
 
-Decimal SelectCombineGoods(Connection &conn, DataSet &master, DataSet &detail, const QString &goodsNo)
+bool SelectProductHeader(Connection &conn, DataSet &master, const QString &goodsNo)
 {
     static const char *const kGoodsColumns[] = {"GoodsNo", "GoodsCode", "GoodsName", "BaseUnit", "Model"};
     QSqlQuery q;
@@ -54,7 +54,12 @@ Decimal SelectCombineGoods(Connection &conn, DataSet &master, DataSet &detail, c
         master.setValue(QStringLiteral("CKPrice"), QVariant());
     }
     master.setValue(QStringLiteral("Quantity"), Decimal(1).toVariant());
-    if (found)
+    return found;
+}
+
+Decimal SelectCombineGoods(Connection &conn, DataSet &master, DataSet &detail, const QString &goodsNo)
+{
+    if (SelectProductHeader(conn, master, goodsNo))
         FillBomLines(conn, detail, goodsNo);
     return Decimal(1);
 }

@@ -18,6 +18,9 @@ namespace tolvex::stock {
 // The look-up condition that offers only goods made of components.
 QString combineGoodsCondition();
 
+// The header part of SelectCombineGoods (no lines); true when the goods was found.
+bool SelectProductHeader(Connection &conn, DataSet &master, const QString &goodsNo);
+
 // Puts the product on the header: its goods columns, its current cost price
 // (0 when it has none) and quantity 1; then replaces the lines by its
 // components at their combination quantities (FillBomLines). An empty

@@ -1,4 +1,5 @@
 #include "stock/ui/StockBillWindows.h"
+#include "stock/ui/ProductLines.h"
 
 #include "bills/ui/BillPickers.h"
 #include "foundation/forms/ui/DataBinder.h"
@@ -151,15 +152,7 @@ TfrmCKCombineBase::TfrmCKCombineBase(const bills::BillDescriptor &desc, bool ass
     : TfrmRootOrderBill(desc, parent), m_assembly(assembly)
 {
     // The header's cost follows every change of the lines.
-    DataSet *d = dtsDetail();
-    for (DataSet::Event e : {DataSet::Event::AfterPost, DataSet::Event::AfterDelete}) {
-        DataSet::Handler previous = d->handler(e);
-        d->setHandler(e, [this, previous](DataSet &ds) {
-            if (previous)
-                previous(ds);
-            costFromLines();
-        });
-    }
+    FollowProductCost(this);
 }
 
 void TfrmCKCombineBase::dtsMainAfterOpen()
@@ -209,29 +202,13 @@ void TfrmCKCombineBase::SelectCombineGoods(const QString &typedName)
 
 void TfrmCKCombineBase::productQuantityChanged()
 {
-    DataSet *m = dtsMain();
-    const QVariant v = m->value(QStringLiteral("Quantity"));
-    const Decimal qty = Decimal::fromVariant(v);
-    if (!v.isNull() && qty.isZero()) {
-        ShowHintMsg(tr("成品数量不能为0！"), this);
-        if (QWidget *w = headerControl(QStringLiteral("Quantity")))
-            w->setFocus();
-        return;
-    }
-    if (!v.isNull())
-        stock::ScaleBomLines(*dtsDetail(), dblMasterOldQty, qty);
-    dblMasterOldQty = qty;
-    costFromLines();
+    if (RescaleProductLines(this, dblMasterOldQty))
+        costFromLines();
 }
 
 void TfrmCKCombineBase::costFromLines()
 {
-    DataSet *m = dtsMain();
-    if (m->isEmpty() || mode() == bills::WindowMode::Browse)
-        return;
-    DataSet::ChangeHandlerSuspender still(*m, {QStringLiteral("Quantity")});
-    stock::CombineCostFromLines(*m, *dtsDetail());
-    binder()->refresh();
+    ProductCostFromLines(this);
 }
 
 TfrmCKCombine::TfrmCKCombine(QWidget *parent) : TfrmCKCombineBase(stock::ckCombineDescriptor(), true, parent) {}

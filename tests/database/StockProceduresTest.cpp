@@ -427,13 +427,28 @@ TEST_F(StockProcedures, OrderFulfilmentKeepsProgressAndFinishFlag)
 
 TEST_F(StockProcedures, ManufacturingProgressAddsAndTakesBack)
 {
-    exec(QStringLiteral("INSERT INTO SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) VALUES ('M1', 1, 'G1', 5)"));
-    P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 3, 0);
-    P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 1, 1);
-    P_UpdateManuFinishi(conn(), QString(), 1, 9, 0);
-    EXPECT_EQ(column(QStringLiteral("SCManuOrderDetail"), QStringLiteral("TakeQuantity"), QStringLiteral("OrderNo"),
-                     QStringLiteral("M1")),
-              dec("2"));
+    exec(QStringLiteral("INSERT INTO SCManuOrder (OrderNo, CheckFlag, InAllFlag) VALUES ('M1', 1, 0)"));
+    exec(QStringLiteral("INSERT INTO SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, UsedQty) VALUES ('M1', 1, 'G1', 5, 1)"));
+    auto taken = [&] {
+        return column(QStringLiteral("SCManuOrderDetail"), QStringLiteral("TakeQuantity"), QStringLiteral("OrderNo"),
+                      QStringLiteral("M1"));
+    };
+    EXPECT_TRUE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 3, 0));
+    EXPECT_TRUE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 1, 1));
+    EXPECT_TRUE(P_UpdateManuFinishi(conn(), QString(), 1, 9, 0));
+    EXPECT_EQ(taken(), dec("2"));
+    // Taking back more than is out and not consumed (2 - 1) changes nothing,
+    // and neither does any change on a missing line or a finished or
+    // unaudited order.
+    EXPECT_FALSE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 2, 1));
+    EXPECT_FALSE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 2, 1, 0));
+    EXPECT_TRUE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 1, 1));
+    EXPECT_EQ(taken(), dec("1"));
+    for (const char *state : {"InAllFlag = 1", "CheckFlag = 0, InAllFlag = 0"}) {
+        exec(QStringLiteral("UPDATE SCManuOrder SET %1 WHERE OrderNo = 'M1'").arg(QString::fromLatin1(state)));
+        EXPECT_FALSE(P_UpdateManuFinishi(conn(), QStringLiteral("M1"), 1, 1, 0)) << state;
+    }
+    EXPECT_EQ(taken(), dec("1"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "stock/bills/CombineBill.h"
 #include "stock/bills/CostAdjust.h"
 #include "stock/bills/CountBill.h"
+#include "stock/production/ProductionBills.h"
+#include "stock/production/ProductionFill.h"
 
 #include <random>
 
@@ -17,16 +19,29 @@ namespace {
 
 // Random sequences of purchase receipts and stock bills (opening stock,
 // transfers, other receipts and issues, losses, assemblies and disassemblies
-// of G4 = 2 G1 + 1 G2, counts by bill, cost adjustments) saved, audited, reversed and un-audited, under
-// each costing method. After every action:
+// of G4 = 2 G1 + 1 G2, counts by bill, cost adjustments, and the production
+// chain: manufacturing orders of G4, material issues and returns by order or
+// by goods, in-store bills of finished orders) saved, audited, reversed and
+// un-audited, under each costing method. After every action:
 // - the stock of each goods and store is the sum of the audited bills' lines;
 // - the stock value of each row is its quantity times the goods' cost price,
 //   to the column's four places;
 // - the loss quantity of each goods and store is the sum of the audited
 //   losses;
+// - each order line's taken quantity is its audited issues less its audited
+//   returns, never below what its audited in-store bills consumed, and each
+//   order's stocked-in quantity is its audited in-store bills' and never
+//   above its quantity;
 // and a refused action changes nothing.
 class StockLedgerProperty : public StockDb
 {
+public:
+    static void SetUpTestSuite()
+    {
+        StockDb::SetUpTestSuite();
+        conn().exec(QStringLiteral("INSERT INTO JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) VALUES ('D1', 'D01', '一车间')"));
+    }
+
 protected:
     void TearDown() override
     {
@@ -104,9 +119,86 @@ protected:
         return saveNewBill(d, master, detail, nullptr);
     }
 
+    // The production chain on G4: an order (audited at once, so the material
+    // bills can take it), an issue or return by order or by goods, or the
+    // in-store bill of a finished order.
+    void newProductionBill(QList<Bill> &bills, int kind)
+    {
+        QStringList orders;
+        QSqlQuery q = conn().exec(QStringLiteral("SELECT OrderNo FROM SCManuOrder WHERE CheckFlag = 1 ORDER BY OrderNo"));
+        while (q.next())
+            orders << q.value(0).toString();
+        if (kind == 0 || orders.isEmpty()) {
+            const BillDescriptor &d = stock::scManuOrderDescriptor();
+            DataSet master, detail;
+            beginNewBill(d, master, detail);
+            master.setValue(QStringLiteral("DepartmentNo"), QStringLiteral("D1"));
+            master.setValue(QStringLiteral("BeginDate"), QDate(2026, 3, 16));
+            master.setValue(QStringLiteral("EndDate"), QDate(2026, 3, 31));
+            const Decimal scaled = stock::SelectCombineGoods(conn(), master, detail, QStringLiteral("G4"));
+            const Decimal qty(1 + pick(3));
+            master.setValue(QStringLiteral("Quantity"), qty.toVariant());
+            stock::ScaleBomLines(detail, scaled, qty);
+            master.post();
+            const QString no = saveNewBill(d, master, detail, nullptr);
+            life(d).audit(no);
+            bills << Bill{&d, no};
+            return;
+        }
+        const QString order = orders.at(pick(int(orders.size())));
+        if (kind == 3) {
+            stock::CompleteManuOrder(conn(), order);
+            const BillDescriptor &d = stock::scInStoreDescriptor();
+            DataSet master, detail;
+            beginNewBill(d, master, detail);
+            master.setValue(QStringLiteral("StoreNo"), store());
+            master.setValue(QStringLiteral("DepartmentNo"), QStringLiteral("D1"));
+            const Decimal scaled = stock::TakeManuOrderIntoInStore(conn(), master, detail, order);
+            if (scaled.sign() <= 0)
+                return;
+            const Decimal qty(1 + pick(int(scaled.toInteger() > 0 ? scaled.toInteger() : 1)));
+            master.setValue(QStringLiteral("Quantity"), qty.toVariant());
+            stock::ScaleBomLines(detail, scaled, qty);
+            master.post();
+            bills << Bill{&d, saveNewBill(d, master, detail, nullptr)};
+            return;
+        }
+        const bool issue = kind == 1;
+        const BillDescriptor &d = issue ? stock::scTakeMaterialDescriptor() : stock::scReturnMaterialDescriptor();
+        DataSet master, detail;
+        beginNewBill(d, master, detail);
+        master.setValue(QStringLiteral("StoreNo"), store());
+        master.setValue(QStringLiteral("DepartmentNo"), QStringLiteral("D1"));
+        master.post();
+        stock::TakeManuOrderLines(conn(), detail, order, issue ? stock::MaterialMode::Issue : stock::MaterialMode::Return);
+        // Sometimes more than proposed (a return then is refused), sometimes a line by goods.
+        for (int r = 0; r < detail.recordCount(); ++r) {
+            detail.moveToRow(r);
+            const Decimal qty = Decimal::fromVariant(detail.value(QStringLiteral("Quantity"))) + Decimal(pick(3) == 0 ? 1 : 0);
+            detail.setValue(QStringLiteral("Quantity"), qty.toVariant());
+            detail.setValue(QStringLiteral("CKAmount"), (qty * Decimal::fromVariant(detail.value(QStringLiteral("CKPrice")))).toVariant());
+            detail.post();
+        }
+        if (pick(2) == 0) {
+            detail.append();
+            detail.setValue(QStringLiteral("SerialNo"), detail.recordCount() + 1);
+            detail.setValue(QStringLiteral("GoodsNo"), QStringLiteral("G3"));
+            detail.setValue(QStringLiteral("GoodsCode"), QStringLiteral("A003"));
+            detail.setValue(QStringLiteral("Quantity"), Decimal(1 + pick(3)).toVariant());
+            detail.setValue(QStringLiteral("CKPrice"), Decimal(0).toVariant());
+            detail.post();
+        }
+        if (detail.recordCount() > 0)
+            bills << Bill{&d, saveNewBill(d, master, detail, nullptr)};
+    }
+
     void newRandomBill(QList<Bill> &bills)
     {
-        const int kind = pick(9);
+        const int kind = pick(13);
+        if (kind >= 9) {
+            newProductionBill(bills, kind - 9);
+            return;
+        }
         if (kind >= 5) {
             const BillDescriptor &d = kind == 5 ? stock::ckCombineDescriptor()
                                     : kind == 6 ? stock::ckDepartDescriptor()
@@ -168,6 +260,11 @@ protected:
             "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKDepart m JOIN CKDepartDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
             // A count posts each line's difference.
             "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM CKCheck m JOIN CKCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            // Issues take materials out, returns bring them back, in-store
+            // bills bring the product in.
+            "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity FROM SCTakeMaterial m JOIN SCTakeMaterialDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT d.GoodsNo, m.StoreNo, 0, d.Quantity FROM SCReturnMaterial m JOIN SCReturnMaterialDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+            "SELECT m.GoodsNo, m.StoreNo, 0, m.Quantity FROM SCInStoreOrder m WHERE m.CheckFlag = 1",
         };
         QMap<QString, Decimal> stock;
         for (const char *sql : moves) {
@@ -212,6 +309,45 @@ protected:
             it = it.value().isZero() ? losses.erase(it) : std::next(it);
         if (losses != lose)
             out << QStringLiteral("LoseQty differs from the audited losses");
+        out << productionMismatches();
+        return out;
+    }
+
+    // The order lines' taken and used quantities and the orders' stocked-in
+    // quantities against the audited material and in-store bills.
+    QStringList productionMismatches()
+    {
+        QStringList out;
+        QMap<QString, Decimal> taken, used, stocked;
+        QSqlQuery q = conn().exec(QStringLiteral(
+            "SELECT d.RelatedOrderNo, d.OrderSerialNo, d.Quantity, 1 FROM SCTakeMaterial m JOIN SCTakeMaterialDetail d "
+            "ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1 AND d.RelatedOrderNo IS NOT NULL AND d.RelatedOrderNo <> '' "
+            "UNION ALL SELECT d.RelatedOrderNo, d.OrderSerialNo, d.Quantity, -1 FROM SCReturnMaterial m "
+            "JOIN SCReturnMaterialDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1 AND d.RelatedOrderNo IS NOT NULL "
+            "AND d.RelatedOrderNo <> ''"));
+        while (q.next())
+            taken[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] +=
+                q.value(3).toInt() == 1 ? amountOf(q.value(2)) : -amountOf(q.value(2));
+        q = conn().exec(QStringLiteral("SELECT d.RelateOrderNo, d.OrderSerialNo, d.Quantity FROM SCInStoreOrder m "
+                                       "JOIN SCInStoreOrderDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1"));
+        while (q.next())
+            used[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()] += amountOf(q.value(2));
+        q = conn().exec(QStringLiteral("SELECT ManuOrderNo, Quantity FROM SCInStoreOrder WHERE CheckFlag = 1"));
+        while (q.next())
+            stocked[q.value(0).toString()] += amountOf(q.value(1));
+        q = conn().exec(QStringLiteral("SELECT OrderNo, SerialNo, TakeQuantity, UsedQty FROM SCManuOrderDetail"));
+        while (q.next()) {
+            const QString key = q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+            const Decimal take = amountOf(q.value(2)), use = amountOf(q.value(3));
+            if (take != taken.value(key) || use != used.value(key) || take < use)
+                out << QStringLiteral("order line %1: taken %2 used %3, bills say %4 and %5")
+                           .arg(key, take.toString(), use.toString(), taken.value(key).toString(), used.value(key).toString());
+        }
+        q = conn().exec(QStringLiteral("SELECT OrderNo, Quantity, InStoreQty FROM SCManuOrder"));
+        while (q.next())
+            if (amountOf(q.value(2)) != stocked.value(q.value(0).toString()) || amountOf(q.value(2)) > amountOf(q.value(1)))
+                out << QStringLiteral("order %1 stocked in %2 of %3").arg(q.value(0).toString(), amountOf(q.value(2)).toString(),
+                                                                        amountOf(q.value(1)).toString());
         return out;
     }
 
@@ -235,13 +371,15 @@ TEST_F(StockLedgerProperty, BooksFollowTheAuditedBillsUnderEveryCostingMethod)
     const int steps = 12;
     for (int method = 0; method <= 3; ++method) {
         SetStorageCountType(method);
-        int actions = 0, refused = 0;
+        int actions = 0, refused = 0, production = 0;
         for (int s = 0; s < sequences; ++s) {
             resetStock();
             // The starting stock holds no history: start from empty books.
             conn().exec(QStringLiteral("DELETE FROM CKCurrStore"));
             conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 0"));
-            for (const char *t : {"CKJHCheck", "CKJHCheckDetail", "JHPay", "JHPayDetail"})
+            for (const char *t : {"CKJHCheck", "CKJHCheckDetail", "JHPay", "JHPayDetail", "SCManuOrder", "SCManuOrderDetail",
+                                  "SCTakeMaterial", "SCTakeMaterialDetail", "SCReturnMaterial", "SCReturnMaterialDetail",
+                                  "SCInStoreOrder", "SCInStoreOrderDetail"})
                 conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
             conn().exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));
             session().blnMinusStorage = s % 2 == 0;
@@ -264,6 +402,8 @@ TEST_F(StockLedgerProperty, BooksFollowTheAuditedBillsUnderEveryCostingMethod)
                         o = life(*b.desc).unAudit(b.no);
                     }
                     ++actions;
+                    if (o.ok() && b.desc->masterTable.startsWith(QLatin1String("SC")))
+                        ++production;
                     if (!o.ok()) {
                         ++refused;
                         ASSERT_EQ(snapshot(), before) << "a refused action changed the books: " << o.error.toStdString();
@@ -277,6 +417,7 @@ TEST_F(StockLedgerProperty, BooksFollowTheAuditedBillsUnderEveryCostingMethod)
         // The sequences did post: many actions are refusals by design (an
         // audit of an audited bill, issues from an empty store).
         EXPECT_GT(actions - refused, 25) << "method " << method;
+        EXPECT_GT(production, 10) << "method " << method;
     }
 }
 

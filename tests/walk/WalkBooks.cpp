@@ -90,6 +90,26 @@ bills::BillOutcome saveWalkBill(Connection &c, const bills::BillDescriptor &d)
     setIf(master, "WholeOrderNo", g_walkBills.value(QStringLiteral("TfrmCKAllCheck")).saved);
     setIf(master, "BeginTime", QDateTime::currentDateTime());
     setIf(master, "EndTime", QDateTime::currentDateTime());
+    // The production bills' workshop and dates.
+    setIf(master, "DepartmentNo", QStringLiteral("11110001"));
+    setIf(master, "DepartmentName", QStringLiteral("总经办"));
+    setIf(master, "BeginDate", QDate::currentDate());
+    setIf(master, "EndDate", QDate::currentDate());
+    setIf(master, "FinishDate", QDate::currentDate());
+    // An in-store bill stocks in a finished order of its own whose one line
+    // took the two pieces the bill's line uses.
+    QString manuOrder;
+    if (d.masterTable == QLatin1String("SCInStoreOrder")) {
+        manuOrder = QStringLiteral("WALKSC%1").arg(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SCManuOrder")).toInt() + 1);
+        c.exec(QStringLiteral("INSERT INTO SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, InStoreQty, "
+                              "InAllFlag, CheckFlag) VALUES (:o, :d, '11110001', '1111000005', 1, 0, 1, 1)"),
+               {{QStringLiteral("o"), manuOrder}, {QStringLiteral("d"), QDate::currentDate()}});
+        c.exec(QStringLiteral("INSERT INTO SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, TakeQuantity, UsedQty) "
+                              "VALUES (:o, 1, '1111000001', 2, 2, 0)"),
+               {{QStringLiteral("o"), manuOrder}});
+        master.setValue(QStringLiteral("ManuOrderNo"), manuOrder);
+        master.setValue(QStringLiteral("ManuQuantity"), 1);
+    }
     if (master.hasField(QStringLiteral("GoodsNo"))) {
         // The goods an assembly makes or a disassembly takes apart.
         master.setValue(QStringLiteral("GoodsNo"), QStringLiteral("1111000005"));
@@ -131,6 +151,10 @@ bills::BillOutcome saveWalkBill(Connection &c, const bills::BillDescriptor &d)
             setIf(detail, "RealQuantity", 2);
             setIf(detail, "CkOPrice", 5);
             setIf(detail, "CkNPrice", 6);
+            if (!manuOrder.isEmpty()) {
+                setIf(detail, "RelateOrderNo", manuOrder);
+                setIf(detail, "OrderSerialNo", 1);
+            }
             detail.post();
         } else if (detail.hasField(QStringLiteral("ExpenseNo"))) {
             detail.append();

@@ -258,6 +258,9 @@ void WindowWalk::exportFile(TfrmRoot *window, bool mustWrite)
     const QString file = m_exports.filePath(QStringLiteral("walk-%1.xlsx").arg(++m_exportCount));
     m_modal.exportFile = file;
     const int dialogs = m_modal.fileDialogs;
+    // A window that offers no export (a bill without lines) hides the action.
+    if (QAction *excel = window->action(QStringLiteral("bExcel")); excel && !excel->isVisible())
+        return;
     step(QStringLiteral("导出"), [&] { trigger(window, "bExcel"); });
     // Without rows the window says so and writes nothing.
     if (!mustWrite)
