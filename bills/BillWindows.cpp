@@ -1,5 +1,6 @@
 #include "bills/BillWindows.h"
 
+#include "bills/ui/HandHeldWindows.h"
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
@@ -11,6 +12,7 @@ void registerBillWindows()
     registerPurchaseWindows();
     registerSalesWindows();
     registerMoneyWindows();
+    registerHandHeldWindows();
 }
 
 } // namespace tolvex
