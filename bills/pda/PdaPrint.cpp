@@ -30,13 +30,7 @@ BillReportField pdaField(const char *field, const char *caption)
 
 ReportColumn pdaColumn(const char *field, const char *caption, int width, bool sum = false, const char *format = "")
 {
-    ReportColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = pdaTr(caption);
-    c.width = width;
-    c.sum = sum;
-    c.numberFormat = QString::fromLatin1(format);
-    return c;
+    return billReportColumn(QString::fromLatin1(field), pdaTr(caption), width, sum, QString::fromLatin1(format));
 }
 
 // The named statement of a key, as the account set keeps it.
