@@ -1,6 +1,7 @@
 #include "bills/BillWindows.h"
 
 #include "bills/ui/DayEndWindows.h"
+#include "bills/ui/HandHeldWindows.h"
 #include "bills/ui/MoneyWindows.h"
 #include "bills/ui/PurchaseWindows.h"
 #include "bills/ui/SalesWindows.h"
@@ -15,6 +16,7 @@ void registerBillWindows()
     registerMoneyWindows();
     registerDayEndWindows();
     registerTillSaleWindows();
+    registerHandHeldWindows();
 }
 
 } // namespace tolvex

@@ -75,6 +75,7 @@ struct ReportDefinition
     bool hidesRefresh = false;
     bool sortsByColumnTitle = true; // false: rows keep the statement's order           // XTSqlData key of the statement
     QString periodField = QStringLiteral("OrderDate"); // empty: no default period
+    QString periodExplain;    // the default period's explanation; empty: the usual one
     QString fixedCondition;   // program text, no user values
     QStringList sumFields;    // first: label column "合计"; then summed columns
     int viewType = 0;         // 1 summary, 2 detail, 0 none

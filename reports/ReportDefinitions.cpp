@@ -1,4 +1,5 @@
 #include "reports/ReportDefinition.h"
+#include "reports/ReportDefinitionBuild.h"
 #include "reports/ReportQuery.h"
 
 #include <QCoreApplication>
@@ -6,76 +7,7 @@
 namespace tolvex {
 
 namespace {
-QString defTr(const char *text) { return QCoreApplication::translate("ReportDefinitions", text); }
-
-PanelField pf(const char *caption, const char *hint, int tag, int picker = 0)
-{
-    return PanelField{QString::fromLatin1(hint), defTr(caption), tag, picker};
-}
-
-QStringList names(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *s : list)
-        out << QString::fromLatin1(s);
-    return out;
-}
-
-// A dated window: the period pair first, then its own fields.
-ReportDefinition dated(const char *className, const char *caption, const char *key, int view,
-                       std::initializer_list<const char *> sums, QList<PanelField> fields)
-{
-    ReportDefinition d;
-    d.className = QString::fromLatin1(className);
-    d.caption = defTr(caption);
-    d.sqlKey = QString::fromLatin1(key);
-    d.viewType = view;
-    d.sumFields = names(sums);
-    d.panel = periodPanel(d.periodField) + fields;
-    return d;
-}
-
-// A window over the whole data: no period and no period shortcuts.
-ReportDefinition undated(const char *className, const char *caption, const char *key)
-{
-    ReportDefinition d;
-    d.className = QString::fromLatin1(className);
-    d.caption = defTr(caption);
-    d.sqlKey = QString::fromLatin1(key);
-    d.periodField.clear();
-    d.hidesPeriodMenu = true;
-    return d;
-}
-
-ReportDefinition toBill(ReportDefinition d, const char *billClass)
-{
-    d.drillTarget = QString::fromLatin1(billClass);
-    return d;
-}
-
-ReportDefinition toDetail(ReportDefinition d, const char *detailClass, QList<DrillKey> keys, const QStringList &copied)
-{
-    d.drillTarget = QString::fromLatin1(detailClass);
-    d.drillKeys = keys;
-    d.copiedFields = copied;
-    return d;
-}
-
-DrillKey key(const char *column, const char *rowField = nullptr, bool nullAsEmpty = false)
-{
-    return DrillKey{QString::fromLatin1(column), QString::fromLatin1(rowField ? rowField : column), nullAsEmpty};
-}
-
-// A window over a chosen period with named parameters: the dates bind as
-// BeginDate and EndDateNext, then `more`; both dates are required unless told.
-ReportDefinition chosenPeriod(ReportDefinition d, const QList<NamedParam> &more, bool bothDates = true)
-{
-    d.checksBothDates = bothDates;
-    d.params = QList<NamedParam>{{QStringLiteral("BeginDate"), NamedParam::From::Date, d.periodField, 31},
-                                 {QStringLiteral("EndDateNext"), NamedParam::From::DateNextDay, d.periodField, 32}} +
-               more;
-    return d;
-}
+using namespace reportbuild;
 
 QList<ReportDefinition> purchaseReports()
 {
@@ -113,12 +45,6 @@ QList<ReportDefinition> purchaseReports()
     };
 }
 
-
-ReportDefinition withCost(ReportDefinition d, std::initializer_list<const char *> columns)
-{
-    d.costColumns = names(columns);
-    return d;
-}
 
 // Detail and summary windows over the lines of one kind of stock bill.
 QList<ReportDefinition> stockLineReports(bool sales)
@@ -816,6 +742,8 @@ const QList<ReportDefinition> &reportDefinitions()
         out += partnerLedgerReports();
         out += analysisReports();
         out += productionReports();
+        out += reportbuild::tillReports();
+        out += reportbuild::handHeldReports();
         return out;
     }();
     return all;

@@ -420,7 +420,7 @@ void ReportQuery::setDefaultPeriod(const Dialect &dialect, const QDate &today)
         return;
     const PeriodRange month = periodRange(PeriodShortcut::ThisMonth, today);
     m_user = periodCondition(dialect, m_def.periodField, month.first, month.last, QStringLiteral("uc"));
-    m_explain = reportQueryTr("【 时间段:本月 】");
+    m_explain = m_def.periodExplain.isEmpty() ? reportQueryTr("【 时间段:本月 】") : m_def.periodExplain;
 }
 
 QueryCondition ReportQuery::openingCondition()

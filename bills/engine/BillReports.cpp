@@ -26,13 +26,7 @@ BillReportField f(const char *field, const char *caption)
 
 ReportColumn col(const char *field, const char *caption, int width, bool sum = false, const char *format = "")
 {
-    ReportColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = tr(caption);
-    c.width = width;
-    c.sum = sum;
-    c.numberFormat = QString::fromLatin1(format);
-    return c;
+    return billReportColumn(QString::fromLatin1(field), tr(caption), width, sum, QString::fromLatin1(format));
 }
 
 } // namespace
@@ -73,13 +67,7 @@ ReportTemplate billReportTemplate(const BillDescriptor &desc)
     if (!desc.printLines.isEmpty()) {
         l.lineColumns.clear();
         for (const PrintField &p : desc.printLines) {
-            ReportColumn c;
-            c.field = p.field;
-            c.caption = tr(p.caption.toUtf8().constData());
-            c.width = p.width;
-            c.sum = p.sum;
-            c.numberFormat = p.format;
-            l.lineColumns << c;
+            l.lineColumns << billReportColumn(p.field, tr(p.caption.toUtf8().constData()), p.width, p.sum, p.format);
         }
     }
     l.amountField = desc.printAmountField;

@@ -28,6 +28,19 @@ QList<ReportColumn> reportColumnsFromGrid(const DataGrid &grid);
 int ensureDefaultTemplate(Connection &conn, const QString &moduleNo, const QString &caption,
                           const QList<ReportColumn> &columns);
 
+// One printed column of a bill's lines (the caption already translated).
+inline ReportColumn billReportColumn(const QString &field, const QString &caption, int width, bool sum = false,
+                                     const QString &numberFormat = {})
+{
+    ReportColumn c;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.sum = sum;
+    c.numberFormat = numberFormat;
+    return c;
+}
+
 struct BillReportField
 {
     QString field;   // field of the master row

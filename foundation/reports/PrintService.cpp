@@ -114,20 +114,16 @@ QStringList printOrderColumns(const DataGrid &grid)
     return fields;
 }
 
-std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
-                                                    const QVariantMap &variables, QString *error,
-                                                    const PrintDataEvents &events)
+std::shared_ptr<PreparedReport> prepareReport(Connection &conn, const ReportTemplate &report, const ReportSources &sources,
+                                              const QVariantMap &variables, QString *error, const PrintDataEvents &events)
 {
     registerPrintFunctions();
     QString dummy;
     QString &err = error ? *error : dummy;
     err.clear();
     try {
-        ReportTemplateInfo info;
-        ReportTemplate t = loadReportTemplate(conn, reportNo, &info);
-        t.title = info.reportName;
         ReportEngine engine;
-        engine.setTemplate(t);
+        engine.setTemplate(report);
         for (const auto &s : sources)
             engine.setDataSource(s.first, s.second);
         const QVariantMap standard = standardReportVariables();
@@ -139,7 +135,7 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
         if (now.isValid())
             engine.setPrintDateTime(now);
         if (events.opening)
-            events.opening(t);
+            events.opening(report);
         // The data goes back to its own order however the layout ends.
         struct Closing
         {
@@ -151,6 +147,24 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
             }
         } closing{events};
         return engine.prepare(&err);
+    } catch (const DbError &e) {
+        err = e.reason();
+    }
+    return {};
+}
+
+std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int reportNo, const ReportSources &sources,
+                                                    const QVariantMap &variables, QString *error,
+                                                    const PrintDataEvents &events)
+{
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    err.clear();
+    try {
+        ReportTemplateInfo info;
+        ReportTemplate t = loadReportTemplate(conn, reportNo, &info);
+        t.title = info.reportName;
+        return prepareReport(conn, t, sources, variables, &err, events);
     } catch (const ReportTemplateError &e) {
         err = e.message();
     } catch (const DbError &e) {
@@ -166,6 +180,22 @@ PrinterFactory setPrinterFactory(PrinterFactory factory)
     return previous;
 }
 
+bool printOnDefaultPrinter(const PreparedReport &report, QString *error, bool *noPrinter)
+{
+    if (noPrinter)
+        *noPrinter = false;
+    std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
+    if (!printer) {
+        if (noPrinter)
+            *noPrinter = true;
+        if (error)
+            *error = tr("没有可用的打印机。");
+        return false;
+    }
+    printer->setCopyCount(1);
+    return printReport(report, printer.get(), error);
+}
+
 bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sources, const QVariantMap &variables,
                        bool preview, QWidget *parent, const PrintDataEvents &events)
 {
@@ -173,11 +203,10 @@ bool printWithTemplate(Connection &conn, int reportNo, const ReportSources &sour
     std::shared_ptr<PreparedReport> prepared = prepareWithTemplate(conn, reportNo, sources, variables, &error, events);
     if (prepared) {
         if (!preview) {
-            std::unique_ptr<QPrinter> printer = printerFactory() ? printerFactory()() : defaultPrinter();
-            if (printer) {
-                printer->setCopyCount(1);
-                if (printReport(*prepared, printer.get(), &error))
-                    return true;
+            bool noPrinter = false;
+            if (printOnDefaultPrinter(*prepared, &error, &noPrinter))
+                return true;
+            if (!noPrinter) {
                 ShowErrorMsg(tr("打印失败，原因：%1").arg(error), parent);
                 return false;
             }

@@ -78,6 +78,17 @@ std::shared_ptr<PreparedReport> prepareWithTemplate(Connection &conn, int report
                                                     const QVariantMap &variables, QString *error,
                                                     const PrintDataEvents &events = {});
 
+// The same for a template in hand (a template file, say): sources, the
+// standard variables and then `variables`, the server's time, the layout.
+std::shared_ptr<PreparedReport> prepareReport(Connection &conn, const ReportTemplate &report, const ReportSources &sources,
+                                              const QVariantMap &variables, QString *error,
+                                              const PrintDataEvents &events = {});
+
+// Prints all pages once where prints without a dialog go (the factory below,
+// else the system's default printer). False with the reason when it fails;
+// `noPrinter` tells that there was no printer at all.
+bool printOnDefaultPrinter(const PreparedReport &report, QString *error, bool *noPrinter = nullptr);
+
 // The print routine of the windows: prepares as above, then shows the
 // preview when `preview` (the account set's print-preview option) is on,
 // otherwise prints all pages once on the default printer without a dialog;

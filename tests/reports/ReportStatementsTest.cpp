@@ -101,39 +101,6 @@ protected:
         if (v.login > 0)
             loginOperator(v.login == 2);
     }
-
-    // Opens a window's statement with its default condition of March 2026,
-    // plus `panel` when given.
-    void run(DataSet &rows, const ReportDefinition &def, const QList<PanelValue> &panel = {})
-    {
-        ReportQuery q(def);
-        q.setSql(GetModuleSQL(conn(), def.sqlKey));
-        ASSERT_FALSE(q.sql().isEmpty()) << def.sqlKey.toStdString();
-        if (!def.params.isEmpty()) {
-            // Named parameters: the chosen period (or month) is March 2026.
-            QList<PanelValue> values = panel;
-            if (def.checksMonth) {
-                values.prepend({def.panel.at(0), QStringLiteral("2026-03")});
-            } else {
-                values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
-                values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
-            }
-            QVariantMap params;
-            ASSERT_EQ(namedParameters(def, values, {}, params), QString());
-            rows.open(conn(), q.sql(), params);
-            return;
-        }
-        q.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
-        if (panel.isEmpty()) {
-            q.openingCondition();
-        } else {
-            QList<PanelValue> values = panel;
-            values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
-            values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
-            ASSERT_TRUE(q.applyPanel(conn().dialect(), BuildSimpleFilter(values)));
-        }
-        rows.open(conn(), q.statement(), q.current().params);
-    }
 };
 
 } // namespace
@@ -200,6 +167,16 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQrySCInStoreTotal", 0, nullptr},      {"TfrmQrySCInStoreDetail", 0, nullptr},
         {"TfrmQryTakeMateriTotal", 0, nullptr},     {"TfrmQryTakeMaterialDetail", 0, nullptr},
         {"TfrmQryTakeReMaterialTotal", 0, nullptr}, {"TfrmQryTakeReMaterialDetail", 0, nullptr},
+        // No till sales here (see TillReports); no bill of the hand-held terminals' operator.
+        {"TfrmQryQTXSGoodsTotal", 0, nullptr},      {"TfrmQryQTXSGoodsDetail", 0, nullptr},
+        {"TfrmQryQTXSCashierTotal", 0, nullptr},    {"TfrmQryQTXSCashierDetail", 0, nullptr},
+        {"TfrmQryQTXSEmployeeTotal", 0, nullptr},   {"TfrmQryQTXSEmployeeDetail", 0, nullptr},
+        {"TfrmQryQTXSShopTemTotal", 0, nullptr},    {"TfrmQryQTXSShopTemDetail", 0, nullptr},
+        {"TfrmQryQTCardTotal", 0, nullptr},         {"TfrmQryCardsDetail", 0, nullptr},
+        {"TfrmQryCardsTotal", 0, nullptr},          {"TfrmQryQTOverTotal", 0, nullptr},
+        {"TfrmQryShopSaleT", 0, nullptr},           {"TfrmQryQTDay", 0, nullptr},
+        {"TfrmQryLayBy", 0, nullptr},               {"TfrmMBQryJHTotal", 0, nullptr},
+        {"TfrmQryMBSaleTotal", 0, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());

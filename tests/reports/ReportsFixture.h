@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/routines/CommonRoutines.h"
+#include "platform/dataset/DataSet.h"
+#include "reports/ReportQuery.h"
 #include "tests/foundation/RootFormsFixture.h"
 
 #include <QSqlQuery>
@@ -48,6 +51,42 @@ protected:
     }
 
     void exec(const QString &sql, const QVariantMap &params = {}) { conn().exec(sql, params); }
+
+    // Opens a window's statement with its default condition of March 2026,
+    // plus `panel` when given.
+    void run(DataSet &rows, const ReportDefinition &def, const QList<PanelValue> &panel = {})
+    {
+        ReportQuery q(def);
+        q.setSql(GetModuleSQL(conn(), def.sqlKey));
+        ASSERT_FALSE(q.sql().isEmpty()) << def.sqlKey.toStdString();
+        if (!def.params.isEmpty()) {
+            // Named parameters: the chosen period (or month) is March 2026.
+            QList<PanelValue> values = panel;
+            if (def.checksMonth) {
+                values.prepend({def.panel.at(0), QStringLiteral("2026-03")});
+            } else {
+                values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
+                values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            }
+            QVariantMap params;
+            ASSERT_EQ(namedParameters(def, values, {}, params), QString());
+            rows.open(conn(), q.sql(), params);
+            return;
+        }
+        q.setDefaultPeriod(conn().dialect(), QDate(2026, 3, 10));
+        if (panel.isEmpty()) {
+            q.openingCondition();
+        } else {
+            QList<PanelValue> values = panel;
+            // A window over the whole data has no period to fill.
+            if (!def.periodField.isEmpty()) {
+                values.prepend({def.panel.at(1), QStringLiteral("2026-03-31")});
+                values.prepend({def.panel.at(0), QStringLiteral("2026-03-01")});
+            }
+            ASSERT_TRUE(q.applyPanel(conn().dialect(), BuildSimpleFilter(values)));
+        }
+        rows.open(conn(), q.statement(), q.current().params);
+    }
 
     // An ordinary operator, with the cost right when asked.
     void loginOperator(bool costRight)

@@ -1,0 +1,226 @@
+#include "bills/pda/MobileSettings.h"
+#include "bills/pda/PdaPrint.h"
+#include "bills/ui/HandHeldWindows.h"
+#include "foundation/session/ConfigServer.h"
+#include "platform/AppPaths.h"
+#include "tests/bills/BillsFixture.h"
+#include "tests/foundation/ReportFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+// The request lines a terminal may send and what each amounts to.
+TEST(PdaRequestLine, ReadAsTheTerminalSendsIt)
+{
+    using S = PdaLine::State;
+    const QByteArray longest = "1" + QByteArray(kPdaMaxLineBytes - 1, 'N');
+    struct Case
+    {
+        const char *what;
+        QByteArray received;
+        bool closed;
+        S state;
+        const char *kind;
+        QString orderNo;
+    };
+    const QList<Case> cases{
+        {"delivery", "1XS0001\r\n", false, S::Request, "1", QStringLiteral("XS0001")},
+        {"transfer", "2DB0002\r\n", false, S::Request, "2", QStringLiteral("DB0002")},
+        {"count", "3PD0003\r\n", false, S::Request, "3", QStringLiteral("PD0003")},
+        {"bytes after the line end are not read", "1XS0001\r\n2DB0002\r\n", false, S::Request, "1", QStringLiteral("XS0001")},
+        {"empty line", "\r\n", false, S::Empty, nullptr, QString()},
+        {"nothing before the close", "", true, S::Empty, nullptr, QString()},
+        {"no line end yet", "1XS0001", false, S::Waiting, nullptr, QString()},
+        {"half a line end", "1XS0001\r", false, S::Waiting, nullptr, QString()},
+        {"closed without a line end", "1XS0001", true, S::Request, "1", QStringLiteral("XS0001")},
+        {"unknown kind", "9XS0001\r\n", false, S::UnknownKind, nullptr, QString()},
+        {"a line of the most bytes", longest + "\r\n", false, S::Request, "1", QString::fromLatin1(longest.mid(1))},
+        {"a line of one byte more", longest + "N\r\n", false, S::TooLong, nullptr, QString()},
+        {"too long before any line end", longest + "NN", false, S::TooLong, nullptr, QString()},
+        {"too long at the close", longest + "N", true, S::TooLong, nullptr, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PdaLine line = readPdaLine(c.received, c.closed);
+        EXPECT_EQ(line.state, c.state);
+        if (c.state == S::Request) {
+            EXPECT_EQ(line.kind, QLatin1Char(*c.kind));
+            EXPECT_EQ(line.orderNo, c.orderNo);
+        }
+    }
+}
+
+// A port nobody listens on at the moment.
+quint16 pdaFreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Sends bytes from a loopback client; `close` ends the connection after them.
+void pdaSend(quint16 port, const QByteArray &bytes, bool close)
+{
+    auto *client = new QTcpSocket;
+    client->connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(client->waitForConnected(3000));
+    client->write(bytes);
+    client->flush();
+    if (close)
+        client->disconnectFromHost();
+    QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+}
+
+bool pdaWaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Requests from several connections are printed one after another in the
+// order they arrive; what is not a request prints nothing; an over-long or
+// idle connection is closed.
+TEST(PdaPrintServerLoopback, QueuesRequestsAndClosesBadConnections)
+{
+    QStringList printed;
+    QStringList log;
+    PdaPrintServer server([&](QChar kind, const QString &no) {
+        printed << QString(kind) + no;
+        return PdaPrintResult{true, QStringLiteral("ok ") + no};
+    });
+    server.setIdleMilliseconds(300);
+    QObject::connect(&server, &PdaPrintServer::logged, [&](const QString &l) { log << l; });
+    QString error;
+    ASSERT_FALSE(server.listen(QStringLiteral("not an address"), QStringLiteral("1"), &error));
+    const quint16 port = pdaFreePort();
+    ASSERT_TRUE(server.listen(QStringLiteral("127.0.0.1"), QString::number(port), &error)) << error.toStdString();
+    EXPECT_EQ(server.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+
+    pdaSend(port, "1A1\r\n", false);
+    ASSERT_TRUE(pdaWaitFor([&] { return printed.size() == 1; }));
+    pdaSend(port, "2B2", true);
+    ASSERT_TRUE(pdaWaitFor([&] { return printed.size() == 2; }));
+    pdaSend(port, "\r\n", false);
+    pdaSend(port, "7X\r\n", false);
+    pdaSend(port, QByteArray(100, '1'), false);
+    pdaSend(port, "3C", false); // then silence
+    ASSERT_TRUE(pdaWaitFor([&] { return log.size() >= 5; }, 3000)) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("1A1"), QStringLiteral("2B2")}));
+    const QString all = log.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("无效的请求：7X"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("请求超过64字节"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("连接空闲"))) << all.toStdString();
+    server.close();
+    EXPECT_FALSE(server.isListening());
+}
+
+// Deliveries D1 (two lines) on the bills' account set.
+class PdaPrinting : public BillsDb
+{
+protected:
+    void SetUp() override
+    {
+        BillsDb::SetUp();
+        conn().exec(QStringLiteral("INSERT INTO CKXSCheck (OrderNo, OrderDate, ClientNo, ClientName, StoreNo, StoreName, "
+                                   "Operator, CheckFlag) VALUES ('XS-PDA-1', '2026-03-05 10:00:00', 'C1', '客户甲', 'K1', "
+                                   "'主仓库', '手机端用户', 1)"));
+        conn().exec(QStringLiteral("INSERT INTO CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, GoodsCode, GoodsName, Unit, "
+                                   "Quantity, Price, Amount) VALUES ('XS-PDA-1', 1, 'G1', 'A001', '铅笔', '支', 3, 2, 6), "
+                                   "('XS-PDA-1', 2, 'G3', 'A003', '墨水', '瓶', 1, 4.5, 4.5)"));
+        QFile::remove(pdaTemplatePath(*pdaBillKind(QLatin1Char('1'))));
+    }
+};
+
+} // namespace
+
+// A terminal on loopback asks for the delivery: it prints through the
+// template of PDAPrint/ (written with its default layout) with the bill's
+// number and lines; an unknown number prints nothing and says so.
+TEST_F(PdaPrinting, LoopbackRequestPrintsTheBill)
+{
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("pda.pdf")));
+    QStringList log;
+    PdaPrintServer server([&](QChar kind, const QString &no) { return printPdaBill(conn(), kind, no); });
+    QObject::connect(&server, &PdaPrintServer::logged, [&](const QString &l) { log << l; });
+    QString error;
+    const quint16 port = pdaFreePort();
+    ASSERT_TRUE(server.listen(QStringLiteral("127.0.0.1"), QString::number(port), &error)) << error.toStdString();
+
+    pdaSend(port, "1XS-PDA-1\r\n", false);
+    ASSERT_TRUE(pdaWaitFor([&] { return !log.isEmpty(); }));
+    EXPECT_EQ(log, QStringList{QStringLiteral("打印成功：XS-PDA-1")});
+    ASSERT_EQ(pdf.jobs, 1);
+    EXPECT_TRUE(QFile::exists(AppPaths::file(QStringLiteral("PDAPrint/CKXSCheck.frf"))));
+    const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
+    for (const char *s : {"销售出库单", "XS-PDA-1", "客户甲", "A001", "铅笔", "A003", "墨水", "10.50"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+
+    pdaSend(port, "1XS-NONE\r\n", true);
+    ASSERT_TRUE(pdaWaitFor([&] { return log.size() == 2; }));
+    EXPECT_TRUE(log.last().contains(QStringLiteral("没有找到单据"))) << log.last().toStdString();
+    EXPECT_EQ(pdf.jobs, 1);
+}
+
+// The window listens on the saved address at once; an address that is not
+// the machine's is refused and the file keeps the old settings.
+TEST_F(PdaPrinting, WindowSavesOnlyAnAddressItCanListenOn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    session().strConfigFile = file;
+    auto *w = new TfrmPDAPrint2;
+    w->init();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("请设置IP和端口！")));
+    const QString port = QString::number(pdaFreePort());
+    w->suiEdit1->setText(QStringLiteral("127.0.0.1"));
+    w->suiEdit2->setText(port);
+    ASSERT_TRUE(w->saveSettings());
+    EXPECT_TRUE(w->server()->isListening());
+    EXPECT_EQ(ConfigServer().connectionValue(ConfigServer::ConnectionKey::Port), port);
+    w->suiEdit1->setText(QStringLiteral("192.0.2.77"));
+    EXPECT_FALSE(w->saveSettings());
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("出错原因："))) << messages.last().text.toStdString();
+    EXPECT_EQ(ConfigServer().connectionValue(ConfigServer::ConnectionKey::IP), QStringLiteral("127.0.0.1"));
+    w->close();
+    delete w;
+}
+
+// The mobile defaults: a missing row is inserted, an existing one changed,
+// never a second row.
+TEST_F(PdaPrinting, MobileSettingsKeepOneRow)
+{
+    conn().exec(QStringLiteral("DELETE FROM MB_SysSet"));
+    MobileSettingsRow row;
+    row.addGoodsCount = 15;
+    row.chart3D = true;
+    row.chartMonth = 1;
+    saveMobileSettings(conn(), row);
+    row.rptLines = 80;
+    saveMobileSettings(conn(), row);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM MB_SysSet")).toInt(), 1);
+    const MobileSettingsRow back = readMobileSettings(conn());
+    EXPECT_EQ(back.addGoodsCount, 15);
+    EXPECT_EQ(back.rptLines, 80);
+    EXPECT_TRUE(back.chart3D);
+    EXPECT_EQ(back.chartMonth, 1);
+
+    TfrmMobileSet dialog;
+    dialog.init();
+    EXPECT_EQ(dialog.edtRptLines->value(), 80);
+    dialog.edtRptLines->setValue(120);
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(readMobileSettings(conn()).rptLines, 120);
+}
