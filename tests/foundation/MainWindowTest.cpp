@@ -1,3 +1,4 @@
+#include "foundation/forms/ui/TfrmMsg.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
 #include "foundation/mainwindow/WindowRegistry.h"
@@ -13,7 +14,9 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -913,4 +916,21 @@ TEST_F(MainWindowDb, AboutBoxFromTheMenuShowsTheDataVersion)
     });
     ASSERT_TRUE(m.fireMenuItem(QStringLiteral("NHelpAbount")));
     EXPECT_EQ(version, QStringLiteral("版本号：V1.05"));
+}
+
+// The busy window of the upgrade: on top, in the middle of the desktop's
+// available area, its indicator running once it shows.
+TEST(BusyWindow, ShowsCentredOnTopAndRunning)
+{
+    TfrmMsg busy;
+    EXPECT_FALSE(busy.animating());
+    busy.setMessage(QStringLiteral("正在升级数据库"));
+    busy.show();
+    EXPECT_TRUE(busy.animating());
+    EXPECT_TRUE(busy.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(busy.windowTitle().isEmpty());
+    EXPECT_EQ(busy.findChild<QLabel *>(QStringLiteral("lblBusy"))->text(), QStringLiteral("系统正在处理中。。。。"));
+    EXPECT_EQ(busy.message(), QStringLiteral("正在升级数据库"));
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((busy.frameGeometry().center() - centre).manhattanLength(), 2);
 }
