@@ -744,6 +744,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += productionReports();
         out += reportbuild::tillReports();
         out += reportbuild::handHeldReports();
+        out += clientAndOfficeReports();
         return out;
     }();
     return all;

@@ -56,6 +56,8 @@ struct Session
     QString strDrillQuery;
     QString strDrillExplain;
     QString strDrillOrderNo;
+    // The values of the named placeholders (":name") of strDrillQuery.
+    QVariantMap drillParams;
     bool blnIncomeType = false;
 
     // Back to the state at program start (everything empty, zero or false,
@@ -72,6 +74,7 @@ struct Session
     QString takeDrillQuery();
     QString takeDrillExplain();
     QString takeDrillOrderNo();
+    QVariantMap takeDrillParams();
 
     // Copies the account-set options from an AccountInfo row (column names in
     // any letter case): AccountNo, AccountName, DBName, SqlPath,

@@ -59,7 +59,9 @@ protected:
     {
         main.reset();
         TDMFM::instance().closeAll();
-        session() = Session{};
+        // The edition is the program's, not the session's: a test of the
+        // English edition must not leave it to the tests after it.
+        session().reset();
         if (test::onPostgres()) {
             test::dropAfterwards(defaultDb);
             test::dropAfterwards(catalogueName);

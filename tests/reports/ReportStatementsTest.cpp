@@ -177,6 +177,13 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQryShopSaleT", 0, nullptr},           {"TfrmQryQTDay", 0, nullptr},
         {"TfrmQryLayBy", 0, nullptr},               {"TfrmMBQryJHTotal", 0, nullptr},
         {"TfrmQryMBSaleTotal", 0, nullptr},
+        // Both clients have no level, source, kind, industry or status yet.
+        {"TfrmQryClientLevel", 1, "2", "Qty"},      {"TfrmQryClientSource", 1, "2", "Qty"},
+        {"TfrmQryClientKind", 1, "2", "Qty"},       {"TfrmQryClientIndustry", 1, "2", "Qty"},
+        {"TfrmQryClientStatus", 1, "2", "Qty"},     {"TfrmQryClientChanceTotal", 0, nullptr},
+        {"TfrmQryClientChanceDetail", 0, nullptr},  {"TfrmQryClientInterview", 0, nullptr},
+        {"TfrmQryClientLinkTotal", 0, nullptr},     {"TfrmQryClientLinkDetail", 0, nullptr},
+        {"TfrmQryOAMSG", 0, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());
