@@ -8,6 +8,9 @@
 #include "masterdata/ui/TfrmCardsInfo.h"
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "masterdata/ui/TfrmGoodsInfo.h"
+#include "masterdata/ui/TfrmKHBaseData.h"
+#include "masterdata/ui/TfrmShareClient.h"
+#include "masterdata/ui/TfrmClientManage.h"
 #include "masterdata/ui/TfrmOrgan.h"
 #include "masterdata/ui/TillMasterWindows.h"
 #include "masterdata/ui/TypeTrees.h"
@@ -38,6 +41,9 @@ void registerMasterDataWindows()
     WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
     WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
     registerTillMasterWindows();
+    registerClientChangeWindows();
+    registerKHBaseData();
+    registerClientManage();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

@@ -95,36 +95,47 @@ QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool
 
 namespace {
 
-// Adds the token of `userNo` to a client, or removes it.
-void changeClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
+// Adds the token of `userNo` to clients, or removes it: one conditional
+// statement per batch of clients, so that two sessions changing one client
+// never write back a list read earlier. A client that already holds the
+// token (adding) or does not hold it (removing) is not touched.
+void changeClientOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
 {
-    Transaction tx(conn);
-    const QVariant current = conn.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo = :no"),
-                                         {{QStringLiteral("no"), clientNo}});
-    QString value = current.isNull() ? QString() : current.toString();
-    if (remove) {
-        const QString t = token(userNo);
-        if (current.isNull() || !value.contains(t))
-            return;
-        value.remove(t);
-    } else {
-        const QString t = token(userNo);
-        if (value.contains(t))
-            return;
-        value += t;
-    }
+    if (clientNos.isEmpty())
+        return;
+    const QString t = token(userNo);
+    const QString pattern = QLatin1Char('%') + Dialect::likeEscape(t) + QLatin1Char('%');
     // An empty token list stays empty text (visible to administrators only), never null.
-    conn.exec(QStringLiteral("UPDATE JBClient SET OperatorRight = :v WHERE ClientNo = :no"),
-              {{QStringLiteral("v"), value.isNull() ? QStringLiteral("") : value}, {QStringLiteral("no"), clientNo}});
-    tx.commit();
+    const QString sql = remove
+        ? QStringLiteral("UPDATE JBClient SET OperatorRight = REPLACE(OperatorRight, :t, '') "
+                         "WHERE ClientNo IN (%1) AND OperatorRight LIKE :p ESCAPE '\\'")
+        : QStringLiteral("UPDATE JBClient SET OperatorRight = COALESCE(OperatorRight, '') || :t "
+                         "WHERE ClientNo IN (%1) AND COALESCE(OperatorRight, '') NOT LIKE :p ESCAPE '\\'");
+    constexpr int batch = 500;
+    for (qsizetype from = 0; from < clientNos.size(); from += batch) {
+        const qsizetype n = qMin<qsizetype>(batch, clientNos.size() - from);
+        QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), pattern}};
+        QStringList marks;
+        marks.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("c%1").arg(i);
+            marks << QLatin1Char(':') + name;
+            params.insert(name, clientNos.at(from + i));
+        }
+        conn.execUpdate(sql.arg(marks.join(QLatin1Char(','))), params);
+    }
 }
 
 } // namespace
 
+void SetClientsOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
+{
+    changeClientOperator(conn, clientNos, userNo, remove);
+}
+
 void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
 {
-    // A removal takes the logged-in operator's token, whoever is named.
-    changeClientOperator(conn, clientNo, remove ? session().strUserNo : userNo, remove);
+    changeClientOperator(conn, QStringList{clientNo}, userNo, remove);
 }
 
 void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove)
@@ -236,7 +247,7 @@ QString OperatorRights::clientRightWhere(bool embedded) const
 
 void OperatorRights::removeFromClient(const QString &clientNo) const
 {
-    changeClientOperator(m_conn, clientNo, m_session.strUserNo, true);
+    changeClientOperator(m_conn, QStringList{clientNo}, m_session.strUserNo, true);
 }
 
 } // namespace tolvex
