@@ -73,10 +73,11 @@ void applyClientChange(Connection &conn, const ClientChange &change)
     const QStringList keys = GetNewTableNos(conn, QStringLiteral("KHOPChange"), QStringLiteral("KHOPChangeNo"),
                                             kClientChangeLogWidth,
                                             int(change.clientNos.size() * change.targets.size()));
-    if (change.kind == ClientChangeKind::Transfer)
-        SetClientsOperator(conn, change.clientNos, change.source.userNo, true);
+    QStringList targets;
     for (const ClientOperator &target : change.targets)
-        SetClientsOperator(conn, change.clientNos, target.userNo, false);
+        targets << target.userNo;
+    SetClientsOperators(conn, change.clientNos, targets,
+                        change.kind == ClientChangeKind::Transfer ? change.source.userNo : QString());
 
     // The log rows, many to a statement.
     constexpr int rowsPerStatement = 100;
@@ -86,10 +87,11 @@ void applyClientChange(Connection &conn, const ClientChange &change)
     auto flush = [&] {
         if (values.isEmpty())
             return;
-        conn.execPositional(QStringLiteral("INSERT INTO KHOPChange (KHOPChangeNo, ChangeDate, ClientNo, OldOpName, "
-                                           "NewOpName, Reasons, ChangeType) VALUES ")
-                                + values.join(QLatin1Char(',')),
-                            params);
+        // Full batches share one statement the connection keeps prepared.
+        conn.runKept(QStringLiteral("INSERT INTO KHOPChange (KHOPChangeNo, ChangeDate, ClientNo, OldOpName, "
+                                    "NewOpName, Reasons, ChangeType) VALUES ")
+                         + values.join(QLatin1Char(',')),
+                     params);
         values.clear();
         params.clear();
     };

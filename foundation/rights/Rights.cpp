@@ -95,26 +95,40 @@ QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool
 
 namespace {
 
-// Adds the token of `userNo` to clients, or removes it: one conditional
-// statement per batch of clients, so that two sessions changing one client
-// never write back a list read earlier. A client that already holds the
-// token (adding) or does not hold it (removing) is not touched.
-void changeClientOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
+// Changes the tokens of clients: removes the token of `removeUserNo` (when
+// given) and adds the tokens of `addUserNos` that a client lacks, in one
+// conditional statement per batch of clients, so that two sessions changing
+// one client never write back a list read earlier. A client whose list would
+// stay as it is is not touched.
+void changeClientOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                           const QString &removeUserNo)
 {
-    if (clientNos.isEmpty())
+    if (clientNos.isEmpty() || (addUserNos.isEmpty() && removeUserNo.isNull()))
         return;
-    const QString t = token(userNo);
-    const QString pattern = QLatin1Char('%') + Dialect::likeEscape(t) + QLatin1Char('%');
+    QVariantMap fixed;
+    QString base = QStringLiteral("COALESCE(OperatorRight, '')");
+    if (!removeUserNo.isNull()) {
+        base = QStringLiteral("REPLACE(%1, :rt, '')").arg(base);
+        fixed.insert(QStringLiteral("rt"), token(removeUserNo));
+    }
+    QString value = base;
+    QStringList seen;
+    for (const QString &userNo : addUserNos) {
+        if (seen.contains(userNo))
+            continue;
+        seen << userNo;
+        const QString n = QString::number(seen.size());
+        value += QStringLiteral(" || (CASE WHEN %1 LIKE :p%2 ESCAPE '\\' THEN '' ELSE :t%2 END)").arg(base, n);
+        fixed.insert(QStringLiteral("t") + n, token(userNo));
+        fixed.insert(QStringLiteral("p") + n, QLatin1Char('%') + Dialect::likeEscape(token(userNo)) + QLatin1Char('%'));
+    }
     // An empty token list stays empty text (visible to administrators only), never null.
-    const QString sql = remove
-        ? QStringLiteral("UPDATE JBClient SET OperatorRight = REPLACE(OperatorRight, :t, '') "
-                         "WHERE ClientNo IN (%1) AND OperatorRight LIKE :p ESCAPE '\\'")
-        : QStringLiteral("UPDATE JBClient SET OperatorRight = COALESCE(OperatorRight, '') || :t "
-                         "WHERE ClientNo IN (%1) AND COALESCE(OperatorRight, '') NOT LIKE :p ESCAPE '\\'");
+    const QString sql = QStringLiteral("UPDATE JBClient SET OperatorRight = %1 WHERE ClientNo IN (%2) "
+                                       "AND %1 <> COALESCE(OperatorRight, '')");
     constexpr int batch = 500;
     for (qsizetype from = 0; from < clientNos.size(); from += batch) {
         const qsizetype n = qMin<qsizetype>(batch, clientNos.size() - from);
-        QVariantMap params{{QStringLiteral("t"), t}, {QStringLiteral("p"), pattern}};
+        QVariantMap params = fixed;
         QStringList marks;
         marks.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
@@ -122,8 +136,16 @@ void changeClientOperator(Connection &conn, const QStringList &clientNos, const 
             marks << QLatin1Char(':') + name;
             params.insert(name, clientNos.at(from + i));
         }
-        conn.execUpdate(sql.arg(marks.join(QLatin1Char(','))), params);
+        conn.execUpdate(sql.arg(value, marks.join(QLatin1Char(','))), params);
     }
+}
+
+void changeClientOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
+{
+    if (remove)
+        changeClientOperators(conn, clientNos, {}, userNo);
+    else
+        changeClientOperators(conn, clientNos, {userNo}, QString());
 }
 
 } // namespace
@@ -131,6 +153,12 @@ void changeClientOperator(Connection &conn, const QStringList &clientNos, const 
 void SetClientsOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
 {
     changeClientOperator(conn, clientNos, userNo, remove);
+}
+
+void SetClientsOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                         const QString &removeUserNo)
+{
+    changeClientOperators(conn, clientNos, addUserNos, removeUserNo);
 }
 
 void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)

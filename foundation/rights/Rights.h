@@ -41,6 +41,10 @@ void SetClientOperator(Connection &conn, const QString &clientNo, const QString 
 void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove);
 // The same for many clients at once (batches of clients per statement).
 void SetClientsOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove);
+// Removes the token of `removeUserNo` (null: none) and adds those of
+// `addUserNos` that are missing, one statement for each batch of clients.
+void SetClientsOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                         const QString &removeUserNo);
 
 // The eight actions whose state the rights decide.
 const QStringList &rightsControlledActions();
