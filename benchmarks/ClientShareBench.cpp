@@ -5,6 +5,7 @@
 // client writing its final token list and one prepared INSERT per log row, in
 // one transaction. The server is chosen by TOLVEX_TEST_SERVER.
 
+#include "benchmarks/common/BenchLogin.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
@@ -39,15 +40,7 @@ void prepare()
     Connection &c = g_db->conn();
     database::createAccountSchema(c);
     database::seedSystemRows(c);
-    auto main = std::make_unique<Connection>();
-    if (!main->open(g_db->params()))
-        qFatal("%s", qPrintable(main->lastError()));
-    TDMFM::instance().adoptAccountConnection(std::move(main));
-    Session &s = session();
-    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
-    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
-    s.strUserName = QStringLiteral("系统管理员");
-    s.strOrgDptNo = QStringLiteral("1111");
+    Session &s = bench::adoptBooksAsAdministrator(g_db->params(), QStringLiteral("1111"));
 
     g_change.kind = ClientChangeKind::Share;
     g_change.source = {s.strUserNo, s.strUserName};

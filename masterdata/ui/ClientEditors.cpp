@@ -345,8 +345,13 @@ void TfrmKHSaleChance::addLine()
     if (!linesEditable() || !m_lines->isActive())
         return;
     DataSet goods;
-    if (!FindOrSelectGoods(QStringLiteral("GoodsName"), QString(), QString(), goods) || goods.isEmpty())
+    try {
+        if (!FindOrSelectGoods(QStringLiteral("GoodsName"), QString(), QString(), goods) || goods.isEmpty())
+            return;
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
         return;
+    }
     const QString goodsNo = goods.value(QStringLiteral("GoodsNo")).toString();
     if (m_lines->isEditing())
         m_lines->post();

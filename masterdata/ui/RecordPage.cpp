@@ -69,8 +69,8 @@ bool RecordPage::refresh()
         m_data->open(mainConnection(),
                      FillModuleSQL(m_sql, m_condition) + QStringLiteral(" ORDER BY a.") + checkedIdentifier(m_spec.key),
                      m_params);
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("打开数据失败！原因：") + e.reason(), &m_owner);
+    } catch (const Error &e) {
+        ShowErrorMsg(tr("打开数据失败！原因：") + (e.reason().isEmpty() ? e.message() : e.reason()), &m_owner);
         return false;
     }
     m_loaded = true;
@@ -159,8 +159,8 @@ void RecordPage::deleteRecord(const QString &menuCaption)
     try {
         m_deleter(key);
         m_owner.WriteUserLog(tr("删除") + m_owner.moduleCaption() + menuCaption + key.toString());
-    } catch (const DbError &e) {
-        ShowErrorMsg(tr("该记录可能已经发生业务关系！，不能删除") + QLatin1Char('\n') + e.reason(), &m_owner);
+    } catch (const Error &e) {
+        ShowErrorMsg(tr("该记录可能已经发生业务关系！，不能删除") + QLatin1Char('\n') + e.text(), &m_owner);
     }
     refresh();
 }

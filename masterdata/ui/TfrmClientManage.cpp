@@ -13,6 +13,7 @@
 #include "masterdata/ui/RecordPage.h"
 #include "masterdata/ui/TfrmShareClient.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QAction>
@@ -249,7 +250,14 @@ ClientChangeWindow *TfrmClientManage::shareClick() { return openChangeWindow(QSt
 
 ClientChangeWindow *TfrmClientManage::moveClick()
 {
-    if (IsAdminUser(mainConnection(), session().strUserCode)) {
+    bool admin = false;
+    try {
+        admin = IsAdminUser(mainConnection(), session().strUserCode);
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+        return nullptr;
+    }
+    if (admin) {
         ShowHintMsg(tr("系统管理员不能移交客户，请共享客户！"), this);
         return nullptr;
     }
