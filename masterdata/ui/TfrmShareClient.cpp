@@ -387,7 +387,6 @@ void ClientChangeWindow::finishClick()
         showMessage(r);
         return;
     }
-    WriteUserLog((share ? tr("共享客户") : tr("转移客户")) + QString::number(change.clientNos.size()));
     ShowHintMsg(share ? tr("共享完毕") : tr("转移资料完毕"), this);
     close();
 }
