@@ -3,6 +3,7 @@
 // payment) against, in the same run, the bare prepared statements that make
 // the same row changes. The server is chosen by TOLVEX_TEST_SERVER (embedded
 // or postgres), as for the tests.
+#include "benchmarks/common/BenchLogin.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/RatioBench.h"
 #include "bills/engine/BillLifecycle.h"
@@ -69,15 +70,7 @@ void prepareDatabase()
         c.execPrepared(bill);
     }
     tx.commit();
-    auto main = std::make_unique<Connection>();
-    if (!main->open(g_db->params()))
-        qFatal("%s", qPrintable(main->lastError()));
-    TDMFM::instance().adoptAccountConnection(std::move(main));
-    Session &s = session();
-    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
-    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
-    s.strUserName = QStringLiteral("系统管理员");
-    s.strOrgDptNo = QStringLiteral("01");
+    Session &s = bench::adoptBooksAsAdministrator(g_db->params(), QStringLiteral("01"));
     s.intGetBillType = 1;
     s.intOrderNoLength = 6;
     registerPurchaseBills();

@@ -3,6 +3,7 @@
 // blocks of rows per transaction) against bare prepared inserts of the same
 // rows, committed in the same blocks. The server is chosen by
 // TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
+#include "benchmarks/common/BenchLogin.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
@@ -43,15 +44,7 @@ void prepare()
     Connection &c = g_db->conn();
     database::createAccountSchema(c);
     database::seedSystemRows(c);
-    auto main = std::make_unique<Connection>();
-    if (!main->open(g_db->params()))
-        qFatal("%s", qPrintable(main->lastError()));
-    TDMFM::instance().adoptAccountConnection(std::move(main));
-    Session &s = session();
-    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
-    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
-    s.strUserName = QStringLiteral("系统管理员");
-    s.strOrgDptNo = QStringLiteral("1111");
+    bench::adoptBooksAsAdministrator(g_db->params(), QStringLiteral("1111"));
 
     g_csv = g_dir.filePath(QStringLiteral("goods.csv"));
     QFile f(g_csv);

@@ -2,6 +2,7 @@
 // codes against one bare indexed SELECT of the same goods row. The server is
 // chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for the tests.
 #include "benchmarks/common/BareSelect.h"
+#include "benchmarks/common/BenchLogin.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/CodedGoods.h"
 #include "benchmarks/common/RatioBench.h"
@@ -52,15 +53,7 @@ void prepareDatabase()
     else
         c.execBatch(QStringLiteral("ANALYZE"));
 
-    auto main = std::make_unique<Connection>();
-    if (!main->open(g_db->params()))
-        qFatal("%s", qPrintable(main->lastError()));
-    TDMFM::instance().adoptAccountConnection(std::move(main));
-    Session &s = session();
-    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
-    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
-    s.strUserName = QStringLiteral("系统管理员");
-    s.strOrgDptNo = QStringLiteral("1111");
+    Session &s = bench::adoptBooksAsAdministrator(g_db->params(), QStringLiteral("1111"));
     s.strClientRight = QStringLiteral(" 1=1 ");
     // A code that matches no goods would open a dialog: none here.
     setSelectDialogStep([](const SelectRequest &) { return SelectOutcome{}; });

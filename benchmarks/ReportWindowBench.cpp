@@ -3,6 +3,7 @@
 // against the bare statement with the same parameters reading every value.
 // The server is chosen by TOLVEX_TEST_SERVER (embedded or postgres), as for
 // the tests.
+#include "benchmarks/common/BenchLogin.h"
 #include "benchmarks/common/BenchSupport.h"
 #include "benchmarks/common/RatioBench.h"
 #include "database/Schema.h"
@@ -80,15 +81,7 @@ void prepareDatabase()
     tx.commit();
     c.exec(QStringLiteral("ANALYZE"));
 
-    auto main = std::make_unique<Connection>();
-    if (!main->open(g_db->params()))
-        qFatal("%s", qPrintable(main->lastError()));
-    TDMFM::instance().adoptAccountConnection(std::move(main));
-    Session &s = session();
-    s.strUserNo = QString::fromLatin1(database::kAdminUserNo);
-    s.strUserCode = QString::fromLatin1(database::kAdminUserCode);
-    s.strUserName = QStringLiteral("系统管理员");
-    s.strOrgDptNo = QStringLiteral("01");
+    bench::adoptBooksAsAdministrator(g_db->params(), QStringLiteral("01"));
 }
 
 // The ledger's panel for March 2025.

@@ -11,6 +11,9 @@
 #include "masterdata/ui/TfrmCardsInfo.h"
 #include "masterdata/ui/TfrmGoodsEdit.h"
 #include "masterdata/ui/TfrmGoodsInfo.h"
+#include "masterdata/ui/TfrmKHBaseData.h"
+#include "masterdata/ui/TfrmShareClient.h"
+#include "masterdata/ui/TfrmClientManage.h"
 #include "masterdata/ui/TfrmOrgan.h"
 #include "masterdata/ui/TillMasterWindows.h"
 #include "masterdata/ui/TypeTrees.h"
@@ -44,6 +47,9 @@ void registerMasterDataWindows()
     registerOfficeNoteWindows();
     registerOperatorMessageWindows();
     registerLabelWindows();
+    registerClientChangeWindows();
+    registerKHBaseData();
+    registerClientManage();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

@@ -270,6 +270,7 @@ PRIMARY = {
     'KHContactMan': ['LinkManNo'],
     'KHContactMeans': ['CMeansNo'],
     'KHInterview': ['InteviewNo'],
+    'KHOPChange': ['KHOPChangeNo'],
     'KHSaleChance': ['SaleChanceNo'],
     'KHSaleChanceDetail': ['SaleChanceNo', 'GoodsNo'],
     'KHServer': ['KHSeverNo'],
@@ -383,6 +384,10 @@ FOREIGN += [
     ('JBClient', 'ClientKindNo', 'KHBClientKind', 'ClientKindNo', None),
     ('JBClient', 'IndustryNo', 'KHBIndustry', 'IndustryNo', None),
     ('KHSaleChance', 'ChanceLevelNo', 'KHBChanceLevel', 'ChanceLevelNo', None),
+    # the code lists of the customer-relations records
+    ('KHContact', 'CMeansNo', 'KHContactMeans', 'CMeansNo', None),
+    ('KHContact', 'CKindNo', 'KHContactKind', 'CKindNo', None),
+    ('KHInterview', 'InteviewTypeNo', 'KHBInterviewType', 'InteviewTypeNo', None),
     ('CKOtherInOut', 'STInOutTypeNo', 'JBSTInOutType', 'STInOutTypeNo', None),
     ('JBAccountDetail', 'TypeNo', 'JBAccountObj', 'TypeNo', None),
     ('KHSaleChanceDetail', 'SaleChanceNo', 'KHSaleChance', 'SaleChanceNo', 'cascade'),

@@ -95,36 +95,75 @@ QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool
 
 namespace {
 
-// Adds the token of `userNo` to a client, or removes it.
-void changeClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
+// Changes the tokens of clients: removes the token of `removeUserNo` (when
+// given) and adds the tokens of `addUserNos` that a client lacks, in one
+// conditional statement per batch of clients, so that two sessions changing
+// one client never write back a list read earlier. A client whose list would
+// stay as it is is not touched.
+void changeClientOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                           const QString &removeUserNo)
 {
-    Transaction tx(conn);
-    const QVariant current = conn.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo = :no"),
-                                         {{QStringLiteral("no"), clientNo}});
-    QString value = current.isNull() ? QString() : current.toString();
-    if (remove) {
-        const QString t = token(userNo);
-        if (current.isNull() || !value.contains(t))
-            return;
-        value.remove(t);
-    } else {
-        const QString t = token(userNo);
-        if (value.contains(t))
-            return;
-        value += t;
+    if (clientNos.isEmpty() || (addUserNos.isEmpty() && removeUserNo.isNull()))
+        return;
+    QVariantMap fixed;
+    QString base = QStringLiteral("COALESCE(OperatorRight, '')");
+    if (!removeUserNo.isNull()) {
+        base = QStringLiteral("REPLACE(%1, :rt, '')").arg(base);
+        fixed.insert(QStringLiteral("rt"), token(removeUserNo));
+    }
+    QString value = base;
+    QStringList seen;
+    for (const QString &userNo : addUserNos) {
+        if (seen.contains(userNo))
+            continue;
+        seen << userNo;
+        const QString n = QString::number(seen.size());
+        value += QStringLiteral(" || (CASE WHEN %1 LIKE :p%2 ESCAPE '\\' THEN '' ELSE :t%2 END)").arg(base, n);
+        fixed.insert(QStringLiteral("t") + n, token(userNo));
+        fixed.insert(QStringLiteral("p") + n, QLatin1Char('%') + Dialect::likeEscape(token(userNo)) + QLatin1Char('%'));
     }
     // An empty token list stays empty text (visible to administrators only), never null.
-    conn.exec(QStringLiteral("UPDATE JBClient SET OperatorRight = :v WHERE ClientNo = :no"),
-              {{QStringLiteral("v"), value.isNull() ? QStringLiteral("") : value}, {QStringLiteral("no"), clientNo}});
-    tx.commit();
+    const QString sql = QStringLiteral("UPDATE JBClient SET OperatorRight = %1 WHERE ClientNo IN (%2) "
+                                       "AND %1 <> COALESCE(OperatorRight, '')");
+    constexpr int batch = 500;
+    for (qsizetype from = 0; from < clientNos.size(); from += batch) {
+        const qsizetype n = qMin<qsizetype>(batch, clientNos.size() - from);
+        QVariantMap params = fixed;
+        QStringList marks;
+        marks.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString name = QStringLiteral("c%1").arg(i);
+            marks << QLatin1Char(':') + name;
+            params.insert(name, clientNos.at(from + i));
+        }
+        conn.execUpdate(sql.arg(value, marks.join(QLatin1Char(','))), params);
+    }
+}
+
+void changeClientOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
+{
+    if (remove)
+        changeClientOperators(conn, clientNos, {}, userNo);
+    else
+        changeClientOperators(conn, clientNos, {userNo}, QString());
 }
 
 } // namespace
 
+void SetClientsOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove)
+{
+    changeClientOperator(conn, clientNos, userNo, remove);
+}
+
+void SetClientsOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                         const QString &removeUserNo)
+{
+    changeClientOperators(conn, clientNos, addUserNos, removeUserNo);
+}
+
 void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove)
 {
-    // A removal takes the logged-in operator's token, whoever is named.
-    changeClientOperator(conn, clientNo, remove ? session().strUserNo : userNo, remove);
+    changeClientOperator(conn, QStringList{clientNo}, userNo, remove);
 }
 
 void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove)
@@ -236,7 +275,7 @@ QString OperatorRights::clientRightWhere(bool embedded) const
 
 void OperatorRights::removeFromClient(const QString &clientNo) const
 {
-    changeClientOperator(m_conn, clientNo, m_session.strUserNo, true);
+    changeClientOperator(m_conn, QStringList{clientNo}, m_session.strUserNo, true);
 }
 
 } // namespace tolvex

@@ -34,9 +34,17 @@ bool CheckUserPassword(const QString &userCode, const QString &password);
 // With `embedded` every quote is doubled for use inside a quoted string.
 QString GetClientRightWhere(Connection &conn, const QString &userNo, const QString &userCode, bool embedded);
 QString GetClientRightWhere(const QString &userNo, const QString &userCode, bool embedded);
-// Adds the operator's token to a client or removes the logged-in operator's one.
+// Adds the operator's token to a client, or removes that operator's token
+// (the owner named, whoever is logged in). Each is one conditional statement;
+// on the caller's connection and inside its transaction when one is open.
 void SetClientOperator(Connection &conn, const QString &clientNo, const QString &userNo, bool remove);
 void SetClientOperator(const QString &clientNo, const QString &userNo, bool remove);
+// The same for many clients at once (batches of clients per statement).
+void SetClientsOperator(Connection &conn, const QStringList &clientNos, const QString &userNo, bool remove);
+// Removes the token of `removeUserNo` (null: none) and adds those of
+// `addUserNos` that are missing, one statement for each batch of clients.
+void SetClientsOperators(Connection &conn, const QStringList &clientNos, const QStringList &addUserNos,
+                         const QString &removeUserNo);
 
 // The eight actions whose state the rights decide.
 const QStringList &rightsControlledActions();

@@ -254,6 +254,31 @@ QString GetNewTableNo(Connection &conn, const QString &table, const QString &key
     return next;
 }
 
+QStringList GetNewTableNos(Connection &conn, const QString &table, const QString &keyColumn, int width, int count)
+{
+    if (width < 1 || width > 12)
+        throw Error(ErrorKind::Refused, QCoreApplication::translate("ProAndFunc", "表序号超过12位"));
+    checkedIdentifier(table);
+    checkedIdentifier(keyColumn);
+    requireTransaction(conn, "GetNewTableNos");
+    QStringList keys;
+    if (count <= 0)
+        return keys;
+    const QString org = session().strOrgDptNo;
+    conn.lockSection(QStringLiteral("GetNewTableNo:") + table.toLower());
+    const QString largest = largestDigits(conn, table, keyColumn, org.size() + width, org);
+    const qint64 last = largest.isEmpty() ? 0 : QStringView(largest).mid(org.size()).toLongLong();
+    qint64 limit = 1;
+    for (int i = 0; i < width; ++i)
+        limit *= 10;
+    if (last + count >= limit)
+        throw Error(ErrorKind::Refused, QCoreApplication::translate("ProAndFunc", "表序号已用完"));
+    keys.reserve(count);
+    for (qint64 n = last + 1; n <= last + count; ++n)
+        keys << org + QString::number(n).rightJustified(width, QLatin1Char('0'));
+    return keys;
+}
+
 QString GetNewTableNo(const QString &table, const QString &keyColumn, int width)
 {
     return GetNewTableNo(mainConnection(), table, keyColumn, width);

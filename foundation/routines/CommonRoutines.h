@@ -37,6 +37,10 @@ QString HundredthsToVersion(qint64 hundredths);
 // the numbering section; a wait beyond the lock time-out ends in a DbError.
 QString GetNewTableNo(Connection &conn, const QString &table, const QString &keyColumn, int width);
 QString GetNewTableNo(const QString &table, const QString &keyColumn, int width);
+// `count` consecutive new keys of a table at once, serialised as above; the
+// serial may be up to 12 digits wide (logs that grow by many rows at a time).
+// Throws (Refused) when the serials of that width would run out.
+QStringList GetNewTableNos(Connection &conn, const QString &table, const QString &keyColumn, int width, int count);
 // Next fixed-width numeric code of a column; inside a transaction as above.
 QString GetNextCode(Connection &conn, const QString &table, const QString &field, int width);
 QString GetNextCode(const QString &table, const QString &field, int width);

@@ -124,6 +124,15 @@ TEST_F(Rights, ClientVisibilityTokens)
     EXPECT_TRUE(v.toString().isEmpty());
     EXPECT_EQ(visibleClients("11", "op11"), QStringList{"C2"});
     EXPECT_EQ(visibleClients("001", "system"), (QStringList{"C1", "C2"}));
+    // A removal takes the token of the operator named, not the one logged in:
+    // an administrator handing over operator 11's client removes 11's token.
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("11"), false);
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("1"), false);
+    login(QStringLiteral("001"), QStringLiteral("system"));
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("11"), true);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT OperatorRight FROM JBClient WHERE ClientNo='C1'")).toString(),
+              QStringLiteral("P1P"));
+    SetClientOperator(c, QStringLiteral("C1"), QStringLiteral("1"), true);
     EXPECT_EQ(GetClientRightWhere(c, QStringLiteral("1"), QStringLiteral("op1"), true),
               QStringLiteral(" COALESCE(OperatorRight,''%P1P%'') LIKE ''%P1P%'' ESCAPE ''\\'' "));
 }
