@@ -12,6 +12,7 @@
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
 #include "pos/ui/SaleScreen.h"
+#include "pos/ui/LaybyWindows.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/cards/CardWindows.h"
 
@@ -416,6 +417,12 @@ void TfrmMain::openTillWindow(const QString &name)
     } else if (name == QLatin1String("TfrmQTSale")) {
         TfrmQTSale sale(this);
         sale.exec();
+    } else if (name == QLatin1String("TfrmQryFellBack")) {
+        TfrmQryFellBack dialog(this);
+        dialog.exec();
+    } else if (name == QLatin1String("TfrmSearchLayby")) {
+        TfrmSearchLayby dialog(this);
+        dialog.exec();
     } else if (name == QLatin1String("TfrmQryCards")) {
         // The card list is not in this version; its way to a new card is.
         if (!requireCashierRight(RightBrowseCards))
@@ -438,7 +445,6 @@ QString TfrmMain::unbuiltWindowCaption(const QString &name)
     static const std::pair<const char *, const char *> captions[] = {
         {"TfrmQrySaleDetail", QT_TR_NOOP("销售明细")},   {"TfrmQryGoods", QT_TR_NOOP("商品资料")},
         {"TfrmQrySPGoods", QT_TR_NOOP("促销商品")},      {"TfrmQryCKCurrStore", QT_TR_NOOP("库存明细")},
-        {"TfrmQryFellBack", QT_TR_NOOP("删除 Layby")},   {"TfrmSearchLayby", QT_TR_NOOP("查找 Layby")},
     };
     for (const auto &[window, caption] : captions)
         if (name == QLatin1String(window))
