@@ -158,9 +158,8 @@ void DoubleScreenModel::refresh(const DoubleScreenAmounts &a)
     m_values = {QString(), QString(), QString(), QString()};
     if (m_settings.showType == 2 && hint.isEmpty()) {
         startVideo();
+        // Back to the video, the refresh waits for the next sale.
         m_refresh = !m_video;
-        if (m_video)
-            m_refresh = false;
     }
 }
 

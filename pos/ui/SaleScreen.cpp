@@ -14,6 +14,7 @@
 #include "pos/ui/cards/CardWindows.h"
 #include "pos/ui/TillWindows.h"
 
+#include "pos/ui/DoubleScreenWindow.h"
 #include "pos/ui/SaleScreenSupport.h"
 
 #include "platform/db/DbError.h"

@@ -8,11 +8,15 @@
 
 #include <QTableWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QTimer;
 
 namespace tolvex::pos {
+
+class TfrmDoubelScreen;
 
 // The goods picker "选择商品".
 class TfrmSelectGoods : public TfrmRootDialog
@@ -127,6 +131,9 @@ public:
     // Copies the pending lay-bys to the server (online); a failure stays on
     // the status line until an upload succeeds.
     void uploadLaybys();
+    // Ctrl+D: a new customer screen on the second monitor.
+    void openSecondScreen();
+    std::unique_ptr<TfrmDoubelScreen> secondScreen;
 
     // Asks a number ("商品数量" / "数量" and the like); tests replace it.
     std::function<std::optional<Decimal>(const QString &caption, const QString &label)> askNumber;

@@ -15,12 +15,14 @@
 #include "pos/ui/TillWindows.h"
 
 #include "pos/ui/ReceiptDesigner.h"
+#include "pos/ui/DoubleScreenWindow.h"
 #include "pos/ui/LaybyWindows.h"
 #include "pos/ui/SaleScreenSupport.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QUrl>
 
@@ -107,9 +109,7 @@ bool TfrmQTSale::runKey(int key, Qt::KeyboardModifiers m)
         return true;
     case Qt::Key_L: newLayby(); return true;
     case Qt::Key_H: selectLayby(); return true;
-    case Qt::Key_D:
-        QTShowHintMsg(tr("双屏显示在本版本中尚未提供。"));
-        return true;
+    case Qt::Key_D: openSecondScreen(); return true;
     case Qt::Key_J: {
         TfrmFunKeySet d(this);
         d.exec();
@@ -288,6 +288,18 @@ void TfrmQTSale::uploadLaybys()
         failures << tr("Layby上传失败！");
     lblUploadStatus->setText(failures.isEmpty() ? QString() : failures.join(QStringLiteral("; ")));
     lblUploadStatus->setVisible(!failures.isEmpty());
+}
+
+void TfrmQTSale::openSecondScreen()
+{
+    secondScreen.reset();
+    if (QGuiApplication::screens().size() < 2) {
+        QTShowHintMsg(tr("您只有一个显示器，无法双屏显示！"));
+        return;
+    }
+    secondScreen = std::make_unique<TfrmDoubelScreen>();
+    secondScreen->show();
+    secondScreen->showOnSecondMonitor();
 }
 
 void TfrmQTSale::newLayby()

@@ -350,6 +350,8 @@ TEST_F(TillWalk, EveryWindowAndKeyOnline)
     EXPECT_GT(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo <> '0'")).toInt(), 0);
     // The lay-by paid twice (5 and 5) was cancelled from the main window with its refund.
     EXPECT_TRUE(shown->saw(QStringLiteral("Deleted!")));
+    // Ctrl+D on a till with one monitor.
+    EXPECT_TRUE(shown->saw(QStringLiteral("您只有一个显示器，无法双屏显示！")));
     EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy")).toInt(), 0);
 }
 
