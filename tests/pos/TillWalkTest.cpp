@@ -223,6 +223,11 @@ protected:
         using namespace tillwalk;
         QStringList log;
         auto escape = [](QWidget *) { key(Qt::Key_Escape); };
+        // A look-up runs its query once more and closes.
+        auto lookUp = [](QWidget *w) {
+            w->findChild<QPushButton *>(QStringLiteral("btnQuery"))->click();
+            static_cast<QDialog *>(w)->reject();
+        };
         ModalAnswers answers({
             {QStringLiteral("frmInputNumber"), [](QWidget *w) { typeInto(w, "suiEdtInput", QStringLiteral("2"), true); }},
             {QStringLiteral("frmInputText"), [](QWidget *w) { typeInto(w, "suiEdtInput", QStringLiteral("E01"), true); }},
@@ -246,6 +251,16 @@ protected:
              [](QWidget *w) {
                  w->findChild<QPushButton *>(QStringLiteral("btnSelectAll"))->click();
                  w->findChild<QPushButton *>(QStringLiteral("btnDelete"))->click();
+                 static_cast<QDialog *>(w)->reject();
+             }},
+            {QStringLiteral("frmQrySaleDetail"), lookUp},
+            {QStringLiteral("frmQryGoods"), lookUp},
+            {QStringLiteral("frmQrySPGoods"), lookUp},
+            {QStringLiteral("frmQryCKCurrStore"), lookUp},
+            {QStringLiteral("frmQryCards"),
+             [](QWidget *w) {
+                 w->findChild<QPushButton *>(QStringLiteral("btnQuery"))->click();
+                 w->findChild<QPushButton *>(QStringLiteral("btnNewCard"))->click();
                  static_cast<QDialog *>(w)->reject();
              }},
             {QStringLiteral("frmSearchLayby"),
@@ -313,7 +328,8 @@ protected:
         for (const QString &f : answers.faults)
             ADD_FAILURE() << f.toStdString();
         for (const char *name : {"frmQTSale", "frmQTXSPay", "frmHaltSaleOrder", "frmLockScreen", "frmOpenLock",
-                                 "frmLayby", "frmSelectlayby", "frmQryFellBack", "frmSearchLayby",
+                                 "frmLayby", "frmSelectlayby", "frmQryFellBack", "frmSearchLayby", "frmQrySaleDetail",
+                                 "frmQryGoods", "frmQryCards", "frmQrySPGoods",
                                  "ReportDesigner", "frmFunKeySet", "frmConnectToServer", "frmShowOverMsg"})
             EXPECT_TRUE(answers.opened.contains(QLatin1String(name))) << name;
         log << QStringLiteral("windows: ") + answers.opened.join(QLatin1Char(' '));
@@ -343,13 +359,11 @@ TEST_F(TillWalk, EveryWindowAndKeyOnline)
     const QStringList log = walk();
     judgeMessages(log);
     EXPECT_TRUE(till().blnOnLine);
-    // Page 0's windows that this version lacks are named, in Chinese.
-    EXPECT_TRUE(shown->saw(QStringLiteral("【销售明细】在本版本中尚未提供")));
-    EXPECT_TRUE(shown->saw(QStringLiteral("【库存明细】在本版本中尚未提供")));
     // The sale stored by F12 reached the server, under a real number.
     EXPECT_GT(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo <> '0'")).toInt(), 0);
     // The lay-by paid twice (5 and 5) was cancelled from the main window with its refund.
     EXPECT_TRUE(shown->saw(QStringLiteral("Deleted!")));
+    EXPECT_TRUE(log.constLast().contains(QStringLiteral("frmQryCKCurrStore")));
     // Ctrl+D on a till with one monitor.
     EXPECT_TRUE(shown->saw(QStringLiteral("您只有一个显示器，无法双屏显示！")));
     EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy")).toInt(), 0);
