@@ -117,6 +117,12 @@ bool PaymentModel::setPayNow(const QString &text)
     return true;
 }
 
+void PaymentModel::printLaybyReceipt()
+{
+    if (m_layby && g_hooks.printLaybyReceipt)
+        afterSale([this] { g_hooks.printLaybyReceipt(*m_layby); });
+}
+
 bool PaymentModel::roundOff()
 {
     if (m_layby) {

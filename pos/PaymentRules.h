@@ -71,6 +71,8 @@ public:
     int laybyModeNumber() const { return m_mode; }
     QString payNowText() const { return m_payNow; }
     bool setPayNow(const QString &text);
+    // Ctrl+Alt+X: the lay-by's receipt; a failure is shown.
+    void printLaybyReceipt();
     bool pickUp = false;
     // The lay-by panel: total, paid so far, balance.
     Decimal laybyTotal() const { return m_goodsTotal; }

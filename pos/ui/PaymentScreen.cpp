@@ -150,6 +150,12 @@ void TfrmQTXSPay::keyPressEvent(QKeyEvent *e)
         accept();
         return;
     }
+    if (e->key() == Qt::Key_X && e->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
+        // The lay-by's text receipt once more.
+        if (model.laybyMode() && saleHooks().printLaybyReceipt)
+            model.printLaybyReceipt();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F2:
         if (model.cardPart())

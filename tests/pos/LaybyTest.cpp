@@ -3,7 +3,9 @@
 #include "pos/PaymentRules.h"
 #include "pos/SaleSave.h"
 #include "pos/ui/LaybyWindows.h"
+#include "pos/ui/SaleScreen.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -185,6 +187,23 @@ TEST_F(LaybyTest, OfflineLaybysReachTheServer)
     EXPECT_TRUE(failures.first().contains(no));
     EXPECT_EQ(laybyValue(server(), no, "Deposit"), Decimal(200));
     EXPECT_EQ(local().scalar(QStringLiteral("SELECT UPFlag FROM QTLayBy WHERE OrderNo = '%1'").arg(no)).toInt(), 0);
+    // The sale screen shows the failure on its status line and tries again later.
+    TfrmQTSale screen;
+    screen.uploadLaybys();
+    EXPECT_FALSE(screen.lblUploadStatus->isHidden());
+    EXPECT_TRUE(screen.lblUploadStatus->text().contains(no));
+}
+
+// A local store made before the lay-by bookkeeping gets its table on opening.
+TEST_F(LaybyTest, OlderLocalStoreGetsTheBookTable)
+{
+    local().exec(QStringLiteral("DROP TABLE QTLayByBook"));
+    ASSERT_TRUE(OpenLocalDatabase(till().strLocalStoreFile));
+    EXPECT_TRUE(local().tableExists(QStringLiteral("QTLayByBook")));
+    useStore(false);
+    Layby l = openLayby(1);
+    SaleBill bill = billOf(l);
+    EXPECT_TRUE(payLayby(bill, l, 1, "10"));
 }
 
 // In the lay-by modes a stored-value card's part stays the card's.
