@@ -267,9 +267,9 @@ void bookPickUp(Connection &c, const Layby &l, const SaleLine &instalment)
 
 // The lay-by after the payment, on `c` inside the caller's transaction:
 // mode 1 inserted, mode 2 raised by a conditional update (never past its
-// total, never once collected) with its lines replaced. Returns false when
-// the lay-by refused the update; the reason is raised.
-void applyPaymentToLayby(Connection &c, const Layby &before, const Layby &after, const LaybyPayment &p, int upFlag)
+// total, never once collected) with its lines replaced. A refusal raises its
+// reason.
+void applyPaymentToLayby(Connection &c, const Layby &after, const LaybyPayment &p, int upFlag)
 {
     const QString no = after.header.OrderNo;
     if (p.mode == 1) {
@@ -313,7 +313,6 @@ void applyPaymentToLayby(Connection &c, const Layby &before, const Layby &after,
         raiseTillError(tr("剩余金额不能小于零"), tr("Layby[%1]的余额已变为%2。").arg(no, now.header.Balance.toString()),
                        ErrorKind::Refused);
     }
-    Q_UNUSED(before);
     c.execUpdate(QStringLiteral("DELETE FROM QTLayByDetail1 WHERE OrderNo = :no"), laybyKey(no));
     copyRows(c, QStringLiteral("QTLayByDetail1"), after.lineRows());
 }
@@ -509,7 +508,7 @@ bool saveLaybyPayment(SaleBill &bill, Layby &layby, const LaybyPayment &p)
                 if (storeSaleInTransaction(server, sale, true)) {
                     if (p.mode == 2 && localCopyPending(local, no))
                         uploadOneLayby(server, local, no);
-                    applyPaymentToLayby(server, layby, after, p, 1);
+                    applyPaymentToLayby(server, after, p, 1);
                     if (p.pickUp)
                         bookPickUp(server, after, line);
                 }
@@ -525,7 +524,7 @@ bool saveLaybyPayment(SaleBill &bill, Layby &layby, const LaybyPayment &p)
         } else {
             Transaction ltx(local);
             if (storeSaleInTransaction(local, sale, false)) {
-                applyPaymentToLayby(local, layby, after, p, 0);
+                applyPaymentToLayby(local, after, p, 0);
                 ensureBook(local, no);
                 if (p.pickUp)
                     bookPickUp(local, after, line);

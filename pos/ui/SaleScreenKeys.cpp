@@ -331,8 +331,6 @@ void TfrmQTSale::selectLayby()
     }
     layby = chosen;
     putLaybyOnBill(layby, bill);
-    for (SaleLine &l : bill.lines)
-        l.SerialNo = l.SerialNo > 0 ? l.SerialNo : bill.intSerialNo++;
     showBill();
     lblTotalAmount->setText(layby.header.Balance.toString());
     showMode();
