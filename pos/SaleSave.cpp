@@ -471,27 +471,9 @@ bool LoadHaltOrder(SaleBill &bill, const QString &orderNo)
     bill.header.OrderNo = orderNo;
     bill.header.OrderDate = QDateTime::currentDateTime();
     for (int i = 0; i < lines.size(); ++i) {
-        auto text = [&](const char *c) { return lines.value(i, QLatin1String(c)).toString(); };
-        auto dec = [&](const char *c) { return Decimal::fromVariant(lines.value(i, QLatin1String(c))); };
-        SaleLine l;
+        SaleLine l = saleLineFromRow(lines, i);
         l.SerialNo = bill.intSerialNo++;
-        l.GoodsNo = text("GoodsNo");
-        l.GoodsCode = text("GoodsCode");
-        l.BarCode = text("BarCode");
-        l.GoodsNAme = text("GoodsNAme");
-        l.ProduceArea = text("ProduceArea");
-        l.Model = text("Model");
-        l.BaseUnit = text("BaseUnit");
-        l.MinSPrice = dec("MinSPrice");
-        l.Price = dec("Price");
-        l.Discount = dec("Discount");
-        l.OrigPrice = dec("OrigPrice");
-        l.CKPrice = dec("CKPrice");
-        l.PriceFlag = lines.value(i, QStringLiteral("PriceFlag")).toInt();
-        l.Memo = text("Memo");
-        if (!lines.value(i, QStringLiteral("UnitQuantity")).isNull())
-            l.UnitQuantity = dec("UnitQuantity");
-        setLineQuantity(l, dec("Quantity"));
+        setLineQuantity(l, l.Quantity);
         bill.lines.append(l);
         bill.current = int(bill.lines.size()) - 1;
     }
