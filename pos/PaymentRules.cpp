@@ -61,7 +61,8 @@ void PaymentModel::recompute()
         return;
     }
     const Decimal received = *Decimal::parse(m_received.trimmed());
-    const Decimal change = received - *Decimal::parse(m_due);
+    const Decimal base = m_layby ? Decimal::parse(m_payNow.trimmed()).value_or(Decimal()) : *Decimal::parse(m_due);
+    const Decimal change = received - base;
     saleState().fltReceived = received;
     saleState().fltChange = change;
     m_change = moneyText(change);
@@ -92,8 +93,43 @@ void PaymentModel::press(const QString &caption)
         setReceived(m_received + caption);
 }
 
+void PaymentModel::setLayby(Layby *layby, int mode, const Decimal &goodsTotal)
+{
+    m_layby = layby;
+    m_mode = mode;
+    m_goodsTotal = goodsTotal;
+    m_payNow.clear();
+    recompute();
+}
+
+bool PaymentModel::setPayNow(const QString &text)
+{
+    if (m_finished)
+        return false;
+    if (!text.trimmed().isEmpty() && !Decimal::parse(text.trimmed())) {
+        QTShowHintMsg(tr("你输入的不是数字!"));
+        m_payNow.clear();
+        recompute();
+        return false;
+    }
+    m_payNow = text;
+    recompute();
+    return true;
+}
+
+void PaymentModel::printLaybyReceipt()
+{
+    if (m_layby && g_hooks.printLaybyReceipt)
+        afterSale([this] { g_hooks.printLaybyReceipt(*m_layby); });
+}
+
 bool PaymentModel::roundOff()
 {
+    if (m_layby) {
+        // A lay-by's total stays the goods total: its balance is what is owed.
+        QTShowHintMsg(tr("Layby付款不能抹零！"));
+        return false;
+    }
     if (!requireCashierRight(RightRoundOff))
         return false;
     if (!g_hooks.roundingInput)
@@ -164,6 +200,8 @@ PaymentModel::Settle PaymentModel::settle()
         QTShowHintMsg(tr("客户付款金额不能小于应收款！"));
         return Settle::Refused;
     }
+    if (m_layby)
+        return settleLayby(due, change);
     SaleHeader &h = m_bill.header;
     h.RealAmount = due;
     if (m_cardSale) {
@@ -182,19 +220,63 @@ PaymentModel::Settle PaymentModel::settle()
         prompts().message(tr("Saving the bill has failed!"), tr("错误！"), TillPrompts::Icon::Error);
         return Settle::Failed;
     }
-    saleState().fltReceived = change + due;
+    afterSettle(change + due, change);
+    return Settle::Done;
+}
+
+PaymentModel::Settle PaymentModel::settleLayby(const Decimal &due, const Decimal &change)
+{
+    Q_UNUSED(due);
+    const Decimal received = *Decimal::parse(m_received.trimmed());
+    LaybyPayment p;
+    p.mode = m_mode;
+    p.goodsTotal = m_goodsTotal;
+    p.pay = received - change;
+    p.change = change;
+    p.pickUp = pickUp;
+    if (m_cardSale) {
+        // The card's part stays the card's: the cash part is what is left.
+        if (m_cardPay > p.pay) {
+            QTShowHintMsg(tr("储值卡支付金额不能大于本次付款金额！"));
+            return Settle::Refused;
+        }
+        p.card = m_cardPay;
+    } else {
+        p.bank = m_bank.bankAmount;
+        p.voucher = m_bank.voucherAmount;
+        p.bankCardNo = m_bank.bankCardNo;
+        p.voucherNo = m_bank.voucherCode;
+    }
+    const QString refusal = laybyPaymentRefusal(*m_layby, p);
+    if (!refusal.isEmpty()) {
+        QTShowHintMsg(refusal);
+        return Settle::Refused;
+    }
+    if (!saveLaybyPayment(m_bill, *m_layby, p)) {
+        prompts().message(tr("Saving the bill has failed!"), tr("错误！"), TillPrompts::Icon::Error);
+        return Settle::Failed;
+    }
+    afterSettle(received, change);
+    return Settle::Done;
+}
+
+void PaymentModel::afterSettle(const Decimal &received, const Decimal &change)
+{
+    saleState().fltReceived = received;
     saleState().fltChange = change;
     m_finished = true;
-    const Decimal received = change + due;
     if (hardware("HaveScreen") && g_hooks.display)
         afterSale([&] { g_hooks.display(2, received); });
     if (hardware("HaveCashBox") && g_hooks.openDrawer)
         afterSale([&] { g_hooks.openDrawer(); });
-    if (hardware("HavePrinter") && g_hooks.printReceipt)
-        afterSale([&] { g_hooks.printReceipt(m_bill); });
+    if (hardware("HavePrinter")) {
+        if (m_layby && g_hooks.printLaybyReceipt)
+            afterSale([&] { g_hooks.printLaybyReceipt(*m_layby); });
+        else if (!m_layby && g_hooks.printReceipt)
+            afterSale([&] { g_hooks.printReceipt(m_bill); });
+    }
     if (hardware("HaveScreen") && g_hooks.display)
         afterSale([&] { g_hooks.display(3, change); });
-    return Settle::Done;
 }
 
 } // namespace tolvex::pos

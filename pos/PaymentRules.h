@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos/LaybyRules.h"
 #include "pos/SaleBill.h"
 
 #include <QString>
@@ -43,6 +44,8 @@ struct SaleHooks
     std::function<bool()> selectCard;
     // Reprint of the shop's last saved bill (Ctrl+F).
     std::function<void()> reprintLast;
+    // The lay-by receipt after a lay-by payment.
+    std::function<void(const Layby &layby)> printLaybyReceipt;
 };
 SaleHooks &saleHooks();
 
@@ -59,6 +62,20 @@ public:
     bool receivedReadOnly() const { return m_cardSale; }
     bool showsCardKey() const { return m_cardSale; }
     bool finished() const { return m_finished; }
+
+    // The lay-by modes (1 new lay-by, 2 payment on a lay-by): the lay-by on
+    // screen and the goods total of its lines. The amount paid now is typed
+    // in its own box; the change is received minus that amount.
+    void setLayby(Layby *layby, int mode, const Decimal &goodsTotal);
+    bool laybyMode() const { return m_layby != nullptr; }
+    int laybyModeNumber() const { return m_mode; }
+    QString payNowText() const { return m_payNow; }
+    bool setPayNow(const QString &text);
+    // Ctrl+Alt+X: the lay-by's receipt; a failure is shown.
+    void printLaybyReceipt();
+    bool pickUp = false;
+    // The lay-by panel: total, paid so far, balance.
+    Decimal laybyTotal() const { return m_goodsTotal; }
 
     // An edit of the received box: the change follows. A text that is not
     // a number shows "你输入的不是数字!" and clears the box (false).
@@ -82,8 +99,14 @@ public:
 
 private:
     void recompute();
+    Settle settleLayby(const Decimal &due, const Decimal &change);
+    void afterSettle(const Decimal &received, const Decimal &change);
 
     SaleBill &m_bill;
+    Layby *m_layby = nullptr;
+    int m_mode = 0;
+    Decimal m_goodsTotal;
+    QString m_payNow;
     bool m_cardSale = false;
     bool m_finished = false;
     Decimal m_cardPay;

@@ -68,6 +68,34 @@ RowSet SaleBill::lineRows() const
     return r;
 }
 
+SaleLine saleLineFromRow(const RowSet &r, int i)
+{
+    auto text = [&](const char *c) { return r.value(i, QLatin1String(c)).toString(); };
+    auto dec = [&](const char *c) { return Decimal::fromVariant(r.value(i, QLatin1String(c))); };
+    SaleLine l;
+    l.SerialNo = r.value(i, QStringLiteral("SerialNo")).toInt();
+    l.GoodsNo = text("GoodsNo");
+    l.GoodsCode = text("GoodsCode");
+    l.BarCode = text("BarCode");
+    l.GoodsNAme = text("GoodsNAme");
+    l.ProduceArea = text("ProduceArea");
+    l.Model = text("Model");
+    l.BaseUnit = text("BaseUnit");
+    l.MinSPrice = dec("MinSPrice");
+    l.Quantity = dec("Quantity");
+    l.Price = dec("Price");
+    l.Discount = dec("Discount");
+    l.Amount = dec("Amount");
+    l.OrigPrice = dec("OrigPrice");
+    l.CKPrice = dec("CKPrice");
+    l.CKAmount = dec("CKAmount");
+    l.PriceFlag = r.value(i, QStringLiteral("PriceFlag")).toInt();
+    l.Memo = text("Memo");
+    if (!r.value(i, QStringLiteral("UnitQuantity")).isNull())
+        l.UnitQuantity = dec("UnitQuantity");
+    return l;
+}
+
 QString moneyText(const Decimal &value)
 {
     return value.round(2).toString(2);

@@ -107,6 +107,9 @@ struct SaleBill
     RowSet lineRows() const;
 };
 
+// A stored line (QTSaleOrderDetail and the tables shaped like it) as read.
+SaleLine saleLineFromRow(const RowSet &rows, int row);
+
 // The payment amount's text of the payment windows: "%-7.2f".
 QString moneyText(const Decimal &value);
 

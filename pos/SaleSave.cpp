@@ -225,13 +225,51 @@ void raisePromotionQuotas(Connection &conn, const QList<SaleLine> &lines)
     }
 }
 
+bool storeSaleInTransaction(Connection &conn, const SaleBill &bill, bool server, Decimal *points)
+{
+    const RowSet header = bill.headerRows();
+    const RowSet lines = bill.lineRows();
+    switch (storedState(conn, header, lines)) {
+    case Stored::Different:
+        raiseConflict(bill.header.OrderNo);
+    case Stored::Missing: {
+        const Decimal p = server ? storeSaleRows(conn, header, lines, currentCardBasis(), true, {})
+                                 : storeSaleRows(conn, header, lines, currentCardBasis(), false, {true, false, true});
+        if (points)
+            *points = p;
+        return true;
+    }
+    case Stored::Same:
+        break;
+    }
+    return false;
+}
+
+void bookSaleLocally(Connection &local, const SaleBill &bill, bool uploaded, bool addToShift)
+{
+    writeBook(local, bill.header.OrderNo, currentCardBasis(), uploaded);
+    if (addToShift)
+        addToShiftOnce(local, bill.header);
+}
+
+void markOfflineVoucher(Connection &local, const SaleBill &bill)
+{
+    const QString voucher = bill.header.CardNo1.trimmed();
+    const QString no = bill.header.OrderNo;
+    if (voucher.isEmpty() || bookFlag(local, no, "VoucherMarked"))
+        return;
+    Connection &server = dm().conServer;
+    if (!server.isOpen())
+        raiseTillError(tr("断网状态下连不上服务器，不能使用代金券！"), {}, ErrorKind::Refused);
+    Transaction stx(server);
+    MarkVoucherUsed(server, voucher);
+    stx.commit();
+    local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET VoucherMarked = 1 WHERE OrderNo = :no"), orderKey(no));
+}
+
 bool SaveSaleOrder(SaleBill &bill, bool addToShift)
 {
     Connection &local = dm().conClient;
-    const RowSet header = bill.headerRows();
-    const RowSet lines = bill.lineRows();
-    const CardBasis basis = currentCardBasis();
-    const QString no = bill.header.OrderNo;
     const QString card = bill.header.CardCode.trimmed();
     const bool storedValue = !card.isEmpty() && saleState().intCardType == 2;
     try {
@@ -241,51 +279,21 @@ bool SaveSaleOrder(SaleBill &bill, bool addToShift)
             Connection &server = dm().conServer;
             {
                 Transaction tx(server);
-                switch (storedState(server, header, lines)) {
-                case Stored::Different:
-                    raiseConflict(no);
-                case Stored::Missing:
-                    points = storeSaleRows(server, header, lines, basis, true, {});
-                    break;
-                case Stored::Same:
-                    break;
-                }
+                storeSaleInTransaction(server, bill, true, &points);
                 if (storedValue)
                     balance = readCardBalance(server, card);
                 tx.commit();
             }
             Transaction ltx(local);
-            writeBook(local, no, basis, true);
-            if (addToShift)
-                addToShiftOnce(local, bill.header);
+            bookSaleLocally(local, bill, true, addToShift);
             ltx.commit();
         } else {
             Transaction ltx(local);
-            switch (storedState(local, header, lines)) {
-            case Stored::Different:
-                raiseConflict(no);
-            case Stored::Missing:
-                points = storeSaleRows(local, header, lines, basis, false, {true, false, true});
-                break;
-            case Stored::Same:
-                break;
-            }
-            writeBook(local, no, basis, false);
-            if (addToShift)
-                addToShiftOnce(local, bill.header);
+            storeSaleInTransaction(local, bill, false, &points);
+            bookSaleLocally(local, bill, false, addToShift);
             if (storedValue)
                 balance = readCardBalance(local, card);
-            const QString voucher = bill.header.CardNo1.trimmed();
-            if (!voucher.isEmpty() && !bookFlag(local, no, "VoucherMarked")) {
-                Connection &server = dm().conServer;
-                if (!server.isOpen())
-                    raiseTillError(tr("断网状态下连不上服务器，不能使用代金券！"), {}, ErrorKind::Refused);
-                Transaction stx(server);
-                MarkVoucherUsed(server, voucher);
-                stx.commit();
-                local.execUpdate(QStringLiteral("UPDATE QTSaleBook SET VoucherMarked = 1 WHERE OrderNo = :no"),
-                                 orderKey(no));
-            }
+            markOfflineVoucher(local, bill);
             ltx.commit();
         }
         SaleState &s = saleState();
@@ -463,27 +471,9 @@ bool LoadHaltOrder(SaleBill &bill, const QString &orderNo)
     bill.header.OrderNo = orderNo;
     bill.header.OrderDate = QDateTime::currentDateTime();
     for (int i = 0; i < lines.size(); ++i) {
-        auto text = [&](const char *c) { return lines.value(i, QLatin1String(c)).toString(); };
-        auto dec = [&](const char *c) { return Decimal::fromVariant(lines.value(i, QLatin1String(c))); };
-        SaleLine l;
+        SaleLine l = saleLineFromRow(lines, i);
         l.SerialNo = bill.intSerialNo++;
-        l.GoodsNo = text("GoodsNo");
-        l.GoodsCode = text("GoodsCode");
-        l.BarCode = text("BarCode");
-        l.GoodsNAme = text("GoodsNAme");
-        l.ProduceArea = text("ProduceArea");
-        l.Model = text("Model");
-        l.BaseUnit = text("BaseUnit");
-        l.MinSPrice = dec("MinSPrice");
-        l.Price = dec("Price");
-        l.Discount = dec("Discount");
-        l.OrigPrice = dec("OrigPrice");
-        l.CKPrice = dec("CKPrice");
-        l.PriceFlag = lines.value(i, QStringLiteral("PriceFlag")).toInt();
-        l.Memo = text("Memo");
-        if (!lines.value(i, QStringLiteral("UnitQuantity")).isNull())
-            l.UnitQuantity = dec("UnitQuantity");
-        setLineQuantity(l, dec("Quantity"));
+        setLineQuantity(l, l.Quantity);
         bill.lines.append(l);
         bill.current = int(bill.lines.size()) - 1;
     }

@@ -35,6 +35,18 @@ CardBasis currentCardBasis();
 // error box "保存单据错误！原因：" + the reason; the bill stays as it was.
 bool SaveSaleOrder(SaleBill &bill, bool addToShift);
 
+// The pieces of that save, for work that stores more in the same units
+// (lay-by payments). The sale's rows with its card totals, voucher (server
+// only) and promotion quotas inside the caller's transaction on `conn`: true
+// when stored now, false when the same sale was stored already; raises an
+// error for a different sale under that number.
+bool storeSaleInTransaction(Connection &conn, const SaleBill &bill, bool server, Decimal *points = nullptr);
+// Inside the caller's local transaction: the sale's book row and, once, its
+// amounts in the open shift.
+void bookSaleLocally(Connection &local, const SaleBill &bill, bool uploaded, bool addToShift);
+// An offline sale's voucher marked used on the server, once.
+void markOfflineVoucher(Connection &local, const SaleBill &bill);
+
 // Points of a sale: (RealAmount - noDiscountAmount) / perJFAmount (0 taken as
 // 1), whole, halves away from zero.
 Decimal salePoints(const Decimal &realAmount, const CardBasis &basis);

@@ -1,5 +1,7 @@
 #include "pos/TillConnections.h"
 
+#include "database/Schema.h"
+
 #include "pos/QTIniRoutines.h"
 #include "pos/TDMFM.h"
 #include "pos/TillPrompts.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 
 namespace tolvex::pos {
@@ -89,6 +92,13 @@ bool OpenLocalDatabase(const QString &path)
     }
     try {
         c.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A store made by an older build lacks the bookkeeping tables added since.
+        for (const QString &sql : database::tillStoreDdl()) {
+            static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+)"));
+            const QRegularExpressionMatch m = table.match(sql);
+            if (m.hasMatch() && !c.tableExists(m.captured(1)))
+                c.exec(sql);
+        }
     } catch (const DbError &e) {
         prompts().message(tr("不能与本地数据库连接！") + QLatin1Char('\n') + e.reason(), tr("错误"),
                           TillPrompts::Icon::Error);

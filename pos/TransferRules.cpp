@@ -1,5 +1,7 @@
 #include "pos/TransferRules.h"
 
+#include "pos/LaybyRules.h"
+
 #include "pos/QTProAndFunc.h"
 #include "pos/SaleSave.h"
 #include "pos/TDMFM.h"
@@ -213,6 +215,7 @@ void DownloadLayby(const QString &orderNo)
     Transaction tx(local);
     copyRows(local, QStringLiteral("QTLayBy"), head);
     copyRows(local, QStringLiteral("QTLayByDetail1"), lines);
+    markLaybyDownloaded(local, orderNo);
     tx.commit();
 }
 

@@ -103,6 +103,7 @@ SCOPE = {
     'AccountInfo': 'catalogue',
     'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till', 'QTTillInfo': 'till',
     'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till', 'QTSaleBook': 'till',
+    'QTLayByBook': 'till',
     'xtgoods': 'goodsref',
 }
 # Account-set tables the till's local store mirrors.
@@ -195,6 +196,12 @@ EXTRA_COLUMNS = {
     'QTSaleBook': [('OrderNo', 'text(30)'), ('CardType', 'int'), ('NoDiscountAmount', 'money'),
                    ('PerJFAmount', 'money'), ('ShiftCounted', 'flag'), ('VoucherMarked', 'flag'),
                    ('Uploaded', 'flag')],
+    # the till's bookkeeping of each lay-by in its local store: the Deposit of
+    # the server's copy it was last in step with (null: never on the server),
+    # and a server write under way (the sale or refund number and its kind),
+    # settled locally once the server has it
+    'QTLayByBook': [('OrderNo', 'text(30)'), ('ServerDeposit', 'money'), ('PendingNo', 'text(30)'),
+                    ('PendingKind', 'int')],
     # costing state of a goods: the last valued movement (so that its reversal
     # gives back the cost exactly) and the price of the movement under way
     'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
@@ -279,6 +286,7 @@ PRIMARY = {
     'QTBill': ['BillName'],
     'QTTillInfo': ['TillId'],
     'QTSaleBook': ['OrderNo'],
+    'QTLayByBook': ['OrderNo'],
     'QTCardDiscount': ['IntegralNo'],
     'QTCards': ['CardNo'],
     'QTCashier': ['CashierNo'],

@@ -1,5 +1,6 @@
 #include "pos/ui/SaleScreen.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@ TfrmQTXSPay::TfrmQTXSPay(SaleBill &bill, const Decimal &cardPayAmount, const Dec
         return e;
     };
     edtDue = field(tr("应收款:"), 0, "edtDue");
+    m_dueCaption = qobject_cast<QLabel *>(grid->itemAtPosition(0, 0)->widget());
     edtDue->setReadOnly(true);
     edtReceived = field(tr("实收款:"), 1, "edtReceived");
     edtChange = field(tr("找零:"), 2, "edtChange");
@@ -58,9 +60,54 @@ TfrmQTXSPay::TfrmQTXSPay(SaleBill &bill, const Decimal &cardPayAmount, const Dec
         model.setReceived(t);
         refresh();
     });
-    bindScreenKeyPad({edtReceived});
+    // The lay-by layout's parts, hidden in an ordinary sale.
+    edtPayNow = field(tr("应收款:"), 9, "edtPayNow");
+    m_payNowCaption = qobject_cast<QLabel *>(grid->itemAtPosition(9, 0)->widget());
+    laybyPanel = new QWidget;
+    auto *panel = new QGridLayout(laybyPanel);
+    panel->addWidget(new QLabel(tr("合计:")), 0, 0);
+    panel->addWidget(m_total = new QLabel, 0, 1);
+    panel->addWidget(new QLabel(tr("已付款:")), 0, 2);
+    panel->addWidget(m_deposit = new QLabel, 0, 3);
+    panel->addWidget(new QLabel(tr("余额:")), 0, 4);
+    panel->addWidget(m_balance = new QLabel, 0, 5);
+    panel->addWidget(m_customer = new QLabel, 1, 0, 1, 6);
+    chkPickUp = new QCheckBox(tr("取走"));
+    chkPickUp->setObjectName(QStringLiteral("chkPickUp"));
+    panel->addWidget(chkPickUp, 2, 0, 1, 2);
+    grid->addWidget(laybyPanel, 10, 0, 1, 4);
+    for (QWidget *w : {static_cast<QWidget *>(edtPayNow), static_cast<QWidget *>(m_payNowCaption), laybyPanel})
+        w->hide();
+    connect(edtPayNow, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (m_updating)
+            return;
+        model.setPayNow(t);
+        refresh();
+    });
+    connect(edtPayNow, &QLineEdit::returnPressed, this, [this] {
+        m_payNowEnter = true;
+        edtReceived->setFocus();
+    });
+    connect(chkPickUp, &QCheckBox::toggled, this, [this](bool on) { model.pickUp = on; });
+    bindScreenKeyPad({edtReceived, edtPayNow});
     refresh();
     edtReceived->setFocus();
+}
+
+void TfrmQTXSPay::showLayby(Layby *layby, int mode, const Decimal &goodsTotal)
+{
+    model.setLayby(layby, mode, goodsTotal);
+    m_dueCaption->setText(tr("余款："));
+    m_total->setText(goodsTotal.toString());
+    m_deposit->setText(layby->header.Deposit.toString());
+    m_balance->setText((goodsTotal - layby->header.Deposit).toString());
+    const LaybyHeader &h = layby->header;
+    m_customer->setText(tr("顾客:") + h.ClientNo + QStringLiteral("  ") + tr("电话:") + h.CPhone + QStringLiteral("  ")
+                        + tr("Email:") + h.CEmail + QStringLiteral("  ") + tr("地址:") + h.CAddress);
+    for (QWidget *w : {static_cast<QWidget *>(edtPayNow), static_cast<QWidget *>(m_payNowCaption), laybyPanel})
+        w->show();
+    refresh();
+    edtPayNow->setFocus();
 }
 
 void TfrmQTXSPay::refresh()
@@ -69,6 +116,8 @@ void TfrmQTXSPay::refresh()
     edtDue->setText(model.dueText());
     if (edtReceived->text() != model.receivedText())
         edtReceived->setText(model.receivedText());
+    if (edtPayNow && edtPayNow->text() != model.payNowText())
+        edtPayNow->setText(model.payNowText());
     edtChange->setText(model.changeText());
     m_updating = false;
 }
@@ -101,6 +150,12 @@ void TfrmQTXSPay::keyPressEvent(QKeyEvent *e)
         accept();
         return;
     }
+    if (e->key() == Qt::Key_X && e->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
+        // The lay-by's text receipt once more.
+        if (model.laybyMode() && saleHooks().printLaybyReceipt)
+            model.printLaybyReceipt();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F2:
         if (model.cardPart())
@@ -119,6 +174,11 @@ void TfrmQTXSPay::keyPressEvent(QKeyEvent *e)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter in the amount paid now moves on to the received box.
+        if (m_payNowEnter) {
+            m_payNowEnter = false;
+            return;
+        }
         ok();
         return;
     default:

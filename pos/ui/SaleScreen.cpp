@@ -14,6 +14,7 @@
 #include "pos/ui/cards/CardWindows.h"
 #include "pos/ui/TillWindows.h"
 
+#include "pos/ui/DoubleScreenWindow.h"
 #include "pos/ui/SaleScreenSupport.h"
 
 #include "platform/db/DbError.h"
@@ -125,6 +126,11 @@ TfrmQTSale::TfrmQTSale(QWidget *parent)
     status->addWidget(lblCashier = new QLabel);
     status->addWidget(new QLabel(tr("本地时间：")));
     status->addWidget(lblClock = new QLabel);
+    lblUploadStatus = new QLabel;
+    lblUploadStatus->setObjectName(QStringLiteral("lblUploadStatus"));
+    lblUploadStatus->setStyleSheet(QStringLiteral("color: red"));
+    lblUploadStatus->hide();
+    status->addWidget(lblUploadStatus, 1);
     main->addLayout(status);
 
     // The side channel: one button per key, in two columns.
@@ -208,7 +214,12 @@ void TfrmQTSale::showEvent(QShowEvent *e)
 
 void TfrmQTSale::showMode()
 {
-    lblMode->setText(till().blnOnLine ? tr("连网销售") : tr("断网销售"));
+    QString text = till().blnOnLine ? tr("连网销售") : tr("断网销售");
+    if (saleState().intSaleMode == 1)
+        text += tr("（新Layby：%1）").arg(layby.header.OrderNo);
+    else if (saleState().intSaleMode == 2)
+        text += tr("（Layby付款：%1）").arg(layby.header.OrderNo);
+    lblMode->setText(text);
 }
 
 bool TfrmQTSale::guarded(const std::function<void()> &action)
@@ -248,6 +259,8 @@ void TfrmQTSale::newBill()
         return;
     edtDiscount->setText(QStringLiteral("100"));
     edtGoods->clear();
+    layby = Layby();
+    showMode();
     lblCardMode->clear();
     lblCard->clear();
     lblEmployee->clear();

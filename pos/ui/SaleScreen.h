@@ -1,16 +1,22 @@
 #pragma once
 
 #include "pos/GoodsEntry.h"
+#include "pos/LaybyRules.h"
 #include "pos/PaymentRules.h"
 #include "pos/SaleBill.h"
 #include "pos/ui/TillForms.h"
 
 #include <QTableWidget>
 
+#include <memory>
+
+class QCheckBox;
 class QLabel;
 class QTimer;
 
 namespace tolvex::pos {
+
+class TfrmDoubelScreen;
 
 // The goods picker "选择商品".
 class TfrmSelectGoods : public TfrmRootDialog
@@ -56,8 +62,14 @@ public:
     QLineEdit *edtDue = nullptr;
     QLineEdit *edtReceived = nullptr;
     QLineEdit *edtChange = nullptr;
+    // Lay-by modes: the amount paid now, the pick-up tick and the panel.
+    QLineEdit *edtPayNow = nullptr;
+    QCheckBox *chkPickUp = nullptr;
+    QWidget *laybyPanel = nullptr;
     PaymentModel model;
     void ok();
+    // Switches to the lay-by layout (modes 1 and 2).
+    void showLayby(Layby *layby, int mode, const Decimal &goodsTotal);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -65,6 +77,13 @@ protected:
 private:
     void refresh();
     bool m_updating = false;
+    bool m_payNowEnter = false;
+    QLabel *m_dueCaption = nullptr;
+    QLabel *m_payNowCaption = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_deposit = nullptr;
+    QLabel *m_balance = nullptr;
+    QLabel *m_customer = nullptr;
 };
 
 // The sale screen "前台销售".
@@ -92,6 +111,10 @@ public:
     QLabel *lblShop = nullptr;
     QLabel *lblCashier = nullptr;
     QLabel *lblClock = nullptr;
+    // The lay-by upload's last failure, until an upload succeeds.
+    QLabel *lblUploadStatus = nullptr;
+    // The lay-by of the lay-by modes (dtsLaybyMain and dtsLaybyDetail).
+    Layby layby;
     bool cardRateMarked = false;
     // Whether the focus belongs to the goods field (else to the line grid).
     bool blnGoodsFocus = true;
@@ -102,6 +125,15 @@ public:
     void newBill();
     void pay();
     void showBill();
+    // Ctrl+L and Ctrl+H.
+    void newLayby();
+    void selectLayby();
+    // Copies the pending lay-bys to the server (online); a failure stays on
+    // the status line until an upload succeeds.
+    void uploadLaybys();
+    // Ctrl+D: a new customer screen on the second monitor.
+    void openSecondScreen();
+    std::unique_ptr<TfrmDoubelScreen> secondScreen;
 
     // Asks a number ("商品数量" / "数量" and the like); tests replace it.
     std::function<std::optional<Decimal>(const QString &caption, const QString &label)> askNumber;

@@ -1,6 +1,7 @@
 #include "pos/ui/SaleScreen.h"
 
 #include "pos/CustomerDevices.h"
+#include "pos/Devices.h"
 #include "pos/Receipts.h"
 #include "pos/QTIniRoutines.h"
 #include "pos/SaleSave.h"
@@ -67,6 +68,31 @@ void installSaleScreenHooks()
     h.display = [](int kind, const Decimal &value) { ShowCustomerDisplay(kind, value); };
     h.openDrawer = [] { openCashBoxOfferingRetry(); };
     h.printReceipt = [](const SaleBill &b) { printReceiptOfferingReprint(receiptOf(b.header.OrderNo)); };
+    h.printLaybyReceipt = [](const Layby &l) {
+        const DeviceSettings devices = readDeviceSettings(till().strQTIniFile);
+        const ReceiptOptions options = readReceiptOptions(till().strQTIniFile);
+        if (devices.printModel.trimmed() == QLatin1String("1")) {
+            ReceiptSale sale;
+            sale.people = receiptPeopleFromTill();
+            sale.header = {l.header.OrderNo, l.header.OrderDate, l.header.Deposit, Decimal(), l.header.CashAmount,
+                           l.header.CardAmount, l.header.CardCode};
+            for (const SaleLine &line : l.lines)
+                sale.lines << ReceiptLine{line.GoodsCode, line.BarCode, line.GoodsNAme, line.Quantity, line.Price,
+                                          line.Discount, line.Amount};
+            printReceiptTemplateOf(ReceiptTemplateKind::Layby, options, sale);
+            return;
+        }
+        if (devices.printPort.isEmpty()) {
+            QTShowHintMsg(QCoreApplication::translate("SaleScreen", "You have not set up the printer Port! "));
+            return;
+        }
+        const QByteArray bytes =
+            textReceiptBytes(laybyReceiptLines(l, till().strCashierName, receiptLineWidth(devices.paperType)));
+        if (devices.printPort.startsWith(QLatin1String("USB|"), Qt::CaseInsensitive))
+            SendRawToPrinter(devices, devices.printPort.mid(4), bytes, QCoreApplication::translate("SaleScreen", "小票"));
+        else
+            writeToPort(devices.iniFile, devices.printPort, bytes);
+    };
     h.reprintLast = [] {
         // A till without a receipt printer (HavePrinter not "Y") prints no receipt, the reprint neither.
         if (!readDeviceSettings(till().strQTIniFile).havePrinter) {

@@ -15,11 +15,14 @@
 #include "pos/ui/TillWindows.h"
 
 #include "pos/ui/ReceiptDesigner.h"
+#include "pos/ui/DoubleScreenWindow.h"
+#include "pos/ui/LaybyWindows.h"
 #include "pos/ui/SaleScreenSupport.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QUrl>
 
@@ -104,13 +107,9 @@ bool TfrmQTSale::runKey(int key, Qt::KeyboardModifiers m)
         if (saleHooks().reprintLast)
             guarded([] { saleHooks().reprintLast(); });
         return true;
-    case Qt::Key_L:
-    case Qt::Key_H:
-        QTShowHintMsg(tr("Layby功能在本版本中尚未提供。"));
-        return true;
-    case Qt::Key_D:
-        QTShowHintMsg(tr("双屏显示在本版本中尚未提供。"));
-        return true;
+    case Qt::Key_L: newLayby(); return true;
+    case Qt::Key_H: selectLayby(); return true;
+    case Qt::Key_D: openSecondScreen(); return true;
     case Qt::Key_J: {
         TfrmFunKeySet d(this);
         d.exec();
@@ -277,6 +276,64 @@ void TfrmQTSale::upload()
         return;
     }
     guarded([] { UploadLocalData(); });
+    uploadLaybys();
+}
+
+void TfrmQTSale::uploadLaybys()
+{
+    if (!till().blnOnLine)
+        return;
+    QStringList failures;
+    if (!guarded([&] { failures = UploadLaybyOrders(); }))
+        failures << tr("Layby上传失败！");
+    lblUploadStatus->setText(failures.isEmpty() ? QString() : failures.join(QStringLiteral("; ")));
+    lblUploadStatus->setVisible(!failures.isEmpty());
+}
+
+void TfrmQTSale::openSecondScreen()
+{
+    secondScreen.reset();
+    if (QGuiApplication::screens().size() < 2) {
+        QTShowHintMsg(tr("您只有一个显示器，无法双屏显示！"));
+        return;
+    }
+    secondScreen = std::make_unique<TfrmDoubelScreen>();
+    secondScreen->show();
+    secondScreen->showOnSecondMonitor();
+}
+
+void TfrmQTSale::newLayby()
+{
+    saleState().intSaleMode = 1;
+    TfrmLayby d(this);
+    d.exec();
+    if (!d.blnLaybySaved) {
+        saleState().intSaleMode = 0;
+        return;
+    }
+    layby = Layby{d.dtsReturn, {}};
+    showMode();
+}
+
+void TfrmQTSale::selectLayby()
+{
+    saleState().intSaleMode = 2;
+    TfrmSelectlayby picker(this);
+    picker.exec();
+    Layby chosen;
+    if (picker.OrderNo.isEmpty() || !guarded([&] {
+            if (!loadLayby(picker.OrderNo, chosen))
+                raiseTillError(tr("Layby[%1]已不存在！").arg(picker.OrderNo), {}, ErrorKind::Refused);
+        })) {
+        saleState().intSaleMode = 0;
+        showMode();
+        return;
+    }
+    layby = chosen;
+    putLaybyOnBill(layby, bill);
+    showBill();
+    lblTotalAmount->setText(layby.header.Balance.toString());
+    showMode();
 }
 
 void TfrmQTSale::download()
@@ -392,8 +449,20 @@ void TfrmQTSale::pay()
         cardPart = p->cardAmount;
         cashPart = p->cashAmount;
     }
+    const int mode = saleState().intSaleMode;
+    const Decimal goodsTotal = bill.header.Amount;
+    if (mode == 2) {
+        // What is left to pay on the lay-by for these goods.
+        bill.header.Amount = goodsTotal - layby.header.Deposit;
+        bill.header.RealAmount = bill.header.Amount;
+    }
+    if (mode == 1 || mode == 2)
+        takeBillIntoLayby(bill, layby);
     TfrmQTXSPay payment(bill, cardPart, cashPart, this);
+    if (mode == 1 || mode == 2)
+        payment.showLayby(&layby, mode, goodsTotal);
     payment.exec();
+    uploadLaybys();
     if (payment.blnFinish) {
         const QString due = payment.edtDue->text().trimmed();
         const QString received = payment.edtReceived->text().trimmed();

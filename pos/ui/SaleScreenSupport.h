@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos/QTProAndFunc.h"
 #include "pos/TDMFM.h"
 #include "platform/core/Decimal.h"
 

@@ -12,6 +12,8 @@
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
 #include "pos/ui/SaleScreen.h"
+#include "pos/ui/LaybyWindows.h"
+#include "pos/ui/TillQueryWindows.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/cards/CardWindows.h"
 
@@ -416,34 +418,28 @@ void TfrmMain::openTillWindow(const QString &name)
     } else if (name == QLatin1String("TfrmQTSale")) {
         TfrmQTSale sale(this);
         sale.exec();
-    } else if (name == QLatin1String("TfrmQryCards")) {
-        // The card list is not in this version; its way to a new card is.
-        if (!requireCashierRight(RightBrowseCards))
-            return;
-        if (!prompts().ask(tr("浏览会员卡资料在本版本中尚未提供。\r\n是否新增会员卡？"), tr("提示")))
-            return;
-        if (!till().blnOnLine) {
-            QTShowHintMsg(tr("新增会员必须在连网下进行！"));
-            return;
-        }
-        TfrmQTAddCards dialog(this);
+    } else if (name == QLatin1String("TfrmQryFellBack")) {
+        TfrmQryFellBack dialog(this);
         dialog.exec();
-    } else {
-        QTShowHintMsg(tr("【%1】在本版本中尚未提供，将在以后的版本中提供。").arg(unbuiltWindowCaption(name)));
+    } else if (name == QLatin1String("TfrmSearchLayby")) {
+        TfrmSearchLayby dialog(this);
+        dialog.exec();
+    } else if (const std::optional<TillQuery> q = tillQueryOfWindow(name)) {
+        TfrmTillQuery dialog(*q, this);
+        dialog.exec();
     }
 }
 
-QString TfrmMain::unbuiltWindowCaption(const QString &name)
+std::optional<TillQuery> TfrmMain::tillQueryOfWindow(const QString &name)
 {
-    static const std::pair<const char *, const char *> captions[] = {
-        {"TfrmQrySaleDetail", QT_TR_NOOP("销售明细")},   {"TfrmQryGoods", QT_TR_NOOP("商品资料")},
-        {"TfrmQrySPGoods", QT_TR_NOOP("促销商品")},      {"TfrmQryCKCurrStore", QT_TR_NOOP("库存明细")},
-        {"TfrmQryFellBack", QT_TR_NOOP("删除 Layby")},   {"TfrmSearchLayby", QT_TR_NOOP("查找 Layby")},
-    };
-    for (const auto &[window, caption] : captions)
+    static const std::pair<const char *, TillQuery> windows[] = {
+        {"TfrmQrySaleDetail", TillQuery::SaleDetail}, {"TfrmQryGoods", TillQuery::Goods},
+        {"TfrmQryCards", TillQuery::Cards},           {"TfrmQrySPGoods", TillQuery::PromotionGoods},
+        {"TfrmQryCKCurrStore", TillQuery::Stock}};
+    for (const auto &[window, q] : windows)
         if (name == QLatin1String(window))
-            return tr(caption);
-    return tr("该功能");
+            return q;
+    return std::nullopt;
 }
 
 void TfrmMain::showEvent(QShowEvent *e)

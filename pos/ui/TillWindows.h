@@ -1,8 +1,11 @@
 #pragma once
 
 #include "pos/ShiftRules.h"
+#include "pos/TillQueries.h"
 #include "pos/TillStartup.h"
 #include "pos/ui/TillForms.h"
+
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -108,11 +111,11 @@ public:
     void InitFZAffiMsg();
     // Opens a window of the main window's keys by class name: the password
     // change, the settings and an announcement ("TfrmGG:" + its number), then
-    // (unless openWindow takes them) the sale screen and the new card; a
-    // window not in this version gets a hint naming its key.
+    // (unless openWindow takes them) the sale screen, the lay-by windows and
+    // the look-ups.
     void openTillWindow(const QString &name);
-    // The caption of a main-window key whose window is not in this version.
-    static QString unbuiltWindowCaption(const QString &name);
+    // The look-up a window name stands for.
+    static std::optional<TillQuery> tillQueryOfWindow(const QString &name);
     // Takes the windows after the announcement instead (for tests).
     std::function<void(const QString &)> openWindow;
     // The log-in after a hand-over; default: the log-in page.

@@ -60,7 +60,7 @@ Connection &TillServer::conn()
 void TillServer::clearTillTables()
 {
     for (const char *t : {"QTCashierRight", "QTCashier", "QTShopTem", "QTShop", "QTSysSet", "QTOnOverOrder",
-                          "QTSaleOrderDetail", "QTSaleOrder", "QTLayByDetail1", "QTLayBy", "JBGoodsBarCode", "JBGoods", "JBGoodsType",
+                          "QTSaleOrderDetail", "QTSaleOrder", "QTLayByDetail1", "QTLayBy", "CKCurrStore", "JBGoodsBarCode", "JBGoods", "JBGoodsType",
                           "JBEmployee", "JBStore", "QTCardDiscount", "QTVoucher", "QTCards", "FZAffiche"})
         m_conn.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }

@@ -6,6 +6,7 @@
 #include "tests/pos/TillFixture.h"
 #include "tests/pos/KeyboardScript.h"
 
+#include "pos/CashierRules.h"
 #include "pos/GoodsEntry.h"
 #include "pos/PaymentRules.h"
 #include "pos/QTIniRoutines.h"
@@ -147,14 +148,16 @@ void walkSaleScreen(TfrmQTSale *screen, QStringList &log)
         {"Ctrl+F3", Qt::Key_F3, Qt::ControlModifier},
         {"Ctrl+D", Qt::Key_D, Qt::ControlModifier},
         {"Ctrl+L", Qt::Key_L, Qt::ControlModifier},
+        {"F12 on the new lay-by", Qt::Key_F12, {}},
         {"Ctrl+H", Qt::Key_H, Qt::ControlModifier},
+        {"F12 on the chosen lay-by", Qt::Key_F12, {}},
         {"Ctrl+J", Qt::Key_J, Qt::ControlModifier},
         {"Ctrl+Alt+Y", Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier},
         {"Esc", Qt::Key_Escape, {}},
     };
     for (const Key &k : keys) {
         // The keys that work on a line or a bill get one.
-        if (screen->bill.lines.isEmpty() && k.key != Qt::Key_F11)
+        if (screen->bill.lines.isEmpty() && k.key != Qt::Key_F11 && k.key != Qt::Key_H)
             enterGoods(screen);
         log << QStringLiteral("sale screen ") + QLatin1String(k.name);
         press(screen->edtGoods, k);
@@ -177,7 +180,8 @@ protected:
             addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
             addCashier(*c, QStringLiteral("C1"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("pw"), every);
             c->exec(QStringLiteral("INSERT INTO JBGoods(GoodsNo, GoodsCode, GoodsName, BarCode, SRefPrice, CostPrice, "
-                                   "MemberPrice) VALUES('G1', '01234', '铅笔', '6900000000011', 10, 1, 9)"));
+                                   "MemberPrice) VALUES('G1', '01234', '铅笔', '6900000000011', 10, 1, 9), "
+                                   "('LB', 'LayBy001', 'LayBy', 'LayBy001', 0, 0, 0)"));
             c->exec(QStringLiteral("INSERT INTO JBEmployee(EmployeeNo, EmployeeCode, EmployeeName, QTEmployeeFlag, "
                                    "StopFlag) VALUES('E1', 'E01', '导购甲', 1, 0)"));
             c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
@@ -219,12 +223,51 @@ protected:
         using namespace tillwalk;
         QStringList log;
         auto escape = [](QWidget *) { key(Qt::Key_Escape); };
+        // A look-up runs its query once more and closes.
+        auto lookUp = [](QWidget *w) {
+            w->findChild<QPushButton *>(QStringLiteral("btnQuery"))->click();
+            static_cast<QDialog *>(w)->reject();
+        };
         ModalAnswers answers({
             {QStringLiteral("frmInputNumber"), [](QWidget *w) { typeInto(w, "suiEdtInput", QStringLiteral("2"), true); }},
             {QStringLiteral("frmInputText"), [](QWidget *w) { typeInto(w, "suiEdtInput", QStringLiteral("E01"), true); }},
             {QStringLiteral("frmHaltSaleOrder"),
              [](QWidget *w) { key(w->findChild<QTableWidget *>()->rowCount() > 0 ? Qt::Key_Return : Qt::Key_Escape); }},
-            {QStringLiteral("frmQTXSPay"), [](QWidget *w) { typeInto(w, "edtReceived", QStringLiteral("1000"), true); }},
+            {QStringLiteral("frmQTXSPay"),
+             [](QWidget *w) {
+                 // In a lay-by mode 5 is paid now.
+                 if (auto *payNow = w->findChild<QLineEdit *>(QStringLiteral("edtPayNow")); payNow && payNow->isVisible())
+                     typeInto(w, "edtPayNow", QStringLiteral("5"));
+                 typeInto(w, "edtReceived", QStringLiteral("1000"), true);
+             }},
+            {QStringLiteral("frmLayby"),
+             [](QWidget *w) {
+                 typeInto(w, "edtClient", QStringLiteral("Ann"));
+                 w->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+             }},
+            {QStringLiteral("frmSelectlayby"),
+             [](QWidget *w) { key(w->findChild<QTableWidget *>()->rowCount() > 0 ? Qt::Key_Return : Qt::Key_Escape); }},
+            {QStringLiteral("frmQryFellBack"),
+             [](QWidget *w) {
+                 w->findChild<QPushButton *>(QStringLiteral("btnSelectAll"))->click();
+                 w->findChild<QPushButton *>(QStringLiteral("btnDelete"))->click();
+                 static_cast<QDialog *>(w)->reject();
+             }},
+            {QStringLiteral("frmQrySaleDetail"), lookUp},
+            {QStringLiteral("frmQryGoods"), lookUp},
+            {QStringLiteral("frmQrySPGoods"), lookUp},
+            {QStringLiteral("frmQryCKCurrStore"), lookUp},
+            {QStringLiteral("frmQryCards"),
+             [](QWidget *w) {
+                 w->findChild<QPushButton *>(QStringLiteral("btnQuery"))->click();
+                 w->findChild<QPushButton *>(QStringLiteral("btnNewCard"))->click();
+                 static_cast<QDialog *>(w)->reject();
+             }},
+            {QStringLiteral("frmSearchLayby"),
+             [](QWidget *w) {
+                 w->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+                 static_cast<QDialog *>(w)->reject();
+             }},
             {QStringLiteral("frmConnectToServer"),
              [](QWidget *w) { logInByKeyboard(w, QStringLiteral("001"), QStringLiteral("pw")); }},
             {QStringLiteral("frmLockScreen"),
@@ -285,6 +328,8 @@ protected:
         for (const QString &f : answers.faults)
             ADD_FAILURE() << f.toStdString();
         for (const char *name : {"frmQTSale", "frmQTXSPay", "frmHaltSaleOrder", "frmLockScreen", "frmOpenLock",
+                                 "frmLayby", "frmSelectlayby", "frmQryFellBack", "frmSearchLayby", "frmQrySaleDetail",
+                                 "frmQryGoods", "frmQryCards", "frmQrySPGoods",
                                  "ReportDesigner", "frmFunKeySet", "frmConnectToServer", "frmShowOverMsg"})
             EXPECT_TRUE(answers.opened.contains(QLatin1String(name))) << name;
         log << QStringLiteral("windows: ") + answers.opened.join(QLatin1Char(' '));
@@ -314,11 +359,14 @@ TEST_F(TillWalk, EveryWindowAndKeyOnline)
     const QStringList log = walk();
     judgeMessages(log);
     EXPECT_TRUE(till().blnOnLine);
-    // Page 0's windows that this version lacks are named, in Chinese.
-    EXPECT_TRUE(shown->saw(QStringLiteral("【销售明细】在本版本中尚未提供")));
-    EXPECT_TRUE(shown->saw(QStringLiteral("【库存明细】在本版本中尚未提供")));
     // The sale stored by F12 reached the server, under a real number.
     EXPECT_GT(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo <> '0'")).toInt(), 0);
+    // The lay-by paid twice (5 and 5) was cancelled from the main window with its refund.
+    EXPECT_TRUE(shown->saw(QStringLiteral("Deleted!")));
+    EXPECT_TRUE(log.constLast().contains(QStringLiteral("frmQryCKCurrStore")));
+    // Ctrl+D on a till with one monitor.
+    EXPECT_TRUE(shown->saw(QStringLiteral("您只有一个显示器，无法双屏显示！")));
+    EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy")).toInt(), 0);
 }
 
 TEST_F(TillWalk, EveryWindowAndKeyOffline)
@@ -329,6 +377,9 @@ TEST_F(TillWalk, EveryWindowAndKeyOffline)
     EXPECT_FALSE(till().blnOnLine);
     EXPECT_TRUE(shown->saw(QStringLiteral("新增会员必须在连网下进行！")));
     EXPECT_TRUE(shown->saw(QStringLiteral("该功能只在连网模式下有效！")));
+    // The lay-by made and paid offline stays in the local store, not cancelled offline.
+    EXPECT_TRUE(shown->saw(QStringLiteral("Please choose the Linked-Net Sale mode")));
+    EXPECT_EQ(local().scalar(QStringLiteral("SELECT Deposit FROM QTLayBy")).toInt(), 10);
 }
 
 } // namespace tolvex::pos::test
