@@ -1,6 +1,7 @@
 #include "stock/StockWindows.h"
 
 #include "foundation/mainwindow/WindowRegistry.h"
+#include "stock/ui/PlanningDialogs.h"
 #include "stock/ui/StockBillWindows.h"
 
 namespace tolvex {
@@ -8,6 +9,7 @@ namespace tolvex {
 void registerStockWindows()
 {
     registerStockBillWindows();
+    registerPlanningWindows();
 }
 
 } // namespace tolvex
