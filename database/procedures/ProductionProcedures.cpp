@@ -252,6 +252,12 @@ void SetMrpGoods(Connection &conn, const QStringList &goods)
 {
     EnsureMrpWorkTables(conn);
     conn.exec(QStringLiteral("DELETE FROM TempMrpGoods"));
+    if (!conn.isPostgres()) {
+        // The embedded server's kept statement takes a row in microseconds.
+        for (const QString &g : goods)
+            conn.runKept(QStringLiteral("INSERT INTO TempMrpGoods (GoodsNo) VALUES (?)"), {g});
+        return;
+    }
     constexpr int kChunk = 200;
     for (int at = 0; at < goods.size(); at += kChunk) {
         const int n = qMin(kChunk, int(goods.size()) - at);
@@ -270,6 +276,11 @@ QHash<QString, QList<MrpMovement>> P_MrpCalSCPlan(Connection &conn, const QStrin
                                                   const QSet<SalesLineKey> &leftOut)
 {
     SetMrpGoods(conn, goods);
+    return MrpMovementsOfRunGoods(conn, leftOut);
+}
+
+QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, const QSet<SalesLineKey> &leftOut)
+{
     // %1: the run's goods; %2..%6: the kinds, the program's own names
     // written as literals.
     const auto kind = [](const char *name) { return Dialect::quoteLiteral(QString::fromUtf8(name)); };
@@ -339,6 +350,11 @@ QList<MrpMovement> P_MrpCalSCPlan(Connection &conn, const QString &goodsNo, cons
 QHash<QString, Decimal> MrpStoreQuantities(Connection &conn, const QStringList &goods)
 {
     SetMrpGoods(conn, goods);
+    return MrpStoreQuantitiesOfRunGoods(conn);
+}
+
+QHash<QString, Decimal> MrpStoreQuantitiesOfRunGoods(Connection &conn)
+{
     QSqlQuery q = conn.exec(QStringLiteral("SELECT c.GoodsNo, SUM(c.Quantity) FROM CKCurrStore c JOIN JBStore s ON s.StoreNo = c.StoreNo "
                                            "WHERE COALESCE(s.MrpFlag, 0) = 1 AND c.GoodsNo ")
                             + QString::fromLatin1(kMrpGoodsFilter) + QStringLiteral(" GROUP BY c.GoodsNo"));

@@ -115,9 +115,13 @@ QHash<QString, QList<MrpMovement>> P_MrpCalSCPlan(Connection &conn, const QStrin
                                                   const QSet<SalesLineKey> &leftOut = {});
 QList<MrpMovement> P_MrpCalSCPlan(Connection &conn, const QString &goodsNo, const QSet<SalesLineKey> &leftOut = {});
 
+// The same for the goods already in TempMrpGoods (SetMrpGoods).
+QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, const QSet<SalesLineKey> &leftOut = {});
+
 // Quantity in the stores counted by planning (MrpFlag 1), by goods; goods
 // without such stock are missing (0).
 QHash<QString, Decimal> MrpStoreQuantities(Connection &conn, const QStringList &goods);
+QHash<QString, Decimal> MrpStoreQuantitiesOfRunGoods(Connection &conn);
 
 // Audited plans offered to an MRP run (neither stopped nor reversed):
 // btSelect (0), PlanDate, FinishDate, OrderNo, GoodsNo, GoodsCode, GoodsName,

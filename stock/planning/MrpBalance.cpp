@@ -41,6 +41,18 @@ struct MrpStoredRow
 
 void insertRunRows(Connection &conn, const QList<MrpStoredRow> &rows)
 {
+    const QString insert = QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, "
+                                          "InOutFlag, Quantity, IsSafe, Seq) VALUES ");
+    const QString one = QStringLiteral("(?, ?, ?, ?, 0, ?, ?, ?, ?)");
+    const Dialect &d = conn.dialect();
+    if (!conn.isPostgres()) {
+        // The embedded server's kept statement takes a row in microseconds.
+        int seq = 0;
+        for (const MrpStoredRow &r : rows)
+            conn.runKept(insert + one, {r.goodsNo, d.toBindValue(r.row.workDate), r.row.orderName, r.row.orderNo,
+                                        r.row.inOutFlag, d.toBindValue(r.row.quantity.toVariant()), r.isSafe, ++seq});
+        return;
+    }
     constexpr int kChunk = 100;
     int seq = 0;
     for (int at = 0; at < rows.size(); at += kChunk) {
@@ -50,14 +62,11 @@ void insertRunRows(Connection &conn, const QList<MrpStoredRow> &rows)
         values.reserve(n * 8);
         for (int i = 0; i < n; ++i) {
             const MrpStoredRow &r = rows.at(at + i);
-            holders << QStringLiteral("(?, ?, ?, ?, 0, ?, ?, ?, ?)");
+            holders << one;
             values << r.goodsNo << r.row.workDate << r.row.orderName << r.row.orderNo << r.row.inOutFlag
                    << r.row.quantity.toVariant() << r.isSafe << ++seq;
         }
-        conn.execPositional(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, "
-                                           "InOutFlag, Quantity, IsSafe, Seq) VALUES ")
-                                + holders.join(QLatin1Char(',')),
-                            values);
+        conn.execPositional(insert + holders.join(QLatin1Char(',')), values);
     }
 }
 
@@ -101,8 +110,9 @@ int RunMrpBalance(Connection &conn, const QList<MrpOrderLine> &lines, bool consi
             goods << l.goodsNo;
         }
     }
-    const QHash<QString, QList<MrpMovement>> moves = P_MrpCalSCPlan(conn, goods, leftOut);
-    const QHash<QString, Decimal> stock = MrpStoreQuantities(conn, goods);
+    SetMrpGoods(conn, goods);
+    const QHash<QString, QList<MrpMovement>> moves = MrpMovementsOfRunGoods(conn, leftOut);
+    const QHash<QString, Decimal> stock = MrpStoreQuantitiesOfRunGoods(conn);
     QHash<QString, Decimal> safety;
     if (considerSafety) {
         QSqlQuery q = conn.exec(QStringLiteral("SELECT GoodsNo, MinStorage FROM JBGoods WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods)"));
