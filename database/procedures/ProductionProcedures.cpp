@@ -243,6 +243,7 @@ void P_AutoCreatePlan(Connection &conn, const QDate &BeginDate, const QDate &End
 void EnsureMrpWorkTables(Connection &conn)
 {
     conn.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TempMrpGoods (GoodsNo VARCHAR(20) PRIMARY KEY)"));
+    conn.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TempMrpLeftOut (OrderNo VARCHAR(30), SerialNo INTEGER)"));
     conn.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TempMrpPlanBala (GoodsNo VARCHAR(20), WorkDate TIMESTAMP, "
                              "OrderName VARCHAR(50), OrderNo VARCHAR(30), IsZhenghe INTEGER, InOutFlag INTEGER, "
                              "Quantity NUMERIC(18,4), IsSafe INTEGER, Seq INTEGER)"));
@@ -279,12 +280,14 @@ QHash<QString, QList<MrpMovement>> P_MrpCalSCPlan(Connection &conn, const QStrin
     return MrpMovementsOfRunGoods(conn, leftOut);
 }
 
-QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, const QSet<SalesLineKey> &leftOut)
+// The open movements of the run's goods: GoodsNo, WorkDate, OrderName,
+// OrderNo, InOutFlag, Quantity, SerialNo (0 but on sales-order lines).
+static QString mrpMovementSelect()
 {
     // %1: the run's goods; %2..%6: the kinds, the program's own names
     // written as literals.
     const auto kind = [](const char *name) { return Dialect::quoteLiteral(QString::fromUtf8(name)); };
-    const QString sql =
+    return
         QStringLiteral("SELECT m.GoodsNo, m.WorkDate, m.OrderName, m.OrderNo, m.InOutFlag, m.Quantity, m.SerialNo FROM ("
                        // still to deliver on sales orders
                        "SELECT b.GoodsNo, COALESCE(a.DeliveryDate, a.OrderDate) AS WorkDate, %2 AS OrderName, "
@@ -325,6 +328,11 @@ QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, cons
                        ") m ORDER BY m.GoodsNo, m.WorkDate, m.InOutFlag, m.OrderNo, m.SerialNo")
             .arg(QString::fromLatin1(kMrpGoodsFilter), kind(MrpKind::SalesOrder), kind(MrpKind::Plan),
                  kind(MrpKind::ManuOrder), kind(MrpKind::PurchaseOrder), kind(MrpKind::Material));
+}
+
+QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, const QSet<SalesLineKey> &leftOut)
+{
+    const QString sql = mrpMovementSelect();
     QSqlQuery q = conn.exec(sql);
     const QString salesKind = QString::fromUtf8(MrpKind::SalesOrder);
     QHash<QString, QList<MrpMovement>> out;
@@ -362,6 +370,30 @@ QHash<QString, Decimal> MrpStoreQuantitiesOfRunGoods(Connection &conn)
     while (q.next())
         out.insert(q.value(0).toString(), Decimal::fromVariant(q.value(1)));
     return out;
+}
+
+void StoreMrpRunRows(Connection &conn, const QSet<SalesLineKey> &leftOut, int isSafe, const QDateTime &now)
+{
+    EnsureMrpWorkTables(conn);
+    conn.exec(QStringLiteral("DELETE FROM TempMrpLeftOut"));
+    for (const SalesLineKey &k : leftOut)
+        conn.exec(QStringLiteral("INSERT INTO TempMrpLeftOut (OrderNo, SerialNo) VALUES (:o, :s)"),
+                  {{QStringLiteral("o"), k.first}, {QStringLiteral("s"), k.second}});
+    const QString inRun = QString::fromLatin1(kMrpGoodsFilter);
+    conn.exec(QStringLiteral("DELETE FROM TempMrpPlanBala WHERE GoodsNo ") + inRun);
+    conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, "
+                             "IsSafe, Seq) SELECT g.GoodsNo, %1, :opening, '', 0, 0, COALESCE((SELECT SUM(c.Quantity) "
+                             "FROM CKCurrStore c JOIN JBStore s ON s.StoreNo = c.StoreNo WHERE c.GoodsNo = g.GoodsNo "
+                             "AND COALESCE(s.MrpFlag, 0) = 1), 0), CAST(:safe AS INTEGER), 0 FROM TempMrpGoods g")
+                  .arg(conn.isPostgres() ? QStringLiteral("CAST(:now AS TIMESTAMP)") : QStringLiteral(":now")),
+              {{QStringLiteral("now"), now},
+               {QStringLiteral("opening"), QString::fromUtf8(MrpKind::Opening)},
+               {QStringLiteral("safe"), isSafe}});
+    conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, "
+                             "IsSafe, Seq) SELECT m.GoodsNo, m.WorkDate, m.OrderName, m.OrderNo, 0, m.InOutFlag, m.Quantity, CAST(:safe AS INTEGER), 0 "
+                             "FROM (") + mrpMovementSelect() + QStringLiteral(") m WHERE NOT EXISTS (SELECT 1 FROM TempMrpLeftOut x "
+                             "WHERE m.OrderName = :so AND x.OrderNo = m.OrderNo AND x.SerialNo = m.SerialNo)"),
+              {{QStringLiteral("safe"), isSafe}, {QStringLiteral("so"), QString::fromUtf8(MrpKind::SalesOrder)}});
 }
 
 void P_MrpPlanORder(Connection &conn, DataSet &out)

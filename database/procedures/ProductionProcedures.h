@@ -3,6 +3,7 @@
 #include "platform/core/Decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -135,5 +136,10 @@ void P_MrpPlanORder(Connection &conn, DataSet &out);
 void EnsureMrpWorkTables(Connection &conn);
 // Fills TempMrpGoods with the goods (replacing what it held).
 void SetMrpGoods(Connection &conn, const QStringList &goods);
+// Replaces the run rows of the goods in TempMrpGoods by their opening rows
+// (the stock of the stores counted by planning, dated `now`) and their open
+// movements (P_MrpCalSCPlan without the sales-order lines in `leftOut`),
+// each marked `isSafe`.
+void StoreMrpRunRows(Connection &conn, const QSet<SalesLineKey> &leftOut, int isSafe, const QDateTime &now);
 
 } // namespace tolvex

@@ -111,29 +111,55 @@ int RunMrpBalance(Connection &conn, const QList<MrpOrderLine> &lines, bool consi
         }
     }
     SetMrpGoods(conn, goods);
-    const QHash<QString, QList<MrpMovement>> moves = MrpMovementsOfRunGoods(conn, leftOut);
-    const QHash<QString, Decimal> stock = MrpStoreQuantitiesOfRunGoods(conn);
+    const QDateTime now = mrpDateTimeOf(conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now()));
+    // The opening and movement rows are written by the database itself; the
+    // balance walks them back and adds the suggestions.
+    StoreMrpRunRows(conn, leftOut, considerSafety ? 1 : 0, now);
     QHash<QString, Decimal> safety;
     if (considerSafety) {
         QSqlQuery q = conn.exec(QStringLiteral("SELECT GoodsNo, MinStorage FROM JBGoods WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods)"));
         while (q.next())
             safety.insert(q.value(0).toString(), Decimal::fromVariant(q.value(1)));
     }
-    const QDateTime now = mrpDateTimeOf(conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now()));
-    conn.exec(QStringLiteral("DELETE FROM TempMrpPlanBala WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods)"));
     QList<MrpStoredRow> rows;
-    int suggestions = 0;
-    const QString suggestion = QString::fromUtf8(MrpKind::Suggestion);
-    for (const QString &g : goods) {
-        for (const MrpBalanceRow &r : MrpBalanceOf(now, stock.value(g), safety.value(g), moves.value(g))) {
-            rows.append({g, r, considerSafety ? 1 : 0});
-            if (r.orderName == suggestion)
-                ++suggestions;
-        }
-    }
+    const QString suggestionKind = QString::fromUtf8(MrpKind::Suggestion);
+    QString current;
+    Decimal stock;
+    QList<MrpMovement> moves;
+    const auto flush = [&] {
+        if (current.isEmpty())
+            return;
+        for (const MrpBalanceRow &r : MrpBalanceOf(now, stock, safety.value(current), moves))
+            if (r.orderName == suggestionKind)
+                rows.append({current, r, considerSafety ? 1 : 0});
+    };
+    // The opening row first, then the movements in date order; the day
+    // alone is read.
+    const QString day = conn.isPostgres() ? QStringLiteral("CAST(WorkDate AS DATE)") : QStringLiteral("substr(WorkDate, 1, 10)");
+    conn.runKept(QStringLiteral("SELECT GoodsNo, %1, InOutFlag, Quantity, CASE WHEN OrderName = %2 THEN 0 ELSE 1 END AS K "
+                                "FROM TempMrpPlanBala WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) "
+                                "ORDER BY GoodsNo, K, WorkDate, InOutFlag, OrderNo")
+                     .arg(day, Dialect::quoteLiteral(QString::fromUtf8(MrpKind::Opening))),
+                 {}, [&](const KeptRow &row) {
+                     const QString g = row.value(0).toString();
+                     if (g != current) {
+                         flush();
+                         current = g;
+                         moves.clear();
+                         stock = Decimal();
+                     }
+                     if (row.value(4).toInt() == 0) {
+                         stock = Decimal::fromVariant(row.value(3));
+                         return;
+                     }
+                     const QVariant d = row.value(1);
+                     moves.append({d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString(), Qt::ISODate),
+                                   QString(), QString(), row.value(2).toInt(), Decimal::fromVariant(row.value(3))});
+                 });
+    flush();
     insertRunRows(conn, rows);
     tx.commit();
-    return suggestions;
+    return int(rows.size());
 }
 
 void OpenMrpSuggestions(Connection &conn, DataSet &out)
@@ -142,7 +168,7 @@ void OpenMrpSuggestions(Connection &conn, DataSet &out)
     out.open(conn,
              QStringLiteral("SELECT b.WorkDate, b.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, b.Quantity "
                             "FROM TempMrpPlanBala b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
-                            "WHERE b.OrderName = :s AND b.GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) ORDER BY b.Seq"),
+                            "WHERE b.OrderName = :s AND b.GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) ORDER BY b.Seq, b.WorkDate"),
              {{QStringLiteral("s"), QString::fromUtf8(MrpKind::Suggestion)}});
 }
 
@@ -160,7 +186,7 @@ QStringList ConfirmMrpBalance(Connection &conn, const bills::BillEnv &env, const
     QList<Suggestion> suggestions;
     {
         QSqlQuery q = conn.exec(QStringLiteral("SELECT GoodsNo, WorkDate, Quantity FROM TempMrpPlanBala WHERE OrderName = :s "
-                                               "AND GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) ORDER BY Seq"),
+                                               "AND GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) ORDER BY Seq, WorkDate"),
                                 {{QStringLiteral("s"), QString::fromUtf8(MrpKind::Suggestion)}});
         while (q.next())
             suggestions.append({q.value(0).toString(), mrpDateTimeOf(q.value(1)).date(), Decimal::fromVariant(q.value(2))});
@@ -181,7 +207,7 @@ QStringList ConfirmMrpBalance(Connection &conn, const bills::BillEnv &env, const
     conn.exec(QStringLiteral("DELETE FROM SCMrpPlanBala WHERE IsZhenghe = 1 AND ") + inRun);
     conn.exec(QStringLiteral("INSERT INTO SCMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, IsSafe) "
                              "SELECT GoodsNo, WorkDate, OrderName, OrderNo, 1, InOutFlag, Quantity, IsSafe FROM TempMrpPlanBala WHERE ")
-              + inRun + QStringLiteral(" ORDER BY Seq"));
+              + inRun);
     conn.exec(QStringLiteral("DELETE FROM TempMrpPlanBala WHERE ") + inRun);
     tx.commit();
     return plans;
@@ -279,7 +305,7 @@ void OpenRequirementDetail(Connection &conn, const QString &goodsNo, int isZheng
 {
     EnsureMrpWorkTables(conn);
     const QString table = isZhenghe == 1 ? QStringLiteral("SCMrpPlanBala") : QStringLiteral("TempMrpPlanBala");
-    const QString order = isZhenghe == 1 ? QStringLiteral("WorkDate") : QStringLiteral("Seq");
+    const QString order = QStringLiteral("WorkDate, InOutFlag, OrderNo");
     out.open(conn,
              QStringLiteral("SELECT WorkDate, OrderName, OrderNo, CASE WHEN InOutFlag = 0 THEN Quantity ELSE 0 END AS InQty, "
                             "CASE WHEN InOutFlag = 1 THEN Quantity ELSE 0 END AS OutQty FROM %1 "
