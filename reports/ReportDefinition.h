@@ -106,6 +106,9 @@ struct ReportDefinition
 const QList<ReportDefinition> &reportDefinitions();
 const ReportDefinition *findReportDefinition(const QString &className);
 
+// The bill-of-materials reports (where-used, material requirement analysis).
+QList<ReportDefinition> bomReports();
+
 // The two period date fields every dated panel starts with.
 QList<PanelField> periodPanel(const QString &field);
 

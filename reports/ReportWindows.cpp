@@ -3,6 +3,7 @@
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ui/TfrmRootReport.h"
+#include "reports/ui/TfrmSCBom.h"
 #include "reports/ui/TfrmSetGoodsPrice.h"
 
 namespace tolvex {
@@ -15,6 +16,12 @@ void registerReportWindows()
         if (def.className == QLatin1String("TfrmSetGoodsPrice")) {
             WindowRegistry::instance().registerWindow(
                 def.className, [](QWidget *owner) -> QWidget * { return new TfrmSetGoodsPrice(owner); });
+            continue;
+        }
+        // The bill-of-materials tree shows its rows as a tree.
+        if (def.className == QLatin1String("TfrmSCBom")) {
+            WindowRegistry::instance().registerWindow(
+                def.className, [def](QWidget *owner) -> QWidget * { return new TfrmSCBom(def, owner); });
             continue;
         }
         WindowRegistry::instance().registerWindow(
