@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "stock/planning/BomRules.h"
+#include "stock/ui/PlanningWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,13 +25,6 @@
 namespace tolvex {
 
 namespace {
-
-QString bomWindowFailure(const std::exception &e)
-{
-    if (const auto *err = dynamic_cast<const Error *>(&e))
-        return err->text();
-    return QString::fromUtf8(e.what());
-}
 
 enum BomRole { BomGoodsRole = Qt::UserRole, BomQuantityRole, BomCycleRole };
 
@@ -133,7 +127,7 @@ void TfrmSCBom::showNode(QTreeWidgetItem *item)
         m_details.at(6)->setText(Decimal::fromVariant(q.value(6)).toString());
         m_details.at(7)->setText(item->data(0, BomQuantityRole).toString());
     } catch (const std::exception &e) {
-        ShowErrorMsg(bomWindowFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
     }
 }
 
@@ -156,7 +150,7 @@ void TfrmSCBom::btnEditClick()
         try {
             loadTree();
         } catch (const std::exception &e) {
-            ShowErrorMsg(bomWindowFailure(e), this);
+            ShowErrorMsg(planningFailureText(e), this);
         }
     }
 }
@@ -244,7 +238,7 @@ void TfrmSetBom::IniForm()
         }
         m_rows->first();
     } catch (const std::exception &e) {
-        ShowErrorMsg(bomWindowFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
     }
 }
 
@@ -264,7 +258,7 @@ bool TfrmSetBom::FillComponentByText(const QString &text)
         }
         return FillComponent(found.toString());
     } catch (const std::exception &e) {
-        ShowErrorMsg(bomWindowFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
         return false;
     }
 }
@@ -312,7 +306,7 @@ void TfrmSetBom::btnOkClick()
     try {
         stock::SaveBom(connection(), strGoodsNo, list);
     } catch (const std::exception &e) {
-        ShowErrorMsg(bomWindowFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
         return;
     }
     blnOK = true;

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "stock/planning/MrpBalance.h"
 #include "stock/ui/PlanningDialogs.h"
+#include "stock/ui/PlanningWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,23 +29,6 @@ namespace tolvex {
 
 namespace {
 
-QString mrpDialogFailure(const std::exception &e)
-{
-    if (const auto *err = dynamic_cast<const Error *>(&e))
-        return err->text();
-    return QString::fromUtf8(e.what());
-}
-
-GridColumn mrpColumn(const char *field, const QString &caption, bool readOnly = true, int width = 90)
-{
-    GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = caption;
-    c.readOnly = readOnly;
-    c.width = width;
-    return c;
-}
-
 DataGrid *mrpGrid(QWidget *owner, DataSet *rows, const QList<GridColumn> &columns)
 {
     auto *model = new DataSetModel(rows, owner);
@@ -53,14 +37,6 @@ DataGrid *mrpGrid(QWidget *owner, DataSet *rows, const QList<GridColumn> &column
     grid->setColumns(columns);
     grid->setReadOnly(true);
     return grid;
-}
-
-QPushButton *mrpButton(QWidget *owner, const QString &caption, const char *name, QHBoxLayout *row)
-{
-    auto *b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
-    return b;
 }
 
 QLabel *mrpValue(QWidget *owner, QGridLayout *grid, int row, int col, const QString &caption)
@@ -113,14 +89,14 @@ TfrmQrySCRequery::TfrmQrySCRequery(QWidget *parent) : TfrmRootDialog(parent)
     m_detail = new DataSet(this);
     auto *tabs = new QTabWidget(this);
     tabs->addTab(mrpGrid(this, m_projected,
-                         {mrpColumn("WorkDate", tr("期间起算日")), mrpColumn("OrderNeedQty", tr("订单需求")),
-                          mrpColumn("OtherNeedQty", tr("其他需求")), mrpColumn("PlanReciveQty", tr("计划收到")),
-                          mrpColumn("SCQty", tr("建议生产数")), mrpColumn("TuiSuanQty", tr("推算库存"))}),
+                         {planningColumn("WorkDate", tr("期间起算日")), planningColumn("OrderNeedQty", tr("订单需求")),
+                          planningColumn("OtherNeedQty", tr("其他需求")), planningColumn("PlanReciveQty", tr("计划收到")),
+                          planningColumn("SCQty", tr("建议生产数")), planningColumn("TuiSuanQty", tr("推算库存"))}),
                  tr("库存推算"));
     tabs->addTab(mrpGrid(this, m_detail,
-                         {mrpColumn("WorkDate", tr("日期")), mrpColumn("OrderName", tr("单据类型")),
-                          mrpColumn("OrderNo", tr("单号"), true, 130), mrpColumn("InQty", tr("收入")),
-                          mrpColumn("OutQty", tr("发出"))}),
+                         {planningColumn("WorkDate", tr("日期")), planningColumn("OrderName", tr("单据类型")),
+                          planningColumn("OrderNo", tr("单号"), true, 130), planningColumn("InQty", tr("收入")),
+                          planningColumn("OutQty", tr("发出"))}),
                  tr("明细数据"));
     layout->addWidget(tabs, 1);
     connect(query, &QPushButton::clicked, this, &TfrmQrySCRequery::btnQueryClick);
@@ -165,7 +141,7 @@ void TfrmQrySCRequery::btnQueryClick()
         m_projected->first();
         stock::OpenRequirementDetail(connection(), r.goodsNo, intIsZhenghe, *m_detail);
     } catch (const std::exception &e) {
-        ShowErrorMsg(mrpDialogFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
     }
 }
 
@@ -184,21 +160,16 @@ TfrmSCSOmrpBala::TfrmSCSOmrpBala(QWidget *parent) : TfrmRootDialog(parent)
     auto *first = new QWidget(m_pages);
     auto *firstLayout = new QVBoxLayout(first);
     firstLayout->addWidget(new QLabel(tr("选择销售订单"), first));
-    m_lines = new PlanningPickGrid(first, {mrpColumn("btSelect", tr("选择"), false, 40), mrpColumn("OrderDate", tr("开单日期")),
-                                           mrpColumn("DeliveryDate", tr("送货日期")),
-                                           mrpColumn("OrderNo", tr("单据编号"), true, 130),
-                                           mrpColumn("GoodsCode", tr("商品编号")), mrpColumn("GoodsName", tr("商品名称"), true, 140),
-                                           mrpColumn("Model", tr("规格")), mrpColumn("BaseUnit", tr("单位"), true, 50),
-                                           mrpColumn("Quantity", tr("订货量"))});
+    m_lines = new PlanningPickGrid(first, salesLineColumns());
     firstLayout->addWidget(m_lines->grid(), 1);
     auto *firstButtons = new QHBoxLayout;
-    QPushButton *all = mrpButton(first, tr("全  选"), "btnAll", firstButtons);
-    QPushButton *none = mrpButton(first, tr("全 清"), "btnNone", firstButtons);
+    QPushButton *all = planningButton(first, tr("全  选"), "btnAll", firstButtons);
+    QPushButton *none = planningButton(first, tr("全 清"), "btnNone", firstButtons);
     m_safety = new QCheckBox(tr("考虑安全库存"), first);
     firstButtons->addWidget(m_safety);
     firstButtons->addStretch();
-    QPushButton *run = mrpButton(first, tr("下一步"), "btnNext1", firstButtons);
-    QPushButton *cancel1 = mrpButton(first, tr("取消"), "btnCancel1", firstButtons);
+    QPushButton *run = planningButton(first, tr("下一步"), "btnNext1", firstButtons);
+    QPushButton *cancel1 = planningButton(first, tr("取消"), "btnCancel1", firstButtons);
     firstLayout->addLayout(firstButtons);
     m_pages->addWidget(first);
 
@@ -208,16 +179,16 @@ TfrmSCSOmrpBala::TfrmSCSOmrpBala(QWidget *parent) : TfrmRootDialog(parent)
     secondLayout->addWidget(new QLabel(tr("新增生产建议"), second));
     m_suggestions = new DataSet(this);
     m_suggestionGrid = mrpGrid(second, m_suggestions,
-                               {mrpColumn("WorkDate", tr("需求日期")), mrpColumn("GoodsCode", tr("商品编号")),
-                                mrpColumn("GoodsName", tr("商品名称"), true, 140), mrpColumn("Model", tr("规格")),
-                                mrpColumn("BaseUnit", tr("单位"), true, 50), mrpColumn("Quantity", tr("数量"))});
+                               {planningColumn("WorkDate", tr("需求日期")), planningColumn("GoodsCode", tr("商品编号")),
+                                planningColumn("GoodsName", tr("商品名称"), true, 140), planningColumn("Model", tr("规格")),
+                                planningColumn("BaseUnit", tr("单位"), true, 50), planningColumn("Quantity", tr("数量"))});
     secondLayout->addWidget(m_suggestionGrid, 1);
     auto *secondButtons = new QHBoxLayout;
-    QPushButton *look = mrpButton(second, tr("整合查询"), "btnQuery", secondButtons);
+    QPushButton *look = planningButton(second, tr("整合查询"), "btnQuery", secondButtons);
     secondButtons->addStretch();
-    QPushButton *back2 = mrpButton(second, tr("上一步"), "btnBack2", secondButtons);
-    QPushButton *next2 = mrpButton(second, tr("下一步"), "btnNext2", secondButtons);
-    QPushButton *cancel2 = mrpButton(second, tr("取消"), "btnCancel2", secondButtons);
+    QPushButton *back2 = planningButton(second, tr("上一步"), "btnBack2", secondButtons);
+    QPushButton *next2 = planningButton(second, tr("下一步"), "btnNext2", secondButtons);
+    QPushButton *cancel2 = planningButton(second, tr("取消"), "btnCancel2", secondButtons);
     secondLayout->addLayout(secondButtons);
     m_pages->addWidget(second);
 
@@ -231,9 +202,9 @@ TfrmSCSOmrpBala::TfrmSCSOmrpBala(QWidget *parent) : TfrmRootDialog(parent)
     thirdLayout->addStretch();
     auto *thirdButtons = new QHBoxLayout;
     thirdButtons->addStretch();
-    QPushButton *confirm = mrpButton(third, tr("确  认"), "btnConfirm", thirdButtons);
-    QPushButton *back3 = mrpButton(third, tr("上一步"), "btnBack3", thirdButtons);
-    QPushButton *cancel3 = mrpButton(third, tr("取消"), "btnCancel3", thirdButtons);
+    QPushButton *confirm = planningButton(third, tr("确  认"), "btnConfirm", thirdButtons);
+    QPushButton *back3 = planningButton(third, tr("上一步"), "btnBack3", thirdButtons);
+    QPushButton *cancel3 = planningButton(third, tr("取消"), "btnCancel3", thirdButtons);
     thirdLayout->addLayout(thirdButtons);
     m_pages->addWidget(third);
 
@@ -274,7 +245,7 @@ void TfrmSCSOmrpBala::IniForm()
         P_AutoCreatePlan(connection(), QDate(1899, 1, 1), QDate::currentDate().addDays(3650), QString(), QString(),
                          m_lines->rows());
     } catch (const std::exception &e) {
-        ShowErrorMsg(mrpDialogFailure(e), this);
+        ShowErrorMsg(planningFailureText(e), this);
     }
 }
 
@@ -301,7 +272,7 @@ void TfrmSCSOmrpBala::btnRunClick()
         stock::OpenMrpSuggestions(connection(), *m_suggestions);
         m_pages->setCurrentIndex(1);
     } catch (const std::exception &e) {
-        showMessage(MessageIcon::Critical, tr("错误"), tr("销售订单整合出错！原因：") + mrpDialogFailure(e), this);
+        showMessage(MessageIcon::Critical, tr("错误"), tr("销售订单整合出错！原因：") + planningFailureText(e), this);
     }
 }
 
@@ -310,7 +281,7 @@ void TfrmSCSOmrpBala::btnConfirmClick()
     try {
         stock::ConfirmMrpBalance(connection(), bills::BillEnv::fromSession(), mrpLinesOf(*m_lines));
     } catch (const std::exception &e) {
-        showMessage(MessageIcon::Critical, tr("错误"), tr("整合失败！原因：") + mrpDialogFailure(e), this);
+        showMessage(MessageIcon::Critical, tr("错误"), tr("整合失败！原因：") + planningFailureText(e), this);
         return;
     }
     ShowHintMsg(tr("整合成功！"), this);

@@ -13,6 +13,7 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/ui/Messages.h"
 #include "stock/planning/PlanFromOrders.h"
+#include "stock/ui/PlanningWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -23,36 +24,6 @@
 #include <QVBoxLayout>
 
 namespace tolvex {
-
-namespace {
-
-// The message of a failure: the program's text and the database's reason.
-QString planningFailureText(const std::exception &e)
-{
-    if (const auto *err = dynamic_cast<const Error *>(&e))
-        return err->text();
-    return QString::fromUtf8(e.what());
-}
-
-QPushButton *planningButton(QWidget *owner, const QString &caption, const char *name, QHBoxLayout *row)
-{
-    auto *b = new QPushButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
-    row->addWidget(b);
-    return b;
-}
-
-GridColumn planningColumn(const char *field, const QString &caption, bool readOnly = true, int width = 90)
-{
-    GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = caption;
-    c.readOnly = readOnly;
-    c.width = width;
-    return c;
-}
-
-} // namespace
 
 PlanningPickGrid::PlanningPickGrid(QWidget *owner, const QList<GridColumn> &columns)
 {
@@ -118,17 +89,8 @@ TfrmAutoCreatePlan::TfrmAutoCreatePlan(QWidget *parent) : TfrmRootDialog(parent)
     filter->addWidget(m_goodsCode);
     QPushButton *query = planningButton(this, tr("查询"), "btnQuery", filter);
     layout->addLayout(filter);
-    m_lines = new PlanningPickGrid(this, {planningColumn("btSelect", tr("选择"), false, 40),
-                                          planningColumn("OrderDate", tr("开单日期")),
-                                          planningColumn("DeliveryDate", tr("送货日期")),
-                                          planningColumn("OrderNo", tr("单据编号"), true, 130),
-                                          planningColumn("GoodsCode", tr("商品编号")),
-                                          planningColumn("GoodsName", tr("商品名称"), true, 140),
-                                          planningColumn("Model", tr("规格")),
-                                          planningColumn("BaseUnit", tr("单位"), true, 50),
-                                          planningColumn("Quantity", tr("订货量")),
-                                          planningColumn("PQuantity", tr("计划生产数"), false),
-                                          planningColumn("FinishDate", tr("完工日期"), false)});
+    m_lines = new PlanningPickGrid(this, salesLineColumns() + QList<GridColumn>{planningColumn("PQuantity", tr("计划生产数"), false),
+                                                                                 planningColumn("FinishDate", tr("完工日期"), false)});
     layout->addWidget(m_lines->grid(), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
