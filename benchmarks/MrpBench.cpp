@@ -116,18 +116,24 @@ void BM_BalanceRun(benchmark::State &state)
 }
 BENCHMARK(BM_BalanceRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
-// The same open sales-order and purchase-order lines and stock, every value read.
+// The same open movements (sales and purchase orders, plans, manufacturing
+// orders and their materials) and stock, every value read.
 void BM_BareStatements(benchmark::State &state)
 {
     Connection &c = g_db->conn();
     for (auto _ : state) {
         int n = 0;
+        // What is still to deliver, make, receive and take, by goods and date.
         QSqlQuery moves = c.exec(QStringLiteral(
             "SELECT m.GoodsNo, m.WorkDate, m.OrderNo, m.InOutFlag, m.Quantity FROM ("
             "SELECT b.GoodsNo, a.DeliveryDate AS WorkDate, a.OrderNo, 1 AS InOutFlag, b.Quantity - b.OutStoreQty AS Quantity "
             "FROM XSOrder a JOIN XSOrderDetail b ON b.OrderNo = a.OrderNo WHERE a.CheckFlag = 1 "
+            "UNION ALL SELECT GoodsNo, FinishDate, OrderNo, 0, Quantity - ManuQuantity FROM SCMPlan WHERE CheckFlag = 1 "
+            "UNION ALL SELECT GoodsNo, EndDate, OrderNo, 0, Quantity - InStoreQty FROM SCManuOrder WHERE CheckFlag = 1 "
             "UNION ALL SELECT b.GoodsNo, a.DeliveryDate, a.OrderNo, 0, b.Quantity - b.InStoreQty "
-            "FROM JHOrder a JOIN JHOrderDetail b ON b.OrderNo = a.OrderNo WHERE a.CheckFlag = 1"
+            "FROM JHOrder a JOIN JHOrderDetail b ON b.OrderNo = a.OrderNo WHERE a.CheckFlag = 1 "
+            "UNION ALL SELECT b.GoodsNo, a.BeginDate, a.OrderNo, 1, b.Quantity - b.TakeQuantity "
+            "FROM SCManuOrder a JOIN SCManuOrderDetail b ON b.OrderNo = a.OrderNo WHERE a.CheckFlag = 1"
             ") m ORDER BY m.GoodsNo, m.WorkDate, m.InOutFlag, m.OrderNo"));
         while (moves.next()) {
             for (int f = 0; f < 5; ++f)
