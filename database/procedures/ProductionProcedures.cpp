@@ -1,10 +1,16 @@
 #include "database/procedures/ProductionProcedures.h"
 
+#include "database/procedures/ParamRows.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QElapsedTimer>
+#include <ctime>
+#include <cstdio>
+static double cpuMs2(){timespec t;clock_gettime(CLOCK_THREAD_CPUTIME_ID,&t);return t.tv_sec*1e3+t.tv_nsec/1e6;}
+#define MARK(n) do{std::fprintf(stderr,"  %-10s wall %7.2f cpu %7.2f\n",n,et.nsecsElapsed()/1e6,cpuMs2()-c0);et.restart();c0=cpuMs2();}while(0)
 
 namespace tolvex {
 
@@ -253,24 +259,14 @@ void SetMrpGoods(Connection &conn, const QStringList &goods)
 {
     EnsureMrpWorkTables(conn);
     conn.exec(QStringLiteral("DELETE FROM TempMrpGoods"));
-    if (!conn.isPostgres()) {
-        // The embedded server's kept statement takes a row in microseconds.
-        for (const QString &g : goods)
-            conn.runKept(QStringLiteral("INSERT INTO TempMrpGoods (GoodsNo) VALUES (?)"), {g});
+    if (goods.isEmpty())
         return;
-    }
-    constexpr int kChunk = 200;
-    for (int at = 0; at < goods.size(); at += kChunk) {
-        const int n = qMin(kChunk, int(goods.size()) - at);
-        QStringList holders;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            holders << QStringLiteral("(?)");
-            values << goods.at(at + i);
-        }
-        conn.execPositional(QStringLiteral("INSERT INTO TempMrpGoods (GoodsNo) VALUES ") + holders.join(QLatin1Char(',')),
-                            values);
-    }
+    ParamRows rows(conn, QStringLiteral("goods"), 1);
+    for (const QString &g : goods)
+        rows.append({g});
+    conn.exec(QStringLiteral("INSERT INTO TempMrpGoods (GoodsNo) SELECT %1 FROM %2")
+                  .arg(rows.column(0, "VARCHAR(20)"), rows.from()),
+              rows.params());
 }
 
 QHash<QString, QList<MrpMovement>> P_MrpCalSCPlan(Connection &conn, const QStringList &goods,
@@ -282,7 +278,7 @@ QHash<QString, QList<MrpMovement>> P_MrpCalSCPlan(Connection &conn, const QStrin
 
 // The open movements of the run's goods: GoodsNo, WorkDate, OrderName,
 // OrderNo, InOutFlag, Quantity, SerialNo (0 but on sales-order lines).
-static QString mrpMovementSelect()
+static QString mrpMovementSelect(bool ordered = true)
 {
     // %1: the run's goods; %2..%6: the kinds, the program's own names
     // written as literals.
@@ -325,9 +321,10 @@ static QString mrpMovementSelect()
                        "WHERE b.GoodsNo %1 AND o.CheckFlag = 1 AND COALESCE(o.InAllFlag, 0) = 0 "
                        "AND COALESCE(o.RedFlag, 0) = 0 AND COALESCE(o.HasRed, 0) = 0 "
                        "AND COALESCE(b.Quantity, 0) - COALESCE(b.TakeQuantity, 0) > 0"
-                       ") m ORDER BY m.GoodsNo, m.WorkDate, m.InOutFlag, m.OrderNo, m.SerialNo")
+                       ") m")
             .arg(QString::fromLatin1(kMrpGoodsFilter), kind(MrpKind::SalesOrder), kind(MrpKind::Plan),
-                 kind(MrpKind::ManuOrder), kind(MrpKind::PurchaseOrder), kind(MrpKind::Material));
+                 kind(MrpKind::ManuOrder), kind(MrpKind::PurchaseOrder), kind(MrpKind::Material))
+        + (ordered ? QStringLiteral(" ORDER BY m.GoodsNo, m.WorkDate, m.InOutFlag, m.OrderNo, m.SerialNo") : QString());
 }
 
 QHash<QString, QList<MrpMovement>> MrpMovementsOfRunGoods(Connection &conn, const QSet<SalesLineKey> &leftOut)
@@ -376,24 +373,35 @@ void StoreMrpRunRows(Connection &conn, const QSet<SalesLineKey> &leftOut, int is
 {
     EnsureMrpWorkTables(conn);
     conn.exec(QStringLiteral("DELETE FROM TempMrpLeftOut"));
-    for (const SalesLineKey &k : leftOut)
-        conn.exec(QStringLiteral("INSERT INTO TempMrpLeftOut (OrderNo, SerialNo) VALUES (:o, :s)"),
-                  {{QStringLiteral("o"), k.first}, {QStringLiteral("s"), k.second}});
+    if (!leftOut.isEmpty()) {
+        ParamRows rows(conn, QStringLiteral("lines"), 2);
+        for (const SalesLineKey &k : leftOut)
+            rows.append({k.first, QString::number(k.second)});
+        conn.exec(QStringLiteral("INSERT INTO TempMrpLeftOut (OrderNo, SerialNo) SELECT %1, %2 FROM %3")
+                      .arg(rows.column(0, "VARCHAR(30)"), rows.column(1, "INTEGER"), rows.from()),
+                  rows.params());
+    }
+    QElapsedTimer et; et.start(); double c0=cpuMs2();
     const QString inRun = QString::fromLatin1(kMrpGoodsFilter);
     conn.exec(QStringLiteral("DELETE FROM TempMrpPlanBala WHERE GoodsNo ") + inRun);
+    MARK("delete");
+    // The opening rows (the stock of the stores counted by planning) and the
+    // movements, written by the database itself in one statement.
     conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, "
-                             "IsSafe, Seq) SELECT g.GoodsNo, %1, :opening, '', 0, 0, COALESCE((SELECT SUM(c.Quantity) "
-                             "FROM CKCurrStore c JOIN JBStore s ON s.StoreNo = c.StoreNo WHERE c.GoodsNo = g.GoodsNo "
-                             "AND COALESCE(s.MrpFlag, 0) = 1), 0), CAST(:safe AS INTEGER), 0 FROM TempMrpGoods g")
-                  .arg(conn.isPostgres() ? QStringLiteral("CAST(:now AS TIMESTAMP)") : QStringLiteral(":now")),
+                             "IsSafe, Seq) SELECT g.GoodsNo, %1, :opening, '', 0, 0, COALESCE(s.Quantity, 0), CAST(:safe AS INTEGER), 0 "
+                             "FROM TempMrpGoods g LEFT JOIN (SELECT c.GoodsNo, SUM(c.Quantity) AS Quantity FROM CKCurrStore c "
+                             "JOIN JBStore t ON t.StoreNo = c.StoreNo WHERE COALESCE(t.MrpFlag, 0) = 1 AND c.GoodsNo %2 "
+                             "GROUP BY c.GoodsNo) s ON s.GoodsNo = g.GoodsNo "
+                             "UNION ALL SELECT m.GoodsNo, m.WorkDate, m.OrderName, m.OrderNo, 0, m.InOutFlag, m.Quantity, "
+                             "CAST(:safe AS INTEGER), 0 FROM (%3) m WHERE NOT EXISTS (SELECT 1 FROM TempMrpLeftOut x "
+                             "WHERE m.OrderName = :so AND x.OrderNo = m.OrderNo AND x.SerialNo = m.SerialNo)")
+                  .arg(conn.isPostgres() ? QStringLiteral("CAST(:now AS TIMESTAMP)") : QStringLiteral(":now"), inRun,
+                       mrpMovementSelect(false)),
               {{QStringLiteral("now"), now},
                {QStringLiteral("opening"), QString::fromUtf8(MrpKind::Opening)},
-               {QStringLiteral("safe"), isSafe}});
-    conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, "
-                             "IsSafe, Seq) SELECT m.GoodsNo, m.WorkDate, m.OrderName, m.OrderNo, 0, m.InOutFlag, m.Quantity, CAST(:safe AS INTEGER), 0 "
-                             "FROM (") + mrpMovementSelect() + QStringLiteral(") m WHERE NOT EXISTS (SELECT 1 FROM TempMrpLeftOut x "
-                             "WHERE m.OrderName = :so AND x.OrderNo = m.OrderNo AND x.SerialNo = m.SerialNo)"),
-              {{QStringLiteral("safe"), isSafe}, {QStringLiteral("so"), QString::fromUtf8(MrpKind::SalesOrder)}});
+               {QStringLiteral("safe"), isSafe},
+               {QStringLiteral("so"), QString::fromUtf8(MrpKind::SalesOrder)}});
+    MARK("insert");
 }
 
 void P_MrpPlanORder(Connection &conn, DataSet &out)

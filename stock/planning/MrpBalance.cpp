@@ -1,6 +1,7 @@
 #include "stock/planning/MrpBalance.h"
 
 #include "bills/engine/BillRules.h"
+#include "database/procedures/ParamRows.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -31,44 +32,30 @@ QDateTime mrpDateTimeOf(const QVariant &v)
     return v.toDateTime();
 }
 
-// A row of the run table as written.
-struct MrpStoredRow
+// The balance of one goods walked movement by movement: where a movement
+// would take it below zero, the shortfall is to be made before it and the
+// balance starts again from zero.
+class MrpRunningBalance
 {
-    QString goodsNo;
-    MrpBalanceRow row;
-    int isSafe = 0;
-};
+public:
+    explicit MrpRunningBalance(const Decimal &start = Decimal()) : m_balance(start) {}
+    // The shortfall before the movement (0: none).
+    Decimal apply(int inOutFlag, const Decimal &quantity)
+    {
+        if (inOutFlag != 0)
+            m_balance -= quantity;
+        else
+            m_balance += quantity;
+        if (!(m_balance < Decimal(0)))
+            return Decimal();
+        const Decimal shortfall = -m_balance;
+        m_balance = Decimal();
+        return shortfall;
+    }
 
-void insertRunRows(Connection &conn, const QList<MrpStoredRow> &rows)
-{
-    const QString insert = QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, "
-                                          "InOutFlag, Quantity, IsSafe, Seq) VALUES ");
-    const QString one = QStringLiteral("(?, ?, ?, ?, 0, ?, ?, ?, ?)");
-    const Dialect &d = conn.dialect();
-    if (!conn.isPostgres()) {
-        // The embedded server's kept statement takes a row in microseconds.
-        int seq = 0;
-        for (const MrpStoredRow &r : rows)
-            conn.runKept(insert + one, {r.goodsNo, d.toBindValue(r.row.workDate), r.row.orderName, r.row.orderNo,
-                                        r.row.inOutFlag, d.toBindValue(r.row.quantity.toVariant()), r.isSafe, ++seq});
-        return;
-    }
-    constexpr int kChunk = 100;
-    int seq = 0;
-    for (int at = 0; at < rows.size(); at += kChunk) {
-        const int n = qMin(kChunk, int(rows.size()) - at);
-        QStringList holders;
-        QVariantList values;
-        values.reserve(n * 8);
-        for (int i = 0; i < n; ++i) {
-            const MrpStoredRow &r = rows.at(at + i);
-            holders << one;
-            values << r.goodsNo << r.row.workDate << r.row.orderName << r.row.orderNo << r.row.inOutFlag
-                   << r.row.quantity.toVariant() << r.isSafe << ++seq;
-        }
-        conn.execPositional(insert + holders.join(QLatin1Char(',')), values);
-    }
-}
+private:
+    Decimal m_balance;
+};
 
 } // namespace
 
@@ -78,17 +65,12 @@ QList<MrpBalanceRow> MrpBalanceOf(const QDateTime &now, const Decimal &stock, co
     QList<MrpBalanceRow> out;
     out.reserve(movements.size() * 2 + 1);
     out.append({now, QString::fromUtf8(MrpKind::Opening), QString(), 0, stock});
-    Decimal balance = stock - safety;
+    MrpRunningBalance balance(stock - safety);
     for (const MrpMovement &m : movements) {
-        if (m.inOutFlag != 0)
-            balance -= m.quantity;
-        else
-            balance += m.quantity;
-        if (balance < Decimal(0)) {
+        const Decimal shortfall = balance.apply(m.inOutFlag, m.quantity);
+        if (shortfall > Decimal(0))
             out.append({QDateTime(m.workDate.addDays(-1), QTime(0, 0)), QString::fromUtf8(MrpKind::Suggestion), QString(), 0,
-                        -balance});
-            balance = Decimal(0);
-        }
+                        shortfall});
         out.append({QDateTime(m.workDate, QTime(0, 0)), m.orderName, m.orderNo, m.inOutFlag, m.quantity});
     }
     return out;
@@ -113,53 +95,51 @@ int RunMrpBalance(Connection &conn, const QList<MrpOrderLine> &lines, bool consi
     SetMrpGoods(conn, goods);
     const QDateTime now = mrpDateTimeOf(conn.scalar(QStringLiteral("SELECT ") + conn.dialect().now()));
     // The opening and movement rows are written by the database itself; the
-    // balance walks them back and adds the suggestions.
+    // balance walks them back (each goods' opening row first, then its
+    // movements in date order) and adds the suggestions.
+    const QString isSafe = QString::number(considerSafety ? 1 : 0);
     StoreMrpRunRows(conn, leftOut, considerSafety ? 1 : 0, now);
-    QHash<QString, Decimal> safety;
-    if (considerSafety) {
-        QSqlQuery q = conn.exec(QStringLiteral("SELECT GoodsNo, MinStorage FROM JBGoods WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods)"));
-        while (q.next())
-            safety.insert(q.value(0).toString(), Decimal::fromVariant(q.value(1)));
-    }
-    QList<MrpStoredRow> rows;
-    const QString suggestionKind = QString::fromUtf8(MrpKind::Suggestion);
-    QString current;
-    Decimal stock;
-    QList<MrpMovement> moves;
-    const auto flush = [&] {
-        if (current.isEmpty())
-            return;
-        for (const MrpBalanceRow &r : MrpBalanceOf(now, stock, safety.value(current), moves))
-            if (r.orderName == suggestionKind)
-                rows.append({current, r, considerSafety ? 1 : 0});
+    const bool pg = conn.isPostgres();
+    const QString safety = considerSafety ? QStringLiteral("(SELECT g.MinStorage FROM JBGoods g WHERE g.GoodsNo = b.GoodsNo)")
+                                          : QStringLiteral("0");
+    const QString opening = Dialect::quoteLiteral(QString::fromUtf8(MrpKind::Opening));
+    // The day before a movement, as the run table stores a day.
+    const auto dayBefore = [pg](const QVariant &workDate) {
+        const QDate day = workDate.typeId() == QMetaType::QDate
+                              ? workDate.toDate()
+                              : QDate::fromString(workDate.toString().left(10), Qt::ISODate);
+        const QString text = day.addDays(-1).toString(Qt::ISODate);
+        return pg ? text : text + QStringLiteral(" 00:00:00");
     };
-    // The opening row first, then the movements in date order; the day
-    // alone is read.
-    const QString day = conn.isPostgres() ? QStringLiteral("CAST(WorkDate AS DATE)") : QStringLiteral("substr(WorkDate, 1, 10)");
-    conn.runKept(QStringLiteral("SELECT GoodsNo, %1, InOutFlag, Quantity, CASE WHEN OrderName = %2 THEN 0 ELSE 1 END AS K "
-                                "FROM TempMrpPlanBala WHERE GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) "
-                                "ORDER BY GoodsNo, K, WorkDate, InOutFlag, OrderNo")
-                     .arg(day, Dialect::quoteLiteral(QString::fromUtf8(MrpKind::Opening))),
+    ParamRows suggestions(conn, QStringLiteral("run"), 3);
+    QString current;
+    MrpRunningBalance balance;
+    conn.runKept(QStringLiteral("SELECT CASE WHEN b.OrderName = %1 THEN 0 ELSE 1 END AS K, b.InOutFlag, b.Quantity, %2, "
+                                "b.GoodsNo, CASE WHEN b.OrderName = %1 THEN %3 END FROM TempMrpPlanBala b "
+                                "WHERE b.GoodsNo IN (SELECT GoodsNo FROM TempMrpGoods) "
+                                "ORDER BY b.GoodsNo, K, b.WorkDate, b.InOutFlag, b.OrderNo")
+                     .arg(opening, pg ? QStringLiteral("CAST(b.WorkDate AS DATE)") : QStringLiteral("b.WorkDate"), safety),
                  {}, [&](const KeptRow &row) {
-                     const QString g = row.value(0).toString();
-                     if (g != current) {
-                         flush();
-                         current = g;
-                         moves.clear();
-                         stock = Decimal();
-                     }
-                     if (row.value(4).toInt() == 0) {
-                         stock = Decimal::fromVariant(row.value(3));
+                     if (row.value(0).toInt() == 0) {
+                         current = row.value(4).toString();
+                         balance = MrpRunningBalance(Decimal::fromVariant(row.value(2)) - Decimal::fromVariant(row.value(5)));
                          return;
                      }
-                     const QVariant d = row.value(1);
-                     moves.append({d.typeId() == QMetaType::QDate ? d.toDate() : QDate::fromString(d.toString(), Qt::ISODate),
-                                   QString(), QString(), row.value(2).toInt(), Decimal::fromVariant(row.value(3))});
+                     const Decimal shortfall = balance.apply(row.value(1).toInt(), Decimal::fromVariant(row.value(2)));
+                     if (shortfall > Decimal(0))
+                         suggestions.append({current, dayBefore(row.value(3)), shortfall.toString()});
                  });
-    flush();
-    insertRunRows(conn, rows);
+    if (!suggestions.isEmpty()) {
+        QVariantMap params = suggestions.params();
+        params.insert(QStringLiteral("kind"), QString::fromUtf8(MrpKind::Suggestion));
+        conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, "
+                                 "Quantity, IsSafe, Seq) SELECT %1, %2, :kind, '', 0, 0, %3, %4, %5 FROM %6")
+                      .arg(suggestions.column(0, "VARCHAR(20)"), suggestions.column(1, "TIMESTAMP"),
+                           suggestions.column(2, "NUMERIC(18,4)"), isSafe, suggestions.position(), suggestions.from()),
+                  params);
+    }
     tx.commit();
-    return int(rows.size());
+    return suggestions.size();
 }
 
 void OpenMrpSuggestions(Connection &conn, DataSet &out)

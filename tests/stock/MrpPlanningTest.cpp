@@ -114,6 +114,30 @@ TEST_F(MrpPlanning, MovementsOfAGoodsFromTheOpenBills)
     EXPECT_FALSE(stock.contains(QStringLiteral("H"))); // no stock in a planning store: starts from 0
 }
 
+// The run's goods and its unticked lines reach the database as one list
+// parameter each: texts that quote or separate in such a list come back whole.
+TEST_F(MrpPlanning, ListParametersKeepAwkwardTexts)
+{
+    const QStringList goods = {QStringLiteral("A\"1"), QStringLiteral("B\\2"), QStringLiteral("C,3"), QStringLiteral("{D}"),
+                               QStringLiteral("甲'乙"), QStringLiteral("NULL"), QStringLiteral(" E ")};
+    SetMrpGoods(conn(), goods);
+    QStringList back;
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT GoodsNo FROM TempMrpGoods"));
+    while (q.next())
+        back << q.value(0).toString();
+    std::sort(back.begin(), back.end());
+    QStringList sorted = goods;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(back, sorted);
+
+    // An unticked line of an order number with a quote leaves its demand out.
+    addSalesOrder(QStringLiteral("S\"O"), QDate(2026, 5, 5), {QStringLiteral("G:8"), QStringLiteral("G:2")});
+    EXPECT_EQ(RunMrpBalance(conn(), {{QStringLiteral("S\"O"), 1, QStringLiteral("G"), false},
+                                     {QStringLiteral("S\"O"), 2, QStringLiteral("G"), true}},
+                            true),
+              0); // 10 in stock less the safety stock of 5 covers the 2
+}
+
 TEST_F(MrpPlanning, RunKeepsItsRowsOnItsConnectionAndConfirmWritesPlans)
 {
     addExampleMovements();
