@@ -112,6 +112,8 @@ const ReportDefinition *findReportDefinition(const QString &className);
 
 // The customer statistics and analyses, and the operator-message query.
 QList<ReportDefinition> clientAndOfficeReports();
+// The bill-of-materials reports (where-used, material requirement analysis).
+QList<ReportDefinition> bomReports();
 
 // The two period date fields every dated panel starts with.
 QList<PanelField> periodPanel(const QString &field);

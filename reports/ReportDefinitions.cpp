@@ -745,6 +745,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += reportbuild::tillReports();
         out += reportbuild::handHeldReports();
         out += clientAndOfficeReports();
+        out += bomReports();
         return out;
     }();
     return all;

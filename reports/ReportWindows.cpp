@@ -4,6 +4,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ui/TfrmRootQryChart.h"
 #include "reports/ui/TfrmRootReport.h"
+#include "reports/ui/TfrmSCBom.h"
 #include "reports/ui/TfrmSetGoodsPrice.h"
 
 namespace tolvex {
@@ -22,6 +23,12 @@ void registerReportWindows()
         if (!def.chartLabel.isEmpty()) {
             WindowRegistry::instance().registerWindow(
                 def.className, [def](QWidget *owner) -> QWidget * { return new TfrmRootQryChart(def, owner); });
+            continue;
+        }
+        // The bill-of-materials tree shows its rows as a tree.
+        if (def.className == QLatin1String("TfrmSCBom")) {
+            WindowRegistry::instance().registerWindow(
+                def.className, [def](QWidget *owner) -> QWidget * { return new TfrmSCBom(def, owner); });
             continue;
         }
         WindowRegistry::instance().registerWindow(

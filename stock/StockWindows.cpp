@@ -2,6 +2,7 @@
 
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "stock/ui/ProductionWindows.h"
+#include "stock/ui/PlanningDialogs.h"
 #include "stock/ui/StockBillWindows.h"
 
 namespace tolvex {
@@ -10,6 +11,7 @@ void registerStockWindows()
 {
     registerStockBillWindows();
     registerProductionWindows();
+    registerPlanningWindows();
 }
 
 } // namespace tolvex

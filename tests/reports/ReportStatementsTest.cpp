@@ -165,6 +165,9 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQrySCManuDetail", 0, nullptr},        {"TfrmQrySCManuDetail_TT", 0, nullptr},
         {"TfrmQrySCInStoreGoodsTotal", 0, nullptr}, {"TfrmQrySCInStoreDepTotal", 0, nullptr},
         {"TfrmQrySCInStoreTotal", 0, nullptr},      {"TfrmQrySCInStoreDetail", 0, nullptr},
+        // No bills of materials and no manufacturing orders either.
+        {"TfrmSCBom", 0, nullptr},                  {"TfrmSCCBOM", 0, nullptr},
+        {"TfrmQryMaterialAny", 0, nullptr},
         {"TfrmQryTakeMateriTotal", 0, nullptr},     {"TfrmQryTakeMaterialDetail", 0, nullptr},
         {"TfrmQryTakeReMaterialTotal", 0, nullptr}, {"TfrmQryTakeReMaterialDetail", 0, nullptr},
         // No till sales here (see TillReports); no bill of the hand-held terminals' operator.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/forms/ui/TfrmRootDialog.h"
+#include "reports/ui/TfrmRootReport.h"
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tolvex {
+
+// "物料清单": the multi-level tree of the bills of materials, with the goods
+// details of the chosen node. A goods that contains itself through its
+// components stands once more on the path, marked, without its components.
+class TfrmSCBom : public TfrmRootReport
+{
+    Q_OBJECT
+public:
+    explicit TfrmSCBom(const ReportDefinition &definition, QWidget *parent = nullptr);
+
+    QTreeWidget *tree() const { return m_tree; }
+    QLabel *detail(const QString &name) const;
+    // "物料清单维护".
+    void btnEditClick();
+    // Shows the details of a node.
+    void showNode(QTreeWidgetItem *item);
+
+protected:
+    void reportOpened() override;
+
+private:
+    void loadTree();
+
+    QTreeWidget *m_tree = nullptr;
+    QList<QLabel *> m_details;
+};
+
+// "物料维护": the editor of one goods' bill of materials.
+class TfrmSetBom : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSetBom(QWidget *parent = nullptr);
+
+    QString strGoodsNo;
+    QString strGoodsCode;
+    QString strGoodsName;
+    QString strGoodsModel;
+    bool blnOK = false;
+
+    DataSet &components() { return *m_rows; }
+    // Puts the goods (by number) into the current row: refused with a hint
+    // when it is the goods itself, contains the goods, or is there already.
+    virtual bool FillComponent(const QString &goodsNo);
+    // Looks a typed code or name up among the goods that take part in bills
+    // of materials and fills the current row with it.
+    bool FillComponentByText(const QString &text);
+    // "确定".
+    void btnOkClick();
+
+protected:
+    void IniForm() override;
+
+private:
+    DataSet *m_rows = nullptr;
+    QLabel *m_heading = nullptr;
+};
+
+} // namespace tolvex

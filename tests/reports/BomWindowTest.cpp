@@ -1,0 +1,102 @@
+#include "reports/ReportWindows.h"
+#include "reports/ui/TfrmSCBom.h"
+
+#include "platform/dataset/DataSet.h"
+#include "tests/foundation/ModalScript.h"
+#include "tests/reports/ReportsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace tolvex;
+using namespace tolvex::test;
+
+namespace {
+
+class BomWindow : public ReportsDb
+{
+protected:
+    void SetUp() override
+    {
+        ReportsDb::SetUp();
+        exec(QStringLiteral("DELETE FROM JBGoodsCombine"));
+        for (const char *g : {"P", "A", "B", "C"})
+            exec(QStringLiteral("INSERT INTO JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, StopFlag, CombineFlag) "
+                                "VALUES (:n, :c, :m, '个', 0, 1)"),
+                 {{"n", QStringLiteral("TG") + QLatin1String(g)}, {"c", QStringLiteral("BC") + QLatin1String(g)},
+                  {"m", QStringLiteral("物料") + QLatin1String(g)}});
+        addCombine("P", "A", 2);
+        addCombine("P", "B", 1);
+        addCombine("A", "C", 3);
+    }
+    void TearDown() override
+    {
+        exec(QStringLiteral("DELETE FROM JBGoodsCombine"));
+        ReportsDb::TearDown();
+    }
+    void addCombine(const char *goods, const char *component, int qty)
+    {
+        exec(QStringLiteral("INSERT INTO JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) VALUES (:g, :c, :q, 0)"),
+             {{"g", QStringLiteral("TG") + QLatin1String(goods)}, {"c", QStringLiteral("TG") + QLatin1String(component)}, {"q", qty}});
+    }
+    // The tree as "indent + goods name", depth first.
+    static QStringList shape(QTreeWidget *tree)
+    {
+        QStringList out;
+        std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+            out << QString(depth * 2, QLatin1Char(' ')) + item->text(0).section(QLatin1Char(' '), 0, 0) +
+                       (item->text(0).contains(QStringLiteral("循环")) ? QStringLiteral(" *") : QString());
+            for (int i = 0; i < item->childCount(); ++i)
+                walk(item->child(i), depth + 1);
+        };
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i), 0);
+        return out;
+    }
+};
+
+TEST_F(BomWindow, TreeMarksACycleAndTheEditorRefusesOne)
+{
+    ScriptedMessages messages;
+    auto *window = new TfrmSCBom(*findReportDefinition(QStringLiteral("TfrmSCBom")));
+    ASSERT_TRUE(window->init());
+    window->panelEdit(QStringLiteral("GoodsCode"))->setText(QStringLiteral("BCP"));
+    window->suiBtQueryClick();
+    EXPECT_EQ(shape(window->tree()), (QStringList{"物料P", "  物料A", "    物料C", "  物料B"}));
+
+    addCombine("A", "P", 1);
+    window->suiBtQueryClick();
+    EXPECT_EQ(shape(window->tree()), (QStringList{"物料P", "  物料A", "    物料C", "    物料P *", "  物料B"}));
+
+    // A leaf cannot be edited; the details follow the node.
+    QTreeWidgetItem *b = window->tree()->topLevelItem(0)->child(1);
+    window->tree()->setCurrentItem(b);
+    EXPECT_EQ(window->detail(QStringLiteral("lblCode"))->text(), QStringLiteral("BCB"));
+    EXPECT_EQ(window->detail(QStringLiteral("lblQty"))->text(), QStringLiteral("1"));
+    window->btnEditClick();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("该商品不包含物料，不能进行物料清单维护"));
+
+    // The editor of C: P contains C, so P is refused; B is taken once.
+    TfrmSetBom editor;
+    editor.strGoodsNo = QStringLiteral("TGC");
+    ASSERT_TRUE(editor.init());
+    DataSet &rows = editor.components();
+    rows.append();
+    rows.setValue(QStringLiteral("GoodsCode"), QStringLiteral("BCP"));
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("物料P"))) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(rows.recordCount(), 0);
+    rows.append();
+    rows.setValue(QStringLiteral("GoodsCode"), QStringLiteral("物料B"));
+    rows.append();
+    rows.setValue(QStringLiteral("GoodsCode"), QStringLiteral("BCB"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("商品物料B 已存在！"));
+    EXPECT_EQ(rows.recordCount(), 1);
+    editor.btnOkClick();
+    EXPECT_TRUE(editor.blnOK);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CGoodsNo FROM JBGoodsCombine WHERE GoodsNo = 'TGC'")).toString(),
+              QStringLiteral("TGB"));
+    delete window;
+}
+
+} // namespace
