@@ -95,6 +95,13 @@ QString Session::takeDrillQuery() { return take(strDrillQuery); }
 QString Session::takeDrillExplain() { return take(strDrillExplain); }
 QString Session::takeDrillOrderNo() { return take(strDrillOrderNo); }
 
+QVariantMap Session::takeDrillParams()
+{
+    QVariantMap out;
+    out.swap(drillParams);
+    return out;
+}
+
 void Session::fillFromAccountInfo(const QVariantMap &row, bool includeUseOA)
 {
     // Column look-ups ignore letter case (PostgreSQL folds names to lower case).

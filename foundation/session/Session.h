@@ -56,6 +56,9 @@ struct Session
     QString strDrillQuery;
     QString strDrillExplain;
     QString strDrillOrderNo;
+    // The values of the named parameters of strDrillQuery (":dq0", ...), when
+    // the opener hands its condition over with bound values.
+    QVariantMap drillParams;
     bool blnIncomeType = false;
 
     // Back to the state at program start (everything empty, zero or false,
@@ -72,6 +75,7 @@ struct Session
     QString takeDrillQuery();
     QString takeDrillExplain();
     QString takeDrillOrderNo();
+    QVariantMap takeDrillParams();
 
     // Copies the account-set options from an AccountInfo row (column names in
     // any letter case): AccountNo, AccountName, DBName, SqlPath,
