@@ -598,37 +598,30 @@ void TfrmGuidForm::chooseColor(const QString &section, const QString &key)
     }
 }
 
-void TfrmGuidForm::askSideBarCollapsed()
+bool TfrmGuidForm::askAndStore(const QString &question, const QString &section, const QString &key)
 {
     MessageRequest r;
     r.icon = MessageIcon::Question;
     r.buttons = MessageButtons::YesNo;
     r.title = tr("询问");
-    r.text = tr("是否确定默认最小化左侧菜单导航栏？");
+    r.text = question;
     r.parent = this;
     const bool yes = showMessage(r) == MessageResult::Yes;
     QString error;
-    if (!desk::writeDeskSetting(QStringLiteral("TileColor"), QStringLiteral("ZCDHForm"),
-                                yes ? QStringLiteral("True") : QStringLiteral("False"), &error)) {
+    if (!desk::writeDeskSetting(section, key, yes ? QStringLiteral("True") : QStringLiteral("False"), &error))
         showMessage(MessageIcon::Critical, tr("错误"), tr("无法保存设置：%1").arg(error), this);
-        return;
-    }
-    setSideBarCollapsed(yes);
+    return yes;
+}
+
+void TfrmGuidForm::askSideBarCollapsed()
+{
+    setSideBarCollapsed(askAndStore(tr("是否确定默认最小化左侧菜单导航栏？"), QStringLiteral("TileColor"),
+                                    QStringLiteral("ZCDHForm")));
 }
 
 void TfrmGuidForm::askMainShowFlag()
 {
-    MessageRequest r;
-    r.icon = MessageIcon::Question;
-    r.buttons = MessageButtons::YesNo;
-    r.title = tr("询问");
-    r.text = tr("是否确定打开软件默认组合窗体界面？");
-    r.parent = this;
-    const bool yes = showMessage(r) == MessageResult::Yes;
-    QString error;
-    if (!desk::writeDeskSetting(QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"),
-                                yes ? QStringLiteral("True") : QStringLiteral("False"), &error))
-        showMessage(MessageIcon::Critical, tr("错误"), tr("无法保存设置：%1").arg(error), this);
+    askAndStore(tr("是否确定打开软件默认组合窗体界面？"), QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
 }
 
 } // namespace tolvex

@@ -96,6 +96,8 @@ private:
     void readOperatorRights();
     bool operatorMayOpen(const QString &name) const;
     void openUrlSetting(const QString &key);
+    // A yes/no question whose answer is stored as "True" or "False".
+    bool askAndStore(const QString &question, const QString &section, const QString &key);
     void bringToFront(const QString &frameClass, const QString &caption);
 
     QPointer<TfrmMain> m_main;

@@ -42,25 +42,8 @@ TfrmMainDock::TfrmMainDock(QWidget *owner) : TfrmRootMDI(owner)
     // The turnover curve.
     m_curveGroup = makeGroup(QStringLiteral("dxLayoutGroup2"), tr("日营业额曲线图"));
     auto *cv = new QVBoxLayout;
-    auto *cbar = new QHBoxLayout;
-    m_sBegin = new QDateEdit(m_curveGroup);
-    m_sBegin->setObjectName(QStringLiteral("dtSBeginDate"));
-    m_sEnd = new QDateEdit(m_curveGroup);
-    m_sEnd->setObjectName(QStringLiteral("dtSEndDate"));
-    for (QDateEdit *e : {m_sBegin, m_sEnd}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
-    auto *query4 = new QPushButton(tr("查询"), m_curveGroup);
-    query4->setObjectName(QStringLiteral("cxButton4"));
-    connect(query4, &QPushButton::clicked, this, &TfrmMainDock::cxButton4Click);
-    cbar->addWidget(new QLabel(tr("开始时间："), m_curveGroup));
-    cbar->addWidget(m_sBegin);
-    cbar->addWidget(new QLabel(tr("结束时间："), m_curveGroup));
-    cbar->addWidget(m_sEnd);
-    cbar->addWidget(query4);
-    cbar->addStretch(1);
-    cv->addLayout(cbar);
+    cv->addLayout(makePeriodBar(m_curveGroup, QStringLiteral("dtS"), QStringLiteral("cxButton4"), m_sBegin, m_sEnd,
+                                &TfrmMainDock::cxButton4Click));
     m_chart = new QChart;
     m_chart->legend()->hide();
     m_series = new QLineSeries;
@@ -82,25 +65,8 @@ TfrmMainDock::TfrmMainDock(QWidget *owner) : TfrmRootMDI(owner)
     // The messages.
     m_messageGroup = makeGroup(QStringLiteral("dxLayoutGroup3"), tr("系统消息"));
     auto *mv = new QVBoxLayout;
-    auto *mbar = new QHBoxLayout;
-    m_begin = new QDateEdit(m_messageGroup);
-    m_begin->setObjectName(QStringLiteral("dtBeginDate"));
-    m_end = new QDateEdit(m_messageGroup);
-    m_end->setObjectName(QStringLiteral("dtEndDate"));
-    for (QDateEdit *e : {m_begin, m_end}) {
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-    }
-    auto *query5 = new QPushButton(tr("查询"), m_messageGroup);
-    query5->setObjectName(QStringLiteral("cxButton5"));
-    connect(query5, &QPushButton::clicked, this, &TfrmMainDock::cxButton5Click);
-    mbar->addWidget(new QLabel(tr("开始时间："), m_messageGroup));
-    mbar->addWidget(m_begin);
-    mbar->addWidget(new QLabel(tr("结束时间："), m_messageGroup));
-    mbar->addWidget(m_end);
-    mbar->addWidget(query5);
-    mbar->addStretch(1);
-    mv->addLayout(mbar);
+    mv->addLayout(makePeriodBar(m_messageGroup, QStringLiteral("dt"), QStringLiteral("cxButton5"), m_begin, m_end,
+                                &TfrmMainDock::cxButton5Click));
     auto *lists = new QHBoxLayout;
     m_notices = makeList(QStringLiteral("cxListView2"), tr("公告信息"), 3);
     m_memos = makeList(QStringLiteral("cxListView3"), tr("个人备忘录"), 3);
@@ -115,6 +81,30 @@ TfrmMainDock::TfrmMainDock(QWidget *owner) : TfrmRootMDI(owner)
 }
 
 TfrmMainDock::~TfrmMainDock() = default;
+
+QHBoxLayout *TfrmMainDock::makePeriodBar(QGroupBox *group, const QString &prefix, const QString &buttonName,
+                                         QDateEdit *&begin, QDateEdit *&end, void (TfrmMainDock::*query)())
+{
+    auto *bar = new QHBoxLayout;
+    begin = new QDateEdit(group);
+    begin->setObjectName(prefix + QStringLiteral("BeginDate"));
+    end = new QDateEdit(group);
+    end->setObjectName(prefix + QStringLiteral("EndDate"));
+    for (QDateEdit *e : {begin, end}) {
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+    }
+    auto *button = new QPushButton(tr("查询"), group);
+    button->setObjectName(buttonName);
+    connect(button, &QPushButton::clicked, this, query);
+    bar->addWidget(new QLabel(tr("开始时间："), group));
+    bar->addWidget(begin);
+    bar->addWidget(new QLabel(tr("结束时间："), group));
+    bar->addWidget(end);
+    bar->addWidget(button);
+    bar->addStretch(1);
+    return bar;
+}
 
 QGroupBox *TfrmMainDock::makeGroup(const QString &name, const QString &caption)
 {

@@ -7,6 +7,7 @@
 
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLineSeries;
 class QPushButton;
 class QTreeWidget;
@@ -60,6 +61,10 @@ public:
 
 private:
     QGroupBox *makeGroup(const QString &name, const QString &caption);
+    // The two dates of a period ("<prefix>BeginDate", "<prefix>EndDate") and
+    // its query button.
+    QHBoxLayout *makePeriodBar(QGroupBox *group, const QString &prefix, const QString &buttonName, QDateEdit *&begin,
+                               QDateEdit *&end, void (TfrmMainDock::*query)());
     QTreeWidget *makeList(const QString &name, const QString &caption, int columns);
     void fill(QTreeWidget *list, const QList<desk::DockLine> &lines);
     bool periodValid(QDateEdit *begin, QDateEdit *end);

@@ -59,7 +59,7 @@ protected:
     {
         main.reset();
         TDMFM::instance().closeAll();
-        session() = Session{};
+        session().reset();  // the Chinese edition again, after the English one's test
         if (test::onPostgres()) {
             test::dropAfterwards(defaultDb);
             test::dropAfterwards(catalogueName);
