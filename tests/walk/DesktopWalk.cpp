@@ -46,12 +46,23 @@ void WindowWalk::fireFromDesk(const QString &label, const QString &name, const s
     closeWindow(opened);
 }
 
-QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part)
+QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part, int share, int shares)
 {
     QStringList fired;
     QStringList onTiles;  // items a tile fires (walked by the tiles' part)
     const bool fire = part == DesktopPart::Tiles;
     QSet<QString> pagesDone;
+    // The pages a root tile leads to, at any depth.
+    QSet<QString> fromRoot;
+    std::function<void(const QString &)> reach = [&](const QString &frame) {
+        if (const desk::FrameDef *f = desk::findFrame(frame))
+            for (const desk::TileDef &t : f->tiles)
+                if (t.isDetail() && !fromRoot.contains(t.detailFrame)) {
+                    fromRoot.insert(t.detailFrame);
+                    reach(t.detailFrame);
+                }
+    };
+    reach(desk::rootFrameClass());
     // Items the desk may show that are no window to walk here: the desktops
     // themselves.
     auto skip = [](const MainMenuItem *item) {
@@ -59,7 +70,9 @@ QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part)
                || item->className() == QLatin1String("TfrmMainDock");
     };
     std::function<void(TileControl *)> walkPage = [&](TileControl *page) {
-        for (QToolButton *b : page->tiles()) {
+        const QList<QToolButton *> tiles = page->tiles();
+        for (int i = 0; i < tiles.size(); ++i) {
+            QToolButton *b = tiles.at(i);
             const QString name = b->objectName();
             const desk::TileState *s = page->tileState(name);
             if (b->isHidden() || !s)
@@ -83,10 +96,12 @@ QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part)
             if (!s->firesItem || fired.contains(name, Qt::CaseInsensitive) || onTiles.contains(name, Qt::CaseInsensitive)
                 || skip(findMainMenuItem(name)))
                 continue;
-            if (!fire) {
+            // The items are shared out among the walks in the order met.
+            if (!fire || onTiles.size() % shares != share) {
                 onTiles << name;
                 continue;
             }
+            onTiles << name;
             fired << name;
             WalkBooks::logIn();
             fireFromDesk(label, name, [&] { page->clickTile(name); });
@@ -98,8 +113,13 @@ QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part)
             continue;
         m_class = QStringLiteral("TfrmGuidForm");
         step(QStringLiteral("group %1").arg(g), [&] { desk.clickGroup(g); });
-        if (TileControl *page = desk.frontPage())
+        // A group's page reached from a root tile was walked there.
+        TileControl *page = desk.frontPage();
+        if (page && !pagesDone.contains(page->frameClass()) && !fromRoot.contains(page->frameClass())
+            && page != desk.rootPage()) {
+            pagesDone.insert(page->frameClass());
             walkPage(page);
+        }
         if (part != DesktopPart::SideBar)
             continue;
         QList<QTreeWidgetItem *> leaves;

@@ -57,11 +57,12 @@ protected:
     std::unique_ptr<TfrmMain> main;
 };
 
-void walkAdministratorDesk(TfrmMain &main, TfrmGuidForm *desk, WindowWalk::DesktopPart part, int least)
+void walkAdministratorDesk(TfrmMain &main, TfrmGuidForm *desk, WindowWalk::DesktopPart part, int least, int share = 0,
+                           int shares = 1)
 {
     ASSERT_NE(desk, nullptr);
     WindowWalk walk(main);
-    const QStringList fired = walk.walkDesktop(*desk, part);
+    const QStringList fired = walk.walkDesktop(*desk, part, share, shares);
     std::cout << "items fired from the desktop (" << fired.size() << "): " << fired.join(QLatin1Char(' ')).toStdString()
               << '\n';
     for (const QString &l : walk.modals())
@@ -76,10 +77,15 @@ void walkAdministratorDesk(TfrmMain &main, TfrmGuidForm *desk, WindowWalk::Deskt
 }
 
 // Every shown tile of an administrator's desktop opens its window without an
-// error box.
-TEST_F(DesktopWalkTest, EveryTileOfAnAdministrator)
+// error box (in two halves, run side by side).
+TEST_F(DesktopWalkTest, EveryTileOfAnAdministratorFirstHalf)
 {
-    walkAdministratorDesk(*main, openDesk(), WindowWalk::DesktopPart::Tiles, 100);
+    walkAdministratorDesk(*main, openDesk(), WindowWalk::DesktopPart::Tiles, 40, 0, 2);
+}
+
+TEST_F(DesktopWalkTest, EveryTileOfAnAdministratorSecondHalf)
+{
+    walkAdministratorDesk(*main, openDesk(), WindowWalk::DesktopPart::Tiles, 40, 1, 2);
 }
 
 // So does every entry of the side bar (those a tile opens were walked above).

@@ -55,9 +55,11 @@ public:
     // every leaf of its side bar whose item no tile fires, once per menu
     // item: a window must open without an error box (a dialog is cancelled)
     // and is closed again. Items that run commands (switches, calculator,
-    // exit, help) are left. Returns the items fired.
+    // exit, help) are left. The tiles' items are shared out among `shares`
+    // walks in the order met (this one fires those whose place modulo
+    // `shares` is `share`). Returns the items fired.
     enum class DesktopPart { Tiles, SideBar };
-    QStringList walkDesktop(TfrmGuidForm &desk, DesktopPart part);
+    QStringList walkDesktop(TfrmGuidForm &desk, DesktopPart part, int share = 0, int shares = 1);
 
     // Whether a window of the top menu `group` is registered.
     static bool groupHasWindows(const QString &group);
