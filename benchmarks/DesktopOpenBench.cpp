@@ -153,7 +153,7 @@ void BM_BareStatements(benchmark::State &state)
         OperatorRights rights(c, session());
         benchmark::DoNotOptimize(rights.isAdministrator());
         desk::EnsureAllOrderView(c);
-        benchmark::DoNotOptimize(desk::loadMemos(c, begin, today, session().strUserName));
+        benchmark::DoNotOptimize(desk::loadMemos(c, begin, today, session().strUserNo));
         benchmark::DoNotOptimize(desk::loadNotices(c, begin, today));
         benchmark::DoNotOptimize(desk::loadBirthdays(c, today, session().intAlarmBeforeDay));
         kinds = int(desk::loadUncheckedBills(c, begin, today).size());

@@ -114,12 +114,12 @@ QList<TurnoverPoint> turnoverByDay(Connection &conn, const QDate &begin, const Q
     return out;
 }
 
-QList<DockLine> loadMemos(Connection &conn, const QDate &begin, const QDate &end, const QString &userName)
+QList<DockLine> loadMemos(Connection &conn, const QDate &begin, const QDate &end, const QString &userNo)
 {
-    QVariantMap params{{QStringLiteral("op"), userName}};
+    QVariantMap params{{QStringLiteral("op"), userNo}};
     const QString where = periodOn(conn.dialect(), QStringLiteral("MemoryDate"), params, begin, end);
     QSqlQuery q = conn.exec(QStringLiteral("SELECT FZMemoryNo, ExcutDate, MemoryContent FROM FZMemory "
-                                           "WHERE COALESCE(ExcuteFlag, 0) <> 1 AND Operator = :op AND %1 "
+                                           "WHERE COALESCE(ExcuteFlag, 0) <> 1 AND OperatorNo = :op AND %1 "
                                            "ORDER BY ExcutDate, FZMemoryNo")
                                 .arg(where),
                             params);

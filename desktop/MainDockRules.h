@@ -33,8 +33,9 @@ struct TurnoverPoint
 // audited or not. Days without a bill are not listed.
 QList<TurnoverPoint> turnoverByDay(Connection &conn, const QDate &begin, const QDate &end);
 
-// The operator's memos of a period (by memo date) that are not done.
-QList<DockLine> loadMemos(Connection &conn, const QDate &begin, const QDate &end, const QString &userName);
+// The operator's memos of a period (by memo date) that are not done; a memo
+// belongs to the operator by number, as the memo book keeps it.
+QList<DockLine> loadMemos(Connection &conn, const QDate &begin, const QDate &end, const QString &userNo);
 // The notices of a period (by notice date).
 QList<DockLine> loadNotices(Connection &conn, const QDate &begin, const QDate &end);
 

@@ -4,6 +4,9 @@
 #include "masterdata/SelectBaseNOrder.h"
 #include "masterdata/ui/BaseEditors.h"
 #include "masterdata/ui/MasterList.h"
+#include "masterdata/ui/OfficeNoteWindows.h"
+#include "masterdata/ui/OperatorMessageWindows.h"
+#include "masterdata/ui/TfrmPrintBarcode.h"
 #include "masterdata/ui/SelectDialogs.h"
 #include "masterdata/ui/TfrmCardsInfo.h"
 #include "masterdata/ui/TfrmGoodsEdit.h"
@@ -38,6 +41,9 @@ void registerMasterDataWindows()
     WindowRegistry::instance().registerWindow<TfrmGoodsInfo>(QStringLiteral("TfrmGoodsInfo"));
     WindowRegistry::instance().registerWindow<TfrmOrgan>(QStringLiteral("TfrmOrgan"));
     registerTillMasterWindows();
+    registerOfficeNoteWindows();
+    registerOperatorMessageWindows();
+    registerLabelWindows();
     setDepartmentPickStep([] { return PickType(TypeTreeKind::Department, QApplication::activeWindow()); });
 }
 

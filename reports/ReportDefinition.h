@@ -98,6 +98,9 @@ struct ReportDefinition
     // Summary row fields copied into the detail's panel edit of the same
     // meaning: (row field, detail edit hint).
     QList<QPair<QString, QString>> copiedRowFields;
+    // A chart window: the column of the labels and the column of the values.
+    QString chartLabel;
+    QString chartValue;
 
     QString formName() const { return className.mid(1); }
 };
@@ -105,6 +108,9 @@ struct ReportDefinition
 // Every report window of the back office.
 const QList<ReportDefinition> &reportDefinitions();
 const ReportDefinition *findReportDefinition(const QString &className);
+
+// The customer statistics and analyses, and the operator-message query.
+QList<ReportDefinition> clientAndOfficeReports();
 
 // The two period date fields every dated panel starts with.
 QList<PanelField> periodPanel(const QString &field);

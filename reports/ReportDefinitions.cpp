@@ -816,6 +816,7 @@ const QList<ReportDefinition> &reportDefinitions()
         out += partnerLedgerReports();
         out += analysisReports();
         out += productionReports();
+        out += clientAndOfficeReports();
         return out;
     }();
     return all;

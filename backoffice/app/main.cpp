@@ -11,6 +11,7 @@
 #include "platform/ui/GuardedApplication.h"
 #include "bills/BillWindows.h"
 #include "masterdata/MasterDataWindows.h"
+#include "masterdata/ui/OperatorMessageWindows.h"
 #include "reports/ReportWindows.h"
 #include "stock/StockWindows.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     int rc = 0;
     {
         tolvex::TfrmMain mainWindow;
+        tolvex::installOperatorMessagePopup(mainWindow);
         // After each log-in the books are compared with the release's upgrade package.
         tolvex::StartupHooks hooks;
         hooks.updateOldAccount = [] { return tolvex::UpdateOldAccount(); };

@@ -172,6 +172,10 @@ TYPE_OVERRIDES = {
 EXTRA_COLUMNS = {
     # operator messages are marked read one by one
     'FZOAInfo': [('OAInfoID', 'identity')],
+    # announcements and memos belong to an operator by number, not by the
+    # name shown (two operators may share a name)
+    'FZAffiche': [('AfficheManNo', 'text(20)')],
+    'FZMemory': [('OperatorNo', 'text(20)')],
     # P_IniModuleName selects modules by the code of their group
     'XTModule': [('AutoCode', 'text(50)')],
     # right types offered per module group (P_GroupRight)

@@ -200,7 +200,7 @@ bool TfrmMainDock::periodValid(QDateEdit *begin, QDateEdit *end)
 void TfrmMainDock::LoadMemos()
 {
     m_memos->clear();
-    guarded([&] { fill(m_memos, desk::loadMemos(connection(), m_begin->date(), m_end->date(), session().strUserName)); });
+    guarded([&] { fill(m_memos, desk::loadMemos(connection(), m_begin->date(), m_end->date(), session().strUserNo)); });
 }
 
 void TfrmMainDock::LoadNotices()

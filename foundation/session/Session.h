@@ -56,8 +56,7 @@ struct Session
     QString strDrillQuery;
     QString strDrillExplain;
     QString strDrillOrderNo;
-    // The values of the named parameters of strDrillQuery (":dq0", ...), when
-    // the opener hands its condition over with bound values.
+    // The values of the named placeholders (":name") of strDrillQuery.
     QVariantMap drillParams;
     bool blnIncomeType = false;
 

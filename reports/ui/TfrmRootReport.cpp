@@ -415,6 +415,12 @@ bool TfrmRootReport::runQuery()
     return true;
 }
 
+void TfrmRootReport::setToolButtonVisible(const QString &objectName, bool visible)
+{
+    if (auto *button = findChild<QToolButton *>(objectName))
+        showToolButton(button, visible);
+}
+
 void TfrmRootReport::setGridEditable(bool editable)
 {
     m_model->setReadOnly(!editable);

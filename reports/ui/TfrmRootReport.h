@@ -82,6 +82,8 @@ public:
     void setToday(const QDate &today) { m_today = today; }
 
 protected:
+    // Shows or hides a button of the tool bar, found by its object name.
+    void setToolButtonVisible(const QString &objectName, bool visible);
     // An editable grid (cells editable where the column allows) instead of a
     // read-only one that selects whole rows.
     void setGridEditable(bool editable);

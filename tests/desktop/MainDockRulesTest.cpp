@@ -107,15 +107,17 @@ TEST_F(MainDockRulesDb, UncheckedBillsByKindMostFirst)
 TEST_F(MainDockRulesDb, MemosAndNoticesOfThePeriod)
 {
     const QDateTime at(QDate(2026, 5, 10), QTime(9, 0));
-    conn().exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, Operator, MemoryDate, ExcutDate, MemoryContent, ExcuteFlag) "
-                               "VALUES ('000001', :me, :at, :ex, '盘点', 0), ('000002', :me, :at, :ex, '已做', 1), "
-                               "('000003', '张三', :at, :ex, '别人的', 0), ('000004', :me, :at, :ex, '空标记', NULL), "
-                               "('000005', :me, :late, :ex, '期外', 0)"),
-                {{QStringLiteral("me"), session().strUserName},
+    // Memos belong to an operator by number; a namesake's memo is not theirs.
+    conn().exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, OperatorNo, Operator, MemoryDate, ExcutDate, "
+                               "MemoryContent, ExcuteFlag) VALUES ('000001', :me, 'x', :at, :ex, '盘点', 0), "
+                               "('000002', :me, 'x', :at, :ex, '已做', 1), ('000003', '002', :name, :at, :ex, '别人的', 0), "
+                               "('000004', :me, 'x', :at, :ex, '空标记', NULL), ('000005', :me, 'x', :late, :ex, '期外', 0)"),
+                {{QStringLiteral("me"), session().strUserNo},
+                 {QStringLiteral("name"), session().strUserName},
                  {QStringLiteral("at"), at},
                  {QStringLiteral("late"), at.addDays(5)},
                  {QStringLiteral("ex"), QDateTime(QDate(2026, 5, 12), QTime(8, 0))}});
-    const QList<DockLine> memos = loadMemos(conn(), at.date(), at.date(), session().strUserName);
+    const QList<DockLine> memos = loadMemos(conn(), at.date(), at.date(), session().strUserNo);
     QStringList keys;
     for (const DockLine &l : memos)
         keys << l.key;

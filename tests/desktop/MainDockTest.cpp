@@ -148,3 +148,37 @@ TEST_F(MainDockDb, MoneyPartsFollowTheRights)
     EXPECT_FALSE(dock->curveGroup()->isHidden());
     EXPECT_EQ(dock->summaryList()->topLevelItemCount(), 5);
 }
+
+// A notice line and a memo line open their lists on that row alone.
+TEST_F(MainDockDb, NoticeAndMemoLinesOpenTheirListsOnThatRow)
+{
+    const QDateTime at(today, QTime(9, 0));
+    conn().exec(QStringLiteral("INSERT INTO FZAffiche (AfficheNo, AfficheDate, AfficheMan, AfficheManNo, AfficheSubject, "
+                               "AfficheContent) VALUES ('000001', :at, '系统管理员', '001', '盘点通知', '周五盘点'), "
+                               "('000002', :at, '系统管理员', '001', '放假', '放假')"),
+                {{QStringLiteral("at"), at}});
+    conn().exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, OperatorNo, Operator, MemoryDate, ExcutDate, "
+                               "MemoryContent, ExcuteFlag) VALUES ('000007', '001', '系统管理员', :at, :at, '对账', 0), "
+                               "('000008', '001', '系统管理员', :at, :at, '补货', 0)"),
+                {{QStringLiteral("at"), at}});
+    TfrmMainDock *dock = openDock();
+    ASSERT_NE(dock, nullptr);
+    struct Case { QTreeWidget *list; const char *caption; const char *form; const char *keyField; const char *key; };
+    const Case cases[] = {
+        {dock->noticeList(), "系统管理员", "frmAfficheInfo", "AfficheNo", nullptr},
+        {dock->memoList(), nullptr, "frmFZMemory", "FZMemoryNo", nullptr},
+    };
+    for (const Case &c : cases) {
+        ASSERT_GE(c.list->topLevelItemCount(), 2) << c.form;
+        QTreeWidgetItem *item = c.list->topLevelItem(1);
+        const QString key = item->text(2);
+        dock->listClicked(c.list, item);
+        auto *list = qobject_cast<TfrmRootBaseInfo *>(openChild(QString::fromLatin1(c.form)));
+        ASSERT_NE(list, nullptr) << c.form;
+        ASSERT_TRUE(list->dtsBaseData()->isActive()) << c.form;
+        EXPECT_EQ(list->dtsBaseData()->recordCount(), 1) << c.form;
+        EXPECT_EQ(list->dtsBaseData()->value(QString::fromLatin1(c.keyField)).toString(), key) << c.form;
+    }
+    for (const MessageRequest &m : messages)
+        ADD_FAILURE() << m.text.toStdString();
+}

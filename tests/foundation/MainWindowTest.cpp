@@ -738,16 +738,17 @@ protected:
         Connection &c = db.conn();
         const bool pg = c.isPostgres();
         const QString ts = pg ? QStringLiteral("TIMESTAMP") : QStringLiteral("TEXT");
+        const QString id = pg ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         c.execBatch(QStringLiteral(
             "CREATE TABLE JBUser (UserNo VARCHAR(20) PRIMARY KEY, UserCode VARCHAR(20), UserName VARCHAR(50), SystemFlag INTEGER);"
             "CREATE TABLE XTUpgrade (UpgradeID INTEGER, CurrVersion NUMERIC(9,2));"
             "CREATE TABLE XTUserLog (UserNo VARCHAR(50), ActionDate %1, Computer VARCHAR(50), ActionContent VARCHAR(200));"
-            "CREATE TABLE FZOAInfo (SendOperaterID VARCHAR(20), ReceiveOperaterID VARCHAR(20), SendTime %1, "
+            "CREATE TABLE FZOAInfo (OAInfoID %2, SendOperaterID VARCHAR(20), ReceiveOperaterID VARCHAR(20), SendTime %1, "
             "SendSubject VARCHAR(100), SendMsg VARCHAR(2000), Flag INTEGER, ReceiveTime %1);"
             "CREATE TABLE JBGoods (GoodsNo VARCHAR(20) PRIMARY KEY, GoodsCode VARCHAR(20), GoodsName VARCHAR(50), "
             "BarCode VARCHAR(20), SalesType INTEGER, StopFlag INTEGER, DiscountFlag INTEGER, CombineFlag INTEGER, "
             "StoreFlag INTEGER, NewFlag INTEGER, DownLogNo INTEGER);")
-                         .arg(ts));
+                         .arg(ts, id));
         c.execBatch(QStringLiteral(
             "INSERT INTO JBUser VALUES ('001', 'system', '系统管理员', 1), ('002', 'op2', '张三', 0), ('003', 'op3', '李四', 0);"
             "INSERT INTO XTUpgrade VALUES (1, 1.05), (2, 0.5);"));
@@ -830,20 +831,38 @@ TEST_F(MainWindowDb, MessagePollStaysOffWithoutOperatorMessages)
     EXPECT_FALSE(m.messageTimer()->isActive());
 }
 
-TEST_F(MainWindowDb, AFailedPollStopsThePollSilently)
+TEST_F(MainWindowDb, AFailingPollIsToldOnceAndRetriedWithAGrowingPause)
 {
+    int shown = 0;
     TfrmMainHooks hooks;
-    hooks.showOperatorMessage = [](const OperatorMessage &, const QPoint &) {};
+    hooks.showOperatorMessage = [&](const OperatorMessage &, const QPoint &) { ++shown; };
     session().strUserNo = QStringLiteral("001");
     session().blnUseOA = true;
     TfrmMain &m = makeMain(hooks);
-    db.conn().execBatch(QStringLiteral("DROP TABLE FZOAInfo"));
+    db.conn().execBatch(QStringLiteral("ALTER TABLE FZOAInfo RENAME TO FZOAInfoAway"));
     messages.clear();
-    m.Timer1Timer();
-    EXPECT_FALSE(m.messageTimer()->isActive());
-    QCoreApplication::processEvents();  // the connection check finds the server well
-    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join('|').toStdString();
+    // Each failed tick doubles the pause; only the first one is told.
+    const int pauses[] = {2000, 4000, 8000};
+    for (int pause : pauses) {
+        m.Timer1Timer();
+        EXPECT_TRUE(m.messageTimer()->isActive());
+        EXPECT_EQ(m.messageTimer()->interval(), pause);
+    }
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join('|').toStdString();
+    EXPECT_TRUE(messages.first().text.startsWith(QStringLiteral("读取OA信息失败")));
     EXPECT_EQ(m.connectionGuard().reconnectCount(), 0);
+
+    // Back to work: the usual pace, and the waiting message is shown.
+    db.conn().execBatch(QStringLiteral("ALTER TABLE FZOAInfoAway RENAME TO FZOAInfo"));
+    sendMessage("002", "001", "s", "t", QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    m.Timer1Timer();
+    EXPECT_EQ(m.messageTimer()->interval(), 1000);
+    EXPECT_EQ(shown, 1);
+    // A later failure is told again.
+    db.conn().execBatch(QStringLiteral("ALTER TABLE FZOAInfo RENAME TO FZOAInfoAway"));
+    m.Timer1Timer();
+    EXPECT_EQ(messages.size(), 2);
+    db.conn().execBatch(QStringLiteral("ALTER TABLE FZOAInfoAway RENAME TO FZOAInfo"));
 }
 
 TEST_F(MainWindowDb, FirstShowAddsTheLayByGoodsOnce)

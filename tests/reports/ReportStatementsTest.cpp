@@ -200,6 +200,13 @@ TEST_F(ReportStatements, EveryStatementOnFixtureRows)
         {"TfrmQrySCInStoreTotal", 0, nullptr},      {"TfrmQrySCInStoreDetail", 0, nullptr},
         {"TfrmQryTakeMateriTotal", 0, nullptr},     {"TfrmQryTakeMaterialDetail", 0, nullptr},
         {"TfrmQryTakeReMaterialTotal", 0, nullptr}, {"TfrmQryTakeReMaterialDetail", 0, nullptr},
+        // Both clients have no level, source, kind, industry or status yet.
+        {"TfrmQryClientLevel", 1, "2", "Qty"},      {"TfrmQryClientSource", 1, "2", "Qty"},
+        {"TfrmQryClientKind", 1, "2", "Qty"},       {"TfrmQryClientIndustry", 1, "2", "Qty"},
+        {"TfrmQryClientStatus", 1, "2", "Qty"},     {"TfrmQryClientChanceTotal", 0, nullptr},
+        {"TfrmQryClientChanceDetail", 0, nullptr},  {"TfrmQryClientInterview", 0, nullptr},
+        {"TfrmQryClientLinkTotal", 0, nullptr},     {"TfrmQryClientLinkDetail", 0, nullptr},
+        {"TfrmQryOAMSG", 0, nullptr},
     };
     for (const ReportDefinition &def : reportDefinitions()) {
         SCOPED_TRACE(def.className.toStdString());

@@ -3,7 +3,7 @@
 #include "foundation/accounts/ui/TfrmCreateAccount.h"
 #include "foundation/admin/DatabaseUpgrade.h"
 #include "foundation/forms/ui/DialogWidgets.h"
-#include "foundation/forms/ui/TfrmShowMessage.h"
+#include "foundation/forms/ui/TfrmMsg.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/reports/DefaultTemplates.h"
 #include "foundation/reports/PrintService.h"
@@ -307,16 +307,14 @@ bool TfrmCreateUpgrade::startBuild()
 int UpdateOldAccount()
 {
     UpgradeContext ctx;
-    std::unique_ptr<TfrmShowMessage> busy;
+    std::unique_ptr<TfrmMsg> busy;
     ctx.busy = [&busy](const QString &text) {
         if (text.isEmpty()) {
             busy.reset();
             return;
         }
-        if (!busy) {
-            busy = std::make_unique<TfrmShowMessage>();
-            busy->startAnimation();
-        }
+        if (!busy)
+            busy = std::make_unique<TfrmMsg>();
         busy->setMessage(text);
         showAndPaint(busy.get());
     };

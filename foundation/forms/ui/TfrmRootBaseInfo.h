@@ -112,7 +112,8 @@ protected:
     // tree, a quick query); false after the box of a failure.
     bool showRows(const QueryCondition &condition);
     // The fixed condition: BWhere and, on the client lists, the visibility.
-    QueryCondition fixedCondition() const;
+    // A list whose rows belong to somebody narrows it with bound values.
+    virtual QueryCondition fixedCondition() const;
 
     QString strWhere = QStringLiteral("1=1");
     QString strBTableKey;

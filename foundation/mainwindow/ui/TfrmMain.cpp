@@ -419,6 +419,8 @@ void TfrmMain::ensureLayByGoods()
 
 void TfrmMain::updateMessageTimer()
 {
+    m_poll.reset();
+    m_timer->setInterval(m_poll.interval());
     if (session().blnUseOA)
         m_timer->start();
     else
@@ -432,21 +434,30 @@ void TfrmMain::Timer1Timer()
 {
     if (!m_hooks.showOperatorMessage)
         return;  // nothing can show them yet: they stay unread
-    try {
-        Connection &conn = mainConnection();
-        const QList<OperatorMessage> messages = ReadUnreadOperatorMessages(conn, session().strUserNo);
-        QRect screen(0, 0, 1024, 768);
+    const OperatorMessagePoll::Tick t = m_poll.tick(mainConnection(), session().strUserNo);
+    if (!t.toShow.isEmpty()) {
+        QRect available(0, 0, 1024, 768);
         if (QScreen *s = QGuiApplication::primaryScreen())
-            screen = s->geometry();
-        const QPoint origin = operatorMessagePopupOrigin(screen);
-        for (const OperatorMessage &m : messages) {
+            available = s->availableGeometry();
+        const QPoint origin = operatorMessagePopupOrigin(available);
+        for (const OperatorMessage &m : t.toShow) {
             m_hooks.showOperatorMessage(m, origin);
             emit operatorMessageShown(m);
-            MarkOperatorMessageRead(conn, m, GetServerTime(conn));
         }
-    } catch (const DbError &) {
-        // A failed poll is silent; the poll stops for the rest of the run.
+    }
+    // A failing poll waits longer each time and is told once; it never stops.
+    m_timer->setInterval(t.nextIntervalMs);
+    if (!t.errorToReport.isEmpty()) {
+        MessageRequest r;
+        r.icon = MessageIcon::Warning;
+        r.title = tr("提示");
+        r.text = tr("读取OA信息失败，稍后重试。原因：") + t.errorToReport;
+        r.parent = this;
+        const bool wasActive = m_timer->isActive();
         m_timer->stop();
+        showMessage(r);
+        if (wasActive)
+            m_timer->start();
     }
 }
 

@@ -153,7 +153,8 @@ public:
     void showSupport();
     void runCalculator();
 
-    // The operator-message poll (every 1000 ms while enabled).
+    // The operator-message poll (every 1000 ms while enabled; longer after
+    // failures).
     void Timer1Timer();
     QTimer *messageTimer() const { return m_timer; }
 
@@ -193,6 +194,7 @@ private:
     TfrmMainHooks m_hooks;
     QMdiArea *m_mdi = nullptr;
     QTimer *m_timer = nullptr;
+    OperatorMessagePoll m_poll;
     QToolButton *m_splitButton = nullptr;
     QLabel *m_panels[4] = {};
     QHash<QString, QAction *> m_items;  // lower-case name -> action
