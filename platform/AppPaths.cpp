@@ -120,14 +120,24 @@ QStringList AppPaths::installShippedFiles(const QString &programFolder)
     while (help.hasNext())
         shipped << from.relativeFilePath(help.next());
 
+    // The desktop's pictures are the user's to replace: copied only when missing.
+    QStringList pictures;
+    QDirIterator images(from.filePath(QStringLiteral("Image")), QDir::Files, QDirIterator::Subdirectories);
+    while (images.hasNext())
+        pictures << from.relativeFilePath(images.next());
+
     QStringList errors;
-    if (!shipped.isEmpty() && QDir(programFolder).absolutePath() == QDir(home()).absolutePath())
+    if ((!shipped.isEmpty() || !pictures.isEmpty()) && QDir(programFolder).absolutePath() == QDir(home()).absolutePath())
         return errors;  // the program runs from its home folder
     QString error;
     if (!makePrivateFolder(dataFolder(), &error))
         errors << error;
     for (const QString &relative : std::as_const(shipped)) {
         if (!installOne(from.filePath(relative), file(relative), &error))
+            errors << error;
+    }
+    for (const QString &relative : std::as_const(pictures)) {
+        if (!QFileInfo::exists(file(relative)) && !installOne(from.filePath(relative), file(relative), &error))
             errors << error;
     }
     return errors;

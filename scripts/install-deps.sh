@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
-  qt6-svg-dev libgl-dev
+  qt6-svg-dev libgl-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql-15 postgresql-client-15 postgresql-contrib
   libxlsxwriter-dev libzint-dev libfreexl-dev zlib1g-dev libxtst-dev

@@ -1,3 +1,4 @@
+#include "desktop/DesktopWindows.h"
 #include "database/Schema.h"
 #include "shared/QtTranslations.h"
 #include "foundation/session/Startup.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     tolvex::registerBillWindows();
     tolvex::registerStockWindows();
     tolvex::registerReportWindows();
+    tolvex::registerDesktopWindows();
 
     int rc = 0;
     {

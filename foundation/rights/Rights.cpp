@@ -187,6 +187,20 @@ bool isUnrestrictedWindow(const QString &moduleNo)
     return names.contains(moduleNo);
 }
 
+QSet<QString> viewableModules(Connection &conn, const QString &userNo)
+{
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT DISTINCT m.ModuleNo FROM XTOPRight r "
+                                           "JOIN %1 m ON m.ModuleId = r.ModuleID "
+                                           "JOIN XTSysRight s ON s.RightTypeNo = r.RightTypeNo "
+                                           "WHERE r.UserNo = :user AND COALESCE(s.SysFlag, 0) = 1")
+                                .arg(moduleTable()),
+                            {{QStringLiteral("user"), userNo}});
+    QSet<QString> out;
+    while (q.next())
+        out.insert(q.value(0).toString());
+    return out;
+}
+
 WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const QString &userNo,
                                 const QString &userCode, const QString &userName)
 {

@@ -64,6 +64,8 @@ WindowRights decideWindowRights(Connection &conn, const QString &moduleNo, const
                                 const QString &userCode, const QString &userName);
 // The windows that are never restricted.
 bool isUnrestrictedWindow(const QString &moduleNo);
+// The modules (form names) an operator holds the view right of, in one read.
+QSet<QString> viewableModules(Connection &conn, const QString &userNo);
 
 // The rights of the operator a session has logged in, on the account set of a
 // connection. New code holds one of these (or builds it from the connection

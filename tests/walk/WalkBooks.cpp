@@ -4,6 +4,7 @@
 #include "bills/engine/BillLifecycle.h"
 #include "bills/engine/BillRegistry.h"
 #include "database/DemoData.h"
+#include "desktop/DesktopWindows.h"
 #include "foundation/admin/AdminWindows.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/Startup.h"
@@ -263,6 +264,7 @@ void WalkBooks::registerWindows()
     registerBillWindows();
     registerStockWindows();
     registerReportWindows();
+    registerDesktopWindows();
 }
 
 bool WalkBooks::isOpen() { return g_walkDb != nullptr; }

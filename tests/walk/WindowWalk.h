@@ -14,6 +14,7 @@
 class QAction;
 
 namespace tolvex {
+class TfrmGuidForm;
 class TfrmMain;
 class TfrmRoot;
 class TfrmRootBaseInfo;
@@ -50,6 +51,16 @@ public:
     // What the report windows showed for their default period.
     const QStringList &notes() const { return m_notes; }
 
+    // Clicks every shown tile of every page of the navigation desktop, or
+    // every leaf of its side bar whose item no tile fires, once per menu
+    // item: a window must open without an error box (a dialog is cancelled)
+    // and is closed again. Items that run commands (switches, calculator,
+    // exit, help) are left. The tiles' items are shared out among `shares`
+    // walks in the order met (this one fires those whose place modulo
+    // `shares` is `share`). Returns the items fired.
+    enum class DesktopPart { Tiles, SideBar };
+    QStringList walkDesktop(TfrmGuidForm &desk, DesktopPart part, int share = 0, int shares = 1);
+
     // Whether a window of the top menu `group` is registered.
     static bool groupHasWindows(const QString &group);
     // The top menu an item lies under.
@@ -60,6 +71,7 @@ private:
     void walkDialogItem(const MainMenuItem &item);
     QWidget *openFromMenu(const MainMenuItem &item);
     void closeWindow(QWidget *window);
+    void fireFromDesk(const QString &label, const QString &name, const std::function<void()> &click);
 
     void walkBill(const MainMenuItem &item, TfrmRootOrder *window);
     void walkReport(TfrmRootReport *window);

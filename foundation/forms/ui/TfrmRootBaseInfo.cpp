@@ -176,6 +176,7 @@ QueryCondition TfrmRootBaseInfo::fixedCondition() const
 {
     QueryCondition c;
     c.sql = baseListCondition(ModuleNo(), strWhere, session().strClientRight);
+    c.params = m_whereParams;
     return c;
 }
 
@@ -206,6 +207,14 @@ bool TfrmRootBaseInfo::showRows(const QueryCondition &condition)
 
 void TfrmRootBaseInfo::IniForm()
 {
+    // A condition handed over with bound values narrows the list; a window
+    // that took the condition's text itself leaves the values to this step.
+    if (!session().drillParams.isEmpty()) {
+        const QString drill = session().takeDrillQuery();
+        if (!drill.trimmed().isEmpty())
+            strWhere = strWhere + QStringLiteral(" And (") + drill + QLatin1Char(')');
+        m_whereParams.insert(session().takeDrillParams());
+    }
     TfrmRootMDI::IniForm();
     // The query and its column rows in one read; the named-SQL routines
     // tell of what is missing.

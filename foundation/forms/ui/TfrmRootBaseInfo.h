@@ -126,6 +126,8 @@ protected:
     QString strBTypeNoValue;
     QString strBTypeNameValue;
     QPointer<TfrmRootSet> frmSRootSet;
+    // Values of the named parameters of strWhere.
+    QVariantMap m_whereParams;
 
 private:
     void openEditor(int mode);
