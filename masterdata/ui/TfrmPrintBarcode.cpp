@@ -49,7 +49,7 @@ const LabelColumn kLabelColumns[] = {
     {"BRefPrice", QT_TRANSLATE_NOOP("TfrmPrintBarcode", "参考进价"), true},
     {"SRefPrice", QT_TRANSLATE_NOOP("TfrmPrintBarcode", "参考销价"), true},
 };
-enum LabelCol { ColCode, ColName, ColBar, ColUnit, ColModel, ColNum, ColBPrice, ColSPrice, ColCount };
+enum LabelCol { LabelColCode, LabelColName, LabelColBar, LabelColUnit, LabelColModel, LabelColNum, LabelColBPrice, LabelColSPrice, LabelColCount };
 
 QVariant labelFieldValue(const LabelRow &r, const QString &field)
 {
@@ -156,7 +156,7 @@ TfrmPrintBarcode::TfrmPrintBarcode(QWidget *parent) : TfrmRootDialog(parent)
     QPushButton *quit = button("suiButton3", tr("退出"));
     print->setMenu(suiPrintMenu());
 
-    m_list = new QTableWidget(0, ColCount, this);
+    m_list = new QTableWidget(0, LabelColCount, this);
     m_list->setObjectName(QStringLiteral("dbgList"));
     QStringList captions;
     for (const LabelColumn &c : kLabelColumns)
@@ -230,16 +230,16 @@ bool TfrmPrintBarcode::addGoods(const QString &goodsNo)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_list->setItem(row, col, item);
         };
-        cell(ColCode, q.value(0).toString());
-        cell(ColName, q.value(1).toString());
-        cell(ColBar, q.value(2).toString());
-        cell(ColUnit, q.value(3).toString());
-        cell(ColModel, q.value(4).toString());
-        cell(ColNum, QStringLiteral("1"));
-        cell(ColBPrice, Decimal::fromVariant(q.value(5)).toString());
-        cell(ColSPrice, Decimal::fromVariant(q.value(6)).toString());
-        m_list->item(row, ColCode)->setData(Qt::UserRole, m_counter);
-        m_list->setCurrentCell(row, ColNum);
+        cell(LabelColCode, q.value(0).toString());
+        cell(LabelColName, q.value(1).toString());
+        cell(LabelColBar, q.value(2).toString());
+        cell(LabelColUnit, q.value(3).toString());
+        cell(LabelColModel, q.value(4).toString());
+        cell(LabelColNum, QStringLiteral("1"));
+        cell(LabelColBPrice, Decimal::fromVariant(q.value(5)).toString());
+        cell(LabelColSPrice, Decimal::fromVariant(q.value(6)).toString());
+        m_list->item(row, LabelColCode)->setData(Qt::UserRole, m_counter);
+        m_list->setCurrentCell(row, LabelColNum);
         return true;
     } catch (const DbError &e) {
         showMessage(MessageIcon::Critical, tr("错误"), e.reason(), this);
@@ -272,7 +272,7 @@ void TfrmPrintBarcode::deleteRowClick()
 
 void TfrmPrintBarcode::setCopies(int row, int copies)
 {
-    if (auto *item = m_list->item(row, ColNum))
+    if (auto *item = m_list->item(row, LabelColNum))
         item->setText(QString::number(copies));
 }
 
@@ -282,14 +282,14 @@ QList<LabelRow> TfrmPrintBarcode::rows() const
     for (int r = 0; r < m_list->rowCount(); ++r) {
         auto text = [&](int col) { return m_list->item(r, col) ? m_list->item(r, col)->text() : QString(); };
         LabelRow row;
-        row.GoodsCode = text(ColCode);
-        row.GoodsName = text(ColName);
-        row.BarCode = text(ColBar);
-        row.BaseUnit = text(ColUnit);
-        row.Model = text(ColModel);
-        row.Num = std::max(0, text(ColNum).trimmed().toInt());
-        row.BRefPrice = Decimal::parse(text(ColBPrice)).value_or(Decimal());
-        row.SRefPrice = Decimal::parse(text(ColSPrice)).value_or(Decimal());
+        row.GoodsCode = text(LabelColCode);
+        row.GoodsName = text(LabelColName);
+        row.BarCode = text(LabelColBar);
+        row.BaseUnit = text(LabelColUnit);
+        row.Model = text(LabelColModel);
+        row.Num = std::max(0, text(LabelColNum).trimmed().toInt());
+        row.BRefPrice = Decimal::parse(text(LabelColBPrice)).value_or(Decimal());
+        row.SRefPrice = Decimal::parse(text(LabelColSPrice)).value_or(Decimal());
         out << row;
     }
     return out;
