@@ -6,9 +6,10 @@ namespace {
 Edition g_edition = Edition::Chinese;
 } // namespace
 
-// The edition is part of the run-time state of either program.
 Edition currentEdition() { return g_edition; }
 void setCurrentEdition(Edition edition) { g_edition = edition; }
+
+const char *editionName(Edition edition) { return edition == Edition::English ? "English" : "Chinese"; }
 
 QString metadataTable(const QString &baseName)
 {

@@ -9,6 +9,7 @@
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/WindowLog.h"
 #include "bills/BillWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "masterdata/ui/OperatorMessageWindows.h"
@@ -23,6 +24,13 @@ int main(int argc, char **argv)
     tolvex::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvex"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
+    // The edition is the build's: Tolvex is the Chinese one, TolvexEng
+    // (installed as EN/Tolvex) the English one.
+#ifdef TOLVEX_ENGLISH_EDITION
+    tolvex::setCurrentEdition(tolvex::Edition::English);
+#endif
+    tolvex::logShownWindows();
+    qCInfo(tolvex::lcWindows).noquote() << "edition" << tolvex::editionName(tolvex::currentEdition());
     tolvex::installQtTranslations(tolvex::currentEdition());
     // The books live in the user's data folder; the build's templates, scripts
     // and manual are copied there when missing or older.

@@ -12,6 +12,7 @@
 #include "shared/QtTranslations.h"
 #include "platform/AppPaths.h"
 #include "platform/ui/GuardedApplication.h"
+#include "platform/ui/WindowLog.h"
 
 #include <QApplication>
 
@@ -23,6 +24,13 @@ int main(int argc, char **argv)
     // Errors that escape a window are shown, never the end of the program.
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QTVelko"));
+    // The edition is the build's: QTVelko is the Chinese one, QTVelkoEng the
+    // English one; both keep the same home folder.
+#ifdef TOLVEX_ENGLISH_EDITION
+    setCurrentEdition(Edition::English);
+#endif
+    logShownWindows();
+    qCInfo(lcWindows).noquote() << "edition" << editionName(currentEdition());
     QApplication::setApplicationDisplayName(QCoreApplication::translate("QTVelko", "Velko商务管理POS系统"));
     AppPaths::initialise(QStringLiteral("QTVELKO_HOME"));
     setPrompts(std::make_shared<MessageBoxPrompts>());

@@ -1,6 +1,7 @@
 // The language starter: one build for the back office, one for the till
 // (TOLVEX_CHOOSER_TILL), each starting the chosen edition beside it.
 #include "utilities/chooser/ui/TfrmChose.h"
+#include "platform/ui/WindowLog.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LangChooser"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
+    tolvex::logShownWindows();
 #ifdef TOLVEX_CHOOSER_TILL
     const auto targets = tolvex::chooser::tillTargets();
 #else
