@@ -1,6 +1,8 @@
 #include "reports/ui/TfrmSCBom.h"
 
 #include "database/procedures/ProductionProcedures.h"
+#include "foundation/reports/DefaultTemplates.h"
+#include "foundation/reports/PrintService.h"
 #include "foundation/routines/Messages.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/DataSet.h"
@@ -60,6 +62,58 @@ TfrmSCBom::TfrmSCBom(const ReportDefinition &definition, QWidget *parent) : Tfrm
         box->addWidget(split, 1);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { showNode(item); });
     connect(edit, &QPushButton::clicked, this, &TfrmSCBom::btnEditClick);
+    m_expanded = new DataSet(this);
+    m_expandedModel = new DataSetModel(m_expanded, this);
+}
+
+TfrmSCBom::~TfrmSCBom() = default;
+
+QList<ReportColumn> TfrmSCBom::printColumns()
+{
+    const auto col = [](const char *field, const char *caption, int width) {
+        ReportColumn c;
+        c.field = QString::fromLatin1(field);
+        c.caption = tr(caption);
+        c.width = width;
+        return c;
+    };
+    return {col("TopGoodsCode", QT_TR_NOOP("产品编号"), 90), col("Level", QT_TR_NOOP("层次"), 40),
+            col("L", QT_TR_NOOP("位置"), 60),           col("GoodsCode", QT_TR_NOOP("商品编号"), 90),
+            col("GoodsName", QT_TR_NOOP("商品名称"), 140), col("Model", QT_TR_NOOP("规格"), 80),
+            col("BaseUnit", QT_TR_NOOP("单位"), 50),       col("Quantity", QT_TR_NOOP("组成数"), 70),
+            col("TotalQty", QT_TR_NOOP("总用量"), 70),     col("LoseRate", QT_TR_NOOP("损耗率(%)"), 70)};
+}
+
+QString TfrmSCBom::filterText(const char *hint) const
+{
+    QLineEdit *e = panelEdit(QString::fromLatin1(hint));
+    return e ? e->text().trimmed() : QString();
+}
+
+bool TfrmSCBom::CanPrint()
+{
+    try {
+        Expand(connection(), filterText("GoodsCode"), filterText("GoodsName"), *m_expanded);
+    } catch (const std::exception &e) {
+        ShowErrorMsg(planningFailureText(e), this);
+        return false;
+    }
+    if (!m_expanded->isEmpty())
+        return true;
+    ShowHintMsg(tr("没有可打印的数据！"), this);
+    return false;
+}
+
+QList<QPair<QString, const ReportDataSource *>> TfrmSCBom::reportSources()
+{
+    m_expandedSource = std::make_unique<ModelReportDataSource>(m_expandedModel);
+    return {{masterSourceName(), m_expandedSource.get()}};
+}
+
+void TfrmSCBom::ensureDefaultReport()
+{
+    if (!ModuleNo().isEmpty())
+        ensureDefaultTemplate(connection(), ModuleNo(), moduleCaption(), printColumns());
 }
 
 QLabel *TfrmSCBom::detail(const QString &name) const
@@ -78,11 +132,7 @@ void TfrmSCBom::reportOpened()
 void TfrmSCBom::loadTree()
 {
     m_tree->clear();
-    const auto text = [this](const char *hint) {
-        QLineEdit *e = panelEdit(QString::fromLatin1(hint));
-        return e ? e->text().trimmed() : QString();
-    };
-    const QList<BomNode> nodes = ExplodeBoms(connection(), text("GoodsCode"), text("GoodsName"));
+    const QList<BomNode> nodes = ExplodeBoms(connection(), filterText("GoodsCode"), filterText("GoodsName"));
     QList<QTreeWidgetItem *> path;
     for (const BomNode &n : nodes) {
         QTreeWidgetItem *item = nullptr;

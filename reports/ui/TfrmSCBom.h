@@ -1,13 +1,19 @@
 #pragma once
 
 #include "foundation/forms/ui/TfrmRootDialog.h"
+#include "platform/report/ReportDefault.h"
 #include "reports/ui/TfrmRootReport.h"
+
+#include <memory>
 
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tolvex {
+
+class DataSet;
+class DataSetModel;
 
 // "物料清单": the multi-level tree of the bills of materials, with the goods
 // details of the chosen node. A goods that contains itself through its
@@ -17,6 +23,11 @@ class TfrmSCBom : public TfrmRootReport
     Q_OBJECT
 public:
     explicit TfrmSCBom(const ReportDefinition &definition, QWidget *parent = nullptr);
+    ~TfrmSCBom() override;
+
+    // The columns of the default print template: the exploded rows with
+    // their level and position.
+    static QList<ReportColumn> printColumns();
 
     QTreeWidget *tree() const { return m_tree; }
     QLabel *detail(const QString &name) const;
@@ -25,14 +36,24 @@ public:
     // Shows the details of a node.
     void showNode(QTreeWidgetItem *item);
 
+    // The print explodes the bills of materials the filter texts select,
+    // one row per node with its level.
+    bool CanPrint() override;
+    QList<QPair<QString, const ReportDataSource *>> reportSources() override;
+    void ensureDefaultReport() override;
+
 protected:
     void reportOpened() override;
 
 private:
     void loadTree();
+    QString filterText(const char *hint) const;
 
     QTreeWidget *m_tree = nullptr;
     QList<QLabel *> m_details;
+    DataSet *m_expanded = nullptr;
+    DataSetModel *m_expandedModel = nullptr;
+    std::unique_ptr<ModelReportDataSource> m_expandedSource;
 };
 
 // "物料维护": the editor of one goods' bill of materials.

@@ -1,7 +1,9 @@
 #include "reports/ReportWindows.h"
 #include "reports/ui/TfrmSCBom.h"
 
+#include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/report/ReportDataSource.h"
 #include "tests/foundation/ModalScript.h"
 #include "tests/reports/ReportsFixture.h"
 
@@ -96,6 +98,34 @@ TEST_F(BomWindow, TreeMarksACycleAndTheEditorRefusesOne)
     EXPECT_TRUE(editor.blnOK);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CGoodsNo FROM JBGoodsCombine WHERE GoodsNo = 'TGC'")).toString(),
               QStringLiteral("TGB"));
+    delete window;
+}
+
+// The print explodes the bills of materials the filter selects: every node
+// with its level, the quantity per parent and per unit of the top goods.
+TEST_F(BomWindow, PrintHoldsTheExplodedRows)
+{
+    ScriptedMessages messages;
+    auto *window = new TfrmSCBom(*findReportDefinition(QStringLiteral("TfrmSCBom")));
+    ASSERT_TRUE(window->init());
+    window->panelEdit(QStringLiteral("GoodsCode"))->setText(QStringLiteral("BCP"));
+    ASSERT_TRUE(window->CanPrint()) << messages.texts().join("|").toStdString();
+    const auto sources = window->reportSources();
+    ASSERT_EQ(sources.size(), 1);
+    const ReportDataSource *rows = sources.first().second;
+    QStringList printed;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const auto v = [&](const char *f) { return rows->value(r, QString::fromLatin1(f)); };
+        printed << v("TopGoodsCode").toString() + QLatin1Char('/') + v("Level").toString() + QLatin1Char('/') +
+                       v("GoodsCode").toString() + QLatin1Char('/') + Decimal::fromVariant(v("Quantity")).toString() +
+                       QLatin1Char('/') + Decimal::fromVariant(v("TotalQty")).toString();
+    }
+    EXPECT_EQ(printed, (QStringList{"BCP/0/BCP/0/1", "BCP/1/BCA/2/2", "BCP/2/BCC/3/6", "BCP/1/BCB/1/1"}));
+
+    // A filter that selects nothing prints nothing.
+    window->panelEdit(QStringLiteral("GoodsCode"))->setText(QStringLiteral("none"));
+    EXPECT_FALSE(window->CanPrint());
+    EXPECT_EQ(messages.lastText(), QStringLiteral("没有可打印的数据！"));
     delete window;
 }
 

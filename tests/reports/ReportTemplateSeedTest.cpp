@@ -3,6 +3,7 @@
 #include "foundation/reports/DefaultTemplates.h"
 #include "platform/report/ReportDefault.h"
 #include "platform/report/ReportXml.h"
+#include "reports/ui/TfrmSCBom.h"
 #include "tests/reports/ReportsFixture.h"
 
 #include <QFile>
@@ -15,8 +16,11 @@ namespace {
 
 // The default print template of a report window: the visible columns of its
 // statement as the account set describes them, the summed columns totalled.
+// The bill-of-materials window prints its exploded rows instead.
 ReportTemplate defaultTemplateOfReport(Connection &conn, const ReportDefinition &d)
 {
+    if (d.className == QLatin1String("TfrmSCBom"))
+        return makeListReportTemplate(d.caption, TfrmSCBom::printColumns(), masterSourceName());
     QList<ReportColumn> columns;
     QSqlQuery q = conn.exec(QStringLiteral("SELECT SqFieldName, SqCFieldName, FieldWidth, VisibleFlag FROM XTSqlField "
                                            "WHERE DataNo = :k ORDER BY SerialNo"),
