@@ -7,6 +7,7 @@
 #include "bills/ui/BillPickers.h"
 #include "bills/ui/DayEndWindows.h"
 #include "bills/ui/TillSaleWindows.h"
+#include "foundation/mainwindow/MainMenuTable.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/grid/DataGrid.h"
 
@@ -37,14 +38,9 @@ protected:
         registerDayEndWindows();
         for (const char *t : {"QTSaleOrderDetail", "QTSaleOrder", "QTOnOverOrder", "QTCashier", "QTShop"})
             conn().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-        m_previousPicker = setBillPickerStep([this](const QString &cls, const PickerCondition &, QWidget *) {
-            pickerCalls << cls;
-            return pickerAnswer;
-        });
     }
     void TearDown() override
     {
-        setBillPickerStep(m_previousPicker);
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmRoot *>(w))
@@ -75,9 +71,6 @@ protected:
         return out;
     }
 
-    QStringList pickerCalls;
-    QString pickerAnswer;
-    BillPickerStep m_previousPicker;
 };
 
 TEST_F(TillSaleWindow, TheViewerShowsTillBillsAndOffersNothingThatChangesThem)
@@ -117,13 +110,20 @@ TEST_F(TillSaleWindow, TheViewerShowsTillBillsAndOffersNothingThatChangesThem)
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM QTSaleOrder").toInt(), 2);
 
     // "查询单" through the till bills' picker; picking nothing keeps the bill.
-    pickerAnswer = QStringLiteral("B2");
-    w->bQueryExecute();
-    EXPECT_EQ(pickerCalls, QStringList{"TfrmSelectQTSaleORder"});
+    // the real picker: the period widened, B2 chosen with "选择"; then Esc picks nothing
+    QAction *query = w->action(QStringLiteral("bQuery"));
+    bool located = false;
+    ASSERT_TRUE(answerModal(query, formNameOfClass(QStringLiteral("TfrmSelectQTSaleORder")), [&located](QWidget *dialog) {
+        auto *picker = static_cast<TfrmRootSelectOrder *>(dialog);
+        dialog->findChild<QDateEdit *>(QStringLiteral("dbtBeginDate"))->setDate(QDate(2026, 11, 1));
+        clickButton(dialog, "btQuery");
+        located = picker->dtsMain()->locate(QStringLiteral("OrderNo"), QStringLiteral("B2"));
+        clickButton(dialog, "btSelect");
+    }));
+    EXPECT_TRUE(located) << "the picker lists the posted till bill";
     EXPECT_EQ(w->MTableIDValue(), QStringLiteral("B2"));
     EXPECT_TRUE(w->suiDBTotalFlag()->isChecked());
-    pickerAnswer.clear();
-    w->bQueryExecute();
+    ASSERT_TRUE(answerPicker(query, formNameOfClass(QStringLiteral("TfrmSelectQTSaleORder")), false));
     EXPECT_EQ(w->MTableIDValue(), QStringLiteral("B2"));
     w->bNextOrderExecute();
     EXPECT_EQ(w->MTableIDValue(), QStringLiteral("B2"));
