@@ -114,3 +114,37 @@ function(tolvex_add_test_folder folder)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
+
+# The English catalogue of a top folder: scripts/i18n/check.py checks
+# <top>/i18n/<top>_en.ts against the folder's sources (with
+# TOLVEX_I18N_STRICT a missing or unfinished translation fails the build,
+# otherwise it is a warning), then lrelease makes <top>_en.qm, compiled into
+# each of TARGETS under ":/i18n/". The English edition's translator loads
+# every catalogue it finds there (shared/QtTranslations.cpp).
+#
+#   tolvex_add_translations(bills TARGETS tolvex_bills)
+function(tolvex_add_translations top)
+  cmake_parse_arguments(ARG "" "" "TARGETS" ${ARGN})
+  set(_ts ${PROJECT_SOURCE_DIR}/${top}/i18n/${top}_en.ts)
+  if(NOT EXISTS ${_ts})
+    return()
+  endif()
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${top}/*.cpp ${PROJECT_SOURCE_DIR}/${top}/*.h)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/i18n)
+  set(_qm ${_dir}/${top}_en.qm)
+  set(_mode)
+  if(NOT TOLVEX_I18N_STRICT)
+    set(_mode --warn-only)
+  endif()
+  add_custom_command(
+    OUTPUT ${_qm}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/i18n/check.py ${_mode}
+            --root ${PROJECT_SOURCE_DIR} ${top}
+    COMMAND $<TARGET_FILE:Qt6::lrelease> -silent -nounfinished ${_ts} -qm ${_qm}
+    DEPENDS ${_ts} ${_srcs} ${TOLVEX_I18N_TOOLS}
+    COMMENT "Checking and compiling the English texts of ${top}"
+    VERBATIM)
+  foreach(_target IN LISTS ARG_TARGETS)
+    qt_add_resources(${_target} ${_target}_i18n PREFIX /i18n BASE ${_dir} FILES ${_qm})
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #include "shared/QtTranslations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -43,6 +44,73 @@ public:
 };
 
 } // namespace
+
+AppTranslator::AppTranslator(QObject *parent)
+    : QTranslator(parent)
+{
+}
+
+AppTranslator::~AppTranslator() = default;
+
+bool AppTranslator::addCatalogue(const QString &qmFile)
+{
+    auto catalogue = std::make_unique<QTranslator>();
+    if (!catalogue->load(qmFile))
+        return false;
+    m_catalogues.push_back(std::move(catalogue));
+    return true;
+}
+
+bool AppTranslator::setFallback(const QString &qmFile)
+{
+    auto fallback = std::make_unique<QTranslator>();
+    if (!fallback->load(qmFile))
+        return false;
+    m_fallback = std::move(fallback);
+    return true;
+}
+
+bool AppTranslator::loadCompiledCatalogues()
+{
+    const QDir folder(QStringLiteral(":/i18n"));
+    bool any = false;
+    for (const QString &name : folder.entryList({QStringLiteral("*_en.qm")}, QDir::Files, QDir::Name))
+        any = addCatalogue(folder.filePath(name)) || any;
+    any = setFallback(folder.filePath(QStringLiteral("fallback.qm"))) || any;
+    return any;
+}
+
+QString AppTranslator::translate(const char *context, const char *sourceText, const char *disambiguation, int n) const
+{
+    if (!sourceText)
+        return {};
+    for (const auto &catalogue : m_catalogues) {
+        const QString text = catalogue->translate(context, sourceText, disambiguation, n);
+        if (!text.isEmpty())
+            return text;
+    }
+    if (m_fallback)
+        return m_fallback->translate(kFallbackContext, sourceText, disambiguation, n);
+    return {};
+}
+
+bool AppTranslator::isEmpty() const
+{
+    return m_catalogues.empty() && !m_fallback;
+}
+
+QTranslator *installAppTranslations(Edition edition)
+{
+    if (edition != Edition::English || !QCoreApplication::instance())
+        return nullptr;
+    auto *translator = new AppTranslator(QCoreApplication::instance());
+    if (!translator->loadCompiledCatalogues()) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 QTranslator *installQtTranslations(Edition edition)
 {

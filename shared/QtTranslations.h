@@ -2,9 +2,48 @@
 
 #include "shared/Edition.h"
 
-class QTranslator;
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
 
 namespace tolvex {
+
+// The English edition's texts. The sources are Chinese; each library carries
+// its English catalogue as ":/i18n/<top>_en.qm", and ":/i18n/fallback.qm"
+// holds every translation under the one context kFallbackContext. A text is
+// answered by the catalogues under its own context first, then by its
+// source text alone (a wrapper of a file may pass a context of its own).
+class AppTranslator : public QTranslator
+{
+public:
+    static constexpr const char *kFallbackContext = "AnyContext";
+
+    explicit AppTranslator(QObject *parent = nullptr);
+    ~AppTranslator() override;
+
+    // A library's catalogue; false when the file cannot be read.
+    bool addCatalogue(const QString &qmFile);
+    // The context-free catalogue; false when the file cannot be read.
+    bool setFallback(const QString &qmFile);
+    // Every catalogue compiled into the program (":/i18n/"); false when
+    // there is none.
+    bool loadCompiledCatalogues();
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override;
+
+private:
+    std::vector<std::unique_ptr<QTranslator>> m_catalogues;
+    std::unique_ptr<QTranslator> m_fallback;
+};
+
+// The program's own texts in the edition's language: the English edition
+// installs one AppTranslator with the compiled catalogues; the Chinese
+// edition needs none (the sources are Chinese). Returns the installed
+// translator (owned by the application), or nullptr.
+QTranslator *installAppTranslations(Edition edition);
 
 // Qt's own texts (context menus, file and print dialogs, standard buttons) in
 // the edition's language: the Chinese edition loads Qt's Chinese catalogue

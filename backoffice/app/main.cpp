@@ -29,6 +29,8 @@ int main(int argc, char **argv)
 #ifdef TOLVEX_ENGLISH_EDITION
     tolvex::setCurrentEdition(tolvex::Edition::English);
 #endif
+    // The English edition's texts; the sources' texts are Chinese.
+    tolvex::installAppTranslations(tolvex::currentEdition());
     tolvex::logShownWindows();
     qCInfo(tolvex::lcWindows).noquote() << "edition" << tolvex::editionName(tolvex::currentEdition());
     tolvex::installQtTranslations(tolvex::currentEdition());

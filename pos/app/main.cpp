@@ -29,6 +29,8 @@ int main(int argc, char **argv)
 #ifdef TOLVEX_ENGLISH_EDITION
     setCurrentEdition(Edition::English);
 #endif
+    // The English edition's texts; the sources' texts are Chinese.
+    installAppTranslations(currentEdition());
     logShownWindows();
     qCInfo(lcWindows).noquote() << "edition" << editionName(currentEdition());
     QApplication::setApplicationDisplayName(QCoreApplication::translate("QTVelko", "Velko商务管理POS系统"));

@@ -16,6 +16,7 @@
 #include "pos/ui/TillQueryWindows.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/cards/CardWindows.h"
+#include "shared/Edition.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -335,7 +336,11 @@ bool showSoftKeys()
         return true;
     }
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SoftKeys"));
-    if (QProcess::startDetached(program, {}))
+    // The keyboard's own messages in the till's language.
+    QStringList arguments;
+    if (currentEdition() == Edition::English)
+        arguments << QStringLiteral("--english");
+    if (QProcess::startDetached(program, arguments))
         return true;
     QTShowErrorMsg(tr("无法启动屏幕键盘：") + program);
     return false;

@@ -1,10 +1,19 @@
 #include "shared/QtTranslations.h"
+#include "foundation/mainwindow/ui/TfrmAbout.h"
 
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,4 +35,167 @@ TEST(QtTranslations, ChineseEditionShowsQtsOwnTextsInChinese)
     QCoreApplication::removeTranslator(installed);
     delete installed;
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", cancel), QStringLiteral("Cancel"));
+}
+
+namespace {
+
+// Runs a program to its end: exit status and what it wrote.
+std::pair<int, QString> runToEnd(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, QStringLiteral("did not finish")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
+}
+
+QString writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(text.toUtf8());
+    return path;
+}
+
+// A translation file of one context from (source, translation) pairs; an
+// empty translation is left unfinished.
+QString tsText(const char *context, const std::vector<std::pair<QString, QString>> &messages)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                                  "<TS version=\"2.1\" language=\"en\" sourcelanguage=\"zh_CN\">\n<context>\n<name>")
+        + QString::fromUtf8(context) + QStringLiteral("</name>\n");
+    for (const auto &[source, translation] : messages) {
+        text += QStringLiteral("<message><source>") + source.toHtmlEscaped() + QStringLiteral("</source>");
+        text += translation.isEmpty() ? QStringLiteral("<translation type=\"unfinished\"></translation>")
+                                      : QStringLiteral("<translation>") + translation.toHtmlEscaped()
+                    + QStringLiteral("</translation>");
+        text += QStringLiteral("</message>\n");
+    }
+    return text + QStringLiteral("</context>\n</TS>\n");
+}
+
+// lrelease's catalogue of a translation file written into dir.
+QString compiledCatalogue(const QTemporaryDir &dir, const QString &name, const QString &ts)
+{
+    const QString tsFile = writeFile(dir.filePath(name + QStringLiteral(".ts")), ts);
+    const QString qmFile = dir.filePath(name + QStringLiteral(".qm"));
+    const auto [rc, output] = runToEnd(QStringLiteral(TOLVEX_LRELEASE), {tsFile, QStringLiteral("-qm"), qmFile});
+    EXPECT_EQ(rc, 0) << output.toStdString();
+    return qmFile;
+}
+
+} // namespace
+
+TEST(AppTranslations, AnswerByContextThenBySourceTextAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppTranslator translator;
+    EXPECT_TRUE(translator.isEmpty());
+    ASSERT_TRUE(translator.addCatalogue(compiledCatalogue(
+        dir, QStringLiteral("a"), tsText("Bills", {{QStringLiteral("保存"), QStringLiteral("Save the Bill")}}))));
+    ASSERT_TRUE(translator.addCatalogue(compiledCatalogue(
+        dir, QStringLiteral("b"), tsText("Goods", {{QStringLiteral("保存"), QStringLiteral("Save the Goods")}}))));
+    ASSERT_TRUE(translator.setFallback(compiledCatalogue(
+        dir, QStringLiteral("any"),
+        tsText(AppTranslator::kFallbackContext,
+               {{QStringLiteral("保存"), QStringLiteral("Save")}, {QStringLiteral("第%1行"), QStringLiteral("Line %1")}}))));
+    EXPECT_FALSE(translator.addCatalogue(dir.filePath(QStringLiteral("missing.qm"))));
+    EXPECT_FALSE(translator.isEmpty());
+
+    const struct
+    {
+        const char *context;
+        const char *source;
+        const char *expected; // empty: no translation, the source stays
+    } cases[] = {
+        {"Bills", "保存", "Save the Bill"},
+        {"Goods", "保存", "Save the Goods"},
+        {"SomeWrapper", "保存", "Save"},
+        {nullptr, "保存", "Save"},
+        {"Bills", "第%1行", "Line %1"},
+        {"Bills", "未翻译", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.context ? c.context : "(none)") + " " + c.source);
+        EXPECT_EQ(translator.translate(c.context, c.source), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(AppTranslations, ChineseEditionLeavesTextsAloneAndEnglishEditionShowsEnglishWindows)
+{
+    const char *about = "关于";
+    EXPECT_EQ(installAppTranslations(Edition::Chinese), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("tolvex::TfrmAbout", about), QString::fromUtf8(about));
+    {
+        TfrmAbout window(QStringLiteral("零售版"), QStringLiteral("1.0"));
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(about));
+    }
+
+    std::unique_ptr<QTranslator> english(installAppTranslations(Edition::English));
+    ASSERT_NE(english, nullptr) << "the libraries' catalogues are compiled into the program";
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    {
+        TfrmAbout window(QStringLiteral("Retail"), QStringLiteral("1.0"));
+        window.show();
+        EXPECT_FALSE(window.windowTitle().isEmpty());
+        EXPECT_FALSE(window.windowTitle().contains(han)) << window.windowTitle().toStdString();
+        EXPECT_FALSE(window.productText().contains(han)) << window.productText().toStdString();
+    }
+    // A text asked under another context than its own still finds its
+    // translation, by its source text alone.
+    const QString aboutElsewhere = QCoreApplication::translate("NoSuchContext", about);
+    EXPECT_FALSE(aboutElsewhere.contains(han)) << aboutElsewhere.toStdString();
+    english.reset();
+    EXPECT_EQ(QCoreApplication::translate("tolvex::TfrmAbout", about), QString::fromUtf8(about));
+}
+
+TEST(TranslationCheck, FailsOnMissingUnfinishedChineseOrPlaceholderMismatchedTexts)
+{
+    const QString save = QStringLiteral("保存");
+    const QString line = QStringLiteral("第%1行，共%2行");
+    const QString table = QStringLiteral("未审核");
+    // The fixture folder's sources: a tr() text, one with placeholders split
+    // over two literals, and a text of a table outside tr().
+    const QString source = QStringLiteral("#include <QObject>\n"
+                                          "// \"注释\" is no text\n"
+                                          "QString a() { return QObject::tr(\"保存\"); }\n"
+                                          "QString b() { return QObject::tr(\"第%1行，\" \"共%2行\"); }\n"
+                                          "static const char *const kinds[] = {\"\\u672a审核\"};\n");
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<QString, QString>> messages;
+        int rc;
+        QString listed; // a text the failure lists
+    } cases[] = {
+        {"all translated", {{save, QStringLiteral("Save")}, {line, QStringLiteral("Line %1 of %2")}, {table, QStringLiteral("Not Audited")}}, 0, {}},
+        {"text missing", {{save, QStringLiteral("Save")}, {line, QStringLiteral("Line %1 of %2")}}, 1, table},
+        {"unfinished", {{save, QString()}, {line, QStringLiteral("Line %1 of %2")}, {table, QStringLiteral("Not Audited")}}, 1, save},
+        {"Chinese in the translation", {{save, QStringLiteral("Save 保存")}, {line, QStringLiteral("Line %1 of %2")}, {table, QStringLiteral("Not Audited")}}, 1, save},
+        {"placeholder lost", {{save, QStringLiteral("Save")}, {line, QStringLiteral("Line %1")}, {table, QStringLiteral("Not Audited")}}, 1, line},
+        {"placeholder changed", {{save, QStringLiteral("Save")}, {line, QStringLiteral("Line %1 of %L2")}, {table, QStringLiteral("Not Audited")}}, 1, line},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("src/tests")));
+        writeFile(dir.filePath(QStringLiteral("src/Texts.cpp")), source);
+        // Test sources are not the folder's texts.
+        writeFile(dir.filePath(QStringLiteral("src/tests/T.cpp")), QStringLiteral("const char *t = \"测试\";\n"));
+        const QString ts = writeFile(dir.filePath(QStringLiteral("src_en.ts")), tsText("Texts", c.messages));
+        const auto [rc, output] = runToEnd(QStringLiteral(TOLVEX_PYTHON),
+                                           {QStringLiteral(TOLVEX_SOURCE_DIR "/scripts/i18n/check.py"),
+                                            QStringLiteral("--folder"), dir.filePath(QStringLiteral("src")),
+                                            QStringLiteral("--ts"), ts});
+        EXPECT_EQ(rc, c.rc) << output.toStdString();
+        if (!c.listed.isEmpty())
+            EXPECT_TRUE(output.contains(c.listed)) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("测试"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("注释"))) << output.toStdString();
+    }
 }

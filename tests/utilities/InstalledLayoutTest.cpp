@@ -181,11 +181,13 @@ TEST(InstalledLayout, EachStarterStartsBothEditionsOfItsProgramToTheirFirstWindo
         if (p.edition.isEmpty())
             continue;
         EXPECT_TRUE(p.log.contains(QStringLiteral("edition ") + p.edition + QLatin1Char('\n'))) << p.log.toStdString();
-        // Until the English texts are shipped only the Chinese edition's
-        // title is known to be in its language.
-        if (p.edition == QLatin1String("Chinese")) {
-            EXPECT_TRUE(first.contains(han)) << first.toStdString();
-        }
+        // The first window's title is in the edition's language.
+        const QString title = first.mid(p.firstWindow.size() + 1); // in quotes
+        EXPECT_GT(title.size(), 2) << first.toStdString();
+        if (p.edition == QLatin1String("Chinese"))
+            EXPECT_TRUE(title.contains(han)) << first.toStdString();
+        else
+            EXPECT_FALSE(title.contains(han)) << first.toStdString();
     }
     EXPECT_LT(clock.elapsed(), 60000);
 }

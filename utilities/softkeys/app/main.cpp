@@ -3,6 +3,7 @@
 // local socket "tolvex-softkeys").
 #include "utilities/softkeys/X11Injector.h"
 #include "utilities/softkeys/ui/SoftKeysWindow.h"
+#include "shared/QtTranslations.h"
 
 #include <QApplication>
 #include <QLocalServer>
@@ -17,6 +18,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("SoftKeys"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVEX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Started by the till's English edition, the keyboard speaks English.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--english"))) {
+        tolvex::setCurrentEdition(tolvex::Edition::English);
+        tolvex::installAppTranslations(tolvex::Edition::English);
+    }
     const QString socketName = QStringLiteral("tolvex-softkeys");
 
     {
