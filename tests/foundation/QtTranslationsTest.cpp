@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,9 +194,74 @@ TEST(TranslationCheck, FailsOnMissingUnfinishedChineseOrPlaceholderMismatchedTex
                                             QStringLiteral("--folder"), dir.filePath(QStringLiteral("src")),
                                             QStringLiteral("--ts"), ts});
         EXPECT_EQ(rc, c.rc) << output.toStdString();
-        if (!c.listed.isEmpty())
+        if (!c.listed.isEmpty()) {
             EXPECT_TRUE(output.contains(c.listed)) << output.toStdString();
+        }
         EXPECT_FALSE(output.contains(QStringLiteral("测试"))) << output.toStdString();
         EXPECT_FALSE(output.contains(QStringLiteral("注释"))) << output.toStdString();
     }
+}
+
+TEST(TranslationUpdate, GathersEveryChineseTextKeepsTranslationsAndImportsDictionaries)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("src")));
+    // One text lupdate finds, one of a table it cannot see, one only a
+    // wrapper with its own context shows.
+    writeFile(root.filePath(QStringLiteral("src/Texts.cpp")),
+              QStringLiteral("#include <QCoreApplication>\n"
+                             "static QString ownTr(const char *t) { return QCoreApplication::translate(\"Own\", t); }\n"
+                             "QString a() { return QCoreApplication::translate(\"Texts\", \"保存\"); }\n"
+                             "static const char *const kinds[] = {\"未审核\"};\n"
+                             "QString b() { return ownTr(\"第%1行\"); }\n"));
+    const QString dictionary = writeFile(root.filePath(QStringLiteral("d.tsv")),
+                                         QStringLiteral("保存\tSave\n未审核\tNot Audited\n第%1行\tLine %1\n"));
+    const QString python = QStringLiteral(TOLVEX_PYTHON);
+    const QString update = QStringLiteral(TOLVEX_SOURCE_DIR "/scripts/i18n/update.py");
+    const QString check = QStringLiteral(TOLVEX_SOURCE_DIR "/scripts/i18n/check.py");
+    const QStringList common{QStringLiteral("--root"), root.path(), QStringLiteral("--lupdate"),
+                             QStringLiteral(TOLVEX_LUPDATE)};
+    const QStringList checkArgs{check, QStringLiteral("--root"), root.path(), QStringLiteral("src")};
+
+    auto [rc, output] = runToEnd(python, QStringList{update} + common + QStringList{QStringLiteral("src")});
+    ASSERT_EQ(rc, 0) << output.toStdString();
+    std::tie(rc, output) = runToEnd(python, checkArgs);
+    EXPECT_EQ(rc, 1) << "nothing is translated yet: " << output.toStdString();
+
+    std::tie(rc, output) = runToEnd(python, QStringList{update} + common
+                                                + QStringList{QStringLiteral("src"), QStringLiteral("--dict"), dictionary});
+    ASSERT_EQ(rc, 0) << output.toStdString();
+    std::tie(rc, output) = runToEnd(python, checkArgs);
+    EXPECT_EQ(rc, 0) << output.toStdString();
+
+    // Again without the dictionary: nothing is lost or marked vanished.
+    std::tie(rc, output) = runToEnd(python, QStringList{update} + common + QStringList{QStringLiteral("src")});
+    ASSERT_EQ(rc, 0) << output.toStdString();
+    std::tie(rc, output) = runToEnd(python, checkArgs);
+    EXPECT_EQ(rc, 0) << output.toStdString();
+    QFile ts(root.filePath(QStringLiteral("src/i18n/src_en.ts")));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ts.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>Texts</name>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<translation>Not Audited</translation>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<translation>Line %1</translation>"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("vanished"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("obsolete"))) << text.toStdString();
+
+    // The folder's catalogue and the context-free one made of it answer
+    // the wrapper's text under the wrapper's own context too.
+    QTemporaryDir out;
+    AppTranslator translator;
+    ASSERT_TRUE(translator.addCatalogue(compiledCatalogue(out, QStringLiteral("src"), text)));
+    const QString fallbackTs = out.filePath(QStringLiteral("fallback.ts"));
+    std::tie(rc, output) = runToEnd(python, {QStringLiteral(TOLVEX_SOURCE_DIR "/scripts/i18n/fallback.py"), fallbackTs,
+                                             ts.fileName()});
+    ASSERT_EQ(rc, 0) << output.toStdString();
+    QFile fallback(fallbackTs);
+    ASSERT_TRUE(fallback.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(translator.setFallback(compiledCatalogue(out, QStringLiteral("any"), QString::fromUtf8(fallback.readAll()))));
+    EXPECT_EQ(translator.translate("Texts", "保存"), QStringLiteral("Save"));
+    EXPECT_EQ(translator.translate("Own", "第%1行"), QStringLiteral("Line %1"));
+    EXPECT_EQ(translator.translate("Own", "未审核"), QStringLiteral("Not Audited"));
 }
