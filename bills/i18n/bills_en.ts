@@ -2,6 +2,114 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>LineArithmetic</name>
+    <message>
+        <source>价格不能为负数</source>
+        <translation>The price cannot be negative</translation>
+    </message>
+    <message>
+        <source>价格大于最高进价,最高进价为：</source>
+        <translation>The price is higher than the maximum purchase price. The maximum purchase price is: </translation>
+    </message>
+    <message>
+        <source>数值超出范围</source>
+        <translation>Value out of range</translation>
+    </message>
+    <message>
+        <source>数量不可为0</source>
+        <translation>The quantity cannot be 0</translation>
+    </message>
+    <message>
+        <source>税率不能为负数</source>
+        <translation>The tax rate cannot be negative</translation>
+    </message>
+    <message>
+        <source>该单位的换算率为0，不能换算价格</source>
+        <translation>The conversion rate of this unit is 0; cannot convert the price</translation>
+    </message>
+    <message>
+        <source>该单位的换算率为0，不能换算数量</source>
+        <translation>The conversion rate of this unit is 0; cannot convert the quantity</translation>
+    </message>
+    <message>
+        <source>该商品为非折扣商品，不能打折扣！</source>
+        <translation>This goods is not discountable; no discount can be given!</translation>
+    </message>
+    <message>
+        <source>除数不能为0</source>
+        <translation>The divisor cannot be 0</translation>
+    </message>
+</context>
+<context>
+    <name>PostingRoutines</name>
+    <message>
+        <source> 的出库数量可能使库存变为负数！该商品当前库存为</source>
+        <translation> - the stock-out quantity may make the stock negative! The current stock of this goods is </translation>
+    </message>
+    <message>
+        <source> 的出库数量可能使库存变为负数！，该商品当前库存为</source>
+        <translation> - the stock-out quantity may make the stock negative!, the current stock of this goods is </translation>
+    </message>
+    <message>
+        <source>供应商不存在：%1</source>
+        <translation>Supplier does not exist: %1</translation>
+    </message>
+    <message>
+        <source>加减标志只能为 0 或 1，收到 %1</source>
+        <translation>The add/subtract flag must be 0 or 1, got %1</translation>
+    </message>
+    <message>
+        <source>单据主表没有数据</source>
+        <translation>The bill master has no data</translation>
+    </message>
+    <message>
+        <source>商品</source>
+        <translation>Goods</translation>
+    </message>
+    <message>
+        <source>商品【%1】的销售价低于成本价！<byte value="xd"/>
+本帐套不允许低于成本销售,若允许低于成本销售请在帐套选项设置.</source>
+        <translation>The selling price of goods [%1] is below the cost price!<byte value="xd"/>
+This account set does not allow sales below cost; to allow it, set it in the account set options.</translation>
+    </message>
+    <message>
+        <source>如果允许负库存，请在帐套参数中设置。</source>
+        <translation>To allow negative stock, set it in the account set options.</translation>
+    </message>
+    <message>
+        <source>客户不存在：%1</source>
+        <translation>Client does not exist: %1</translation>
+    </message>
+    <message>
+        <source>引用方式只能为 1 或 2，收到 %1</source>
+        <translation>The reference mode must be 1 or 2, got %1</translation>
+    </message>
+    <message>
+        <source>找不到被结算的单据%1</source>
+        <translation>Cannot find the bill to be settled %1</translation>
+    </message>
+    <message>
+        <source>结算单据类型只能为 1 或 2，收到 %1</source>
+        <translation>The settled bill type must be 1 or 2, got %1</translation>
+    </message>
+    <message>
+        <source>结算帐户不存在：%1</source>
+        <translation>Settlement account does not exist: %1</translation>
+    </message>
+    <message>
+        <source>结算明细的单据类型不正确（单据%1，类型%2）</source>
+        <translation>The bill type of the settlement details is incorrect (bill %1, type %2)</translation>
+    </message>
+    <message>
+        <source>费用单据表只能为 JHExpense 或 XSExpense，收到 %1</source>
+        <translation>The expense bill table must be JHExpense or XSExpense, got %1</translation>
+    </message>
+    <message>
+        <source>退货类别只能为 1 或 2，收到 %1</source>
+        <translation>The return type must be 1 or 2, got %1</translation>
+    </message>
+</context>
+<context>
     <name>SourceLiterals</name>
     <message>
         <source>TRIM(%1.ExpenseType) IN (&apos;1&apos;, &apos;对方垫付&apos;)</source>
@@ -136,14 +244,6 @@
         <translation>Total Amount</translation>
     </message>
     <message>
-        <source>打印失败：%1 %2</source>
-        <translation>Print failed: %1 %2</translation>
-    </message>
-    <message>
-        <source>打印成功：%1</source>
-        <translation>Printed successfully: %1</translation>
-    </message>
-    <message>
         <source>折扣</source>
         <translation>Discount</translation>
     </message>
@@ -172,36 +272,8 @@
         <translation>Quantity</translation>
     </message>
     <message>
-        <source>无效的地址或端口：%1:%2</source>
-        <translation>Invalid address or port: %1:%2</translation>
-    </message>
-    <message>
-        <source>无效的请求：%1</source>
-        <translation>Invalid request: %1</translation>
-    </message>
-    <message>
-        <source>无法建立文件夹 %1</source>
-        <translation>Cannot create folder %1</translation>
-    </message>
-    <message>
-        <source>未找到该表相关单类型名</source>
-        <translation>No bill type name found for this table</translation>
-    </message>
-    <message>
         <source>本次结算</source>
         <translation>This Settlement</translation>
-    </message>
-    <message>
-        <source>没有找到单据，未打印：%1</source>
-        <translation>Bill not found, not printed: %1</translation>
-    </message>
-    <message>
-        <source>没有找到查询语句 %1</source>
-        <translation>Query statement %1 not found</translation>
-    </message>
-    <message>
-        <source>没有汇总的零售数据！</source>
-        <translation>No retail data to summarize!</translation>
     </message>
     <message>
         <source>清货或或货款结清时请选择仓库！</source>
@@ -210,10 +282,6 @@
     <message>
         <source>清货或货款结清时请选择仓库！</source>
         <translation>Please select a warehouse for Clear Goods or Settle Goods and Payment!</translation>
-    </message>
-    <message>
-        <source>由(零售)单《日结》的方式生成</source>
-        <translation>Generated from (Retail) bills by &lt;Day End&gt; mode</translation>
     </message>
     <message>
         <source>盈亏数量</source>
@@ -232,10 +300,6 @@
         <translation>Tax Amount</translation>
     </message>
     <message>
-        <source>系统在检查库存时发生错误！某些商品可能产生负库存！</source>
-        <translation>An error occurred while checking the stock! Some goods may get negative stock!</translation>
-    </message>
-    <message>
         <source>结算帐户</source>
         <translation>Settlement Account</translation>
     </message>
@@ -250,10 +314,6 @@
     <message>
         <source>订货仓库</source>
         <translation>Order Warehouse</translation>
-    </message>
-    <message>
-        <source>请求超过%1字节，已关闭连接</source>
-        <translation>Request exceeds %1 bytes, connection closed</translation>
     </message>
     <message>
         <source>调入仓库</source>
@@ -296,10 +356,6 @@
         <translation>Purchase Expense</translation>
     </message>
     <message>
-        <source>连接空闲超过%1毫秒，已关闭：%2</source>
-        <translation>Connection idle for more than %1 ms, closed: %2</translation>
-    </message>
-    <message>
         <source>部    门</source>
         <translation>Department</translation>
     </message>
@@ -338,38 +394,6 @@
     <message>
         <source>销 售 费 用 单</source>
         <translation>Sales Expense</translation>
-    </message>
-    <message>
-        <source>零售客户无法建立：客户(编号 %1，代码 %2，名称 %3)占用了零售客户的编号&quot;%4&quot;或代码&quot;%5&quot;。</source>
-        <translation>The retail client cannot be created: client (No. %1, Code %2, Name %3) uses the retail client&apos;s number &quot;%4&quot; or code &quot;%5&quot;.</translation>
-    </message>
-    <message>
-        <source>零售帐户</source>
-        <translation>Retail Account</translation>
-    </message>
-    <message>
-        <source>零售帐户无法建立：帐户(编号 %1，代码 %2，名称 %3)占用了零售帐户的编号或代码&quot;%4&quot;。</source>
-        <translation>The retail account cannot be created: account (No. %1, Code %2, Name %3) uses the retail account&apos;s number or code &quot;%4&quot;.</translation>
-    </message>
-    <message>
-        <source>零售收银员</source>
-        <translation>Retail Cashier</translation>
-    </message>
-    <message>
-        <source>零售日结单</source>
-        <translation>Retail Day End Bill</translation>
-    </message>
-    <message>
-        <source>零售日结失败！失败原因:</source>
-        <translation>Retail Day End failed! Reason: </translation>
-    </message>
-    <message>
-        <source>零售日结完成！</source>
-        <translation>Retail Day End completed!</translation>
-    </message>
-    <message>
-        <source>零售顾客</source>
-        <translation>Retail Customer</translation>
     </message>
     <message>
         <source>预付</source>
@@ -413,83 +437,6 @@
     </message>
 </context>
 <context>
-    <name>tolvex</name>
-    <message>
-        <source>价格大于最高进价,最高进价为：</source>
-        <translation>The price is higher than the maximum purchase price. The maximum purchase price is: </translation>
-    </message>
-    <message>
-        <source>价格不能为负数</source>
-        <translation>The price cannot be negative</translation>
-    </message>
-    <message>
-        <source>数量不可为0</source>
-        <translation>The quantity cannot be 0</translation>
-    </message>
-    <message>
-        <source>该单位的换算率为0，不能换算数量</source>
-        <translation>The conversion rate of this unit is 0; cannot convert the quantity</translation>
-    </message>
-    <message>
-        <source>该单位的换算率为0，不能换算价格</source>
-        <translation>The conversion rate of this unit is 0; cannot convert the price</translation>
-    </message>
-    <message>
-        <source>该商品为非折扣商品，不能打折扣！</source>
-        <translation>This goods is not discountable; no discount can be given!</translation>
-    </message>
-    <message>
-        <source>税率不能为负数</source>
-        <translation>The tax rate cannot be negative</translation>
-    </message>
-    <message>
-        <source>商品</source>
-        <translation>Goods</translation>
-    </message>
-    <message>
-        <source> 的出库数量可能使库存变为负数！该商品当前库存为</source>
-        <translation> - the stock-out quantity may make the stock negative! The current stock of this goods is </translation>
-    </message>
-    <message>
-        <source>如果允许负库存，请在帐套参数中设置。</source>
-        <translation>To allow negative stock, set it in the account set options.</translation>
-    </message>
-    <message>
-        <source> 的出库数量可能使库存变为负数！，该商品当前库存为</source>
-        <translation> - the stock-out quantity may make the stock negative!, the current stock of this goods is </translation>
-    </message>
-    <message>
-        <source>引用方式只能为 1 或 2，收到 %1</source>
-        <translation>The reference mode must be 1 or 2, got %1</translation>
-    </message>
-    <message>
-        <source>供应商不存在：%1</source>
-        <translation>Supplier does not exist: %1</translation>
-    </message>
-    <message>
-        <source>客户不存在：%1</source>
-        <translation>Client does not exist: %1</translation>
-    </message>
-    <message>
-        <source>结算帐户不存在：%1</source>
-        <translation>Settlement account does not exist: %1</translation>
-    </message>
-    <message>
-        <source>费用单据表只能为 JHExpense 或 XSExpense，收到 %1</source>
-        <translation>The expense bill table must be JHExpense or XSExpense, got %1</translation>
-    </message>
-    <message>
-        <source>找不到被结算的单据%1</source>
-        <translation>Cannot find the bill to be settled %1</translation>
-    </message>
-    <message>
-        <source>商品【%1】的销售价低于成本价！<byte value="xd"/>
-本帐套不允许低于成本销售,若允许低于成本销售请在帐套选项设置.</source>
-        <translation>The selling price of goods [%1] is below the cost price!<byte value="xd"/>
-This account set does not allow sales below cost; to allow it, set it in the account set options.</translation>
-    </message>
-</context>
-<context>
     <name>tolvex::PdaPrint</name>
     <message>
         <source>销售出库单</source>
@@ -502,6 +449,42 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     <message>
         <source>盘点单</source>
         <translation>Stock Count Bill</translation>
+    </message>
+    <message>
+        <source>打印失败：%1 %2</source>
+        <translation>Print failed: %1 %2</translation>
+    </message>
+    <message>
+        <source>打印成功：%1</source>
+        <translation>Printed successfully: %1</translation>
+    </message>
+    <message>
+        <source>无效的地址或端口：%1:%2</source>
+        <translation>Invalid address or port: %1:%2</translation>
+    </message>
+    <message>
+        <source>无效的请求：%1</source>
+        <translation>Invalid request: %1</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>Cannot create folder %1</translation>
+    </message>
+    <message>
+        <source>没有找到单据，未打印：%1</source>
+        <translation>Bill not found, not printed: %1</translation>
+    </message>
+    <message>
+        <source>没有找到查询语句 %1</source>
+        <translation>Query statement %1 not found</translation>
+    </message>
+    <message>
+        <source>请求超过%1字节，已关闭连接</source>
+        <translation>Request exceeds %1 bytes, connection closed</translation>
+    </message>
+    <message>
+        <source>连接空闲超过%1毫秒，已关闭：%2</source>
+        <translation>Connection idle for more than %1 ms, closed: %2</translation>
     </message>
 </context>
 <context>
@@ -1397,96 +1380,12 @@ This account set does not allow sales below cost; to allow it, set it in the acc
 <context>
     <name>tolvex::bills</name>
     <message>
-        <source>新增[</source>
-        <translation>Add[</translation>
-    </message>
-    <message>
-        <source>修改[</source>
-        <translation>Modify[</translation>
-    </message>
-    <message>
-        <source>删除[</source>
-        <translation>Delete[</translation>
-    </message>
-    <message>
-        <source>审核[</source>
-        <translation>Audit[</translation>
-    </message>
-    <message>
-        <source>冲红[</source>
-        <translation>Red Reversal[</translation>
-    </message>
-    <message>
-        <source>反审核[</source>
-        <translation>Un-audit[</translation>
-    </message>
-    <message>
-        <source>单据保存失败！失败原因：单号不允许重复，而您输入的单号已经存在。</source>
-        <translation>Saving bill has failed!Reason: the same bill number exists.</translation>
-    </message>
-    <message>
-        <source>单据保存失败！失败原因：</source>
-        <translation>Saving bill has failed!Reason: </translation>
-    </message>
-    <message>
-        <source>冲红单据[</source>
-        <translation>Red Reversal of Bill[</translation>
-    </message>
-    <message>
-        <source>(默认)</source>
-        <translation>(Default)</translation>
-    </message>
-    <message>
-        <source>不是有效的表格文件：%1</source>
-        <translation>Not a valid spreadsheet file: %1</translation>
-    </message>
-    <message>
-        <source>表格文件中没有工作表：%1</source>
-        <translation>The spreadsheet file has no worksheet: %1</translation>
-    </message>
-    <message>
-        <source>表中没有“%1”列！</source>
-        <translation>The sheet has no &quot;%1&quot; column!</translation>
-    </message>
-    <message>
-        <source>第%1行“%2”列的值“%3”不是有效的数字！</source>
-        <translation>The value &quot;%3&quot; in column &quot;%2&quot; of row %1 is not a valid number!</translation>
-    </message>
-    <message>
-        <source>》生成</source>
-        <translation>&apos;</translation>
-    </message>
-    <message>
-        <source>该销售订单商品未出库！</source>
-        <translation>The goods of this sales order have not been delivered!</translation>
-    </message>
-    <message>
-        <source>该进货订单商品未入库！</source>
-        <translation>The goods of this purchase order have not been received!</translation>
-    </message>
-    <message>
-        <source>由</source>
-        <translation>Generated from </translation>
-    </message>
-    <message>
         <source>《</source>
         <translation>&lt;</translation>
     </message>
     <message>
         <source>》</source>
         <translation>&gt;</translation>
-    </message>
-    <message>
-        <source>生成</source>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>的&lt;清货&gt;方式</source>
-        <translation> by &lt;Clear Goods&gt; mode</translation>
-    </message>
-    <message>
-        <source>的&lt;货款结清&gt;方式</source>
-        <translation> by &lt;Settle Goods and Payment&gt; mode</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1521,49 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     <message>
         <source>该单由其他单据审核生成，只能通过原单据反审核。</source>
         <translation>This bill was generated by auditing another bill; it can only be un-audited through the original bill.</translation>
+    </message>
+    <message>
+        <source>修改[</source>
+        <translation>Modify[</translation>
+    </message>
+    <message>
+        <source>冲红[</source>
+        <translation>Red Reversal[</translation>
+    </message>
+    <message>
+        <source>冲红单据[</source>
+        <translation>Red Reversal of Bill[</translation>
+    </message>
+    <message>
+        <source>删除[</source>
+        <translation>Delete[</translation>
+    </message>
+    <message>
+        <source>单据保存失败！失败原因：</source>
+        <translation>Saving bill has failed!Reason: </translation>
+    </message>
+    <message>
+        <source>单据保存失败！失败原因：单号不允许重复，而您输入的单号已经存在。</source>
+        <translation>Saving bill has failed!Reason: the same bill number exists.</translation>
+    </message>
+    <message>
+        <source>反审核[</source>
+        <translation>Un-audit[</translation>
+    </message>
+    <message>
+        <source>审核[</source>
+        <translation>Audit[</translation>
+    </message>
+    <message>
+        <source>新增[</source>
+        <translation>Add[</translation>
+    </message>
+</context>
+<context>
+    <name>tolvex::bills::BillReports</name>
+    <message>
+        <source>(默认)</source>
+        <translation>(Default)</translation>
     </message>
 </context>
 <context>
@@ -1890,6 +1832,25 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     </message>
 </context>
 <context>
+    <name>tolvex::bills::LineImport</name>
+    <message>
+        <source>不是有效的表格文件：%1</source>
+        <translation>Not a valid spreadsheet file: %1</translation>
+    </message>
+    <message>
+        <source>第%1行“%2”列的值“%3”不是有效的数字！</source>
+        <translation>The value &quot;%3&quot; in column &quot;%2&quot; of row %1 is not a valid number!</translation>
+    </message>
+    <message>
+        <source>表中没有“%1”列！</source>
+        <translation>The sheet has no &quot;%1&quot; column!</translation>
+    </message>
+    <message>
+        <source>表格文件中没有工作表：%1</source>
+        <translation>The spreadsheet file has no worksheet: %1</translation>
+    </message>
+</context>
+<context>
     <name>tolvex::bills::PaymentRules</name>
     <message>
         <source>开单日期不能为空！</source>
@@ -1998,6 +1959,54 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <source>系统在检查商品资料时发生错误！某些商品可能后台已删除！</source>
         <translation>An error occurred while checking the goods! Some goods may have been deleted in the back office!</translation>
     </message>
+    <message>
+        <source>未找到该表相关单类型名</source>
+        <translation>No bill type name found for this table</translation>
+    </message>
+    <message>
+        <source>没有汇总的零售数据！</source>
+        <translation>No retail data to summarize!</translation>
+    </message>
+    <message>
+        <source>由(零售)单《日结》的方式生成</source>
+        <translation>Generated from (Retail) bills by &lt;Day End&gt; mode</translation>
+    </message>
+    <message>
+        <source>系统在检查库存时发生错误！某些商品可能产生负库存！</source>
+        <translation>An error occurred while checking the stock! Some goods may get negative stock!</translation>
+    </message>
+    <message>
+        <source>零售客户无法建立：客户(编号 %1，代码 %2，名称 %3)占用了零售客户的编号&quot;%4&quot;或代码&quot;%5&quot;。</source>
+        <translation>The retail client cannot be created: client (No. %1, Code %2, Name %3) uses the retail client&apos;s number &quot;%4&quot; or code &quot;%5&quot;.</translation>
+    </message>
+    <message>
+        <source>零售帐户</source>
+        <translation>Retail Account</translation>
+    </message>
+    <message>
+        <source>零售帐户无法建立：帐户(编号 %1，代码 %2，名称 %3)占用了零售帐户的编号或代码&quot;%4&quot;。</source>
+        <translation>The retail account cannot be created: account (No. %1, Code %2, Name %3) uses the retail account&apos;s number or code &quot;%4&quot;.</translation>
+    </message>
+    <message>
+        <source>零售收银员</source>
+        <translation>Retail Cashier</translation>
+    </message>
+    <message>
+        <source>零售日结单</source>
+        <translation>Retail Day End Bill</translation>
+    </message>
+    <message>
+        <source>零售日结失败！失败原因:</source>
+        <translation>Retail Day End failed! Reason: </translation>
+    </message>
+    <message>
+        <source>零售日结完成！</source>
+        <translation>Retail Day End completed!</translation>
+    </message>
+    <message>
+        <source>零售顾客</source>
+        <translation>Retail Customer</translation>
+    </message>
 </context>
 <context>
     <name>tolvex::bills::TradeCopy</name>
@@ -2016,6 +2025,18 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     <message>
         <source>由进货订单《</source>
         <translation>Generated from Purchase Order &apos;</translation>
+    </message>
+    <message>
+        <source>》生成</source>
+        <translation>&apos;</translation>
+    </message>
+    <message>
+        <source>该进货订单商品未入库！</source>
+        <translation>The goods of this purchase order have not been received!</translation>
+    </message>
+    <message>
+        <source>该销售订单商品未出库！</source>
+        <translation>The goods of this sales order have not been delivered!</translation>
     </message>
 </context>
 <context>
@@ -2147,43 +2168,21 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <source>商品&quot;%1&quot;已退货，不能冲红！</source>
         <translation>Goods &quot;%1&quot; has been returned; cannot red-reverse!</translation>
     </message>
-</context>
-<context>
-    <name>tolvex::linecalc_detail</name>
     <message>
-        <source>除数不能为0</source>
-        <translation>The divisor cannot be 0</translation>
+        <source>生成</source>
+        <translation>.</translation>
     </message>
     <message>
-        <source>数值超出范围</source>
-        <translation>Value out of range</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex::posting_detail</name>
-    <message>
-        <source>单据主表没有数据</source>
-        <translation>The bill master has no data</translation>
+        <source>由</source>
+        <translation>Generated from </translation>
     </message>
     <message>
-        <source>加减标志只能为 0 或 1，收到 %1</source>
-        <translation>The add/subtract flag must be 0 or 1, got %1</translation>
+        <source>的&lt;清货&gt;方式</source>
+        <translation> by &lt;Clear Goods&gt; mode</translation>
     </message>
     <message>
-        <source>找不到被结算的单据%1</source>
-        <translation>Cannot find the bill to be settled %1</translation>
-    </message>
-    <message>
-        <source>结算单据类型只能为 1 或 2，收到 %1</source>
-        <translation>The settled bill type must be 1 or 2, got %1</translation>
-    </message>
-    <message>
-        <source>结算明细的单据类型不正确（单据%1，类型%2）</source>
-        <translation>The bill type of the settlement details is incorrect (bill %1, type %2)</translation>
-    </message>
-    <message>
-        <source>退货类别只能为 1 或 2，收到 %1</source>
-        <translation>The return type must be 1 or 2, got %1</translation>
+        <source>的&lt;货款结清&gt;方式</source>
+        <translation> by &lt;Settle Goods and Payment&gt; mode</translation>
     </message>
 </context>
 </TS>

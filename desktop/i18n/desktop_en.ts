@@ -103,6 +103,14 @@
         <source>辅助功能-图形导航</source>
         <translation>Auxiliary Tools-Graphic Navigation</translation>
     </message>
+    <message>
+        <source>系统和报表</source>
+        <translation>System &amp; Reports</translation>
+    </message>
+    <message>
+        <source>进销存</source>
+        <translation>Purchase, Sales &amp; Stock</translation>
+    </message>
 </context>
 <context>
     <name>SourceLiterals</name>
@@ -213,38 +221,6 @@
     <message>
         <source>SELECT OrderNo, OrderDate, CASE WHEN COALESCE(InOutTypeNo, 1) = 2 THEN &apos;销售退货入库单&apos; ELSE &apos;销售发货出库单&apos; END AS OrderType, CheckFlag, Operator FROM CKXSCheck</source>
         <translation>SELECT OrderNo, OrderDate, CASE WHEN COALESCE(InOutTypeNo, 1) = 2 THEN &apos;Sales Return Receipt&apos; ELSE &apos;Sales Delivery&apos; END AS OrderType, CheckFlag, Operator FROM CKXSCheck</translation>
-    </message>
-    <message>
-        <source>yy年MM月dd日</source>
-        <translation>MM/dd/yy</translation>
-    </message>
-    <message>
-        <source>一共有零售店：</source>
-        <translation>Total retail shops: </translation>
-    </message>
-    <message>
-        <source>件</source>
-        <translation> pcs</translation>
-    </message>
-    <message>
-        <source>家</source>
-        <translation> shop(s)</translation>
-    </message>
-    <message>
-        <source>张</source>
-        <translation> bill(s)</translation>
-    </message>
-    <message>
-        <source>生日:</source>
-        <translation>Birthday:</translation>
-    </message>
-    <message>
-        <source>系统和报表</source>
-        <translation>System &amp; Reports</translation>
-    </message>
-    <message>
-        <source>进销存</source>
-        <translation>Purchase, Sales &amp; Stock</translation>
     </message>
 </context>
 <context>
@@ -367,6 +343,30 @@
     <message>
         <source>销售银行卡收款金额为：</source>
         <translation>Sales bank card receipts: </translation>
+    </message>
+    <message>
+        <source>yy年MM月dd日</source>
+        <translation>MM/dd/yy</translation>
+    </message>
+    <message>
+        <source>一共有零售店：</source>
+        <translation>Total retail shops: </translation>
+    </message>
+    <message>
+        <source>件</source>
+        <translation> pcs</translation>
+    </message>
+    <message>
+        <source>家</source>
+        <translation> shop(s)</translation>
+    </message>
+    <message>
+        <source>张</source>
+        <translation> bill(s)</translation>
+    </message>
+    <message>
+        <source>生日:</source>
+        <translation>Birthday:</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AccountCatalogue</name>
+    <message>
+        <source>发现服务器有一个帐套被设置为POS帐套，一台服务器只允许一个帐套为POS帐套！</source>
+        <translation>An account set on the server is already set as the POS account set; a server allows only one POS account set!</translation>
+    </message>
+    <message>
+        <source>已存在相同的帐套名</source>
+        <translation>The same account set name already exists</translation>
+    </message>
+    <message>
+        <source>已存在相同的数据名</source>
+        <translation>The same database name already exists</translation>
+    </message>
+    <message>
+        <source>帐套名能为空</source>
+        <translation>The account set name cannot be empty</translation>
+    </message>
+    <message>
+        <source>数据名能为空</source>
+        <translation>The database name cannot be empty</translation>
+    </message>
+    <message>
+        <source>数据库名前四位不能为Demo</source>
+        <translation>The first four letters of the database name cannot be Demo</translation>
+    </message>
+    <message>
+        <source>数据库名只能由字母、数字和下划线组成，并以字母开头！</source>
+        <translation>The database name may contain only letters, digits and underscores, and must begin with a letter!</translation>
+    </message>
+    <message>
+        <source>数据库名的第一个字符不能为数字!  </source>
+        <translation>The first character of the database name cannot be a digit!  </translation>
+    </message>
+</context>
+<context>
+    <name>AccountSetService</name>
+    <message>
+        <source>(默认帐套)</source>
+        <translation>(Default Account Set)</translation>
+    </message>
+    <message>
+        <source>不能删除帐套目录数据库%1</source>
+        <translation>Cannot delete the account set catalogue database %1</translation>
+    </message>
+    <message>
+        <source>创建默认帐套！原因：</source>
+        <translation>Creating the default account set failed! Reason: </translation>
+    </message>
+    <message>
+        <source>帐套名称和数据库名称不能为空</source>
+        <translation>The account set name and database name cannot be empty</translation>
+    </message>
+    <message>
+        <source>数据库%1已经存在</source>
+        <translation>Database %1 already exists</translation>
+    </message>
+    <message>
+        <source>数据库名称不合法：%1</source>
+        <translation>Invalid database name: %1</translation>
+    </message>
+    <message>
+        <source>正在创建默认帐套，请销候......</source>
+        <translation>Creating the default account set, please wait......</translation>
+    </message>
+</context>
+<context>
+    <name>BaseRecord</name>
+    <message>
+        <source>数据集未打开</source>
+        <translation>Data set is not open</translation>
+    </message>
+    <message>
+        <source>无法取得新的编号</source>
+        <translation>Cannot get a new code</translation>
+    </message>
+</context>
+<context>
     <name>ConfigServer</name>
     <message>
         <source>无法读取配置文件%1中的服务器设置，程序不能启动。
@@ -17,6 +94,1292 @@ Please correct or delete the file, then start again.</translation>
     <message>
         <source>提示</source>
         <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseUpgrade</name>
+    <message>
+        <source>PostgreSQL 服务器</source>
+        <translation>PostgreSQL Server</translation>
+    </message>
+    <message>
+        <source>与新建数据库连接失败，请检查系统连接设置！</source>
+        <translation>Failed to connect to the new database, please check the connection settings!</translation>
+    </message>
+    <message>
+        <source>删除新建升级帐套时失败！可能有人正在使用该帐套！</source>
+        <translation>Failed to delete the new upgrade account set! Someone may be using it!</translation>
+    </message>
+    <message>
+        <source>升级失败！失败原因：</source>
+        <translation>Upgrade failed! Reason: </translation>
+    </message>
+    <message>
+        <source>升级存储过程和视图时发生错误！</source>
+        <translation>An error occurred while upgrading the stored procedures and views!</translation>
+    </message>
+    <message>
+        <source>升级文件中的SQL脚本是为%1编写的，本帐套在%2上，不能使用该升级文件</source>
+        <translation>The SQL scripts in the upgrade file were written for %1, this account set is on %2; the upgrade file cannot be used</translation>
+    </message>
+    <message>
+        <source>升级检查失败！原因：</source>
+        <translation>Upgrade check failed! Reason: </translation>
+    </message>
+    <message>
+        <source>升级表结构时发生错误！</source>
+        <translation>An error occurred while upgrading the table structure!</translation>
+    </message>
+    <message>
+        <source>对不起，只有系统管理员才可以升级！</source>
+        <translation>Sorry, only the administrator can upgrade!</translation>
+    </message>
+    <message>
+        <source>帐套中没有版本记录（XTUpgrade），无法判断帐套的版本</source>
+        <translation>The account set has no version record (XTUpgrade), its version cannot be determined</translation>
+    </message>
+    <message>
+        <source>帐套目录中没有数据库%1的帐套</source>
+        <translation>The account set catalogue has no account set for database %1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>无法写入文件%1：%2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>未创建升级帐套！</source>
+        <translation>The upgrade account set was not created!</translation>
+    </message>
+    <message>
+        <source>本机数据库</source>
+        <translation>Local Database</translation>
+    </message>
+    <message>
+        <source>正在升级数据库......</source>
+        <translation>Upgrading the database......</translation>
+    </message>
+    <message>
+        <source>正在升级数据库的系统数据......</source>
+        <translation>Upgrading the system data of the database......</translation>
+    </message>
+    <message>
+        <source>正在升级数据库的表结构、存储过程和视图.......</source>
+        <translation>Upgrading the tables, stored procedures and views of the database.......</translation>
+    </message>
+    <message>
+        <source>正在将数据从旧帐套中导入新帐套，这可能要花几分钟时间......</source>
+        <translation>Importing data from the old account set into the new one, this may take a few minutes......</translation>
+    </message>
+    <message>
+        <source>系统为了数据的安全性，要求重建一帐套，并把现帐套数据复制到新帐套中.<byte value="xd"/>
+ 升级后请使用新帐套！</source>
+        <translation>For data safety, the system creates a new account set and copies the current account set&apos;s data into it.<byte value="xd"/>
+ After the upgrade please use the new account set!</translation>
+    </message>
+    <message>
+        <source>系统检测到新版本，将升级到新版本。<byte value="xd"/>
+ 强烈建议您升级前先备份该帐套数据！<byte value="xd"/>
+是否需要升级？</source>
+        <translation>A new version was found; the system will be upgraded to it.<byte value="xd"/>
+ It is strongly recommended to back up this account set before upgrading!<byte value="xd"/>
+Upgrade now?</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>FilterCondition</name>
+    <message>
+        <source>仓库盘点单</source>
+        <translation>Stock Count Bill</translation>
+    </message>
+    <message>
+        <source>仓库调拨单</source>
+        <translation>Transfer Bill</translation>
+    </message>
+    <message>
+        <source>付款单</source>
+        <translation>Payment Bill</translation>
+    </message>
+    <message>
+        <source>其他出入库</source>
+        <translation>Other In/Out</translation>
+    </message>
+    <message>
+        <source>其他收入单</source>
+        <translation>Other Income Bill</translation>
+    </message>
+    <message>
+        <source>属于</source>
+        <translation>Within</translation>
+    </message>
+    <message>
+        <source>并且</source>
+        <translation>And</translation>
+    </message>
+    <message>
+        <source>收款单</source>
+        <translation>Receipt Bill</translation>
+    </message>
+    <message>
+        <source>时间段：</source>
+        <translation>Period: </translation>
+    </message>
+    <message>
+        <source>查询条件 [%1] 为必须添加的条件！%2请将它添加到查询条件中。</source>
+        <translation>The query condition [%1] is required!%2Please add it to the query conditions.</translation>
+    </message>
+    <message>
+        <source>现款销售单</source>
+        <translation>Cash Sales Bill</translation>
+    </message>
+    <message>
+        <source>等于</source>
+        <translation>Equals</translation>
+    </message>
+    <message>
+        <source>组装/拆卸单</source>
+        <translation>Assembly/Disassembly Bill</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>费用单</source>
+        <translation>Expense Bill</translation>
+    </message>
+    <message>
+        <source>进货单</source>
+        <translation>Purchase Bill</translation>
+    </message>
+    <message>
+        <source>进货订单</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>进货退回单</source>
+        <translation>Purchase Return Order</translation>
+    </message>
+    <message>
+        <source>进货退货单</source>
+        <translation>Purchase Return Order</translation>
+    </message>
+    <message>
+        <source>银行存取款</source>
+        <translation>Bank Deposit/Withdrawal</translation>
+    </message>
+    <message>
+        <source>销售单</source>
+        <translation>Sales Bill</translation>
+    </message>
+    <message>
+        <source>销售订单</source>
+        <translation>Sales Order</translation>
+    </message>
+    <message>
+        <source>销售退回单</source>
+        <translation>Sales Return Order</translation>
+    </message>
+    <message>
+        <source>销售退货单</source>
+        <translation>Sales Return Bill</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>Layby单汇总表</source>
+        <translation>Layby Summary</translation>
+    </message>
+    <message>
+        <source>MRP运算</source>
+        <translation>MRP Run</translation>
+    </message>
+    <message>
+        <source>MRP运算与分析</source>
+        <translation>MRP Run and Analysis</translation>
+    </message>
+    <message>
+        <source>OA信息发送</source>
+        <translation>Send OA Message</translation>
+    </message>
+    <message>
+        <source>OA信息查询</source>
+        <translation>OA Message Query</translation>
+    </message>
+    <message>
+        <source>OA管理</source>
+        <translation>OA Management</translation>
+    </message>
+    <message>
+        <source>PDA掌上电脑点货</source>
+        <translation>PDA Stock Check</translation>
+    </message>
+    <message>
+        <source>SQL语句编辑器</source>
+        <translation>SQL Statement Editor</translation>
+    </message>
+    <message>
+        <source>业务员采购明细表</source>
+        <translation>Salesman Purchase Detail</translation>
+    </message>
+    <message>
+        <source>业务员采购汇总表</source>
+        <translation>Salesman Purchase Summary</translation>
+    </message>
+    <message>
+        <source>业务员销售明细表</source>
+        <translation>Salesman Sales Detail</translation>
+    </message>
+    <message>
+        <source>业务员销售汇总表</source>
+        <translation>Salesman Sales Summary</translation>
+    </message>
+    <message>
+        <source>个人备忘录</source>
+        <translation>Personal Memo Book</translation>
+    </message>
+    <message>
+        <source>主生产计划</source>
+        <translation>Master Production Plan</translation>
+    </message>
+    <message>
+        <source>主生产计划单汇总表</source>
+        <translation>Master Production Plan Summary</translation>
+    </message>
+    <message>
+        <source>主生产计划商品汇总表</source>
+        <translation>Master Production Plan Goods Summary</translation>
+    </message>
+    <message>
+        <source>产品结构逆向展开</source>
+        <translation>Reverse BOM Explosion</translation>
+    </message>
+    <message>
+        <source>仓库出入库汇总表</source>
+        <translation>Warehouse In/Out Summary</translation>
+    </message>
+    <message>
+        <source>仓库出入库汇明细表</source>
+        <translation>Warehouse In/Out Detail</translation>
+    </message>
+    <message>
+        <source>仓库报表统计</source>
+        <translation>Warehouse Reports</translation>
+    </message>
+    <message>
+        <source>仓库管理(&amp;E)</source>
+        <translation>Warehouse Management(&amp;E)</translation>
+    </message>
+    <message>
+        <source>仓库调拨单</source>
+        <translation>Transfer Bill</translation>
+    </message>
+    <message>
+        <source>仓库调拨单明细表</source>
+        <translation>Transfer Bill Detail</translation>
+    </message>
+    <message>
+        <source>仓库调拨单汇总表</source>
+        <translation>Transfer Bill Summary</translation>
+    </message>
+    <message>
+        <source>仓库资料</source>
+        <translation>Warehouses</translation>
+    </message>
+    <message>
+        <source>仓库采购汇总表</source>
+        <translation>Warehouse Purchase Summary</translation>
+    </message>
+    <message>
+        <source>仓库销售汇总表</source>
+        <translation>Warehouse Sales Summary</translation>
+    </message>
+    <message>
+        <source>价格跟踪分析</source>
+        <translation>Price Tracking Analysis</translation>
+    </message>
+    <message>
+        <source>企业资料</source>
+        <translation>Enterprise Data</translation>
+    </message>
+    <message>
+        <source>会员卡/储值卡资料</source>
+        <translation>Member Cards/Saving Cards</translation>
+    </message>
+    <message>
+        <source>会员卡/储值卡销售明细表</source>
+        <translation>Member Card/Saving Card Sales Detail</translation>
+    </message>
+    <message>
+        <source>会员卡/储值卡销售汇总表</source>
+        <translation>Member Card/Saving Card Sales Summary</translation>
+    </message>
+    <message>
+        <source>会计科目</source>
+        <translation>Ledger Accounts</translation>
+    </message>
+    <message>
+        <source>供应商欠款统计</source>
+        <translation>Supplier Arrears Statistics</translation>
+    </message>
+    <message>
+        <source>供应商类别</source>
+        <translation>Supplier Type</translation>
+    </message>
+    <message>
+        <source>供应商资料</source>
+        <translation>Supplier Data</translation>
+    </message>
+    <message>
+        <source>供应商采购明细表</source>
+        <translation>Supplier Purchase Detail</translation>
+    </message>
+    <message>
+        <source>供应商采购汇总表</source>
+        <translation>Supplier Purchase Summary</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>储值卡冲值录入</source>
+        <translation>Saving Card Top-up</translation>
+    </message>
+    <message>
+        <source>全部最小化(&amp;M)</source>
+        <translation>&amp;Minimize All</translation>
+    </message>
+    <message>
+        <source>公告栏</source>
+        <translation>Notice Board</translation>
+    </message>
+    <message>
+        <source>共享客户资料</source>
+        <translation>Share Client Data</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>关闭窗口(&amp;l)</source>
+        <translation>C&amp;lose Window</translation>
+    </message>
+    <message>
+        <source>其他收入单</source>
+        <translation>Other Income Bill</translation>
+    </message>
+    <message>
+        <source>其他收入单明细表</source>
+        <translation>Other Income Detail</translation>
+    </message>
+    <message>
+        <source>其他收入单汇总表</source>
+        <translation>Other Income Summary</translation>
+    </message>
+    <message>
+        <source>其他收入明细表</source>
+        <translation>Other Income Detail</translation>
+    </message>
+    <message>
+        <source>其他收入汇总表</source>
+        <translation>Other Income Summary</translation>
+    </message>
+    <message>
+        <source>其他收发货单</source>
+        <translation>Other In/Out Bill</translation>
+    </message>
+    <message>
+        <source>其他收发货单汇总表</source>
+        <translation>Other In/Out Bill Summary</translation>
+    </message>
+    <message>
+        <source>其他收发货明细表</source>
+        <translation>Other In/Out Detail</translation>
+    </message>
+    <message>
+        <source>其他收发货类型</source>
+        <translation>Other In/Out Types</translation>
+    </message>
+    <message>
+        <source>其他费用单</source>
+        <translation>Other Expense Bill</translation>
+    </message>
+    <message>
+        <source>其他费用单明细表</source>
+        <translation>Other Expense Detail</translation>
+    </message>
+    <message>
+        <source>其他费用单汇总表</source>
+        <translation>Other Expense Summary</translation>
+    </message>
+    <message>
+        <source>其他资料</source>
+        <translation>Other Data</translation>
+    </message>
+    <message>
+        <source>切换帐套</source>
+        <translation>Switch Account Set</translation>
+    </message>
+    <message>
+        <source>切换操作员</source>
+        <translation>Switch Operator</translation>
+    </message>
+    <message>
+        <source>制作升级程序</source>
+        <translation>Build Upgrade Program</translation>
+    </message>
+    <message>
+        <source>前台POS销售统计</source>
+        <translation>Till POS Sales Statistics</translation>
+    </message>
+    <message>
+        <source>前台商品类别销售汇总表</source>
+        <translation>Till Goods Type Sales Summary</translation>
+    </message>
+    <message>
+        <source>前台商品销售明细表</source>
+        <translation>Till Goods Sales Detail</translation>
+    </message>
+    <message>
+        <source>前台商品销售汇总表</source>
+        <translation>Till Goods Sales Summary</translation>
+    </message>
+    <message>
+        <source>前台收银员取款汇总表</source>
+        <translation>Cashier Withdrawal Summary</translation>
+    </message>
+    <message>
+        <source>前台收银员收银明细表</source>
+        <translation>Cashier Takings Detail</translation>
+    </message>
+    <message>
+        <source>前台收银员收银汇总表</source>
+        <translation>Cashier Takings Summary</translation>
+    </message>
+    <message>
+        <source>前台管理(&amp;B)</source>
+        <translation>Till Management(&amp;B)</translation>
+    </message>
+    <message>
+        <source>前台零售单</source>
+        <translation>Till Sale Bill</translation>
+    </message>
+    <message>
+        <source>加工单</source>
+        <translation>Manufacturing Order</translation>
+    </message>
+    <message>
+        <source>加工单明细表</source>
+        <translation>Manufacturing Order Detail</translation>
+    </message>
+    <message>
+        <source>加工单汇总表</source>
+        <translation>Manufacturing Order Summary</translation>
+    </message>
+    <message>
+        <source>单据信息汇总表</source>
+        <translation>Bill Info Summary</translation>
+    </message>
+    <message>
+        <source>单据报表</source>
+        <translation>Bill Reports</translation>
+    </message>
+    <message>
+        <source>卡类积分情况汇总表</source>
+        <translation>Card Points Summary</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>员工资料</source>
+        <translation>Employee Data</translation>
+    </message>
+    <message>
+        <source>品牌资料</source>
+        <translation>Brands</translation>
+    </message>
+    <message>
+        <source>商品生产入库汇总表</source>
+        <translation>Goods Production Receipt Summary</translation>
+    </message>
+    <message>
+        <source>商品类别</source>
+        <translation>Goods Type</translation>
+    </message>
+    <message>
+        <source>商品类别采购汇总表 </source>
+        <translation>Goods Type Purchase Summary </translation>
+    </message>
+    <message>
+        <source>商品类别销售汇总表</source>
+        <translation>Goods Type Sales Summary</translation>
+    </message>
+    <message>
+        <source>商品资料</source>
+        <translation>Goods Data</translation>
+    </message>
+    <message>
+        <source>商品采购价格分析</source>
+        <translation>Goods Purchase Price Analysis</translation>
+    </message>
+    <message>
+        <source>商品采购明细表</source>
+        <translation>Goods Purchase Detail</translation>
+    </message>
+    <message>
+        <source>商品采购汇总表</source>
+        <translation>Goods Purchase Summary</translation>
+    </message>
+    <message>
+        <source>商品销售价格分析</source>
+        <translation>Goods Selling Price Analysis</translation>
+    </message>
+    <message>
+        <source>商品销售明细表</source>
+        <translation>Goods Sales Detail</translation>
+    </message>
+    <message>
+        <source>商品销售毛利汇总表</source>
+        <translation>Goods Sales Gross Margin Summary</translation>
+    </message>
+    <message>
+        <source>商品销售汇总表</source>
+        <translation>Goods Sales Summary</translation>
+    </message>
+    <message>
+        <source>商品领料汇总表</source>
+        <translation>Goods Material Issue Summary</translation>
+    </message>
+    <message>
+        <source>在线客服(QQ)</source>
+        <translation>Online Support(QQ)</translation>
+    </message>
+    <message>
+        <source>垂直平铺(&amp;T)</source>
+        <translation>&amp;Tile Vertically</translation>
+    </message>
+    <message>
+        <source>基本资料导入</source>
+        <translation>Basic Data Import</translation>
+    </message>
+    <message>
+        <source>备份数据</source>
+        <translation>Back Up Data</translation>
+    </message>
+    <message>
+        <source>客户催款统计</source>
+        <translation>Client Arrears Statistics</translation>
+    </message>
+    <message>
+        <source>客户关系分析</source>
+        <translation>Customer Relations Analysis</translation>
+    </message>
+    <message>
+        <source>客户关系管理(&amp;G)</source>
+        <translation>Customer Relations(&amp;G)</translation>
+    </message>
+    <message>
+        <source>客户回访分析</source>
+        <translation>Follow-up Visit Analysis</translation>
+    </message>
+    <message>
+        <source>客户基础数据</source>
+        <translation>Client Basic Data</translation>
+    </message>
+    <message>
+        <source>客户来源分析</source>
+        <translation>Client Source Analysis</translation>
+    </message>
+    <message>
+        <source>客户状态分析</source>
+        <translation>Client Status Analysis</translation>
+    </message>
+    <message>
+        <source>客户等级分析</source>
+        <translation>Client Level Analysis</translation>
+    </message>
+    <message>
+        <source>客户类别</source>
+        <translation>Client Type</translation>
+    </message>
+    <message>
+        <source>客户类型分析</source>
+        <translation>Client Type Analysis</translation>
+    </message>
+    <message>
+        <source>客户级别</source>
+        <translation>Client Levels</translation>
+    </message>
+    <message>
+        <source>客户行业分析</source>
+        <translation>Client Industry Analysis</translation>
+    </message>
+    <message>
+        <source>客户资料</source>
+        <translation>Client Data</translation>
+    </message>
+    <message>
+        <source>客户跟进明细分析</source>
+        <translation>Client Follow-up Detail Analysis</translation>
+    </message>
+    <message>
+        <source>客户跟进汇总分析</source>
+        <translation>Client Follow-up Summary Analysis</translation>
+    </message>
+    <message>
+        <source>客户进程</source>
+        <translation>Client Progress</translation>
+    </message>
+    <message>
+        <source>客户销售明细表</source>
+        <translation>Client Sales Detail</translation>
+    </message>
+    <message>
+        <source>客户销售机会明细分析</source>
+        <translation>Sales Chance Detail Analysis</translation>
+    </message>
+    <message>
+        <source>客户销售机会汇总分析</source>
+        <translation>Sales Chance Summary Analysis</translation>
+    </message>
+    <message>
+        <source>客户销售毛利汇总表</source>
+        <translation>Client Sales Gross Margin Summary</translation>
+    </message>
+    <message>
+        <source>客户销售汇总表</source>
+        <translation>Client Sales Summary</translation>
+    </message>
+    <message>
+        <source>导航窗体</source>
+        <translation>Navigation Window</translation>
+    </message>
+    <message>
+        <source>导购员/柜组设置</source>
+        <translation>Guide/Counter Group Settings</translation>
+    </message>
+    <message>
+        <source>导购员销售明细表</source>
+        <translation>Guide Sales Detail</translation>
+    </message>
+    <message>
+        <source>导购员销售汇总表</source>
+        <translation>Guide Sales Summary</translation>
+    </message>
+    <message>
+        <source>层叠窗口(&amp;C)</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>帐套选项</source>
+        <translation>Account Set Options</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;M)</source>
+        <translation>Help(&amp;M)</translation>
+    </message>
+    <message>
+        <source>帮助说明</source>
+        <translation>Help Contents</translation>
+    </message>
+    <message>
+        <source>库存不足报警表</source>
+        <translation>Stock Shortage Alarm</translation>
+    </message>
+    <message>
+        <source>库存数量明细表</source>
+        <translation>Stock Qty Detail</translation>
+    </message>
+    <message>
+        <source>库存积压报警表</source>
+        <translation>Overstock Alarm</translation>
+    </message>
+    <message>
+        <source>应付款明细表</source>
+        <translation>Payable Detail</translation>
+    </message>
+    <message>
+        <source>应付款汇总表</source>
+        <translation>Payable Summary</translation>
+    </message>
+    <message>
+        <source>应收、应付帐统计</source>
+        <translation>Receivable/Payable Statistics</translation>
+    </message>
+    <message>
+        <source>应收款明细表</source>
+        <translation>Receivable Detail</translation>
+    </message>
+    <message>
+        <source>应收款汇总表</source>
+        <translation>Receivable Summary</translation>
+    </message>
+    <message>
+        <source>开发制作</source>
+        <translation>Development</translation>
+    </message>
+    <message>
+        <source>恢复数据</source>
+        <translation>Restore Data</translation>
+    </message>
+    <message>
+        <source>成本调价单</source>
+        <translation>Cost Adjustment Bill</translation>
+    </message>
+    <message>
+        <source>手机客户端</source>
+        <translation>Mobile Client</translation>
+    </message>
+    <message>
+        <source>手机端采购汇总表</source>
+        <translation>Mobile Purchase Summary</translation>
+    </message>
+    <message>
+        <source>手机端销售汇总表</source>
+        <translation>Mobile Sales Summary</translation>
+    </message>
+    <message>
+        <source>报损单</source>
+        <translation>Loss Bill</translation>
+    </message>
+    <message>
+        <source>报损单明细表</source>
+        <translation>Loss Bill Detail</translation>
+    </message>
+    <message>
+        <source>报损单汇总表</source>
+        <translation>Loss Bill Summary</translation>
+    </message>
+    <message>
+        <source>报表统计(&amp;I)</source>
+        <translation>Reports(&amp;I)</translation>
+    </message>
+    <message>
+        <source>拆卸单</source>
+        <translation>Disassembly Bill</translation>
+    </message>
+    <message>
+        <source>拆卸单明细表</source>
+        <translation>Disassembly Bill Detail</translation>
+    </message>
+    <message>
+        <source>拆卸单汇总表</source>
+        <translation>Disassembly Bill Summary</translation>
+    </message>
+    <message>
+        <source>按单销售毛利汇总表</source>
+        <translation>Sales Gross Margin Summary by Bill</translation>
+    </message>
+    <message>
+        <source>操作员及权限</source>
+        <translation>Operators and Rights</translation>
+    </message>
+    <message>
+        <source>收支报表统计</source>
+        <translation>Income/Expense Reports</translation>
+    </message>
+    <message>
+        <source>收银员交接班日志</source>
+        <translation>Cashier Shift Handover Log</translation>
+    </message>
+    <message>
+        <source>收银员资料</source>
+        <translation>Cashiers</translation>
+    </message>
+    <message>
+        <source>新商品进销存统计</source>
+        <translation>New Goods In/Out Statistics</translation>
+    </message>
+    <message>
+        <source>期初库存商品录入</source>
+        <translation>Opening Stock Entry</translation>
+    </message>
+    <message>
+        <source>本单位信息</source>
+        <translation>Company Info</translation>
+    </message>
+    <message>
+        <source>条码标签打印</source>
+        <translation>Print Barcode Labels</translation>
+    </message>
+    <message>
+        <source>柜组资料</source>
+        <translation>Counter Groups</translation>
+    </message>
+    <message>
+        <source>柜组销售明细表</source>
+        <translation>Counter Group Sales Detail</translation>
+    </message>
+    <message>
+        <source>柜组销售汇总表</source>
+        <translation>Counter Group Sales Summary</translation>
+    </message>
+    <message>
+        <source>模块列设置</source>
+        <translation>Module Column Settings</translation>
+    </message>
+    <message>
+        <source>水平平铺(&amp;H)</source>
+        <translation>Tile &amp;Horizontally</translation>
+    </message>
+    <message>
+        <source>滞销商品统计表</source>
+        <translation>Slow-moving Goods Statistics</translation>
+    </message>
+    <message>
+        <source>物料清单</source>
+        <translation>Bill of Materials</translation>
+    </message>
+    <message>
+        <source>物料需求分析</source>
+        <translation>Material Requirement Analysis</translation>
+    </message>
+    <message>
+        <source>现金银行明细表</source>
+        <translation>Cash/Bank Detail</translation>
+    </message>
+    <message>
+        <source>现金银行汇总表</source>
+        <translation>Cash/Bank Summary</translation>
+    </message>
+    <message>
+        <source>生产报表统计</source>
+        <translation>Production Reports</translation>
+    </message>
+    <message>
+        <source>生产管理(&amp;F)</source>
+        <translation>Production Management(&amp;F)</translation>
+    </message>
+    <message>
+        <source>生产计划</source>
+        <translation>Production Plan</translation>
+    </message>
+    <message>
+        <source>生产验收入库单</source>
+        <translation>Production Receipt</translation>
+    </message>
+    <message>
+        <source>盘单数录入单(方法二)</source>
+        <translation>Count Entry Bill (Method 2)</translation>
+    </message>
+    <message>
+        <source>盘点单(方法一)</source>
+        <translation>Stock Count Bill (Method 1)</translation>
+    </message>
+    <message>
+        <source>盘点单(方法二)</source>
+        <translation>Stock Count Bill (Method 2)</translation>
+    </message>
+    <message>
+        <source>盘点单明细表</source>
+        <translation>Stock Count Bill Detail</translation>
+    </message>
+    <message>
+        <source>盘点单汇总表</source>
+        <translation>Stock Count Bill Summary</translation>
+    </message>
+    <message>
+        <source>盘点管理</source>
+        <translation>Stock Count</translation>
+    </message>
+    <message>
+        <source>移动互联网办公</source>
+        <translation>Mobile Office</translation>
+    </message>
+    <message>
+        <source>窗口(&amp;L)</source>
+        <translation>Window(&amp;L)</translation>
+    </message>
+    <message>
+        <source>简易桌面</source>
+        <translation>Easy Desktop</translation>
+    </message>
+    <message>
+        <source>类别资料</source>
+        <translation>Types</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>System Log</translation>
+    </message>
+    <message>
+        <source>系统管理(&amp;K)</source>
+        <translation>System Management(&amp;K)</translation>
+    </message>
+    <message>
+        <source>系统重建</source>
+        <translation>System Rebuild</translation>
+    </message>
+    <message>
+        <source>累计积分折扣率设置</source>
+        <translation>Points Discount Rate Settings</translation>
+    </message>
+    <message>
+        <source>组合窗体</source>
+        <translation>Combined Windows</translation>
+    </message>
+    <message>
+        <source>组装单</source>
+        <translation>Assembly Bill</translation>
+    </message>
+    <message>
+        <source>组装单明细表</source>
+        <translation>Assembly Bill Detail</translation>
+    </message>
+    <message>
+        <source>组装单汇总表</source>
+        <translation>Assembly Bill Summary</translation>
+    </message>
+    <message>
+        <source>结算帐户</source>
+        <translation>Settlement Account</translation>
+    </message>
+    <message>
+        <source>结算方式</source>
+        <translation>Settlement Mode</translation>
+    </message>
+    <message>
+        <source>计算器</source>
+        <translation>Calculator</translation>
+    </message>
+    <message>
+        <source>订单完成情况统计</source>
+        <translation>Order Completion Statistics</translation>
+    </message>
+    <message>
+        <source>设置商品价格</source>
+        <translation>Set Goods Prices</translation>
+    </message>
+    <message>
+        <source>财务管理(&amp;H)</source>
+        <translation>Finance Management(&amp;H)</translation>
+    </message>
+    <message>
+        <source>购物劵/礼劵资料</source>
+        <translation>Vouchers/Gift Vouchers</translation>
+    </message>
+    <message>
+        <source>费用/收入资料</source>
+        <translation>Expense/Income Data</translation>
+    </message>
+    <message>
+        <source>费用/收入项目类别</source>
+        <translation>Expense/Income Item Types</translation>
+    </message>
+    <message>
+        <source>费用/收入项目资料</source>
+        <translation>Expense/Income Items</translation>
+    </message>
+    <message>
+        <source>费用明细表</source>
+        <translation>Expense Detail</translation>
+    </message>
+    <message>
+        <source>费用汇总表</source>
+        <translation>Expense Summary</translation>
+    </message>
+    <message>
+        <source>资料管理(&amp;A)</source>
+        <translation>Data Management(&amp;A)</translation>
+    </message>
+    <message>
+        <source>转移客户资料</source>
+        <translation>Transfer Client Data</translation>
+    </message>
+    <message>
+        <source>辅助工具(&amp;J)</source>
+        <translation>Tools(&amp;J)</translation>
+    </message>
+    <message>
+        <source>进货订单完成情况表</source>
+        <translation>Purchase Order Completion</translation>
+    </message>
+    <message>
+        <source>进货退回单完成情况表</source>
+        <translation>Purchase Return Order Completion</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>退料单</source>
+        <translation>Material Return</translation>
+    </message>
+    <message>
+        <source>退料单明细表</source>
+        <translation>Material Return Detail</translation>
+    </message>
+    <message>
+        <source>退料单汇总表</source>
+        <translation>Material Return Summary</translation>
+    </message>
+    <message>
+        <source>部门资料</source>
+        <translation>Departments</translation>
+    </message>
+    <message>
+        <source>部门车间生产入库汇总表</source>
+        <translation>Department/Workshop Production Receipt Summary</translation>
+    </message>
+    <message>
+        <source>部门领料汇总表</source>
+        <translation>Department Material Issue Summary</translation>
+    </message>
+    <message>
+        <source>采购付款单</source>
+        <translation>Supplier Payment</translation>
+    </message>
+    <message>
+        <source>采购付款单明细表</source>
+        <translation>Supplier Payment Detail</translation>
+    </message>
+    <message>
+        <source>采购付款单汇总表</source>
+        <translation>Supplier Payment Summary</translation>
+    </message>
+    <message>
+        <source>采购入库单</source>
+        <translation>Purchase Receipt</translation>
+    </message>
+    <message>
+        <source>采购入库单明细表</source>
+        <translation>Purchase Receipt Detail</translation>
+    </message>
+    <message>
+        <source>采购入库单汇总表</source>
+        <translation>Purchase Receipt Summary</translation>
+    </message>
+    <message>
+        <source>采购报表统计</source>
+        <translation>Purchase Reports</translation>
+    </message>
+    <message>
+        <source>采购管理(&amp;C)</source>
+        <translation>Purchase Management(&amp;C)</translation>
+    </message>
+    <message>
+        <source>采购订单</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>采购订单明细表</source>
+        <translation>Purchase Order Detail</translation>
+    </message>
+    <message>
+        <source>采购订单汇总表</source>
+        <translation>Purchase Order Summary</translation>
+    </message>
+    <message>
+        <source>采购费用单</source>
+        <translation>Purchase Expense</translation>
+    </message>
+    <message>
+        <source>采购费用单明细表</source>
+        <translation>Purchase Expense Detail</translation>
+    </message>
+    <message>
+        <source>采购费用单汇总表</source>
+        <translation>Purchase Expense Summary</translation>
+    </message>
+    <message>
+        <source>采购退回单</source>
+        <translation>Purchase Return Order</translation>
+    </message>
+    <message>
+        <source>采购退回单明细表</source>
+        <translation>Purchase Return Order Detail</translation>
+    </message>
+    <message>
+        <source>采购退回单汇总表</source>
+        <translation>Purchase Return Order Summary</translation>
+    </message>
+    <message>
+        <source>重新排列(&amp;N)</source>
+        <translation>Arra&amp;nge</translation>
+    </message>
+    <message>
+        <source>重算成本</source>
+        <translation>Recalculate Cost</translation>
+    </message>
+    <message>
+        <source>银行存取款</source>
+        <translation>Bank Deposit/Withdrawal</translation>
+    </message>
+    <message>
+        <source>销售出库单</source>
+        <translation>Sales Delivery</translation>
+    </message>
+    <message>
+        <source>销售出库单明细表</source>
+        <translation>Sales Delivery Detail</translation>
+    </message>
+    <message>
+        <source>销售出库单汇总表</source>
+        <translation>Sales Delivery Summary</translation>
+    </message>
+    <message>
+        <source>销售报表统计</source>
+        <translation>Sales Reports</translation>
+    </message>
+    <message>
+        <source>销售收款单</source>
+        <translation>Client Receipt</translation>
+    </message>
+    <message>
+        <source>销售收款单明细表</source>
+        <translation>Client Receipt Detail</translation>
+    </message>
+    <message>
+        <source>销售收款单汇总表</source>
+        <translation>Client Receipt Summary</translation>
+    </message>
+    <message>
+        <source>销售月报表</source>
+        <translation>Monthly Sales Report</translation>
+    </message>
+    <message>
+        <source>销售毛利明细表</source>
+        <translation>Sales Gross Margin Detail</translation>
+    </message>
+    <message>
+        <source>销售毛利统计</source>
+        <translation>Sales Gross Margin Statistics</translation>
+    </message>
+    <message>
+        <source>销售管理(&amp;D)</source>
+        <translation>Sales Management(&amp;D)</translation>
+    </message>
+    <message>
+        <source>销售订单</source>
+        <translation>Sales Order</translation>
+    </message>
+    <message>
+        <source>销售订单完成情况表</source>
+        <translation>Sales Order Completion</translation>
+    </message>
+    <message>
+        <source>销售订单明细表</source>
+        <translation>Sales Order Detail</translation>
+    </message>
+    <message>
+        <source>销售订单汇总表</source>
+        <translation>Sales Order Summary</translation>
+    </message>
+    <message>
+        <source>销售订单转主生产计划单</source>
+        <translation>Sales Order to Master Production Plan</translation>
+    </message>
+    <message>
+        <source>销售订单需求整合</source>
+        <translation>Sales Order Requirement Merge</translation>
+    </message>
+    <message>
+        <source>销售费用单</source>
+        <translation>Sales Expense</translation>
+    </message>
+    <message>
+        <source>销售费用单明细表</source>
+        <translation>Sales Expense Detail</translation>
+    </message>
+    <message>
+        <source>销售费用单汇总表</source>
+        <translation>Sales Expense Summary</translation>
+    </message>
+    <message>
+        <source>销售退回单</source>
+        <translation>Sales Return Order</translation>
+    </message>
+    <message>
+        <source>销售退回单完成情况表</source>
+        <translation>Sales Return Order Completion</translation>
+    </message>
+    <message>
+        <source>销售退回单明细表</source>
+        <translation>Sales Return Order Detail</translation>
+    </message>
+    <message>
+        <source>销售退回单汇总表</source>
+        <translation>Sales Return Order Summary</translation>
+    </message>
+    <message>
+        <source>零售店参数设置</source>
+        <translation>Shop Settings</translation>
+    </message>
+    <message>
+        <source>零售店资料</source>
+        <translation>Retail Shops</translation>
+    </message>
+    <message>
+        <source>零售店销售汇总表</source>
+        <translation>Shop Sales Summary</translation>
+    </message>
+    <message>
+        <source>零售数据日结</source>
+        <translation>Retail Data Day End</translation>
+    </message>
+    <message>
+        <source>需求整合查询</source>
+        <translation>Requirement Merge Query</translation>
+    </message>
+    <message>
+        <source>领料/退料单</source>
+        <translation>Material Issue/Return</translation>
+    </message>
+    <message>
+        <source>领料单</source>
+        <translation>Material Issue</translation>
+    </message>
+    <message>
+        <source>领料单明细表</source>
+        <translation>Material Issue Detail</translation>
+    </message>
+    <message>
+        <source>领料单汇总表</source>
+        <translation>Material Issue Summary</translation>
+    </message>
+    <message>
+        <source>验收入库单明细表</source>
+        <translation>Production Receipt Detail</translation>
+    </message>
+    <message>
+        <source>验收入库单汇总表</source>
+        <translation>Production Receipt Summary</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorLogin</name>
+    <message>
+        <source>只有系统管理员才可以进行该操作！</source>
+        <translation>Only the administrator can do this!</translation>
+    </message>
+    <message>
+        <source>密码错误！</source>
+        <translation>Wrong password!</translation>
+    </message>
+    <message>
+        <source>用户名错误！</source>
+        <translation>Wrong user name!</translation>
+    </message>
+    <message>
+        <source>登陆系统</source>
+        <translation>Log In</translation>
+    </message>
+    <message>
+        <source>该用户帐号已停止！请与系统管理员联系</source>
+        <translation>This user account is stopped! Please contact the administrator</translation>
     </message>
 </context>
 <context>
@@ -197,37 +1560,109 @@ Please correct or delete the file, then start again.</translation>
         <source>询问</source>
         <translation>Question</translation>
     </message>
+    <message>
+        <source>PostgreSQL 服务器不能附加数据库文件，请用备份文件还原帐套</source>
+        <translation>The PostgreSQL server cannot attach database files; please restore the account set from a backup file</translation>
+    </message>
+    <message>
+        <source>出错的语句：</source>
+        <translation>Failed statement: </translation>
+    </message>
+    <message>
+        <source>删除了未完成的备份留下的临时文件%1</source>
+        <translation>Removed the temporary file %1 left by an unfinished backup</translation>
+    </message>
+    <message>
+        <source>删除了未完成的还原留下的%1</source>
+        <translation>Removed %1 left by an unfinished restore</translation>
+    </message>
+    <message>
+        <source>备份数据库失败！原因：</source>
+        <translation>Database backup failed! Reason: </translation>
+    </message>
+    <message>
+        <source>帐套数据库%1的还原没有完成，已恢复为还原前的数据</source>
+        <translation>The restore of account set database %1 was not completed; the data was returned to its state before the restore</translation>
+    </message>
+    <message>
+        <source>执行SQL脚本文件错误！原因：</source>
+        <translation>Error executing the SQL script file! Reason: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>数据库%1已经存在</source>
+        <translation>Database %1 already exists</translation>
+    </message>
+    <message>
+        <source>数据库名称不合法：%1</source>
+        <translation>Invalid database name: %1</translation>
+    </message>
+    <message>
+        <source>数据库密码错误</source>
+        <translation>Wrong database password</translation>
+    </message>
+    <message>
+        <source>数据表XTReport缺少ModuleNo或ReportName列</source>
+        <translation>Table XTReport lacks the ModuleNo or ReportName column</translation>
+    </message>
+    <message>
+        <source>文件%1不存在</source>
+        <translation>File %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件%1不存在!</source>
+        <translation>File %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>文件%1不是帐套数据库</source>
+        <translation>File %1 is not an account set database</translation>
+    </message>
+    <message>
+        <source>无法写入文件%1</source>
+        <translation>Cannot write file %1</translation>
+    </message>
+    <message>
+        <source>无法注册不区分大小写的比较规则</source>
+        <translation>Cannot register the case-insensitive collation</translation>
+    </message>
+    <message>
+        <source>无法清理未完成的还原：%1</source>
+        <translation>Cannot clean up the unfinished restore: %1</translation>
+    </message>
+    <message>
+        <source>有其他用户正在使用该帐套，本机数据库不能断开其他用户的连接，请让他们退出后再试。原因：</source>
+        <translation>Other users are using this account set and this database cannot disconnect them; please ask them to exit and try again. Reason: </translation>
+    </message>
+    <message>
+        <source>有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？</source>
+        <translation>Other users are using this account set. To restore the database they must be disconnected. Are you sure you want to disconnect them?</translation>
+    </message>
+    <message>
+        <source>源数据库中没有数据表%1</source>
+        <translation>The source database has no table %1</translation>
+    </message>
+    <message>
+        <source>目标数据库中没有数据表%1</source>
+        <translation>The target database has no table %1</translation>
+    </message>
+    <message>
+        <source>还原数据库失败！原因：</source>
+        <translation>Database restore failed! Reason: </translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>附加数据库失败！原因：</source>
+        <translation>Failed to attach the database! Reason: </translation>
+    </message>
 </context>
 <context>
     <name>SourceLiterals</name>
-    <message>
-        <source>Layby单汇总表</source>
-        <translation>Layby Summary</translation>
-    </message>
-    <message>
-        <source>MRP运算</source>
-        <translation>MRP Run</translation>
-    </message>
-    <message>
-        <source>MRP运算与分析</source>
-        <translation>MRP Run and Analysis</translation>
-    </message>
-    <message>
-        <source>OA信息发送</source>
-        <translation>Send OA Message</translation>
-    </message>
-    <message>
-        <source>OA信息查询</source>
-        <translation>OA Message Query</translation>
-    </message>
-    <message>
-        <source>OA管理</source>
-        <translation>OA Management</translation>
-    </message>
-    <message>
-        <source>PDA掌上电脑点货</source>
-        <translation>PDA Stock Check</translation>
-    </message>
     <message>
         <source>[打印员]</source>
         <translation>[Printed By]</translation>
@@ -249,104 +1684,8 @@ Please correct or delete the file, then start again.</translation>
         <translation>Not Equal</translation>
     </message>
     <message>
-        <source>业务员采购明细表</source>
-        <translation>Salesman Purchase Detail</translation>
-    </message>
-    <message>
-        <source>业务员采购汇总表</source>
-        <translation>Salesman Purchase Summary</translation>
-    </message>
-    <message>
-        <source>业务员销售明细表</source>
-        <translation>Salesman Sales Detail</translation>
-    </message>
-    <message>
-        <source>业务员销售汇总表</source>
-        <translation>Salesman Sales Summary</translation>
-    </message>
-    <message>
-        <source>个人备忘录</source>
-        <translation>Personal Memo Book</translation>
-    </message>
-    <message>
-        <source>主生产计划</source>
-        <translation>Master Production Plan</translation>
-    </message>
-    <message>
-        <source>主生产计划单汇总表</source>
-        <translation>Master Production Plan Summary</translation>
-    </message>
-    <message>
-        <source>主生产计划商品汇总表</source>
-        <translation>Master Production Plan Goods Summary</translation>
-    </message>
-    <message>
-        <source>产品结构逆向展开</source>
-        <translation>Reverse BOM Explosion</translation>
-    </message>
-    <message>
-        <source>仓库出入库汇总表</source>
-        <translation>Warehouse In/Out Summary</translation>
-    </message>
-    <message>
-        <source>仓库出入库汇明细表</source>
-        <translation>Warehouse In/Out Detail</translation>
-    </message>
-    <message>
-        <source>仓库报表统计</source>
-        <translation>Warehouse Reports</translation>
-    </message>
-    <message>
-        <source>仓库管理(&amp;E)</source>
-        <translation>Warehouse Management(&amp;E)</translation>
-    </message>
-    <message>
-        <source>仓库调拨单明细表</source>
-        <translation>Transfer Bill Detail</translation>
-    </message>
-    <message>
-        <source>仓库调拨单汇总表</source>
-        <translation>Transfer Bill Summary</translation>
-    </message>
-    <message>
-        <source>仓库资料</source>
-        <translation>Warehouses</translation>
-    </message>
-    <message>
-        <source>仓库采购汇总表</source>
-        <translation>Warehouse Purchase Summary</translation>
-    </message>
-    <message>
-        <source>仓库销售汇总表</source>
-        <translation>Warehouse Sales Summary</translation>
-    </message>
-    <message>
-        <source>价格跟踪分析</source>
-        <translation>Price Tracking Analysis</translation>
-    </message>
-    <message>
-        <source>企业资料</source>
-        <translation>Enterprise Data</translation>
-    </message>
-    <message>
-        <source>会员卡/储值卡资料</source>
-        <translation>Member Cards/Saving Cards</translation>
-    </message>
-    <message>
-        <source>会员卡/储值卡销售明细表</source>
-        <translation>Member Card/Saving Card Sales Detail</translation>
-    </message>
-    <message>
-        <source>会员卡/储值卡销售汇总表</source>
-        <translation>Member Card/Saving Card Sales Summary</translation>
-    </message>
-    <message>
         <source>会员资料</source>
         <translation>Member Data</translation>
-    </message>
-    <message>
-        <source>会计科目</source>
-        <translation>Ledger Accounts</translation>
     </message>
     <message>
         <source>你输入的不是数字类型,请输入数字！ </source>
@@ -361,184 +1700,20 @@ Please correct or delete the file, then start again.</translation>
         <translation>Supplier Name</translation>
     </message>
     <message>
-        <source>供应商欠款统计</source>
-        <translation>Supplier Arrears Statistics</translation>
-    </message>
-    <message>
         <source>供应商类别资料</source>
         <translation>Supplier Type Data</translation>
-    </message>
-    <message>
-        <source>供应商资料</source>
-        <translation>Supplier Data</translation>
-    </message>
-    <message>
-        <source>供应商采购明细表</source>
-        <translation>Supplier Purchase Detail</translation>
-    </message>
-    <message>
-        <source>供应商采购汇总表</source>
-        <translation>Supplier Purchase Summary</translation>
-    </message>
-    <message>
-        <source>储值卡冲值录入</source>
-        <translation>Saving Card Top-up</translation>
-    </message>
-    <message>
-        <source>全部最小化(&amp;M)</source>
-        <translation>&amp;Minimize All</translation>
-    </message>
-    <message>
-        <source>公告栏</source>
-        <translation>Notice Board</translation>
-    </message>
-    <message>
-        <source>共享客户资料</source>
-        <translation>Share Client Data</translation>
-    </message>
-    <message>
-        <source>关闭窗口(&amp;l)</source>
-        <translation>C&amp;lose Window</translation>
-    </message>
-    <message>
-        <source>其他收入单明细表</source>
-        <translation>Other Income Detail</translation>
-    </message>
-    <message>
-        <source>其他收入单汇总表</source>
-        <translation>Other Income Summary</translation>
-    </message>
-    <message>
-        <source>其他收入明细表</source>
-        <translation>Other Income Detail</translation>
-    </message>
-    <message>
-        <source>其他收入汇总表</source>
-        <translation>Other Income Summary</translation>
-    </message>
-    <message>
-        <source>其他收发货单</source>
-        <translation>Other In/Out Bill</translation>
-    </message>
-    <message>
-        <source>其他收发货单汇总表</source>
-        <translation>Other In/Out Bill Summary</translation>
-    </message>
-    <message>
-        <source>其他收发货明细表</source>
-        <translation>Other In/Out Detail</translation>
-    </message>
-    <message>
-        <source>其他收发货类型</source>
-        <translation>Other In/Out Types</translation>
-    </message>
-    <message>
-        <source>其他费用单</source>
-        <translation>Other Expense Bill</translation>
-    </message>
-    <message>
-        <source>其他费用单明细表</source>
-        <translation>Other Expense Detail</translation>
-    </message>
-    <message>
-        <source>其他费用单汇总表</source>
-        <translation>Other Expense Summary</translation>
-    </message>
-    <message>
-        <source>其他资料</source>
-        <translation>Other Data</translation>
-    </message>
-    <message>
-        <source>切换帐套</source>
-        <translation>Switch Account Set</translation>
-    </message>
-    <message>
-        <source>切换操作员</source>
-        <translation>Switch Operator</translation>
     </message>
     <message>
         <source>删除行</source>
         <translation>Delete Row</translation>
     </message>
     <message>
-        <source>制作升级程序</source>
-        <translation>Build Upgrade Program</translation>
-    </message>
-    <message>
-        <source>制作升级程序完成！</source>
-        <translation>Upgrade program built!</translation>
-    </message>
-    <message>
-        <source>前台POS销售统计</source>
-        <translation>Till POS Sales Statistics</translation>
-    </message>
-    <message>
-        <source>前台商品类别销售汇总表</source>
-        <translation>Till Goods Type Sales Summary</translation>
-    </message>
-    <message>
-        <source>前台商品销售明细表</source>
-        <translation>Till Goods Sales Detail</translation>
-    </message>
-    <message>
-        <source>前台商品销售汇总表</source>
-        <translation>Till Goods Sales Summary</translation>
-    </message>
-    <message>
-        <source>前台收银员取款汇总表</source>
-        <translation>Cashier Withdrawal Summary</translation>
-    </message>
-    <message>
-        <source>前台收银员收银明细表</source>
-        <translation>Cashier Takings Detail</translation>
-    </message>
-    <message>
-        <source>前台收银员收银汇总表</source>
-        <translation>Cashier Takings Summary</translation>
-    </message>
-    <message>
-        <source>前台管理(&amp;B)</source>
-        <translation>Till Management(&amp;B)</translation>
-    </message>
-    <message>
-        <source>前台零售单</source>
-        <translation>Till Sale Bill</translation>
-    </message>
-    <message>
-        <source>加工单</source>
-        <translation>Manufacturing Order</translation>
-    </message>
-    <message>
-        <source>加工单明细表</source>
-        <translation>Manufacturing Order Detail</translation>
-    </message>
-    <message>
-        <source>加工单汇总表</source>
-        <translation>Manufacturing Order Summary</translation>
-    </message>
-    <message>
         <source>包含</source>
         <translation>Contains</translation>
     </message>
     <message>
-        <source>单据信息汇总表</source>
-        <translation>Bill Info Summary</translation>
-    </message>
-    <message>
-        <source>单据报表</source>
-        <translation>Bill Reports</translation>
-    </message>
-    <message>
         <source>卡号</source>
         <translation>Card No.</translation>
-    </message>
-    <message>
-        <source>卡类积分情况汇总表</source>
-        <translation>Card Points Summary</translation>
-    </message>
-    <message>
-        <source>参数设置</source>
-        <translation>Settings</translation>
     </message>
     <message>
         <source>右包含</source>
@@ -553,14 +1728,6 @@ Please correct or delete the file, then start again.</translation>
         <translation>Employee Name</translation>
     </message>
     <message>
-        <source>员工资料</source>
-        <translation>Employee Data</translation>
-    </message>
-    <message>
-        <source>品牌资料</source>
-        <translation>Brands</translation>
-    </message>
-    <message>
         <source>商品代码</source>
         <translation>Goods Code</translation>
     </message>
@@ -569,82 +1736,8 @@ Please correct or delete the file, then start again.</translation>
         <translation>Goods Name</translation>
     </message>
     <message>
-        <source>商品生产入库汇总表</source>
-        <translation>Goods Production Receipt Summary</translation>
-    </message>
-    <message>
         <source>商品类别资料</source>
         <translation>Goods Type Data</translation>
-    </message>
-    <message>
-        <source>商品类别采购汇总表 </source>
-        <translation>Goods Type Purchase Summary </translation>
-    </message>
-    <message>
-        <source>商品类别销售汇总表</source>
-        <translation>Goods Type Sales Summary</translation>
-    </message>
-    <message>
-        <source>商品资料</source>
-        <translation>Goods Data</translation>
-    </message>
-    <message>
-        <source>商品采购价格分析</source>
-        <translation>Goods Purchase Price Analysis</translation>
-    </message>
-    <message>
-        <source>商品采购明细表</source>
-        <translation>Goods Purchase Detail</translation>
-    </message>
-    <message>
-        <source>商品采购汇总表</source>
-        <translation>Goods Purchase Summary</translation>
-    </message>
-    <message>
-        <source>商品销售价格分析</source>
-        <translation>Goods Selling Price Analysis</translation>
-    </message>
-    <message>
-        <source>商品销售明细表</source>
-        <translation>Goods Sales Detail</translation>
-    </message>
-    <message>
-        <source>商品销售毛利汇总表</source>
-        <translation>Goods Sales Gross Margin Summary</translation>
-    </message>
-    <message>
-        <source>商品销售汇总表</source>
-        <translation>Goods Sales Summary</translation>
-    </message>
-    <message>
-        <source>商品领料汇总表</source>
-        <translation>Goods Material Issue Summary</translation>
-    </message>
-    <message>
-        <source>在线客服(QQ)</source>
-        <translation>Online Support(QQ)</translation>
-    </message>
-    <message>
-        <source>垂直平铺(&amp;T)</source>
-        <translation>&amp;Tile Vertically</translation>
-    </message>
-    <message>
-        <source>基本资料导入</source>
-        <translation>Basic Data Import</translation>
-    </message>
-    <message>
-        <source>备份帐套数据时失败，制作失败!<byte value="xd"/>
-请确认是否在服务器备份！!</source>
-        <translation>Backing up the account set data failed, build failed!<byte value="xd"/>
-Please make sure the backup is made on the server!!</translation>
-    </message>
-    <message>
-        <source>备份帐套数据时失败，制作失败！</source>
-        <translation>Backing up the account set data failed, build failed!</translation>
-    </message>
-    <message>
-        <source>备份数据完毕！正在拷贝升级程序到Pack目录下。。。。。!</source>
-        <translation>Backup finished! Copying the upgrade program to the Pack folder.....!</translation>
     </message>
     <message>
         <source>大于</source>
@@ -663,124 +1756,12 @@ Please make sure the backup is made on the server!!</translation>
         <translation>Client Code</translation>
     </message>
     <message>
-        <source>客户催款统计</source>
-        <translation>Client Arrears Statistics</translation>
-    </message>
-    <message>
-        <source>客户关系分析</source>
-        <translation>Customer Relations Analysis</translation>
-    </message>
-    <message>
-        <source>客户关系管理(&amp;G)</source>
-        <translation>Customer Relations(&amp;G)</translation>
-    </message>
-    <message>
         <source>客户名称</source>
         <translation>Client Name</translation>
     </message>
     <message>
-        <source>客户回访分析</source>
-        <translation>Follow-up Visit Analysis</translation>
-    </message>
-    <message>
-        <source>客户基础数据</source>
-        <translation>Client Basic Data</translation>
-    </message>
-    <message>
-        <source>客户来源分析</source>
-        <translation>Client Source Analysis</translation>
-    </message>
-    <message>
-        <source>客户状态分析</source>
-        <translation>Client Status Analysis</translation>
-    </message>
-    <message>
-        <source>客户等级分析</source>
-        <translation>Client Level Analysis</translation>
-    </message>
-    <message>
         <source>客户类别资料</source>
         <translation>Client Type Data</translation>
-    </message>
-    <message>
-        <source>客户类型分析</source>
-        <translation>Client Type Analysis</translation>
-    </message>
-    <message>
-        <source>客户级别</source>
-        <translation>Client Levels</translation>
-    </message>
-    <message>
-        <source>客户行业分析</source>
-        <translation>Client Industry Analysis</translation>
-    </message>
-    <message>
-        <source>客户资料</source>
-        <translation>Client Data</translation>
-    </message>
-    <message>
-        <source>客户跟进明细分析</source>
-        <translation>Client Follow-up Detail Analysis</translation>
-    </message>
-    <message>
-        <source>客户跟进汇总分析</source>
-        <translation>Client Follow-up Summary Analysis</translation>
-    </message>
-    <message>
-        <source>客户进程</source>
-        <translation>Client Progress</translation>
-    </message>
-    <message>
-        <source>客户销售明细表</source>
-        <translation>Client Sales Detail</translation>
-    </message>
-    <message>
-        <source>客户销售机会明细分析</source>
-        <translation>Sales Chance Detail Analysis</translation>
-    </message>
-    <message>
-        <source>客户销售机会汇总分析</source>
-        <translation>Sales Chance Summary Analysis</translation>
-    </message>
-    <message>
-        <source>客户销售毛利汇总表</source>
-        <translation>Client Sales Gross Margin Summary</translation>
-    </message>
-    <message>
-        <source>客户销售汇总表</source>
-        <translation>Client Sales Summary</translation>
-    </message>
-    <message>
-        <source>密码不一致</source>
-        <translation>The passwords do not match</translation>
-    </message>
-    <message>
-        <source>导出系统数据失败！</source>
-        <translation>Exporting system data failed!</translation>
-    </message>
-    <message>
-        <source>导出系统数据失败，制作失败！原因：</source>
-        <translation>Exporting system data failed, build failed! Reason: </translation>
-    </message>
-    <message>
-        <source>导出系统数据完毕！系统开始备份帐套数据到Data目录。。。。</source>
-        <translation>System data exported! Backing up the account set data to the Data folder....</translation>
-    </message>
-    <message>
-        <source>导航窗体</source>
-        <translation>Navigation Window</translation>
-    </message>
-    <message>
-        <source>导购员/柜组设置</source>
-        <translation>Guide/Counter Group Settings</translation>
-    </message>
-    <message>
-        <source>导购员销售明细表</source>
-        <translation>Guide Sales Detail</translation>
-    </message>
-    <message>
-        <source>导购员销售汇总表</source>
-        <translation>Guide Sales Summary</translation>
     </message>
     <message>
         <source>小于</source>
@@ -791,292 +1772,20 @@ Please make sure the backup is made on the server!!</translation>
         <translation>Less or Equal</translation>
     </message>
     <message>
-        <source>层叠窗口(&amp;C)</source>
-        <translation>&amp;Cascade</translation>
-    </message>
-    <message>
         <source>左包含</source>
         <translation>Ends With</translation>
-    </message>
-    <message>
-        <source>帮助(&amp;M)</source>
-        <translation>Help(&amp;M)</translation>
-    </message>
-    <message>
-        <source>帮助说明</source>
-        <translation>Help Contents</translation>
-    </message>
-    <message>
-        <source>库存不足报警表</source>
-        <translation>Stock Shortage Alarm</translation>
-    </message>
-    <message>
-        <source>库存数量明细表</source>
-        <translation>Stock Qty Detail</translation>
-    </message>
-    <message>
-        <source>库存积压报警表</source>
-        <translation>Overstock Alarm</translation>
-    </message>
-    <message>
-        <source>应付款明细表</source>
-        <translation>Payable Detail</translation>
-    </message>
-    <message>
-        <source>应付款汇总表</source>
-        <translation>Payable Summary</translation>
-    </message>
-    <message>
-        <source>应收、应付帐统计</source>
-        <translation>Receivable/Payable Statistics</translation>
-    </message>
-    <message>
-        <source>应收款明细表</source>
-        <translation>Receivable Detail</translation>
-    </message>
-    <message>
-        <source>应收款汇总表</source>
-        <translation>Receivable Summary</translation>
-    </message>
-    <message>
-        <source>开发制作</source>
-        <translation>Development</translation>
-    </message>
-    <message>
-        <source>成本调价单</source>
-        <translation>Cost Adjustment Bill</translation>
-    </message>
-    <message>
-        <source>手机客户端</source>
-        <translation>Mobile Client</translation>
-    </message>
-    <message>
-        <source>手机端采购汇总表</source>
-        <translation>Mobile Purchase Summary</translation>
-    </message>
-    <message>
-        <source>手机端销售汇总表</source>
-        <translation>Mobile Sales Summary</translation>
     </message>
     <message>
         <source>打印员</source>
         <translation>Printed By</translation>
     </message>
     <message>
-        <source>报损单</source>
-        <translation>Loss Bill</translation>
-    </message>
-    <message>
-        <source>报损单明细表</source>
-        <translation>Loss Bill Detail</translation>
-    </message>
-    <message>
-        <source>报损单汇总表</source>
-        <translation>Loss Bill Summary</translation>
-    </message>
-    <message>
-        <source>报表统计(&amp;I)</source>
-        <translation>Reports(&amp;I)</translation>
-    </message>
-    <message>
-        <source>拆卸单</source>
-        <translation>Disassembly Bill</translation>
-    </message>
-    <message>
-        <source>拆卸单明细表</source>
-        <translation>Disassembly Bill Detail</translation>
-    </message>
-    <message>
-        <source>拆卸单汇总表</source>
-        <translation>Disassembly Bill Summary</translation>
-    </message>
-    <message>
-        <source>拷贝升级文件时失败，制作失败！</source>
-        <translation>Copying the upgrade files failed, build failed!</translation>
-    </message>
-    <message>
-        <source>拷贝升级文件时失败，制作失败！原因：</source>
-        <translation>Copying the upgrade files failed, build failed! Reason: </translation>
-    </message>
-    <message>
-        <source>按单销售毛利汇总表</source>
-        <translation>Sales Gross Margin Summary by Bill</translation>
-    </message>
-    <message>
-        <source>操作员及权限</source>
-        <translation>Operators and Rights</translation>
-    </message>
-    <message>
-        <source>操作员称不能为空</source>
-        <translation>The operator name cannot be empty</translation>
-    </message>
-    <message>
-        <source>操作员编号不能为空</source>
-        <translation>The operator code cannot be empty</translation>
-    </message>
-    <message>
-        <source>收支报表统计</source>
-        <translation>Income/Expense Reports</translation>
-    </message>
-    <message>
-        <source>收银员交接班日志</source>
-        <translation>Cashier Shift Handover Log</translation>
-    </message>
-    <message>
-        <source>收银员资料</source>
-        <translation>Cashiers</translation>
-    </message>
-    <message>
-        <source>数据集中没有字段“%1”</source>
-        <translation>The data set has no field &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>新  增</source>
         <translation>Add</translation>
     </message>
     <message>
-        <source>新商品进销存统计</source>
-        <translation>New Goods In/Out Statistics</translation>
-    </message>
-    <message>
-        <source>无法写入%1</source>
-        <translation>Cannot write %1</translation>
-    </message>
-    <message>
-        <source>无法复制%1到%2：%3</source>
-        <translation>Cannot copy %1 to %2: %3</translation>
-    </message>
-    <message>
-        <source>旧密码输入有误！</source>
-        <translation>The old password is wrong!</translation>
-    </message>
-    <message>
         <source>服务器配置</source>
         <translation>Server Configuration</translation>
-    </message>
-    <message>
-        <source>期初库存商品录入</source>
-        <translation>Opening Stock Entry</translation>
-    </message>
-    <message>
-        <source>本单位信息</source>
-        <translation>Company Info</translation>
-    </message>
-    <message>
-        <source>本次版本号必须大于上一次版本号！</source>
-        <translation>This version number must be greater than the last one!</translation>
-    </message>
-    <message>
-        <source>条码标签打印</source>
-        <translation>Print Barcode Labels</translation>
-    </message>
-    <message>
-        <source>柜组资料</source>
-        <translation>Counter Groups</translation>
-    </message>
-    <message>
-        <source>柜组销售明细表</source>
-        <translation>Counter Group Sales Detail</translation>
-    </message>
-    <message>
-        <source>柜组销售汇总表</source>
-        <translation>Counter Group Sales Summary</translation>
-    </message>
-    <message>
-        <source>模块列设置</source>
-        <translation>Module Column Settings</translation>
-    </message>
-    <message>
-        <source>正在导出系统数据到Upgrade文件中...............</source>
-        <translation>Exporting system data to the Upgrade file...............</translation>
-    </message>
-    <message>
-        <source>水平平铺(&amp;H)</source>
-        <translation>Tile &amp;Horizontally</translation>
-    </message>
-    <message>
-        <source>注意：版本号最多只能用2位小数表示</source>
-        <translation>Note: the version number can have at most 2 decimal places</translation>
-    </message>
-    <message>
-        <source>滞销商品统计表</source>
-        <translation>Slow-moving Goods Statistics</translation>
-    </message>
-    <message>
-        <source>版本号不能为空！</source>
-        <translation>The version number cannot be empty!</translation>
-    </message>
-    <message>
-        <source>版本号请输入数字！</source>
-        <translation>Please enter a number as the version number!</translation>
-    </message>
-    <message>
-        <source>物料清单</source>
-        <translation>Bill of Materials</translation>
-    </message>
-    <message>
-        <source>物料需求分析</source>
-        <translation>Material Requirement Analysis</translation>
-    </message>
-    <message>
-        <source>现金银行明细表</source>
-        <translation>Cash/Bank Detail</translation>
-    </message>
-    <message>
-        <source>现金银行汇总表</source>
-        <translation>Cash/Bank Summary</translation>
-    </message>
-    <message>
-        <source>生产报表统计</source>
-        <translation>Production Reports</translation>
-    </message>
-    <message>
-        <source>生产管理(&amp;F)</source>
-        <translation>Production Management(&amp;F)</translation>
-    </message>
-    <message>
-        <source>生产计划</source>
-        <translation>Production Plan</translation>
-    </message>
-    <message>
-        <source>生产验收入库单</source>
-        <translation>Production Receipt</translation>
-    </message>
-    <message>
-        <source>盘单数录入单(方法二)</source>
-        <translation>Count Entry Bill (Method 2)</translation>
-    </message>
-    <message>
-        <source>盘点单(方法一)</source>
-        <translation>Stock Count Bill (Method 1)</translation>
-    </message>
-    <message>
-        <source>盘点单(方法二)</source>
-        <translation>Stock Count Bill (Method 2)</translation>
-    </message>
-    <message>
-        <source>盘点单明细表</source>
-        <translation>Stock Count Bill Detail</translation>
-    </message>
-    <message>
-        <source>盘点单汇总表</source>
-        <translation>Stock Count Bill Summary</translation>
-    </message>
-    <message>
-        <source>盘点管理</source>
-        <translation>Stock Count</translation>
-    </message>
-    <message>
-        <source>移动互联网办公</source>
-        <translation>Mobile Office</translation>
-    </message>
-    <message>
-        <source>窗口(&amp;L)</source>
-        <translation>Window(&amp;L)</translation>
-    </message>
-    <message>
-        <source>简易桌面</source>
-        <translation>Easy Desktop</translation>
     </message>
     <message>
         <source>类别代码</source>
@@ -1085,62 +1794,6 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>类别名称</source>
         <translation>Type Name</translation>
-    </message>
-    <message>
-        <source>类别资料</source>
-        <translation>Types</translation>
-    </message>
-    <message>
-        <source>系统管理(&amp;K)</source>
-        <translation>System Management(&amp;K)</translation>
-    </message>
-    <message>
-        <source>系统管理员的密码不能为空！</source>
-        <translation>The administrator&apos;s password cannot be empty!</translation>
-    </message>
-    <message>
-        <source>累计积分折扣率设置</source>
-        <translation>Points Discount Rate Settings</translation>
-    </message>
-    <message>
-        <source>组合窗体</source>
-        <translation>Combined Windows</translation>
-    </message>
-    <message>
-        <source>组装单</source>
-        <translation>Assembly Bill</translation>
-    </message>
-    <message>
-        <source>组装单明细表</source>
-        <translation>Assembly Bill Detail</translation>
-    </message>
-    <message>
-        <source>组装单汇总表</source>
-        <translation>Assembly Bill Summary</translation>
-    </message>
-    <message>
-        <source>结算帐户</source>
-        <translation>Settlement Account</translation>
-    </message>
-    <message>
-        <source>结算方式</source>
-        <translation>Settlement Mode</translation>
-    </message>
-    <message>
-        <source>计算器</source>
-        <translation>Calculator</translation>
-    </message>
-    <message>
-        <source>订单完成情况统计</source>
-        <translation>Order Completion Statistics</translation>
-    </message>
-    <message>
-        <source>设置商品价格</source>
-        <translation>Set Goods Prices</translation>
-    </message>
-    <message>
-        <source>语句的参数“%1”在数据集中没有同名字段</source>
-        <translation>The statement parameter &quot;%1&quot; has no field of the same name in the data set</translation>
     </message>
     <message>
         <source>请输入条件值！ </source>
@@ -1162,285 +1815,46 @@ Please make sure the backup is made on the server!!</translation>
         <source>请选择连接符号！ </source>
         <translation>Please select a connector! </translation>
     </message>
+</context>
+<context>
+    <name>Startup</name>
     <message>
-        <source>财务管理(&amp;H)</source>
-        <translation>Finance Management(&amp;H)</translation>
+        <source>与服务器建立连接失败,请重试</source>
+        <translation>Failed to connect to the server, please try again</translation>
     </message>
     <message>
-        <source>购物劵/礼劵资料</source>
-        <translation>Vouchers/Gift Vouchers</translation>
+        <source>与服务器建立连接失败，是否需要下载PostgreSQL数据库...........
+<byte value="xd"/>       
+<byte value="xd"/> 1、请确认您或您的服务器端是否已经安装PostgreSQL数据库服务器.
+<byte value="xd"/> 2、如果您没有安装PostgreSQL数据库请下载PostgreSQL数据库服务器
+<byte value="xd"/>     (点击[是]按扭将打开PostgreSQL数据库的下载页面).
+<byte value="xd"/> 3、下载并安装完PostgreSQL后请再次登陆本系统。</source>
+        <translation>Failed to connect to the server. Do you want to download the PostgreSQL database...........
+<byte value="xd"/>       
+<byte value="xd"/> 1. Please make sure that the PostgreSQL database server is installed on your computer or on your server.
+<byte value="xd"/> 2. If the PostgreSQL database is not installed, please download the PostgreSQL database server
+<byte value="xd"/>     (click [Yes] to open the PostgreSQL download page).
+<byte value="xd"/> 3. After downloading and installing PostgreSQL, please log in to this system again.</translation>
     </message>
     <message>
-        <source>费用/收入资料</source>
-        <translation>Expense/Income Data</translation>
+        <source>原因：</source>
+        <translation>Reason: </translation>
     </message>
     <message>
-        <source>费用/收入项目类别</source>
-        <translation>Expense/Income Item Types</translation>
+        <source>对不起，只有系统管理才有该权限！</source>
+        <translation>Sorry, only the administrator has this right!</translation>
     </message>
     <message>
-        <source>费用/收入项目资料</source>
-        <translation>Expense/Income Items</translation>
+        <source>提示</source>
+        <translation>Information</translation>
     </message>
     <message>
-        <source>费用明细表</source>
-        <translation>Expense Detail</translation>
+        <source>系统升级失败，请重新登陆！</source>
+        <translation>System upgrade failed, please log in again!</translation>
     </message>
     <message>
-        <source>费用汇总表</source>
-        <translation>Expense Summary</translation>
-    </message>
-    <message>
-        <source>资料管理(&amp;A)</source>
-        <translation>Data Management(&amp;A)</translation>
-    </message>
-    <message>
-        <source>转移客户资料</source>
-        <translation>Transfer Client Data</translation>
-    </message>
-    <message>
-        <source>辅助工具(&amp;J)</source>
-        <translation>Tools(&amp;J)</translation>
-    </message>
-    <message>
-        <source>进货订单完成情况表</source>
-        <translation>Purchase Order Completion</translation>
-    </message>
-    <message>
-        <source>进货退回单完成情况表</source>
-        <translation>Purchase Return Order Completion</translation>
-    </message>
-    <message>
-        <source>退料单</source>
-        <translation>Material Return</translation>
-    </message>
-    <message>
-        <source>退料单明细表</source>
-        <translation>Material Return Detail</translation>
-    </message>
-    <message>
-        <source>退料单汇总表</source>
-        <translation>Material Return Summary</translation>
-    </message>
-    <message>
-        <source>部门资料</source>
-        <translation>Departments</translation>
-    </message>
-    <message>
-        <source>部门车间生产入库汇总表</source>
-        <translation>Department/Workshop Production Receipt Summary</translation>
-    </message>
-    <message>
-        <source>部门领料汇总表</source>
-        <translation>Department Material Issue Summary</translation>
-    </message>
-    <message>
-        <source>采购付款单</source>
-        <translation>Supplier Payment</translation>
-    </message>
-    <message>
-        <source>采购付款单明细表</source>
-        <translation>Supplier Payment Detail</translation>
-    </message>
-    <message>
-        <source>采购付款单汇总表</source>
-        <translation>Supplier Payment Summary</translation>
-    </message>
-    <message>
-        <source>采购入库单</source>
-        <translation>Purchase Receipt</translation>
-    </message>
-    <message>
-        <source>采购入库单明细表</source>
-        <translation>Purchase Receipt Detail</translation>
-    </message>
-    <message>
-        <source>采购入库单汇总表</source>
-        <translation>Purchase Receipt Summary</translation>
-    </message>
-    <message>
-        <source>采购报表统计</source>
-        <translation>Purchase Reports</translation>
-    </message>
-    <message>
-        <source>采购管理(&amp;C)</source>
-        <translation>Purchase Management(&amp;C)</translation>
-    </message>
-    <message>
-        <source>采购订单</source>
-        <translation>Purchase Order</translation>
-    </message>
-    <message>
-        <source>采购订单明细表</source>
-        <translation>Purchase Order Detail</translation>
-    </message>
-    <message>
-        <source>采购订单汇总表</source>
-        <translation>Purchase Order Summary</translation>
-    </message>
-    <message>
-        <source>采购费用单</source>
-        <translation>Purchase Expense</translation>
-    </message>
-    <message>
-        <source>采购费用单明细表</source>
-        <translation>Purchase Expense Detail</translation>
-    </message>
-    <message>
-        <source>采购费用单汇总表</source>
-        <translation>Purchase Expense Summary</translation>
-    </message>
-    <message>
-        <source>采购退回单</source>
-        <translation>Purchase Return Order</translation>
-    </message>
-    <message>
-        <source>采购退回单明细表</source>
-        <translation>Purchase Return Order Detail</translation>
-    </message>
-    <message>
-        <source>采购退回单汇总表</source>
-        <translation>Purchase Return Order Summary</translation>
-    </message>
-    <message>
-        <source>重新排列(&amp;N)</source>
-        <translation>Arra&amp;nge</translation>
-    </message>
-    <message>
-        <source>重算成本</source>
-        <translation>Recalculate Cost</translation>
-    </message>
-    <message>
-        <source>销售出库单</source>
-        <translation>Sales Delivery</translation>
-    </message>
-    <message>
-        <source>销售出库单明细表</source>
-        <translation>Sales Delivery Detail</translation>
-    </message>
-    <message>
-        <source>销售出库单汇总表</source>
-        <translation>Sales Delivery Summary</translation>
-    </message>
-    <message>
-        <source>销售报表统计</source>
-        <translation>Sales Reports</translation>
-    </message>
-    <message>
-        <source>销售收款单</source>
-        <translation>Client Receipt</translation>
-    </message>
-    <message>
-        <source>销售收款单明细表</source>
-        <translation>Client Receipt Detail</translation>
-    </message>
-    <message>
-        <source>销售收款单汇总表</source>
-        <translation>Client Receipt Summary</translation>
-    </message>
-    <message>
-        <source>销售月报表</source>
-        <translation>Monthly Sales Report</translation>
-    </message>
-    <message>
-        <source>销售毛利明细表</source>
-        <translation>Sales Gross Margin Detail</translation>
-    </message>
-    <message>
-        <source>销售毛利统计</source>
-        <translation>Sales Gross Margin Statistics</translation>
-    </message>
-    <message>
-        <source>销售管理(&amp;D)</source>
-        <translation>Sales Management(&amp;D)</translation>
-    </message>
-    <message>
-        <source>销售订单完成情况表</source>
-        <translation>Sales Order Completion</translation>
-    </message>
-    <message>
-        <source>销售订单明细表</source>
-        <translation>Sales Order Detail</translation>
-    </message>
-    <message>
-        <source>销售订单汇总表</source>
-        <translation>Sales Order Summary</translation>
-    </message>
-    <message>
-        <source>销售订单转主生产计划单</source>
-        <translation>Sales Order to Master Production Plan</translation>
-    </message>
-    <message>
-        <source>销售订单需求整合</source>
-        <translation>Sales Order Requirement Merge</translation>
-    </message>
-    <message>
-        <source>销售费用单</source>
-        <translation>Sales Expense</translation>
-    </message>
-    <message>
-        <source>销售费用单明细表</source>
-        <translation>Sales Expense Detail</translation>
-    </message>
-    <message>
-        <source>销售费用单汇总表</source>
-        <translation>Sales Expense Summary</translation>
-    </message>
-    <message>
-        <source>销售退回单完成情况表</source>
-        <translation>Sales Return Order Completion</translation>
-    </message>
-    <message>
-        <source>销售退回单明细表</source>
-        <translation>Sales Return Order Detail</translation>
-    </message>
-    <message>
-        <source>销售退回单汇总表</source>
-        <translation>Sales Return Order Summary</translation>
-    </message>
-    <message>
-        <source>零售店参数设置</source>
-        <translation>Shop Settings</translation>
-    </message>
-    <message>
-        <source>零售店资料</source>
-        <translation>Retail Shops</translation>
-    </message>
-    <message>
-        <source>零售店销售汇总表</source>
-        <translation>Shop Sales Summary</translation>
-    </message>
-    <message>
-        <source>零售数据日结</source>
-        <translation>Retail Data Day End</translation>
-    </message>
-    <message>
-        <source>需求整合查询</source>
-        <translation>Requirement Merge Query</translation>
-    </message>
-    <message>
-        <source>领料/退料单</source>
-        <translation>Material Issue/Return</translation>
-    </message>
-    <message>
-        <source>领料单</source>
-        <translation>Material Issue</translation>
-    </message>
-    <message>
-        <source>领料单明细表</source>
-        <translation>Material Issue Detail</translation>
-    </message>
-    <message>
-        <source>领料单汇总表</source>
-        <translation>Material Issue Summary</translation>
-    </message>
-    <message>
-        <source>验收入库单明细表</source>
-        <translation>Production Receipt Detail</translation>
-    </message>
-    <message>
-        <source>验收入库单汇总表</source>
-        <translation>Production Receipt Summary</translation>
+        <source>系统升级完毕,系统将退出，请重新登陆！</source>
+        <translation>System upgrade finished, the system will exit. Please log in again!</translation>
     </message>
 </context>
 <context>
@@ -1448,6 +1862,41 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>提示</source>
         <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmChangePasswoed</name>
+    <message>
+        <source>保存失败，已存在相同编号</source>
+        <translation>Save failed, the same code already exists</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>密码不一致</source>
+        <translation>The passwords do not match</translation>
+    </message>
+    <message>
+        <source>操作员称不能为空</source>
+        <translation>The operator name cannot be empty</translation>
+    </message>
+    <message>
+        <source>操作员编号不能为空</source>
+        <translation>The operator code cannot be empty</translation>
+    </message>
+    <message>
+        <source>旧密码输入有误！</source>
+        <translation>The old password is wrong!</translation>
+    </message>
+    <message>
+        <source>确认密码和新密码不一致！</source>
+        <translation>The confirmed password does not match the new password!</translation>
+    </message>
+    <message>
+        <source>系统管理员的密码不能为空！</source>
+        <translation>The administrator&apos;s password cannot be empty!</translation>
     </message>
 </context>
 <context>
@@ -1471,6 +1920,82 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>部门</source>
         <translation>Department</translation>
+    </message>
+    <message>
+        <source>    原因：</source>
+        <translation>    Reason: </translation>
+    </message>
+    <message>
+        <source>&apos;并不存在！请检查。</source>
+        <translation>&apos; does not exist! Please check.</translation>
+    </message>
+    <message>
+        <source>--------------系统开始导入数据------------</source>
+        <translation>--------------Importing data------------</translation>
+    </message>
+    <message>
+        <source>--------------系统开始导入数据完毕！------------</source>
+        <translation>--------------Data import finished!------------</translation>
+    </message>
+    <message>
+        <source>------------检查数据完毕！--------------</source>
+        <translation>------------Data check finished!--------------</translation>
+    </message>
+    <message>
+        <source>------------系统开始检查数据--------------</source>
+        <translation>------------Checking data--------------</translation>
+    </message>
+    <message>
+        <source>】导入失败！</source>
+        <translation>] import failed!</translation>
+    </message>
+    <message>
+        <source>】导入成功！</source>
+        <translation>] imported successfully!</translation>
+    </message>
+    <message>
+        <source>临时文件不能写入</source>
+        <translation>Cannot write the temporary file</translation>
+    </message>
+    <message>
+        <source>固定折扣</source>
+        <translation>User-define discount</translation>
+    </message>
+    <message>
+        <source>字段“%1”的值“%2”无效</source>
+        <translation>The value &quot;%2&quot; of field &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>字段。</source>
+        <translation>&apos;.</translation>
+    </message>
+    <message>
+        <source>导入初始化失败！原因：在目的字段中没有</source>
+        <translation>Import setup failed! Reason: there is no target field &apos;</translation>
+    </message>
+    <message>
+        <source>数据表%1不存在</source>
+        <translation>Table %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件&apos;</source>
+        <translation>File &apos;</translation>
+    </message>
+    <message>
+        <source>普通会员卡</source>
+        <translation>Common card</translation>
+    </message>
+    <message>
+        <source>没有找到读取Access文件的程序%1（mdbtools）</source>
+        <translation>The program %1 (mdbtools) for reading Access files was not found</translation>
+    </message>
+    <message>
+        <source>表序号已用完</source>
+        <translation>The table sequence numbers are used up</translation>
+    </message>
+    <message>
+        <source>读取Access文件失败：</source>
+        <translation>Failed to read the Access file: </translation>
     </message>
 </context>
 <context>
@@ -1516,6 +2041,91 @@ Please make sure the backup is made on the server!!</translation>
     </message>
 </context>
 <context>
+    <name>TfrmSQLMade</name>
+    <message>
+        <source>SQL语句编辑器</source>
+        <translation>SQL Statement Editor</translation>
+    </message>
+    <message>
+        <source>保存数据失败！</source>
+        <translation>Failed to save the data!</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除数据失败！</source>
+        <translation>Failed to delete the data!</translation>
+    </message>
+    <message>
+        <source>单据</source>
+        <translation>Bill</translation>
+    </message>
+    <message>
+        <source>基本资料</source>
+        <translation>Basic Data</translation>
+    </message>
+    <message>
+        <source>报表</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>标志不能为空</source>
+        <translation>The ID cannot be empty</translation>
+    </message>
+    <message>
+        <source>资料选择</source>
+        <translation>Choose Data</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSysTemReset</name>
+    <message>
+        <source>只有系统管理员才拥有此功能！</source>
+        <translation>Only the administrator can use this function!</translation>
+    </message>
+    <message>
+        <source>文件%1不存在</source>
+        <translation>File %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件%1不能读取</source>
+        <translation>File %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>系统管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>系统管理员的密码不能为空</source>
+        <translation>The administrator&apos;s password cannot be empty</translation>
+    </message>
+    <message>
+        <source>系统重建</source>
+        <translation>System Rebuild</translation>
+    </message>
+    <message>
+        <source>系统重建失败！原因：</source>
+        <translation>System rebuild failed! Reason: </translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSystemLog</name>
+    <message>
+        <source>对不起，只有系统管理员有该权限！</source>
+        <translation>Sorry, only the administrator has this right!</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Clear Log</translation>
+    </message>
+    <message>
+        <source>请选择开始日期和结束日期</source>
+        <translation>Please select the start date and end date</translation>
+    </message>
+</context>
+<context>
     <name>TfrmUseAccount</name>
     <message>
         <source>提示</source>
@@ -1527,6 +2137,33 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>系统管理员的密码不能为空</source>
         <translation>The administrator&apos;s password cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmUserInfo</name>
+    <message>
+        <source>修改完毕</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>操作员资料</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>新增完毕</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>系统默认，不能删除</source>
+        <translation>System default, cannot be deleted</translation>
+    </message>
+    <message>
+        <source>该记录可能已经发生业务关系！，不能删除</source>
+        <translation>This record may already be used in business, cannot be deleted</translation>
     </message>
 </context>
 <context>
@@ -1549,470 +2186,87 @@ Please make sure the backup is made on the server!!</translation>
     </message>
 </context>
 <context>
-    <name>tolvex</name>
+    <name>UpgradeBuilder</name>
     <message>
-        <source>(默认帐套)</source>
-        <translation>(Default Account Set)</translation>
+        <source>制作升级程序完成！</source>
+        <translation>Upgrade program built!</translation>
     </message>
     <message>
-        <source>正在创建默认帐套，请销候......</source>
-        <translation>Creating the default account set, please wait......</translation>
+        <source>备份帐套数据时失败，制作失败!<byte value="xd"/>
+请确认是否在服务器备份！!</source>
+        <translation>Backing up the account set data failed, build failed!<byte value="xd"/>
+Please make sure the backup is made on the server!!</translation>
     </message>
     <message>
-        <source>创建默认帐套！原因：</source>
-        <translation>Creating the default account set failed! Reason: </translation>
+        <source>备份帐套数据时失败，制作失败！</source>
+        <translation>Backing up the account set data failed, build failed!</translation>
     </message>
     <message>
-        <source>数据库名称不合法：%1</source>
-        <translation>Invalid database name: %1</translation>
+        <source>备份数据完毕！正在拷贝升级程序到Pack目录下。。。。。!</source>
+        <translation>Backup finished! Copying the upgrade program to the Pack folder.....!</translation>
     </message>
     <message>
-        <source>数据库%1已经存在</source>
-        <translation>Database %1 already exists</translation>
+        <source>导出系统数据失败！</source>
+        <translation>Exporting system data failed!</translation>
     </message>
     <message>
-        <source>帐套名称和数据库名称不能为空</source>
-        <translation>The account set name and database name cannot be empty</translation>
+        <source>导出系统数据失败，制作失败！原因：</source>
+        <translation>Exporting system data failed, build failed! Reason: </translation>
     </message>
     <message>
-        <source>不能删除帐套目录数据库%1</source>
-        <translation>Cannot delete the account set catalogue database %1</translation>
+        <source>导出系统数据完毕！系统开始备份帐套数据到Data目录。。。。</source>
+        <translation>System data exported! Backing up the account set data to the Data folder....</translation>
     </message>
     <message>
-        <source>用户名错误！</source>
-        <translation>Wrong user name!</translation>
+        <source>拷贝升级文件时失败，制作失败！</source>
+        <translation>Copying the upgrade files failed, build failed!</translation>
     </message>
     <message>
-        <source>密码错误！</source>
-        <translation>Wrong password!</translation>
-    </message>
-    <message>
-        <source>该用户帐号已停止！请与系统管理员联系</source>
-        <translation>This user account is stopped! Please contact the administrator</translation>
-    </message>
-    <message>
-        <source>只有系统管理员才可以进行该操作！</source>
-        <translation>Only the administrator can do this!</translation>
-    </message>
-    <message>
-        <source>登陆系统</source>
-        <translation>Log In</translation>
-    </message>
-    <message>
-        <source>错误</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>数据库密码错误</source>
-        <translation>Wrong database password</translation>
-    </message>
-    <message>
-        <source>备份数据库失败！原因：</source>
-        <translation>Database backup failed! Reason: </translation>
-    </message>
-    <message>
-        <source>还原数据库失败！原因：</source>
-        <translation>Database restore failed! Reason: </translation>
-    </message>
-    <message>
-        <source>帐套数据库%1的还原没有完成，已恢复为还原前的数据</source>
-        <translation>The restore of account set database %1 was not completed; the data was returned to its state before the restore</translation>
-    </message>
-    <message>
-        <source>删除了未完成的还原留下的%1</source>
-        <translation>Removed %1 left by an unfinished restore</translation>
-    </message>
-    <message>
-        <source>无法清理未完成的还原：%1</source>
-        <translation>Cannot clean up the unfinished restore: %1</translation>
-    </message>
-    <message>
-        <source>删除了未完成的备份留下的临时文件%1</source>
-        <translation>Removed the temporary file %1 left by an unfinished backup</translation>
+        <source>拷贝升级文件时失败，制作失败！原因：</source>
+        <translation>Copying the upgrade files failed, build failed! Reason: </translation>
     </message>
     <message>
         <source>提示</source>
         <translation>Information</translation>
     </message>
     <message>
-        <source>有其他用户正在使用该帐套，本机数据库不能断开其他用户的连接，请让他们退出后再试。原因：</source>
-        <translation>Other users are using this account set and this database cannot disconnect them; please ask them to exit and try again. Reason: </translation>
+        <source>无法写入%1</source>
+        <translation>Cannot write %1</translation>
     </message>
     <message>
-        <source>有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？</source>
-        <translation>Other users are using this account set. To restore the database they must be disconnected. Are you sure you want to disconnect them?</translation>
+        <source>无法复制%1到%2：%3</source>
+        <translation>Cannot copy %1 to %2: %3</translation>
     </message>
     <message>
-        <source>附加数据库失败！原因：</source>
-        <translation>Failed to attach the database! Reason: </translation>
+        <source>本次版本号必须大于上一次版本号！</source>
+        <translation>This version number must be greater than the last one!</translation>
     </message>
     <message>
-        <source>PostgreSQL 服务器不能附加数据库文件，请用备份文件还原帐套</source>
-        <translation>The PostgreSQL server cannot attach database files; please restore the account set from a backup file</translation>
+        <source>正在导出系统数据到Upgrade文件中...............</source>
+        <translation>Exporting system data to the Upgrade file...............</translation>
     </message>
     <message>
-        <source>文件%1不存在</source>
-        <translation>File %1 does not exist</translation>
+        <source>注意：版本号最多只能用2位小数表示</source>
+        <translation>Note: the version number can have at most 2 decimal places</translation>
     </message>
     <message>
-        <source>文件%1不是帐套数据库</source>
-        <translation>File %1 is not an account set database</translation>
+        <source>版本号不能为空！</source>
+        <translation>The version number cannot be empty!</translation>
     </message>
     <message>
-        <source>无法注册不区分大小写的比较规则</source>
-        <translation>Cannot register the case-insensitive collation</translation>
+        <source>版本号请输入数字！</source>
+        <translation>Please enter a number as the version number!</translation>
     </message>
     <message>
-        <source>无法写入文件%1</source>
-        <translation>Cannot write file %1</translation>
+        <source>错误</source>
+        <translation>Error</translation>
     </message>
-    <message>
-        <source>文件%1不存在!</source>
-        <translation>File %1 does not exist!</translation>
-    </message>
-    <message>
-        <source>执行SQL脚本文件错误！原因：</source>
-        <translation>Error executing the SQL script file! Reason: </translation>
-    </message>
-    <message>
-        <source>出错的语句：</source>
-        <translation>Failed statement: </translation>
-    </message>
-    <message>
-        <source>目标数据库中没有数据表%1</source>
-        <translation>The target database has no table %1</translation>
-    </message>
-    <message>
-        <source>源数据库中没有数据表%1</source>
-        <translation>The source database has no table %1</translation>
-    </message>
-    <message>
-        <source>数据表XTReport缺少ModuleNo或ReportName列</source>
-        <translation>Table XTReport lacks the ModuleNo or ReportName column</translation>
-    </message>
-    <message>
-        <source>数据表%1不存在</source>
-        <translation>Table %1 does not exist</translation>
-    </message>
-    <message>
-        <source>PostgreSQL 服务器</source>
-        <translation>PostgreSQL Server</translation>
-    </message>
-    <message>
-        <source>本机数据库</source>
-        <translation>Local Database</translation>
-    </message>
-    <message>
-        <source>无法写入文件%1：%2</source>
-        <translation>Cannot write file %1: %2</translation>
-    </message>
-    <message>
-        <source>系统为了数据的安全性，要求重建一帐套，并把现帐套数据复制到新帐套中.<byte value="xd"/>
- 升级后请使用新帐套！</source>
-        <translation>For data safety, the system creates a new account set and copies the current account set&apos;s data into it.<byte value="xd"/>
- After the upgrade please use the new account set!</translation>
-    </message>
-    <message>
-        <source>未创建升级帐套！</source>
-        <translation>The upgrade account set was not created!</translation>
-    </message>
-    <message>
-        <source>正在升级数据库......</source>
-        <translation>Upgrading the database......</translation>
-    </message>
-    <message>
-        <source>与新建数据库连接失败，请检查系统连接设置！</source>
-        <translation>Failed to connect to the new database, please check the connection settings!</translation>
-    </message>
-    <message>
-        <source>正在将数据从旧帐套中导入新帐套，这可能要花几分钟时间......</source>
-        <translation>Importing data from the old account set into the new one, this may take a few minutes......</translation>
-    </message>
-    <message>
-        <source>升级失败！失败原因：</source>
-        <translation>Upgrade failed! Reason: </translation>
-    </message>
-    <message>
-        <source>删除新建升级帐套时失败！可能有人正在使用该帐套！</source>
-        <translation>Failed to delete the new upgrade account set! Someone may be using it!</translation>
-    </message>
-    <message>
-        <source>正在升级数据库的表结构、存储过程和视图.......</source>
-        <translation>Upgrading the tables, stored procedures and views of the database.......</translation>
-    </message>
-    <message>
-        <source>升级表结构时发生错误！</source>
-        <translation>An error occurred while upgrading the table structure!</translation>
-    </message>
-    <message>
-        <source>正在升级数据库的系统数据......</source>
-        <translation>Upgrading the system data of the database......</translation>
-    </message>
-    <message>
-        <source>升级存储过程和视图时发生错误！</source>
-        <translation>An error occurred while upgrading the stored procedures and views!</translation>
-    </message>
-    <message>
-        <source>帐套目录中没有数据库%1的帐套</source>
-        <translation>The account set catalogue has no account set for database %1</translation>
-    </message>
-    <message>
-        <source>帐套中没有版本记录（XTUpgrade），无法判断帐套的版本</source>
-        <translation>The account set has no version record (XTUpgrade), its version cannot be determined</translation>
-    </message>
-    <message>
-        <source>升级文件中的SQL脚本是为%1编写的，本帐套在%2上，不能使用该升级文件</source>
-        <translation>The SQL scripts in the upgrade file were written for %1, this account set is on %2; the upgrade file cannot be used</translation>
-    </message>
-    <message>
-        <source>系统检测到新版本，将升级到新版本。<byte value="xd"/>
- 强烈建议您升级前先备份该帐套数据！<byte value="xd"/>
-是否需要升级？</source>
-        <translation>A new version was found; the system will be upgraded to it.<byte value="xd"/>
- It is strongly recommended to back up this account set before upgrading!<byte value="xd"/>
-Upgrade now?</translation>
-    </message>
-    <message>
-        <source>对不起，只有系统管理员才可以升级！</source>
-        <translation>Sorry, only the administrator can upgrade!</translation>
-    </message>
-    <message>
-        <source>升级检查失败！原因：</source>
-        <translation>Upgrade check failed! Reason: </translation>
-    </message>
-    <message>
-        <source>并且</source>
-        <translation>And</translation>
-    </message>
-    <message>
-        <source>时间段：</source>
-        <translation>Period: </translation>
-    </message>
-    <message>
-        <source>等于</source>
-        <translation>Equals</translation>
-    </message>
-    <message>
-        <source>属于</source>
-        <translation>Within</translation>
-    </message>
+</context>
+<context>
+    <name>tolvex</name>
     <message>
         <source>：</source>
         <translation>:</translation>
-    </message>
-    <message>
-        <source>进货订单</source>
-        <translation>Purchase Order</translation>
-    </message>
-    <message>
-        <source>进货退回单</source>
-        <translation>Purchase Return Order</translation>
-    </message>
-    <message>
-        <source>销售订单</source>
-        <translation>Sales Order</translation>
-    </message>
-    <message>
-        <source>销售退回单</source>
-        <translation>Sales Return Order</translation>
-    </message>
-    <message>
-        <source>进货单</source>
-        <translation>Purchase Bill</translation>
-    </message>
-    <message>
-        <source>进货退货单</source>
-        <translation>Purchase Return Order</translation>
-    </message>
-    <message>
-        <source>付款单</source>
-        <translation>Payment Bill</translation>
-    </message>
-    <message>
-        <source>销售单</source>
-        <translation>Sales Bill</translation>
-    </message>
-    <message>
-        <source>现款销售单</source>
-        <translation>Cash Sales Bill</translation>
-    </message>
-    <message>
-        <source>销售退货单</source>
-        <translation>Sales Return Bill</translation>
-    </message>
-    <message>
-        <source>收款单</source>
-        <translation>Receipt Bill</translation>
-    </message>
-    <message>
-        <source>仓库盘点单</source>
-        <translation>Stock Count Bill</translation>
-    </message>
-    <message>
-        <source>仓库调拨单</source>
-        <translation>Transfer Bill</translation>
-    </message>
-    <message>
-        <source>组装/拆卸单</source>
-        <translation>Assembly/Disassembly Bill</translation>
-    </message>
-    <message>
-        <source>其他出入库</source>
-        <translation>Other In/Out</translation>
-    </message>
-    <message>
-        <source>费用单</source>
-        <translation>Expense Bill</translation>
-    </message>
-    <message>
-        <source>其他收入单</source>
-        <translation>Other Income Bill</translation>
-    </message>
-    <message>
-        <source>银行存取款</source>
-        <translation>Bank Deposit/Withdrawal</translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>查询条件 [%1] 为必须添加的条件！%2请将它添加到查询条件中。</source>
-        <translation>The query condition [%1] is required!%2Please add it to the query conditions.</translation>
-    </message>
-    <message>
-        <source>数据集未打开</source>
-        <translation>Data set is not open</translation>
-    </message>
-    <message>
-        <source>无法取得新的编号</source>
-        <translation>Cannot get a new code</translation>
-    </message>
-    <message>
-        <source>第[PAGE#]页 共[TOTALPAGES]页</source>
-        <translation>Page [PAGE#] of [TOTALPAGES]</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>合计</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>金额大写：</source>
-        <translation>Amount in Words: </translation>
-    </message>
-    <message>
-        <source>操作员：</source>
-        <translation>Operator: </translation>
-    </message>
-    <message>
-        <source>打印员：</source>
-        <translation>Printed By: </translation>
-    </message>
-    <message>
-        <source>打印时间：</source>
-        <translation>Print Time: </translation>
-    </message>
-    <message>
-        <source>ChangeToCh需要一个金额参数</source>
-        <translation>ChangeToCh needs an amount argument</translation>
-    </message>
-    <message>
-        <source>ChangeToCh的参数“%1”不是金额</source>
-        <translation>The argument &quot;%1&quot; of ChangeToCh is not an amount</translation>
-    </message>
-    <message>
-        <source>没有可用的打印机。</source>
-        <translation>No printer is available.</translation>
-    </message>
-    <message>
-        <source>打印失败，原因：%1</source>
-        <translation>Printing failed, reason: %1</translation>
-    </message>
-    <message>
-        <source>没有可用的打印机。是否打开打印预览？在预览中可以保存为 PDF 文件。</source>
-        <translation>No printer is available. Open the print preview? In the preview you can save the report as a PDF file.</translation>
-    </message>
-    <message>
-        <source>报表样式（编号%1）已不存在！</source>
-        <translation>The report style (No. %1) no longer exists!</translation>
-    </message>
-    <message>
-        <source>名称不能为空！</source>
-        <translation>The name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>系统默认样式不能修改，如需修改请新增一个样式再修改！ </source>
-        <translation>The system default style cannot be modified; to change it, add a new style and modify that! </translation>
-    </message>
-    <message>
-        <source>系统默认样式不能改名！ </source>
-        <translation>The system default style cannot be renamed! </translation>
-    </message>
-    <message>
-        <source>系统默认样式不能删除！ </source>
-        <translation>The system default style cannot be deleted! </translation>
-    </message>
-    <message>
-        <source>报表“%1”无法读取：%2</source>
-        <translation>Report &quot;%1&quot; cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>新报表样式的编号无法取得</source>
-        <translation>Cannot get a number for the new report style</translation>
-    </message>
-    <message>
-        <source>无法打开文件 %1：%2</source>
-        <translation>Cannot open file %1: %2</translation>
-    </message>
-    <message>
-        <source>报表模板文件过大</source>
-        <translation>The report template file is too large</translation>
-    </message>
-    <message>
-        <source>无法读取文件 %1：%2</source>
-        <translation>Cannot read file %1: %2</translation>
-    </message>
-    <message>
-        <source>无法写入文件 %1：%2</source>
-        <translation>Cannot write file %1: %2</translation>
-    </message>
-    <message>
-        <source>原因：</source>
-        <translation>Reason: </translation>
-    </message>
-    <message>
-        <source>与服务器建立连接失败,请重试</source>
-        <translation>Failed to connect to the server, please try again</translation>
-    </message>
-    <message>
-        <source>与服务器建立连接失败，是否需要下载PostgreSQL数据库...........
-<byte value="xd"/>       
-<byte value="xd"/> 1、请确认您或您的服务器端是否已经安装PostgreSQL数据库服务器.
-<byte value="xd"/> 2、如果您没有安装PostgreSQL数据库请下载PostgreSQL数据库服务器
-<byte value="xd"/>     (点击[是]按扭将打开PostgreSQL数据库的下载页面).
-<byte value="xd"/> 3、下载并安装完PostgreSQL后请再次登陆本系统。</source>
-        <translation>Failed to connect to the server. Do you want to download the PostgreSQL database...........
-<byte value="xd"/>       
-<byte value="xd"/> 1. Please make sure that the PostgreSQL database server is installed on your computer or on your server.
-<byte value="xd"/> 2. If the PostgreSQL database is not installed, please download the PostgreSQL database server
-<byte value="xd"/>     (click [Yes] to open the PostgreSQL download page).
-<byte value="xd"/> 3. After downloading and installing PostgreSQL, please log in to this system again.</translation>
-    </message>
-    <message>
-        <source>对不起，只有系统管理才有该权限！</source>
-        <translation>Sorry, only the administrator has this right!</translation>
-    </message>
-    <message>
-        <source>系统升级失败，请重新登陆！</source>
-        <translation>System upgrade failed, please log in again!</translation>
-    </message>
-    <message>
-        <source>系统升级完毕,系统将退出，请重新登陆！</source>
-        <translation>System upgrade finished, the system will exit. Please log in again!</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2401,48 @@ Upgrade now?</translation>
     </message>
 </context>
 <context>
+    <name>tolvex::DataSetRoutines</name>
+    <message>
+        <source>数据集中没有字段“%1”</source>
+        <translation>The data set has no field &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>语句的参数“%1”在数据集中没有同名字段</source>
+        <translation>The statement parameter &quot;%1&quot; has no field of the same name in the data set</translation>
+    </message>
+</context>
+<context>
+    <name>tolvex::DefaultTemplates</name>
+    <message>
+        <source>合计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>打印员：</source>
+        <translation>Printed By: </translation>
+    </message>
+    <message>
+        <source>打印时间：</source>
+        <translation>Print Time: </translation>
+    </message>
+    <message>
+        <source>操作员：</source>
+        <translation>Operator: </translation>
+    </message>
+    <message>
+        <source>第[PAGE#]页 共[TOTALPAGES]页</source>
+        <translation>Page [PAGE#] of [TOTALPAGES]</translation>
+    </message>
+    <message>
+        <source>金额大写：</source>
+        <translation>Amount in Words: </translation>
+    </message>
+</context>
+<context>
     <name>tolvex::FilterRowsModel</name>
     <message>
         <source>条件项目</source>
@@ -2232,6 +2528,29 @@ Upgrade now?</translation>
     </message>
 </context>
 <context>
+    <name>tolvex::PrintService</name>
+    <message>
+        <source>ChangeToCh的参数“%1”不是金额</source>
+        <translation>The argument &quot;%1&quot; of ChangeToCh is not an amount</translation>
+    </message>
+    <message>
+        <source>ChangeToCh需要一个金额参数</source>
+        <translation>ChangeToCh needs an amount argument</translation>
+    </message>
+    <message>
+        <source>打印失败，原因：%1</source>
+        <translation>Printing failed, reason: %1</translation>
+    </message>
+    <message>
+        <source>没有可用的打印机。</source>
+        <translation>No printer is available.</translation>
+    </message>
+    <message>
+        <source>没有可用的打印机。是否打开打印预览？在预览中可以保存为 PDF 文件。</source>
+        <translation>No printer is available. Open the print preview? In the preview you can save the report as a PDF file.</translation>
+    </message>
+</context>
+<context>
     <name>tolvex::ReportTemplateInfo</name>
     <message>
         <source>是</source>
@@ -2240,6 +2559,61 @@ Upgrade now?</translation>
     <message>
         <source>否</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>tolvex::ReportTemplates</name>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>报表“%1”无法读取：%2</source>
+        <translation>Report &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>报表样式（编号%1）已不存在！</source>
+        <translation>The report style (No. %1) no longer exists!</translation>
+    </message>
+    <message>
+        <source>报表模板文件过大</source>
+        <translation>The report template file is too large</translation>
+    </message>
+    <message>
+        <source>新报表样式的编号无法取得</source>
+        <translation>Cannot get a number for the new report style</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1：%2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>系统默认样式不能修改，如需修改请新增一个样式再修改！ </source>
+        <translation>The system default style cannot be modified; to change it, add a new style and modify that! </translation>
+    </message>
+    <message>
+        <source>系统默认样式不能删除！ </source>
+        <translation>The system default style cannot be deleted! </translation>
+    </message>
+    <message>
+        <source>系统默认样式不能改名！ </source>
+        <translation>The system default style cannot be renamed! </translation>
     </message>
 </context>
 <context>

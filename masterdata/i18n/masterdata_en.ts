@@ -9,6 +9,155 @@
     </message>
 </context>
 <context>
+    <name>CardMasterRules</name>
+    <message>
+        <source>冲值金额不能为0！</source>
+        <translation>Top-up amount cannot be 0!</translation>
+    </message>
+    <message>
+        <source>冲值金额不能为空！</source>
+        <translation>Top-up amount cannot be empty!</translation>
+    </message>
+    <message>
+        <source>卡内余额不够！</source>
+        <translation>Not enough balance on the card!</translation>
+    </message>
+    <message>
+        <source>卡号不能为空</source>
+        <translation>Card number cannot be empty</translation>
+    </message>
+    <message>
+        <source>取单号失败！</source>
+        <translation>Failed to get the bill number!</translation>
+    </message>
+    <message>
+        <source>开始日期和有效日期不能为空</source>
+        <translation>Start date and expiry date cannot be empty</translation>
+    </message>
+    <message>
+        <source>找不到该储值卡！</source>
+        <translation>Saving card not found!</translation>
+    </message>
+    <message>
+        <source>折扣不能为空！</source>
+        <translation>Discount cannot be empty!</translation>
+    </message>
+    <message>
+        <source>折扣率必须大于0！</source>
+        <translation>Discount rate must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>生成张数必须大于0！</source>
+        <translation>Quantity to generate must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>积分上限不能为空！</source>
+        <translation>Points upper limit cannot be empty!</translation>
+    </message>
+    <message>
+        <source>积分下限不能为空！</source>
+        <translation>Points lower limit cannot be empty!</translation>
+    </message>
+    <message>
+        <source>编号不能为空</source>
+        <translation>Code cannot be empty</translation>
+    </message>
+    <message>
+        <source>起始号码不能为空！</source>
+        <translation>Start number cannot be empty!</translation>
+    </message>
+    <message>
+        <source>起始号码不能以0开头！</source>
+        <translation>Start number cannot begin with 0!</translation>
+    </message>
+    <message>
+        <source>起始号码不能超过19位！</source>
+        <translation>Start number cannot be longer than 19 digits!</translation>
+    </message>
+    <message>
+        <source>起始号码必须以数字结尾！</source>
+        <translation>Start number must end with a digit!</translation>
+    </message>
+    <message>
+        <source>面值不能为空</source>
+        <translation>Face value cannot be empty</translation>
+    </message>
+    <message>
+        <source>面值必须大于0！</source>
+        <translation>Face value must be greater than 0!</translation>
+    </message>
+</context>
+<context>
+    <name>ClientShare</name>
+    <message>
+        <source>  共享客户</source>
+        <translation>  Share client</translation>
+    </message>
+    <message>
+        <source>  转移客户</source>
+        <translation>  Transfer client</translation>
+    </message>
+    <message>
+        <source>共享</source>
+        <translation>Shared</translation>
+    </message>
+    <message>
+        <source>操作员：</source>
+        <translation>Operator: </translation>
+    </message>
+    <message>
+        <source>转移</source>
+        <translation>Transfer</translation>
+    </message>
+</context>
+<context>
+    <name>Goods</name>
+    <message>
+        <source> 已存在！</source>
+        <translation> already exists!</translation>
+    </message>
+    <message>
+        <source>商品</source>
+        <translation>Goods</translation>
+    </message>
+    <message>
+        <source>商品不能是它自己的组成部分</source>
+        <translation>A goods cannot be a component of itself</translation>
+    </message>
+    <message>
+        <source>商品组成不能循环：组成部分又由本商品组成</source>
+        <translation>Goods composition cannot be circular: a component is itself made of this goods</translation>
+    </message>
+    <message>
+        <source>文件的第一个工作表应有 GoodsCode、BarCode、UnitType 三列</source>
+        <translation>The first worksheet of the file must have the three columns GoodsCode, BarCode, UnitType</translation>
+    </message>
+    <message>
+        <source>条形码不能为空！</source>
+        <translation>Barcode cannot be empty!</translation>
+    </message>
+    <message>
+        <source>条码 %1 已被其他商品使用</source>
+        <translation>Barcode %1 is already used by another goods</translation>
+    </message>
+    <message>
+        <source>条码 %1 重复</source>
+        <translation>Barcode %1 is duplicated</translation>
+    </message>
+    <message>
+        <source>没有要保存的商品</source>
+        <translation>No goods to save</translation>
+    </message>
+    <message>
+        <source>第%1行：%2的值“%3”无效，应为0、1或2</source>
+        <translation>Row %1: value &quot;%3&quot; of %2 is invalid; it must be 0, 1 or 2</translation>
+    </message>
+    <message>
+        <source>输入的条码已存在！</source>
+        <translation>The barcode entered already exists!</translation>
+    </message>
+</context>
+<context>
     <name>KHCodeEditor</name>
     <message>
         <source>来源编号</source>
@@ -92,6 +241,45 @@
     </message>
 </context>
 <context>
+    <name>LabelExport</name>
+    <message>
+        <source> 长度不为5位，不能导出！</source>
+        <translation> is not 5 digits long, cannot export!</translation>
+    </message>
+    <message>
+        <source>以下字符不能用GBK编码写出：</source>
+        <translation>The following characters cannot be written in GBK encoding: </translation>
+    </message>
+    <message>
+        <source>太航</source>
+        <translation>Taihang</translation>
+    </message>
+    <message>
+        <source>托利多</source>
+        <translation>Toledo</translation>
+    </message>
+    <message>
+        <source>数据为空，不能导出</source>
+        <translation>No data, cannot export</translation>
+    </message>
+    <message>
+        <source>本机不支持GBK编码</source>
+        <translation>GBK encoding is not supported on this computer</translation>
+    </message>
+    <message>
+        <source>电子称导出必须为数字！</source>
+        <translation>Codes exported to the scale must be numeric!</translation>
+    </message>
+    <message>
+        <source>石田</source>
+        <translation>Ishida</translation>
+    </message>
+    <message>
+        <source>顶尖</source>
+        <translation>Dingjian</translation>
+    </message>
+</context>
+<context>
     <name>OfficeNotes</name>
     <message>
         <source>只有公告人本人才可以修改！</source>
@@ -99,19 +287,77 @@
     </message>
 </context>
 <context>
+    <name>Organ</name>
+    <message>
+        <source>帐套已有业务数据，机构标志不能再修改</source>
+        <translation>The account set already has business data; the organization ID can no longer be changed</translation>
+    </message>
+</context>
+<context>
+    <name>SelectDialogs</name>
+    <message>
+        <source>供应商</source>
+        <translation>Supplier</translation>
+    </message>
+    <message>
+        <source>商品</source>
+        <translation>Goods</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>选择仓库</source>
+        <translation>Select Warehouse</translation>
+    </message>
+    <message>
+        <source>选择会员卡/储值卡</source>
+        <translation>Select Member Card/Saving Card</translation>
+    </message>
+    <message>
+        <source>选择供应商</source>
+        <translation>Select Supplier</translation>
+    </message>
+    <message>
+        <source>选择员工</source>
+        <translation>Select Employee</translation>
+    </message>
+    <message>
+        <source>选择商品</source>
+        <translation>Select Goods</translation>
+    </message>
+    <message>
+        <source>选择客户</source>
+        <translation>Select Client</translation>
+    </message>
+    <message>
+        <source>选择收银员</source>
+        <translation>Select Cashier</translation>
+    </message>
+    <message>
+        <source>选择结算帐户</source>
+        <translation>Select Settlement Account</translation>
+    </message>
+    <message>
+        <source>选择费用/收入项目</source>
+        <translation>Select Expense/Income Item</translation>
+    </message>
+    <message>
+        <source>选择零售店</source>
+        <translation>Select Shop</translation>
+    </message>
+    <message>
+        <source>部门</source>
+        <translation>Department</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Item</translation>
+    </message>
+</context>
+<context>
     <name>SourceLiterals</name>
-    <message>
-        <source>  共享客户</source>
-        <translation>  Share client</translation>
-    </message>
-    <message>
-        <source>  转移客户</source>
-        <translation>  Transfer client</translation>
-    </message>
-    <message>
-        <source> 长度不为5位，不能导出！</source>
-        <translation> is not 5 digits long, cannot export!</translation>
-    </message>
     <message>
         <source>业务员采购明细表</source>
         <translation>Salesman Purchase Detail</translation>
@@ -145,14 +391,6 @@
         <translation>Warehouse Sales Summary</translation>
     </message>
     <message>
-        <source>以下字符不能用GBK编码写出：</source>
-        <translation>The following characters cannot be written in GBK encoding: </translation>
-    </message>
-    <message>
-        <source>供应商</source>
-        <translation>Supplier</translation>
-    </message>
-    <message>
         <source>供应商欠款统计</source>
         <translation>Supplier Arrears Statistics</translation>
     </message>
@@ -163,10 +401,6 @@
     <message>
         <source>供应商采购汇总表</source>
         <translation>Supplier Purchase Summary</translation>
-    </message>
-    <message>
-        <source>共享</source>
-        <translation>Shared</translation>
     </message>
     <message>
         <source>其他收入明细表</source>
@@ -237,14 +471,6 @@
         <translation>Large and small units must be used with their pack quantities; please check for empty values!</translation>
     </message>
     <message>
-        <source>太航</source>
-        <translation>Taihang</translation>
-    </message>
-    <message>
-        <source>客户</source>
-        <translation>Client</translation>
-    </message>
-    <message>
         <source>客户催款统计</source>
         <translation>Client Arrears Statistics</translation>
     </message>
@@ -285,20 +511,8 @@
         <translation>Receivable Summary</translation>
     </message>
     <message>
-        <source>托利多</source>
-        <translation>Toledo</translation>
-    </message>
-    <message>
-        <source>操作员：</source>
-        <translation>Operator: </translation>
-    </message>
-    <message>
         <source>新商品进销存统计</source>
         <translation>New Goods In/Out Statistics</translation>
-    </message>
-    <message>
-        <source>本机不支持GBK编码</source>
-        <translation>GBK encoding is not supported on this computer</translation>
     </message>
     <message>
         <source>机构标志不能为空</source>
@@ -329,14 +543,6 @@
         <translation>Cash/Bank Summary</translation>
     </message>
     <message>
-        <source>电子称导出必须为数字！</source>
-        <translation>Codes exported to the scale must be numeric!</translation>
-    </message>
-    <message>
-        <source>石田</source>
-        <translation>Ishida</translation>
-    </message>
-    <message>
         <source>货币资金</source>
         <translation>Monetary Funds</translation>
     </message>
@@ -347,54 +553,6 @@
     <message>
         <source>费用汇总表</source>
         <translation>Expense Summary</translation>
-    </message>
-    <message>
-        <source>转移</source>
-        <translation>Transfer</translation>
-    </message>
-    <message>
-        <source>选择仓库</source>
-        <translation>Select Warehouse</translation>
-    </message>
-    <message>
-        <source>选择会员卡/储值卡</source>
-        <translation>Select Member Card/Saving Card</translation>
-    </message>
-    <message>
-        <source>选择供应商</source>
-        <translation>Select Supplier</translation>
-    </message>
-    <message>
-        <source>选择员工</source>
-        <translation>Select Employee</translation>
-    </message>
-    <message>
-        <source>选择商品</source>
-        <translation>Select Goods</translation>
-    </message>
-    <message>
-        <source>选择客户</source>
-        <translation>Select Client</translation>
-    </message>
-    <message>
-        <source>选择收银员</source>
-        <translation>Select Cashier</translation>
-    </message>
-    <message>
-        <source>选择结算帐户</source>
-        <translation>Select Settlement Account</translation>
-    </message>
-    <message>
-        <source>选择费用/收入项目</source>
-        <translation>Select Expense/Income Item</translation>
-    </message>
-    <message>
-        <source>选择零售店</source>
-        <translation>Select Shop</translation>
-    </message>
-    <message>
-        <source>部门</source>
-        <translation>Department</translation>
     </message>
     <message>
         <source>采购付款单明细表</source>
@@ -475,14 +633,6 @@
     <message>
         <source>销售退回单汇总表</source>
         <translation>Sales Return Order Summary</translation>
-    </message>
-    <message>
-        <source>顶尖</source>
-        <translation>Dingjian</translation>
-    </message>
-    <message>
-        <source>项目</source>
-        <translation>Item</translation>
     </message>
 </context>
 <context>
@@ -610,6 +760,149 @@
     </message>
 </context>
 <context>
+    <name>TillMasterRules</name>
+    <message>
+        <source>代码+数量+单价+金额</source>
+        <translation>Code+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>修改卡密码</source>
+        <translation>Change Card Password</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>储值卡冲值</source>
+        <translation>Saving Card Top-up</translation>
+    </message>
+    <message>
+        <source>充减积分</source>
+        <translation>Add/Deduct Points</translation>
+    </message>
+    <message>
+        <source>删单</source>
+        <translation>Delete Sale</translation>
+    </message>
+    <message>
+        <source>删除行</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>前台交班</source>
+        <translation>Shift Handover</translation>
+    </message>
+    <message>
+        <source>前台当班</source>
+        <translation>Till On Duty</translation>
+    </message>
+    <message>
+        <source>前台销售</source>
+        <translation>Till Sales</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>取钱箱款</source>
+        <translation>Take Cash from Drawer</translation>
+    </message>
+    <message>
+        <source>品名+数量+单价+金额</source>
+        <translation>Name+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>Password cannot be empty!</translation>
+    </message>
+    <message>
+        <source>库存明细</source>
+        <translation>Stock Detail</translation>
+    </message>
+    <message>
+        <source>店仓库不能为空</source>
+        <translation>Shop warehouse cannot be empty</translation>
+    </message>
+    <message>
+        <source>店代码不能为空</source>
+        <translation>Shop code cannot be empty</translation>
+    </message>
+    <message>
+        <source>店代码长度不能大于8</source>
+        <translation>Shop code cannot be longer than 8</translation>
+    </message>
+    <message>
+        <source>店名称不能为空</source>
+        <translation>Shop name cannot be empty</translation>
+    </message>
+    <message>
+        <source>所属店不能为空</source>
+        <translation>Shop cannot be empty</translation>
+    </message>
+    <message>
+        <source>打折</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>抹零</source>
+        <translation>Round Off</translation>
+    </message>
+    <message>
+        <source>收银员代码不能为空!</source>
+        <translation>Cashier code cannot be empty!</translation>
+    </message>
+    <message>
+        <source>收银员名称不能为空!</source>
+        <translation>Cashier name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>改售价</source>
+        <translation>Change Selling Price</translation>
+    </message>
+    <message>
+        <source>条码+数量+单价+金额</source>
+        <translation>Barcode+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>柜组代码不能为空</source>
+        <translation>Counter code cannot be empty</translation>
+    </message>
+    <message>
+        <source>柜组名称不能为空</source>
+        <translation>Counter name cannot be empty</translation>
+    </message>
+    <message>
+        <source>浏览会员资料</source>
+        <translation>Browse Member Data</translation>
+    </message>
+    <message>
+        <source>浏览商品</source>
+        <translation>Browse Goods</translation>
+    </message>
+    <message>
+        <source>请选择打印内容！</source>
+        <translation>Please select what to print!</translation>
+    </message>
+    <message>
+        <source>赠送</source>
+        <translation>Gift</translation>
+    </message>
+    <message>
+        <source>退货</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>零售店不能为空!</source>
+        <translation>Shop cannot be empty!</translation>
+    </message>
+    <message>
+        <source>零售查询</source>
+        <translation>Retail Query</translation>
+    </message>
+</context>
+<context>
     <name>TypeTree</name>
     <message>
         <source>供应商类别</source>
@@ -659,277 +952,6 @@
         <source>会计科目编辑</source>
         <translation>Edit Ledger Account</translation>
     </message>
-</context>
-<context>
-    <name>tolvex</name>
-    <message>
-        <source>卡号不能为空</source>
-        <translation>Card number cannot be empty</translation>
-    </message>
-    <message>
-        <source>冲值金额不能为空！</source>
-        <translation>Top-up amount cannot be empty!</translation>
-    </message>
-    <message>
-        <source>冲值金额不能为0！</source>
-        <translation>Top-up amount cannot be 0!</translation>
-    </message>
-    <message>
-        <source>找不到该储值卡！</source>
-        <translation>Saving card not found!</translation>
-    </message>
-    <message>
-        <source>卡内余额不够！</source>
-        <translation>Not enough balance on the card!</translation>
-    </message>
-    <message>
-        <source>取单号失败！</source>
-        <translation>Failed to get the bill number!</translation>
-    </message>
-    <message>
-        <source>积分下限不能为空！</source>
-        <translation>Points lower limit cannot be empty!</translation>
-    </message>
-    <message>
-        <source>积分上限不能为空！</source>
-        <translation>Points upper limit cannot be empty!</translation>
-    </message>
-    <message>
-        <source>折扣不能为空！</source>
-        <translation>Discount cannot be empty!</translation>
-    </message>
-    <message>
-        <source>折扣率必须大于0！</source>
-        <translation>Discount rate must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>编号不能为空</source>
-        <translation>Code cannot be empty</translation>
-    </message>
-    <message>
-        <source>面值不能为空</source>
-        <translation>Face value cannot be empty</translation>
-    </message>
-    <message>
-        <source>开始日期和有效日期不能为空</source>
-        <translation>Start date and expiry date cannot be empty</translation>
-    </message>
-    <message>
-        <source>起始号码不能为空！</source>
-        <translation>Start number cannot be empty!</translation>
-    </message>
-    <message>
-        <source>起始号码不能以0开头！</source>
-        <translation>Start number cannot begin with 0!</translation>
-    </message>
-    <message>
-        <source>起始号码必须以数字结尾！</source>
-        <translation>Start number must end with a digit!</translation>
-    </message>
-    <message>
-        <source>起始号码不能超过19位！</source>
-        <translation>Start number cannot be longer than 19 digits!</translation>
-    </message>
-    <message>
-        <source>生成张数必须大于0！</source>
-        <translation>Quantity to generate must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>面值必须大于0！</source>
-        <translation>Face value must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>条形码不能为空！</source>
-        <translation>Barcode cannot be empty!</translation>
-    </message>
-    <message>
-        <source>条码 %1 重复</source>
-        <translation>Barcode %1 is duplicated</translation>
-    </message>
-    <message>
-        <source>输入的条码已存在！</source>
-        <translation>The barcode entered already exists!</translation>
-    </message>
-    <message>
-        <source>条码 %1 已被其他商品使用</source>
-        <translation>Barcode %1 is already used by another goods</translation>
-    </message>
-    <message>
-        <source>商品不能是它自己的组成部分</source>
-        <translation>A goods cannot be a component of itself</translation>
-    </message>
-    <message>
-        <source>商品</source>
-        <translation>Goods</translation>
-    </message>
-    <message>
-        <source> 已存在！</source>
-        <translation> already exists!</translation>
-    </message>
-    <message>
-        <source>商品组成不能循环：组成部分又由本商品组成</source>
-        <translation>Goods composition cannot be circular: a component is itself made of this goods</translation>
-    </message>
-    <message>
-        <source>没有要保存的商品</source>
-        <translation>No goods to save</translation>
-    </message>
-    <message>
-        <source>文件的第一个工作表应有 GoodsCode、BarCode、UnitType 三列</source>
-        <translation>The first worksheet of the file must have the three columns GoodsCode, BarCode, UnitType</translation>
-    </message>
-    <message>
-        <source>第%1行：%2的值“%3”无效，应为0、1或2</source>
-        <translation>Row %1: value &quot;%3&quot; of %2 is invalid; it must be 0, 1 or 2</translation>
-    </message>
-    <message>
-        <source>帐套已有业务数据，机构标志不能再修改</source>
-        <translation>The account set already has business data; the organization ID can no longer be changed</translation>
-    </message>
-    <message>
-        <source>店代码不能为空</source>
-        <translation>Shop code cannot be empty</translation>
-    </message>
-    <message>
-        <source>店代码长度不能大于8</source>
-        <translation>Shop code cannot be longer than 8</translation>
-    </message>
-    <message>
-        <source>店名称不能为空</source>
-        <translation>Shop name cannot be empty</translation>
-    </message>
-    <message>
-        <source>店仓库不能为空</source>
-        <translation>Shop warehouse cannot be empty</translation>
-    </message>
-    <message>
-        <source>柜组代码不能为空</source>
-        <translation>Counter code cannot be empty</translation>
-    </message>
-    <message>
-        <source>柜组名称不能为空</source>
-        <translation>Counter name cannot be empty</translation>
-    </message>
-    <message>
-        <source>所属店不能为空</source>
-        <translation>Shop cannot be empty</translation>
-    </message>
-    <message>
-        <source>收银员代码不能为空!</source>
-        <translation>Cashier code cannot be empty!</translation>
-    </message>
-    <message>
-        <source>收银员名称不能为空!</source>
-        <translation>Cashier name cannot be empty!</translation>
-    </message>
-    <message>
-        <source>密码不能为空!</source>
-        <translation>Password cannot be empty!</translation>
-    </message>
-    <message>
-        <source>零售店不能为空!</source>
-        <translation>Shop cannot be empty!</translation>
-    </message>
-    <message>
-        <source>前台当班</source>
-        <translation>Till On Duty</translation>
-    </message>
-    <message>
-        <source>前台交班</source>
-        <translation>Shift Handover</translation>
-    </message>
-    <message>
-        <source>前台销售</source>
-        <translation>Till Sales</translation>
-    </message>
-    <message>
-        <source>零售查询</source>
-        <translation>Retail Query</translation>
-    </message>
-    <message>
-        <source>修改密码</source>
-        <translation>Change Password</translation>
-    </message>
-    <message>
-        <source>参数设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>浏览商品</source>
-        <translation>Browse Goods</translation>
-    </message>
-    <message>
-        <source>打折</source>
-        <translation>Discount</translation>
-    </message>
-    <message>
-        <source>改售价</source>
-        <translation>Change Selling Price</translation>
-    </message>
-    <message>
-        <source>退货</source>
-        <translation>Return</translation>
-    </message>
-    <message>
-        <source>赠送</source>
-        <translation>Gift</translation>
-    </message>
-    <message>
-        <source>充减积分</source>
-        <translation>Add/Deduct Points</translation>
-    </message>
-    <message>
-        <source>取钱箱款</source>
-        <translation>Take Cash from Drawer</translation>
-    </message>
-    <message>
-        <source>浏览会员资料</source>
-        <translation>Browse Member Data</translation>
-    </message>
-    <message>
-        <source>抹零</source>
-        <translation>Round Off</translation>
-    </message>
-    <message>
-        <source>储值卡冲值</source>
-        <translation>Saving Card Top-up</translation>
-    </message>
-    <message>
-        <source>修改卡密码</source>
-        <translation>Change Card Password</translation>
-    </message>
-    <message>
-        <source>删除行</source>
-        <translation>Delete Row</translation>
-    </message>
-    <message>
-        <source>删单</source>
-        <translation>Delete Sale</translation>
-    </message>
-    <message>
-        <source>库存明细</source>
-        <translation>Stock Detail</translation>
-    </message>
-    <message>
-        <source>品名+数量+单价+金额</source>
-        <translation>Name+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>代码+数量+单价+金额</source>
-        <translation>Code+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>条码+数量+单价+金额</source>
-        <translation>Barcode+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>请选择打印内容！</source>
-        <translation>Please select what to print!</translation>
-    </message>
-    <message>
-        <source>编号不能为空！</source>
-        <translation>Code cannot be empty!</translation>
-    </message>
     <message>
         <source>名称不能为空！</source>
         <translation>The name cannot be empty!</translation>
@@ -943,12 +965,16 @@
         <translation>Cannot get a new code</translation>
     </message>
     <message>
-        <source>该科目系统默认,不能修改!</source>
-        <translation>This ledger account is a system default and cannot be modified!</translation>
+        <source>编号不能为空！</source>
+        <translation>Code cannot be empty!</translation>
     </message>
     <message>
         <source>要保存的类别已不存在</source>
         <translation>The type to save no longer exists</translation>
+    </message>
+    <message>
+        <source>该科目系统默认,不能修改!</source>
+        <translation>This ledger account is a system default and cannot be modified!</translation>
     </message>
 </context>
 <context>

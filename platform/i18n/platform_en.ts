@@ -17,6 +17,113 @@
     </message>
 </context>
 <context>
+    <name>BackupFile</name>
+    <message>
+        <source> 等%1个</source>
+        <translation> (%1 in all)</translation>
+    </message>
+    <message>
+        <source>%1是一个文件夹</source>
+        <translation>%1 is a folder</translation>
+    </message>
+    <message>
+        <source>写入备份文件的数据表%1行数不符</source>
+        <translation>Row count of table %1 written to the backup file does not match</translation>
+    </message>
+    <message>
+        <source>备份文件与本系统的数据库结构不符，没有还原任何数据。</source>
+        <translation>The backup file does not match the database structure of this system; no data was restored.</translation>
+    </message>
+    <message>
+        <source>备份文件中有不合法的数据表或列名：%1</source>
+        <translation>Backup file has an invalid table or column name: %1</translation>
+    </message>
+    <message>
+        <source>备份文件已损坏：数据表%1应有%2行，读出%3行</source>
+        <translation>Backup file is damaged: table %1 should have %2 rows, %3 rows were read</translation>
+    </message>
+    <message>
+        <source>备份文件已损坏：数据表%1没有校验值</source>
+        <translation>Backup file is damaged: table %1 has no checksum</translation>
+    </message>
+    <message>
+        <source>备份文件已损坏：数据表%1的内容与校验值不符</source>
+        <translation>Backup file is damaged: content of table %1 does not match its checksum</translation>
+    </message>
+    <message>
+        <source>备份文件已损坏：缺少数据表%1</source>
+        <translation>Backup file is damaged: table %1 is missing</translation>
+    </message>
+    <message>
+        <source>备份文件的格式版本%1不能被本程序读取</source>
+        <translation>Backup file format version %1 cannot be read by this program</translation>
+    </message>
+    <message>
+        <source>数据库中没有数据表%1</source>
+        <translation>The database has no table %1</translation>
+    </message>
+    <message>
+        <source>文件%1不存在</source>
+        <translation>File %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件%1不是本系统的备份文件</source>
+        <translation>File %1 is not a backup file of this system</translation>
+    </message>
+    <message>
+        <source>文件中没有数据表%1</source>
+        <translation>File has no table %1</translation>
+    </message>
+    <message>
+        <source>文件夹%1不存在</source>
+        <translation>Folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件已损坏：内容与制作时记录的校验值不符</source>
+        <translation>File is damaged: content does not match the checksum recorded when it was made</translation>
+    </message>
+    <message>
+        <source>文件已损坏：数据表%1应有%2行，读出%3行</source>
+        <translation>File is damaged: table %1 should have %2 rows, %3 rows were read</translation>
+    </message>
+    <message>
+        <source>文件已损坏：数据表%1的内容与校验值不符</source>
+        <translation>File is damaged: content of table %1 does not match its checksum</translation>
+    </message>
+    <message>
+        <source>文件已损坏：没有内容校验值</source>
+        <translation>File is damaged: no content checksum</translation>
+    </message>
+    <message>
+        <source>无法写入文件%1：%2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件%1：%2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>未指定备份文件</source>
+        <translation>No backup file given</translation>
+    </message>
+    <message>
+        <source>本系统没有的列：%1</source>
+        <translation>Columns this system does not have: %1</translation>
+    </message>
+    <message>
+        <source>本系统没有的数据表：%1</source>
+        <translation>Tables this system does not have: %1</translation>
+    </message>
+    <message>
+        <source>读取备份文件时出错，数据表%1：%2</source>
+        <translation>Error reading the backup file, table %1: %2</translation>
+    </message>
+    <message>
+        <source>读取备份文件时出错：%1</source>
+        <translation>Error reading the backup file: %1</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseError</name>
     <message>
         <source>数据库用户名或密码错误</source>
@@ -66,6 +173,85 @@
         <source>数据库事务已中止</source>
         <translation>Database transaction aborted</translation>
     </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Database error</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseServer</name>
+    <message>
+        <source>数据库%1不存在</source>
+        <translation>Database %1 does not exist</translation>
+    </message>
+    <message>
+        <source>数据库%1已经存在</source>
+        <translation>Database %1 already exists</translation>
+    </message>
+    <message>
+        <source>数据库%1正在使用中，不能替换：%2</source>
+        <translation>Database %1 is in use and cannot be replaced: %2</translation>
+    </message>
+    <message>
+        <source>数据库名称不合法：%1</source>
+        <translation>Invalid database name: %1</translation>
+    </message>
+    <message>
+        <source>数据库正被其他连接使用</source>
+        <translation>The database is being used by another connection</translation>
+    </message>
+    <message>
+        <source>新建的数据库仍被占用：%1</source>
+        <translation>The new database is still in use: %1</translation>
+    </message>
+    <message>
+        <source>新建的数据库文件不见了：%1</source>
+        <translation>The new database file is missing: %1</translation>
+    </message>
+    <message>
+        <source>无法写入文件夹%1</source>
+        <translation>Cannot write to folder %1</translation>
+    </message>
+    <message>
+        <source>无法创建数据库文件%1：%2</source>
+        <translation>Cannot create database file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建数据文件夹：%1</source>
+        <translation>Cannot create data folder: %1</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹%1</source>
+        <translation>Cannot create folder %1</translation>
+    </message>
+    <message>
+        <source>无法删除数据库%1，它正在使用中：%2</source>
+        <translation>Cannot delete database %1, it is in use: %2</translation>
+    </message>
+    <message>
+        <source>无法删除文件%1</source>
+        <translation>Cannot delete file %1</translation>
+    </message>
+    <message>
+        <source>无法删除文件夹%1</source>
+        <translation>Cannot delete folder %1</translation>
+    </message>
+    <message>
+        <source>无法把新数据库放到%1</source>
+        <translation>Cannot put the new database at %1</translation>
+    </message>
+    <message>
+        <source>无法移开数据库文件%1</source>
+        <translation>Cannot move database file %1 away</translation>
+    </message>
+    <message>
+        <source>无法重命名数据库%1，它正在使用中：%2</source>
+        <translation>Cannot rename database %1, it is in use: %2</translation>
+    </message>
+    <message>
+        <source>无法重命名文件%1</source>
+        <translation>Cannot rename file %1</translation>
+    </message>
 </context>
 <context>
     <name>Decimal</name>
@@ -76,6 +262,21 @@
     <message>
         <source>除数不能为零！</source>
         <translation>Divisor cannot be zero!</translation>
+    </message>
+</context>
+<context>
+    <name>GuardedApplication</name>
+    <message>
+        <source>操作未能完成：</source>
+        <translation>The operation could not be completed: </translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -169,147 +370,39 @@
 <context>
     <name>SourceLiterals</name>
     <message>
-        <source>LIKE 后面应该是带引号的文本</source>
-        <translation>LIKE must be followed by quoted text</translation>
-    </message>
-    <message>
-        <source>NOT 后面应该是 LIKE</source>
-        <translation>NOT must be followed by LIKE</translation>
-    </message>
-    <message>
-        <source>Null 只能用 = 或 &lt;&gt; 比较</source>
-        <translation>Null can only be compared with = or &lt;&gt;</translation>
-    </message>
-    <message>
         <source>database &quot;.*&quot; (does not exist|不存在)|数据库 &quot;.*&quot; 不存在</source>
         <translation>database &quot;.*&quot; does not exist</translation>
     </message>
-    <message>
-        <source>多余的内容</source>
-        <translation>Extra content</translation>
-    </message>
-    <message>
-        <source>字段名为空</source>
-        <translation>Field name is empty</translation>
-    </message>
-    <message>
-        <source>字段名没有结束的“]”</source>
-        <translation>Field name has no closing &quot;]&quot;</translation>
-    </message>
-    <message>
-        <source>数字不正确</source>
-        <translation>Invalid number</translation>
-    </message>
-    <message>
-        <source>数字后面有多余的字符</source>
-        <translation>Extra characters after a number</translation>
-    </message>
-    <message>
-        <source>文本没有结束的引号</source>
-        <translation>Text has no closing quote</translation>
-    </message>
-    <message>
-        <source>无法识别的字符“%1”</source>
-        <translation>Unknown character &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>缺少“)”</source>
-        <translation>Missing &quot;)&quot;</translation>
-    </message>
-    <message>
-        <source>过滤条件“%1”有误（第%2个字符）：%3</source>
-        <translation>Error in filter &quot;%1&quot; (character %2): %3</translation>
-    </message>
-    <message>
-        <source>过滤条件中的值“%1”不能与字段“%2”比较</source>
-        <translation>Value &quot;%1&quot; in the filter cannot be compared with field &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>过滤条件中的字段“%1”不存在</source>
-        <translation>Field &quot;%1&quot; in the filter does not exist</translation>
-    </message>
-    <message>
-        <source>这里应该是字段名</source>
-        <translation>A field name is expected here</translation>
-    </message>
-    <message>
-        <source>这里应该是文本、数字或 Null</source>
-        <translation>Text, a number or Null is expected here</translation>
-    </message>
-    <message>
-        <source>这里应该是比较运算符</source>
-        <translation>A comparison operator is expected here</translation>
-    </message>
 </context>
 <context>
-    <name>tolvex</name>
+    <name>SpreadsheetReader</name>
     <message>
-        <source>文件%1不是本系统的备份文件</source>
-        <translation>File %1 is not a backup file of this system</translation>
+        <source>xlsx 文件已损坏</source>
+        <translation>The xlsx file is damaged</translation>
     </message>
     <message>
-        <source>读取备份文件时出错：%1</source>
-        <translation>Error reading the backup file: %1</translation>
+        <source>xlsx 文件无法解压</source>
+        <translation>The xlsx file cannot be unpacked</translation>
     </message>
     <message>
-        <source> 等%1个</source>
-        <translation> (%1 in all)</translation>
+        <source>xlsx 文件的压缩方式不受支持</source>
+        <translation>The compression method of the xlsx file is not supported</translation>
     </message>
     <message>
-        <source>数据库错误</source>
-        <translation>Database error</translation>
+        <source>xlsx 文件的目录已损坏</source>
+        <translation>The directory of the xlsx file is damaged</translation>
     </message>
     <message>
-        <source>无法把“%1”当作数值</source>
-        <translation>Cannot use &quot;%1&quot; as a number</translation>
+        <source>xlsx 文件缺少部件 %1</source>
+        <translation>The xlsx file is missing part %1</translation>
     </message>
     <message>
-        <source>数值“%1”无效</source>
-        <translation>Invalid number &quot;%1&quot;</translation>
+        <source>不支持的文件类型：%1</source>
+        <translation>Unsupported file type: %1</translation>
     </message>
     <message>
-        <source>字符串没有结束引号</source>
-        <translation>String has no closing quote</translation>
-    </message>
-    <message>
-        <source>缺少“]”</source>
-        <translation>Missing &quot;]&quot;</translation>
-    </message>
-    <message>
-        <source>不认识的字符“%1”</source>
-        <translation>Unknown character &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>报表模板中的元素过多（最多 %1 个）</source>
-        <translation>Too many elements in the report template (at most %1)</translation>
-    </message>
-    <message>
-        <source>报表模板中有元素的属性过多（最多 %1 个）</source>
-        <translation>An element in the report template has too many attributes (at most %1)</translation>
-    </message>
-    <message>
-        <source>报表模板中的属性过多（最多 %1 个）</source>
-        <translation>Too many attributes in the report template (at most %1)</translation>
-    </message>
-    <message>
-        <source>报表模板文件过大</source>
-        <translation>The report template file is too large</translation>
-    </message>
-    <message>
-        <source>报表模板为空</source>
-        <translation>The report template is empty</translation>
-    </message>
-    <message>
-        <source>文件不是本系统的报表模板格式（可能是其他程序的二进制报表文件），无法导入</source>
-        <translation>The file is not in this system&apos;s report template format (it may be another program&apos;s binary report file) and cannot be imported</translation>
-    </message>
-    <message>
-        <source>无法打开文件 %1：%2</source>
-        <translation>Cannot open file %1: %2</translation>
-    </message>
-    <message>
-        <source>无法写入文件 %1：%2</source>
-        <translation>Cannot write file %1: %2</translation>
+        <source>不是有效的 xlsx 文件</source>
+        <translation>Not a valid xlsx file</translation>
     </message>
     <message>
         <source>文件 %1 太大</source>
@@ -324,28 +417,16 @@
         <translation>The worksheet of file %1 is damaged</translation>
     </message>
     <message>
+        <source>无法打开文件 %1：%2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
         <source>无法读取 Excel 文件 %1</source>
         <translation>Cannot read Excel file %1</translation>
     </message>
     <message>
         <source>无法读取 Excel 文件 %1 的第一个工作表</source>
         <translation>Cannot read the first worksheet of Excel file %1</translation>
-    </message>
-    <message>
-        <source>不支持的文件类型：%1</source>
-        <translation>Unsupported file type: %1</translation>
-    </message>
-    <message>
-        <source>错误</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>操作未能完成：</source>
-        <translation>The operation could not be completed: </translation>
-    </message>
-    <message>
-        <source>未知错误</source>
-        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
@@ -659,6 +740,74 @@
     <message>
         <source>关键字段不能唯一确定数据表“%1”中的行，保存将改动%2行</source>
         <translation>The key fields do not identify a single row in table &quot;%1&quot;; saving would change %2 rows</translation>
+    </message>
+    <message>
+        <source>LIKE 后面应该是带引号的文本</source>
+        <translation>LIKE must be followed by quoted text</translation>
+    </message>
+    <message>
+        <source>NOT 后面应该是 LIKE</source>
+        <translation>NOT must be followed by LIKE</translation>
+    </message>
+    <message>
+        <source>Null 只能用 = 或 &lt;&gt; 比较</source>
+        <translation>Null can only be compared with = or &lt;&gt;</translation>
+    </message>
+    <message>
+        <source>多余的内容</source>
+        <translation>Extra content</translation>
+    </message>
+    <message>
+        <source>字段名为空</source>
+        <translation>Field name is empty</translation>
+    </message>
+    <message>
+        <source>字段名没有结束的“]”</source>
+        <translation>Field name has no closing &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>数字不正确</source>
+        <translation>Invalid number</translation>
+    </message>
+    <message>
+        <source>数字后面有多余的字符</source>
+        <translation>Extra characters after a number</translation>
+    </message>
+    <message>
+        <source>文本没有结束的引号</source>
+        <translation>Text has no closing quote</translation>
+    </message>
+    <message>
+        <source>无法识别的字符“%1”</source>
+        <translation>Unknown character &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>缺少“)”</source>
+        <translation>Missing &quot;)&quot;</translation>
+    </message>
+    <message>
+        <source>过滤条件“%1”有误（第%2个字符）：%3</source>
+        <translation>Error in filter &quot;%1&quot; (character %2): %3</translation>
+    </message>
+    <message>
+        <source>过滤条件中的值“%1”不能与字段“%2”比较</source>
+        <translation>Value &quot;%1&quot; in the filter cannot be compared with field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>过滤条件中的字段“%1”不存在</source>
+        <translation>Field &quot;%1&quot; in the filter does not exist</translation>
+    </message>
+    <message>
+        <source>这里应该是字段名</source>
+        <translation>A field name is expected here</translation>
+    </message>
+    <message>
+        <source>这里应该是文本、数字或 Null</source>
+        <translation>Text, a number or Null is expected here</translation>
+    </message>
+    <message>
+        <source>这里应该是比较运算符</source>
+        <translation>A comparison operator is expected here</translation>
     </message>
 </context>
 <context>
@@ -1008,6 +1157,330 @@
     <message>
         <source>明细</source>
         <translation>Detail</translation>
+    </message>
+    <message>
+        <source>%1（第 %2 行）</source>
+        <translation>%1 (line %2)</translation>
+    </message>
+    <message>
+        <source>&lt;page&gt; 出现了多次</source>
+        <translation>&lt;page&gt; appears more than once</translation>
+    </message>
+    <message>
+        <source>XML 格式错误：%1</source>
+        <translation>XML format error: %1</translation>
+    </message>
+    <message>
+        <source>不是本系统的报表模板文件（根元素是 &lt;%1&gt;）</source>
+        <translation>Not a report template file of this system (root element is &lt;%1&gt;)</translation>
+    </message>
+    <message>
+        <source>不认识的元素 &lt;%1&gt;</source>
+        <translation>Unknown element &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>不认识的字符“%1”</source>
+        <translation>Unknown character &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>元素 &lt;%1&gt; 不认识属性 %2</source>
+        <translation>Element &lt;%1&gt; has an unknown attribute %2</translation>
+    </message>
+    <message>
+        <source>元素 &lt;%1&gt; 的内容过长</source>
+        <translation>Content of element &lt;%1&gt; is too long</translation>
+    </message>
+    <message>
+        <source>函数 %1 出错：%2</source>
+        <translation>Function %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>函数 %1 的参数个数不对</source>
+        <translation>Wrong number of arguments for function %1</translation>
+    </message>
+    <message>
+        <source>函数 %1 的第二个参数应是数据区域的名称</source>
+        <translation>The second argument of function %1 must be the name of a data band</translation>
+    </message>
+    <message>
+        <source>分组区域“%1”需要一个主项数据区域</source>
+        <translation>Group band &quot;%1&quot; needs a master data band</translation>
+    </message>
+    <message>
+        <source>分组头“%1”有两个分组尾</source>
+        <translation>Group header &quot;%1&quot; has two group footers</translation>
+    </message>
+    <message>
+        <source>分组头“%1”没有分组表达式</source>
+        <translation>Group header &quot;%1&quot; has no group expression</translation>
+    </message>
+    <message>
+        <source>分组头“%1”的分组表达式有错误：%2</source>
+        <translation>The group expression of group header &quot;%1&quot; has an error: %2</translation>
+    </message>
+    <message>
+        <source>分组头“%1”的分组表达式：%2</source>
+        <translation>Group expression of group header &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>分组尾“%1”所属的分组头“%2”不存在</source>
+        <translation>Group header &quot;%2&quot; of group footer &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>分组尾“%1”没有对应的分组头</source>
+        <translation>Group footer &quot;%1&quot; has no matching group header</translation>
+    </message>
+    <message>
+        <source>区域“%1”中有对象没有名称</source>
+        <translation>An object in band &quot;%1&quot; has no name</translation>
+    </message>
+    <message>
+        <source>区域“%1”使用了合计函数，但报表没有数据区域</source>
+        <translation>Band &quot;%1&quot; uses an aggregate function, but the report has no data band</translation>
+    </message>
+    <message>
+        <source>区域“%1”的合计函数：%2</source>
+        <translation>Aggregate function of band &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>区域“%1”的对象“%2”：%3</source>
+        <translation>Object &quot;%2&quot; of band &quot;%1&quot;: %3</translation>
+    </message>
+    <message>
+        <source>变量没有名称</source>
+        <translation>Variable has no name</translation>
+    </message>
+    <message>
+        <source>变量过多</source>
+        <translation>Too many variables</translation>
+    </message>
+    <message>
+        <source>图片不是 PNG 格式</source>
+        <translation>Picture is not in PNG format</translation>
+    </message>
+    <message>
+        <source>图片尺寸无效或过大</source>
+        <translation>Picture size is invalid or too large</translation>
+    </message>
+    <message>
+        <source>图片数据不是有效的 Base64</source>
+        <translation>Picture data is not valid Base64</translation>
+    </message>
+    <message>
+        <source>字符串没有结束引号</source>
+        <translation>String has no closing quote</translation>
+    </message>
+    <message>
+        <source>对象“%1”的图片无法读取</source>
+        <translation>The picture of object &quot;%1&quot; cannot be read</translation>
+    </message>
+    <message>
+        <source>对象“%1”：%2</source>
+        <translation>Object &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>对象名称“%1”重复</source>
+        <translation>Duplicate object name &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>对齐方式“%1”无效</source>
+        <translation>Invalid alignment &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>属性 %1 只能是 0 或 1</source>
+        <translation>Attribute %1 can only be 0 or 1</translation>
+    </message>
+    <message>
+        <source>属性 %1 的数值“%2”无效或超出范围（%3 至 %4）</source>
+        <translation>Value &quot;%2&quot; of attribute %1 is invalid or out of range (%3 to %4)</translation>
+    </message>
+    <message>
+        <source>属性 %1 的颜色“%2”无效</source>
+        <translation>Color &quot;%2&quot; of attribute %1 is invalid</translation>
+    </message>
+    <message>
+        <source>属性 %1 过长</source>
+        <translation>Attribute %1 is too long</translation>
+    </message>
+    <message>
+        <source>报表区域名称“%1”重复</source>
+        <translation>Duplicate report band name &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>报表区域类型“%1”无效</source>
+        <translation>Invalid report band type &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>报表区域过多（最多 %1 个）</source>
+        <translation>Too many report bands (at most %1)</translation>
+    </message>
+    <message>
+        <source>报表只能有一个主项数据区域（“%1”和“%2”）</source>
+        <translation>A report can have only one master data band (&quot;%1&quot; and &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>报表对象过多（最多 %1 个）</source>
+        <translation>Too many report objects (at most %1)</translation>
+    </message>
+    <message>
+        <source>报表模板中不允许文档类型声明或实体</source>
+        <translation>Document type declarations or entities are not allowed in report templates</translation>
+    </message>
+    <message>
+        <source>报表模板中有元素的属性过多（最多 %1 个）</source>
+        <translation>An element in the report template has too many attributes (at most %1)</translation>
+    </message>
+    <message>
+        <source>报表模板中的元素过多（最多 %1 个）</source>
+        <translation>Too many elements in the report template (at most %1)</translation>
+    </message>
+    <message>
+        <source>报表模板中的属性过多（最多 %1 个）</source>
+        <translation>Too many attributes in the report template (at most %1)</translation>
+    </message>
+    <message>
+        <source>报表模板为空</source>
+        <translation>The report template is empty</translation>
+    </message>
+    <message>
+        <source>报表模板文件过大</source>
+        <translation>The report template file is too large</translation>
+    </message>
+    <message>
+        <source>报表模板的格式版本 %1 比本程序新，无法读取</source>
+        <translation>The report template format version %1 is newer than this program and cannot be read</translation>
+    </message>
+    <message>
+        <source>报表超过 %1 页</source>
+        <translation>The report has more than %1 pages</translation>
+    </message>
+    <message>
+        <source>数值“%1”无效</source>
+        <translation>Invalid number &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>数据区域“%1”的数据源“%2”不存在</source>
+        <translation>Data source &quot;%2&quot; of data band &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>数据源“%1”没有字段“%2”</source>
+        <translation>Data source &quot;%1&quot; has no field &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>文件不是本系统的报表模板格式（可能是其他程序的二进制报表文件），无法导入</source>
+        <translation>The file is not in this system&apos;s report template format (it may be another program&apos;s binary report file) and cannot be imported</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1：%2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法把“%1”当作数值</source>
+        <translation>Cannot use &quot;%1&quot; as a number</translation>
+    </message>
+    <message>
+        <source>无法把“%1”当作日期</source>
+        <translation>Cannot use &quot;%1&quot; as a date</translation>
+    </message>
+    <message>
+        <source>无法生成 PDF 文件</source>
+        <translation>Cannot create the PDF file</translation>
+    </message>
+    <message>
+        <source>明细数据区域“%1”需要一个主项数据区域</source>
+        <translation>Detail data band &quot;%1&quot; needs a master data band</translation>
+    </message>
+    <message>
+        <source>有报表区域没有名称</source>
+        <translation>A report band has no name</translation>
+    </message>
+    <message>
+        <source>未知的函数“%1”</source>
+        <translation>Unknown function &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>未知的字段或变量“%1”</source>
+        <translation>Unknown field or variable &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>未知的数据区域“%1”</source>
+        <translation>Unknown data band &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>未知的数据源“%1”</source>
+        <translation>Unknown data source &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>条码类型“%1”无效</source>
+        <translation>Invalid barcode type &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>根元素之后还有内容</source>
+        <translation>Content after the root element</translation>
+    </message>
+    <message>
+        <source>此处不应有文本</source>
+        <translation>No text is allowed here</translation>
+    </message>
+    <message>
+        <source>第 %1 个字符处不应出现“%2”</source>
+        <translation>Unexpected &quot;%2&quot; at character %1</translation>
+    </message>
+    <message>
+        <source>第 %1 个字符处有多余的内容</source>
+        <translation>Extra content at character %1</translation>
+    </message>
+    <message>
+        <source>第 %1 个字符处缺少“%2”</source>
+        <translation>Missing &quot;%2&quot; at character %1</translation>
+    </message>
+    <message>
+        <source>纸张“%1”无效</source>
+        <translation>Invalid paper &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>纸张方向“%1”无效</source>
+        <translation>Invalid paper orientation &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>缺少“]”</source>
+        <translation>Missing &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>表达式“%1”有错误：%2</source>
+        <translation>Expression &quot;%1&quot; has an error: %2</translation>
+    </message>
+    <message>
+        <source>表达式不完整</source>
+        <translation>Incomplete expression</translation>
+    </message>
+    <message>
+        <source>表达式为空</source>
+        <translation>The expression is empty</translation>
+    </message>
+    <message>
+        <source>表达式嵌套过深</source>
+        <translation>Expression nested too deeply</translation>
+    </message>
+    <message>
+        <source>表达式过长</source>
+        <translation>The expression is too long</translation>
+    </message>
+    <message>
+        <source>边框“%1”无效</source>
+        <translation>Invalid border &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>除数为零</source>
+        <translation>Division by zero</translation>
+    </message>
+    <message>
+        <source>页边距过大，页面上没有可打印的区域</source>
+        <translation>Page margins are too large; no printable area is left on the page</translation>
     </message>
 </context>
 <context>
@@ -1605,13 +2078,6 @@
     <message>
         <source>xlsx 文件无法解压</source>
         <translation>The xlsx file cannot be unpacked</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex::exprdetail</name>
-    <message>
-        <source>表达式过长</source>
-        <translation>The expression is too long</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,84 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CardRules</name>
+    <message>
+        <source>你输入的会员卡号不存在！</source>
+        <translation>The member card number you entered does not exist!</translation>
+    </message>
+    <message>
+        <source>卡内余额不够！</source>
+        <translation>Not enough balance on the card!</translation>
+    </message>
+    <message>
+        <source>取单号失败！</source>
+        <translation>Failed to get the bill number!</translation>
+    </message>
+    <message>
+        <source>对不起，您的卡号已经被停止使用了！</source>
+        <translation>Sorry, your card has been stopped!</translation>
+    </message>
+    <message>
+        <source>对不起，您的卡号已过期！</source>
+        <translation>Sorry, your card has expired!</translation>
+    </message>
+    <message>
+        <source>当前还没有当班，不能冲值！</source>
+        <translation>No shift started yet, cannot top up!</translation>
+    </message>
+    <message>
+        <source>您输入新密码与新密码确认不一致！</source>
+        <translation>The new password and its confirmation do not match!</translation>
+    </message>
+    <message>
+        <source>您输入旧密码不正确！</source>
+        <translation>The old password you entered is wrong!</translation>
+    </message>
+    <message>
+        <source>您输入的密码不正确，请重新输入！</source>
+        <translation>The password you entered is wrong. Please enter it again!</translation>
+    </message>
+    <message>
+        <source>该功能必须在连网状态下进行！</source>
+        <translation>This function must be used while online!</translation>
+    </message>
+    <message>
+        <source>该卡不是储值卡，不能冲值！</source>
+        <translation>This card is not a saving card, cannot top up!</translation>
+    </message>
+    <message>
+        <source>请输入会员卡号！</source>
+        <translation>Please enter the member card number!</translation>
+    </message>
+    <message>
+        <source>请输入卡号！</source>
+        <translation>Please enter the card number!</translation>
+    </message>
+</context>
+<context>
+    <name>CardSaleSteps</name>
+    <message>
+        <source>你输入的会员卡号不存在！</source>
+        <translation>The member card number you entered does not exist!</translation>
+    </message>
+    <message>
+        <source>卡内余额不够！</source>
+        <translation>Not enough balance on the card!</translation>
+    </message>
+    <message>
+        <source>支付金额不能为负数！</source>
+        <translation>Payment amount cannot be negative!</translation>
+    </message>
+    <message>
+        <source>该卡不是储值卡，不能用卡支付！</source>
+        <translation>This card is not a saving card, cannot pay by card!</translation>
+    </message>
+    <message>
+        <source>该礼卷号不存在或已经被使用！</source>
+        <translation>This gift voucher number does not exist or has already been used!</translation>
+    </message>
+</context>
+<context>
     <name>CashierRules</name>
     <message>
         <source>前台当班</source>
@@ -131,6 +209,283 @@
         <source>对不起，您没有权限查看零售数据, 请与后台管理员联系！</source>
         <translation>Sorry, you have no right to view retail data. Please contact the back-office administrator!</translation>
     </message>
+    <message>
+        <source>您输入的新密码输入不一致！</source>
+        <translation>The new passwords you entered do not match!</translation>
+    </message>
+    <message>
+        <source>您输入的旧密码不正确！</source>
+        <translation>The old password you entered is wrong!</translation>
+    </message>
+</context>
+<context>
+    <name>CustomerDevices</name>
+    <message>
+        <source>开钱箱</source>
+        <translation>Open Cash Drawer</translation>
+    </message>
+    <message>
+        <source>打印服务无响应</source>
+        <translation>Print service not responding</translation>
+    </message>
+    <message>
+        <source>打开钱箱失败：</source>
+        <translation>Failed to open the cash drawer: </translation>
+    </message>
+    <message>
+        <source>打开钱箱错误 </source>
+        <translation>Error opening the cash drawer </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>是否重试？</source>
+        <translation>Retry?</translation>
+    </message>
+    <message>
+        <source>没有打开钱箱的指令，请设置！</source>
+        <translation>No cash drawer command. Please set it!</translation>
+    </message>
+    <message>
+        <source>没有设置打印机连接端口,打开钱箱失败！</source>
+        <translation>No printer port set, cannot open the cash drawer!</translation>
+    </message>
+    <message>
+        <source>没有设置顾客显示屏连接端口，打开钱箱失败！</source>
+        <translation>No customer display port set, cannot open the cash drawer!</translation>
+    </message>
+    <message>
+        <source>端口写入失败：</source>
+        <translation>Port write failed: </translation>
+    </message>
+    <message>
+        <source>端口打开失败：</source>
+        <translation>Port open failed: </translation>
+    </message>
+    <message>
+        <source>端口无法识别：</source>
+        <translation>Port not recognized: </translation>
+    </message>
+    <message>
+        <source>端口设置失败：</source>
+        <translation>Port setup failed: </translation>
+    </message>
+    <message>
+        <source>钱箱程序不能启动：</source>
+        <translation>Cash drawer program cannot start: </translation>
+    </message>
+</context>
+<context>
+    <name>Devices</name>
+    <message>
+        <source>端口写入失败：</source>
+        <translation>Port write failed: </translation>
+    </message>
+    <message>
+        <source>端口打开失败：</source>
+        <translation>Port open failed: </translation>
+    </message>
+    <message>
+        <source>端口无法识别：</source>
+        <translation>Port not recognized: </translation>
+    </message>
+</context>
+<context>
+    <name>GoodsEntry</name>
+    <message>
+        <source> 该商品可促销量为:</source>
+        <translation> Promotion quantity still available for this goods:</translation>
+    </message>
+    <message>
+        <source>【会员价】</source>
+        <translation>[Member Price]</translation>
+    </message>
+    <message>
+        <source>【促销】</source>
+        <translation>[Promotion]</translation>
+    </message>
+    <message>
+        <source>没找到该商品！</source>
+        <translation>Goods not found!</translation>
+    </message>
+    <message>
+        <source>电子秤条码的校验位不对，请检查条码！</source>
+        <translation>The check digit of the scale barcode is wrong. Please check the barcode!</translation>
+    </message>
+    <message>
+        <source>电子秤条码的金额不是数字，请检查条码！</source>
+        <translation>The amount in the scale barcode is not a number. Please check the barcode!</translation>
+    </message>
+    <message>
+        <source>电子秤条码的金额为0，请检查条码！</source>
+        <translation>The amount in the scale barcode is 0. Please check the barcode!</translation>
+    </message>
+    <message>
+        <source>该商品价格为0！</source>
+        <translation>The price of this goods is 0!</translation>
+    </message>
+    <message>
+        <source>该商品的参考价为0，不能由电子秤条码算出数量！</source>
+        <translation>The reference price of this goods is 0, the quantity cannot be worked out from the scale barcode!</translation>
+    </message>
+    <message>
+        <source>该货品当前销售量超出了促销限量!</source>
+        <translation>The current sales quantity of this goods exceeds the promotion limit!</translation>
+    </message>
+</context>
+<context>
+    <name>LaybyRules</name>
+    <message>
+        <source>Layby[%1]已不存在，可能已被删除！</source>
+        <translation>Layby[%1] no longer exists, it may have been deleted!</translation>
+    </message>
+    <message>
+        <source>Layby[%1]的余额已变为%2。</source>
+        <translation>The balance of Layby[%1] has changed to %2.</translation>
+    </message>
+    <message>
+        <source>上传Layby[%1]失败：</source>
+        <translation>Failed to upload Layby[%1]: </translation>
+    </message>
+    <message>
+        <source>余款未结清，不能取走</source>
+        <translation>The balance is not fully paid, cannot be picked up</translation>
+    </message>
+    <message>
+        <source>剩余金额不能小于零</source>
+        <translation>Remaining amount cannot be less than zero</translation>
+    </message>
+    <message>
+        <source>单据不能为空</source>
+        <translation>The bill cannot be empty</translation>
+    </message>
+    <message>
+        <source>取单号失败！</source>
+        <translation>Failed to get the bill number!</translation>
+    </message>
+    <message>
+        <source>客户名不能为空</source>
+        <translation>Client name cannot be empty</translation>
+    </message>
+    <message>
+        <source>找不到Layby商品[%1]，请先下载基本资料！</source>
+        <translation>Layby goods [%1] not found. Please download the basic data first!</translation>
+    </message>
+    <message>
+        <source>服务器上的Layby[%1]已被修改或删除，请重新查找！</source>
+        <translation>Layby[%1] on the server has been modified or deleted. Please search again!</translation>
+    </message>
+    <message>
+        <source>服务器上的Layby[%1]已被其他收银台修改（已付款%2），本机的修改不能上传！</source>
+        <translation>Layby[%1] on the server has been modified by another till (paid %2), the changes on this till cannot be uploaded!</translation>
+    </message>
+    <message>
+        <source>服务器上的Layby[%1]已被其他收银台修改，本机的修改不能上传！</source>
+        <translation>Layby[%1] on the server has been modified by another till, the changes on this till cannot be uploaded!</translation>
+    </message>
+    <message>
+        <source>服务器上的Layby[%1]已被删除，本机的修改不能上传！</source>
+        <translation>Layby[%1] on the server has been deleted, the changes on this till cannot be uploaded!</translation>
+    </message>
+    <message>
+        <source>该单已经pickup,不能再次pickup</source>
+        <translation>This bill has already been picked up and cannot be picked up again</translation>
+    </message>
+    <message>
+        <source>错误！</source>
+        <translation>Error!</translation>
+    </message>
+</context>
+<context>
+    <name>LocalStore</name>
+    <message>
+        <source>不能建立本地数据库：</source>
+        <translation>Cannot create the local database: </translation>
+    </message>
+</context>
+<context>
+    <name>PaymentDialogRules</name>
+    <message>
+        <source>你输入的不是数字!</source>
+        <translation>What you entered is not a number!</translation>
+    </message>
+    <message>
+        <source>卡内余额不够！</source>
+        <translation>Not enough balance on the card!</translation>
+    </message>
+    <message>
+        <source>卡支付金额不能大于应收金额！</source>
+        <translation>Card payment cannot be greater than the amount receivable!</translation>
+    </message>
+    <message>
+        <source>支付金额不能为负数！</source>
+        <translation>Payment amount cannot be negative!</translation>
+    </message>
+    <message>
+        <source>没有找到该礼卷号或该号码已收回或已过期，请检查！</source>
+        <translation>Gift voucher number not found, or it has been taken back or has expired. Please check!</translation>
+    </message>
+    <message>
+        <source>现金卷支付金额不能大于应收金额！</source>
+        <translation>Cash voucher payment cannot be greater than the amount receivable!</translation>
+    </message>
+    <message>
+        <source>请按[F6]输入礼卷号码！</source>
+        <translation>Please press [F6] to enter the gift voucher number!</translation>
+    </message>
+    <message>
+        <source>输入的内容不能为空！</source>
+        <translation>The input cannot be empty!</translation>
+    </message>
+    <message>
+        <source>输入金额太大！客付总金额减应收总金额不能大于100</source>
+        <translation>Amount entered too large! Total paid by the customer minus total receivable cannot exceed 100</translation>
+    </message>
+    <message>
+        <source>输入金额太小！客付金额不能小于应付金额！</source>
+        <translation>Amount entered too small! The customer&apos;s payment cannot be less than the amount payable!</translation>
+    </message>
+    <message>
+        <source>输入金额太小！应收金额减客付总金额不能大于100</source>
+        <translation>Amount entered too small! Amount receivable minus total paid by the customer cannot exceed 100</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentRules</name>
+    <message>
+        <source>Layby付款不能抹零！</source>
+        <translation>Layby payments cannot be rounded off!</translation>
+    </message>
+    <message>
+        <source>付款金额不能为负数！</source>
+        <translation>Payment amount cannot be negative!</translation>
+    </message>
+    <message>
+        <source>你输入的不是数字!</source>
+        <translation>What you entered is not a number!</translation>
+    </message>
+    <message>
+        <source>储值卡支付金额不能大于本次付款金额！</source>
+        <translation>Saving card payment cannot be greater than this payment!</translation>
+    </message>
+    <message>
+        <source>客户付款金额不能小于应收款！</source>
+        <translation>The client&apos;s payment cannot be less than the amount receivable!</translation>
+    </message>
+    <message>
+        <source>抹零金额不能为负数！</source>
+        <translation>Round-off amount cannot be negative!</translation>
+    </message>
+    <message>
+        <source>抹零金额不能大于应收款！</source>
+        <translation>Round-off amount cannot be greater than the amount receivable!</translation>
+    </message>
+    <message>
+        <source>错误！</source>
+        <translation>Error!</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -172,10 +527,63 @@
     </message>
 </context>
 <context>
+    <name>QTIniRoutines</name>
+    <message>
+        <source>不能写入密钥文件：</source>
+        <translation>Cannot write the key file: </translation>
+    </message>
+    <message>
+        <source>不能写入设置文件：</source>
+        <translation>Cannot write the settings file: </translation>
+    </message>
+    <message>
+        <source>不能读取密钥文件：</source>
+        <translation>Cannot read the key file: </translation>
+    </message>
+    <message>
+        <source>不能读取设置文件：</source>
+        <translation>Cannot read the settings file: </translation>
+    </message>
+</context>
+<context>
+    <name>QTProAndFunc</name>
+    <message>
+        <source>名称不合法：</source>
+        <translation>Invalid name: </translation>
+    </message>
+    <message>
+        <source>数值无法转换：</source>
+        <translation>Cannot convert the value: </translation>
+    </message>
+    <message>
+        <source>日期无法转换：</source>
+        <translation>Cannot convert the date: </translation>
+    </message>
+    <message>
+        <source>表序号超过6位</source>
+        <translation>The table sequence number exceeds 6 digits</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>QTVelko</name>
     <message>
         <source>Velko商务管理POS系统</source>
         <translation>Velko Business Management POS System</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiptDesigner</name>
+    <message>
+        <source>不能写入打印模板：</source>
+        <translation>Cannot write the print template: </translation>
+    </message>
+    <message>
+        <source>不能读取打印模板：</source>
+        <translation>Cannot read the print template: </translation>
     </message>
 </context>
 <context>
@@ -195,6 +603,232 @@
     <message>
         <source>金额</source>
         <translation>Amount</translation>
+    </message>
+    <message>
+        <source>  优惠额：</source>
+        <translation>  Discount: </translation>
+    </message>
+    <message>
+        <source>  单号:</source>
+        <translation>  Bill No.:</translation>
+    </message>
+    <message>
+        <source>  卡付额：</source>
+        <translation>  Card: </translation>
+    </message>
+    <message>
+        <source>  找零额：</source>
+        <translation>  Change: </translation>
+    </message>
+    <message>
+        <source> 卡号:</source>
+        <translation> Card No.:</translation>
+    </message>
+    <message>
+        <source> 时间:</source>
+        <translation> Time:</translation>
+    </message>
+    <message>
+        <source>不能写入打印模板：</source>
+        <translation>Cannot write the print template: </translation>
+    </message>
+    <message>
+        <source>不能读取打印模板：</source>
+        <translation>Cannot read the print template: </translation>
+    </message>
+    <message>
+        <source>储值卡余额：</source>
+        <translation>Card Balance: </translation>
+    </message>
+    <message>
+        <source>合计：</source>
+        <translation>Total: </translation>
+    </message>
+    <message>
+        <source>商品条码</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>客付额：</source>
+        <translation>Paid: </translation>
+    </message>
+    <message>
+        <source>导购员:</source>
+        <translation>Guide:</translation>
+    </message>
+    <message>
+        <source>导购员：</source>
+        <translation>Guide: </translation>
+    </message>
+    <message>
+        <source>小票</source>
+        <translation>Receipt</translation>
+    </message>
+    <message>
+        <source>小票打印失败：</source>
+        <translation>Receipt printing failed: </translation>
+    </message>
+    <message>
+        <source>应收额：</source>
+        <translation>Receivable: </translation>
+    </message>
+    <message>
+        <source>店名称：</source>
+        <translation>Shop Name: </translation>
+    </message>
+    <message>
+        <source>打印失败！</source>
+        <translation>Printing failed!</translation>
+    </message>
+    <message>
+        <source>打印模板不能排版：</source>
+        <translation>Cannot lay out the print template: </translation>
+    </message>
+    <message>
+        <source>找不到该单据：</source>
+        <translation>Bill not found: </translation>
+    </message>
+    <message>
+        <source>折扣</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>持卡人:</source>
+        <translation>Card Holder:</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>收银员:</source>
+        <translation>Cashier:</translation>
+    </message>
+    <message>
+        <source>收银员：</source>
+        <translation>Cashier: </translation>
+    </message>
+    <message>
+        <source>日  期:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>是否重新打印？</source>
+        <translation>Print again?</translation>
+    </message>
+    <message>
+        <source>未知打印方式，不能打印！</source>
+        <translation>Unknown print mode, cannot print!</translation>
+    </message>
+    <message>
+        <source>未设置票据打印机连接端口！</source>
+        <translation>No receipt printer port set!</translation>
+    </message>
+    <message>
+        <source>现金额：</source>
+        <translation>Cash: </translation>
+    </message>
+    <message>
+        <source>销售小票</source>
+        <translation>Sales Receipt</translation>
+    </message>
+    <message>
+        <source>销售明细</source>
+        <translation>Sales Detail</translation>
+    </message>
+</context>
+<context>
+    <name>SaleBill</name>
+    <message>
+        <source>取单号失败！</source>
+        <translation>Failed to get the bill number!</translation>
+    </message>
+    <message>
+        <source>对不起，您没有退货的权限！</source>
+        <translation>Sorry, you have no right to take returns!</translation>
+    </message>
+    <message>
+        <source>您输入的折扣非数字类型！</source>
+        <translation>The discount you entered is not a number!</translation>
+    </message>
+    <message>
+        <source>折扣必须在1-100之间 ！</source>
+        <translation>Discount must be between 1 and 100!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>数值超出范围！</source>
+        <translation>Value out of range!</translation>
+    </message>
+</context>
+<context>
+    <name>SaleSave</name>
+    <message>
+        <source>]不存在，可能已被取走！</source>
+        <translation>] does not exist, it may have been recalled!</translation>
+    </message>
+    <message>
+        <source>]失败！</source>
+        <translation>] failed!</translation>
+    </message>
+    <message>
+        <source>]的促销限量已不足，请重新录入该商品。</source>
+        <translation>]: the promotion quantity left is not enough. Please enter the goods again.</translation>
+    </message>
+    <message>
+        <source>]，本单未保存。</source>
+        <translation>], this bill was not saved.</translation>
+    </message>
+    <message>
+        <source>上传销售单[</source>
+        <translation>Upload of sales bill [</translation>
+    </message>
+    <message>
+        <source>保存单据错误！原因：</source>
+        <translation>Saving bill has failed! Reason: </translation>
+    </message>
+    <message>
+        <source>取单失败！原因：</source>
+        <translation>Failed to recall the held sale! Reason: </translation>
+    </message>
+    <message>
+        <source>商品[</source>
+        <translation>Goods [</translation>
+    </message>
+    <message>
+        <source>挂单[</source>
+        <translation>Held sale [</translation>
+    </message>
+    <message>
+        <source>挂单失败！原因：</source>
+        <translation>Failed to hold the sale! Reason: </translation>
+    </message>
+    <message>
+        <source>断网状态下连不上服务器，不能使用代金券！</source>
+        <translation>Cannot reach the server while offline, vouchers cannot be used!</translation>
+    </message>
+    <message>
+        <source>服务器上已有另一张同号的销售单[</source>
+        <translation>The server already has another sales bill with the same number [</translation>
+    </message>
+    <message>
+        <source>本机数据正在由另一个程序上传，请稍后再试！</source>
+        <translation>Local data is being uploaded by another program. Please try again later!</translation>
+    </message>
+    <message>
+        <source>清除挂单失败！原因：</source>
+        <translation>Failed to clear held sales! Reason: </translation>
+    </message>
+    <message>
+        <source>错误！</source>
+        <translation>Error!</translation>
     </message>
 </context>
 <context>
@@ -218,6 +852,86 @@
     <message>
         <source>Amount</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecondScreen</name>
+    <message>
+        <source>视频无法播放，改为显示收银信息：</source>
+        <translation>The video cannot be played, showing till information instead: </translation>
+    </message>
+</context>
+<context>
+    <name>ShiftRules</name>
+    <message>
+        <source>      收银员：</source>
+        <translation>      Cashier: </translation>
+    </message>
+    <message>
+        <source>      现金额：</source>
+        <translation>      Cash: </translation>
+    </message>
+    <message>
+        <source>    储值卡额：</source>
+        <translation>    Saving Card: </translation>
+    </message>
+    <message>
+        <source>    提款金额：</source>
+        <translation>    Withdrawals: </translation>
+    </message>
+    <message>
+        <source>    现金券额：</source>
+        <translation>    Cash Voucher: </translation>
+    </message>
+    <message>
+        <source>    银行卡额：</source>
+        <translation>    Bank Card: </translation>
+    </message>
+    <message>
+        <source>  总计销售额：</source>
+        <translation>  Total Sales: </translation>
+    </message>
+    <message>
+        <source>交班钱箱金额：</source>
+        <translation>Handover Drawer Amount: </translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>Fen</translation>
+    </message>
+    <message>
+        <source>取单号失败！</source>
+        <translation>Failed to get the bill number!</translation>
+    </message>
+    <message>
+        <source>小时 </source>
+        <translation>h </translation>
+    </message>
+    <message>
+        <source>当班钱箱金额：</source>
+        <translation>Opening Drawer Amount: </translation>
+    </message>
+    <message>
+        <source>总计收银时间：</source>
+        <translation>Total Cashier Time: </translation>
+    </message>
+    <message>
+        <source>找不到当班记录：</source>
+        <translation>Shift record not found: </translation>
+    </message>
+    <message>
+        <source>找不到未交班的当班记录：</source>
+        <translation>No open shift record found: </translation>
+    </message>
+    <message>
+        <source>还没有交班，不能当班,<byte value="xd"/>
+当班收银员是: </source>
+        <translation>Shift not handed over yet, cannot start a shift,<byte value="xd"/>
+Cashier on shift: </translation>
+    </message>
+    <message>
+        <source>还没有当班，不能交班！</source>
+        <translation>Not on shift yet, cannot hand over!</translation>
     </message>
 </context>
 <context>
@@ -391,18 +1105,6 @@
         <translation>Bill Discount [F3]</translation>
     </message>
     <message>
-        <source>新密码</source>
-        <translation>New Password</translation>
-    </message>
-    <message>
-        <source>新密码确认</source>
-        <translation>Confirm New Password</translation>
-    </message>
-    <message>
-        <source>旧密码</source>
-        <translation>Old Password</translation>
-    </message>
-    <message>
         <source>模糊</source>
         <translation>Fuzzy</translation>
     </message>
@@ -440,6 +1142,108 @@
     </message>
 </context>
 <context>
+    <name>TillConnections</name>
+    <message>
+        <source> 切换到【连网销售】模式失败，原因：</source>
+        <translation> Switching to [Online Sales] mode failed, reason: </translation>
+    </message>
+    <message>
+        <source>不能与本地数据库连接！</source>
+        <translation>Cannot connect to the local database!</translation>
+    </message>
+    <message>
+        <source>找不到本地数据库文件！</source>
+        <translation>Local database file not found!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>无法与服务器建立连接！</source>
+        <translation>Cannot connect to the server!</translation>
+    </message>
+    <message>
+        <source>无法取得帐套信息！</source>
+        <translation>Cannot get the account set information!</translation>
+    </message>
+    <message>
+        <source>无法连接到POS帐套,请检查网络是否断开！</source>
+        <translation>Cannot connect to the POS account set. Please check whether the network is down!</translation>
+    </message>
+    <message>
+        <source>没有找到相关POS帐套！请在服务器设置一个POS帐套。</source>
+        <translation>No POS account set found! Please set up a POS account set on the server.</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TillForms</name>
+    <message>
+        <source>  字  母  </source>
+        <translation>  Letters  </translation>
+    </message>
+    <message>
+        <source>  数  字  </source>
+        <translation>  Digits  </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>切换</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>回删</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>您输入的不是数值！</source>
+        <translation>What you entered is not a number!</translation>
+    </message>
+    <message>
+        <source>您输入的不是整数！</source>
+        <translation>What you entered is not an integer!</translation>
+    </message>
+    <message>
+        <source>按键输入</source>
+        <translation>Key Input</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>数值超出范围！</source>
+        <translation>Value out of range!</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>输入的内容不能为空！</source>
+        <translation>The input cannot be empty!</translation>
+    </message>
+</context>
+<context>
     <name>TillPrompts</name>
     <message>
         <source>提示！</source>
@@ -451,548 +1255,485 @@
     </message>
 </context>
 <context>
-    <name>tolvex::pos</name>
+    <name>TillQueries</name>
     <message>
-        <source>您输入的旧密码不正确！</source>
-        <translation>The old password you entered is wrong!</translation>
+        <source>不能按[%1]查询。</source>
+        <translation>Cannot query by [%1].</translation>
     </message>
     <message>
-        <source>您输入的新密码输入不一致！</source>
-        <translation>The new passwords you entered do not match!</translation>
-    </message>
-    <message>
-        <source>端口写入失败：</source>
-        <translation>Port write failed: </translation>
-    </message>
-    <message>
-        <source>端口无法识别：</source>
-        <translation>Port not recognized: </translation>
-    </message>
-    <message>
-        <source>端口打开失败：</source>
-        <translation>Port open failed: </translation>
-    </message>
-    <message>
-        <source>端口设置失败：</source>
-        <translation>Port setup failed: </translation>
-    </message>
-    <message>
-        <source>打开钱箱错误 </source>
-        <translation>Error opening the cash drawer </translation>
-    </message>
-    <message>
-        <source>打印服务无响应</source>
-        <translation>Print service not responding</translation>
-    </message>
-    <message>
-        <source>没有打开钱箱的指令，请设置！</source>
-        <translation>No cash drawer command. Please set it!</translation>
-    </message>
-    <message>
-        <source>没有设置打印机连接端口,打开钱箱失败！</source>
-        <translation>No printer port set, cannot open the cash drawer!</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>开钱箱</source>
-        <translation>Open Cash Drawer</translation>
-    </message>
-    <message>
-        <source>钱箱程序不能启动：</source>
-        <translation>Cash drawer program cannot start: </translation>
-    </message>
-    <message>
-        <source>没有设置顾客显示屏连接端口，打开钱箱失败！</source>
-        <translation>No customer display port set, cannot open the cash drawer!</translation>
-    </message>
-    <message>
-        <source>打开钱箱失败：</source>
-        <translation>Failed to open the cash drawer: </translation>
-    </message>
-    <message>
-        <source>是否重试？</source>
-        <translation>Retry?</translation>
-    </message>
-    <message>
-        <source>该商品的参考价为0，不能由电子秤条码算出数量！</source>
-        <translation>The reference price of this goods is 0, the quantity cannot be worked out from the scale barcode!</translation>
-    </message>
-    <message>
-        <source>没找到该商品！</source>
-        <translation>Goods not found!</translation>
-    </message>
-    <message>
-        <source>电子秤条码的金额不是数字，请检查条码！</source>
-        <translation>The amount in the scale barcode is not a number. Please check the barcode!</translation>
-    </message>
-    <message>
-        <source>电子秤条码的校验位不对，请检查条码！</source>
-        <translation>The check digit of the scale barcode is wrong. Please check the barcode!</translation>
-    </message>
-    <message>
-        <source>电子秤条码的金额为0，请检查条码！</source>
-        <translation>The amount in the scale barcode is 0. Please check the barcode!</translation>
-    </message>
-    <message>
-        <source>该货品当前销售量超出了促销限量!</source>
-        <translation>The current sales quantity of this goods exceeds the promotion limit!</translation>
-    </message>
-    <message>
-        <source> 该商品可促销量为:</source>
-        <translation> Promotion quantity still available for this goods:</translation>
-    </message>
-    <message>
-        <source>该商品价格为0！</source>
-        <translation>The price of this goods is 0!</translation>
-    </message>
-    <message>
-        <source>【促销】</source>
-        <translation>[Promotion]</translation>
-    </message>
-    <message>
-        <source>【会员价】</source>
-        <translation>[Member Price]</translation>
-    </message>
-    <message>
-        <source>找不到Layby商品[%1]，请先下载基本资料！</source>
-        <translation>Layby goods [%1] not found. Please download the basic data first!</translation>
-    </message>
-    <message>
-        <source>该单已经pickup,不能再次pickup</source>
-        <translation>This bill has already been picked up and cannot be picked up again</translation>
-    </message>
-    <message>
-        <source>取单号失败！</source>
-        <translation>Failed to get the bill number!</translation>
-    </message>
-    <message>
-        <source>Layby[%1]已不存在，可能已被删除！</source>
-        <translation>Layby[%1] no longer exists, it may have been deleted!</translation>
-    </message>
-    <message>
-        <source>剩余金额不能小于零</source>
-        <translation>Remaining amount cannot be less than zero</translation>
-    </message>
-    <message>
-        <source>Layby[%1]的余额已变为%2。</source>
-        <translation>The balance of Layby[%1] has changed to %2.</translation>
-    </message>
-    <message>
-        <source>服务器上的Layby[%1]已被其他收银台修改（已付款%2），本机的修改不能上传！</source>
-        <translation>Layby[%1] on the server has been modified by another till (paid %2), the changes on this till cannot be uploaded!</translation>
-    </message>
-    <message>
-        <source>服务器上的Layby[%1]已被其他收银台修改，本机的修改不能上传！</source>
-        <translation>Layby[%1] on the server has been modified by another till, the changes on this till cannot be uploaded!</translation>
-    </message>
-    <message>
-        <source>服务器上的Layby[%1]已被删除，本机的修改不能上传！</source>
-        <translation>Layby[%1] on the server has been deleted, the changes on this till cannot be uploaded!</translation>
-    </message>
-    <message>
-        <source>错误！</source>
-        <translation>Error!</translation>
-    </message>
-    <message>
-        <source>客户名不能为空</source>
-        <translation>Client name cannot be empty</translation>
-    </message>
-    <message>
-        <source>余款未结清，不能取走</source>
-        <translation>The balance is not fully paid, cannot be picked up</translation>
-    </message>
-    <message>
-        <source> Saving pos bill has failed! Reason: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>上传Layby[%1]失败：</source>
-        <translation>Failed to upload Layby[%1]: </translation>
-    </message>
-    <message>
-        <source>单据不能为空</source>
-        <translation>The bill cannot be empty</translation>
-    </message>
-    <message>
-        <source>服务器上的Layby[%1]已被修改或删除，请重新查找！</source>
-        <translation>Layby[%1] on the server has been modified or deleted. Please search again!</translation>
-    </message>
-    <message>
-        <source>Save the data failed,Reason: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>不能建立本地数据库：</source>
-        <translation>Cannot create the local database: </translation>
-    </message>
-    <message>
-        <source>不能读取密钥文件：</source>
-        <translation>Cannot read the key file: </translation>
-    </message>
-    <message>
-        <source>不能写入密钥文件：</source>
-        <translation>Cannot write the key file: </translation>
-    </message>
-    <message>
-        <source>不能读取设置文件：</source>
-        <translation>Cannot read the settings file: </translation>
-    </message>
-    <message>
-        <source>不能写入设置文件：</source>
-        <translation>Cannot write the settings file: </translation>
-    </message>
-    <message>
-        <source>数值无法转换：</source>
-        <translation>Cannot convert the value: </translation>
-    </message>
-    <message>
-        <source>日期无法转换：</source>
-        <translation>Cannot convert the date: </translation>
-    </message>
-    <message>
-        <source>名称不合法：</source>
-        <translation>Invalid name: </translation>
-    </message>
-    <message>
-        <source>表序号超过6位</source>
-        <translation>The table sequence number exceeds 6 digits</translation>
-    </message>
-    <message>
-        <source>错误</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>找不到该单据：</source>
-        <translation>Bill not found: </translation>
-    </message>
-    <message>
-        <source>收银员:</source>
-        <translation>Cashier:</translation>
-    </message>
-    <message>
-        <source>  单号:</source>
-        <translation>  Bill No.:</translation>
-    </message>
-    <message>
-        <source>日  期:</source>
-        <translation>Date:</translation>
-    </message>
-    <message>
-        <source> 时间:</source>
-        <translation> Time:</translation>
-    </message>
-    <message>
-        <source>导购员:</source>
-        <translation>Guide:</translation>
-    </message>
-    <message>
-        <source>持卡人:</source>
-        <translation>Card Holder:</translation>
-    </message>
-    <message>
-        <source> 卡号:</source>
-        <translation> Card No.:</translation>
-    </message>
-    <message>
-        <source>商品条码</source>
-        <translation>Barcode</translation>
-    </message>
-    <message>
-        <source>商品名称</source>
-        <translation>Goods Name</translation>
-    </message>
-    <message>
-        <source>数量</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>单价</source>
-        <translation>Price</translation>
-    </message>
-    <message>
-        <source>折扣</source>
-        <translation>Discount</translation>
-    </message>
-    <message>
-        <source>金额</source>
-        <translation>Amount</translation>
-    </message>
-    <message>
-        <source>应收额：</source>
-        <translation>Receivable: </translation>
-    </message>
-    <message>
-        <source>  优惠额：</source>
-        <translation>  Discount: </translation>
-    </message>
-    <message>
-        <source>客付额：</source>
-        <translation>Paid: </translation>
-    </message>
-    <message>
-        <source>  找零额：</source>
-        <translation>  Change: </translation>
-    </message>
-    <message>
-        <source>现金额：</source>
-        <translation>Cash: </translation>
-    </message>
-    <message>
-        <source>  卡付额：</source>
-        <translation>  Card: </translation>
-    </message>
-    <message>
-        <source>小票</source>
-        <translation>Receipt</translation>
-    </message>
-    <message>
-        <source>未设置票据打印机连接端口！</source>
-        <translation>No receipt printer port set!</translation>
-    </message>
-    <message>
-        <source>销售明细</source>
-        <translation>Sales Detail</translation>
-    </message>
-    <message>
-        <source>销售小票</source>
-        <translation>Sales Receipt</translation>
-    </message>
-    <message>
-        <source>店名称：</source>
-        <translation>Shop Name: </translation>
-    </message>
-    <message>
-        <source>收银员：</source>
-        <translation>Cashier: </translation>
-    </message>
-    <message>
-        <source>导购员：</source>
-        <translation>Guide: </translation>
-    </message>
-    <message>
-        <source>日期：</source>
-        <translation>Date:</translation>
-    </message>
-    <message>
-        <source>合计：</source>
-        <translation>Total: </translation>
-    </message>
-    <message>
-        <source>储值卡余额：</source>
-        <translation>Card Balance: </translation>
-    </message>
-    <message>
-        <source>不能写入打印模板：</source>
-        <translation>Cannot write the print template: </translation>
-    </message>
-    <message>
-        <source>不能读取打印模板：</source>
-        <translation>Cannot read the print template: </translation>
-    </message>
-    <message>
-        <source>打印模板不能排版：</source>
-        <translation>Cannot lay out the print template: </translation>
-    </message>
-    <message>
-        <source>打印失败！</source>
-        <translation>Printing failed!</translation>
-    </message>
-    <message>
-        <source>未知打印方式，不能打印！</source>
-        <translation>Unknown print mode, cannot print!</translation>
-    </message>
-    <message>
-        <source>小票打印失败：</source>
-        <translation>Receipt printing failed: </translation>
-    </message>
-    <message>
-        <source>是否重新打印？</source>
-        <translation>Print again?</translation>
-    </message>
-    <message>
-        <source>数值超出范围！</source>
-        <translation>Value out of range!</translation>
-    </message>
-    <message>
-        <source>对不起，您没有退货的权限！</source>
-        <translation>Sorry, you have no right to take returns!</translation>
-    </message>
-    <message>
-        <source>您输入的折扣非数字类型！</source>
-        <translation>The discount you entered is not a number!</translation>
-    </message>
-    <message>
-        <source>折扣必须在1-100之间 ！</source>
-        <translation>Discount must be between 1 and 100!</translation>
-    </message>
-    <message>
-        <source>服务器上已有另一张同号的销售单[</source>
-        <translation>The server already has another sales bill with the same number [</translation>
-    </message>
-    <message>
-        <source>]，本单未保存。</source>
-        <translation>], this bill was not saved.</translation>
-    </message>
-    <message>
-        <source>保存单据错误！原因：</source>
-        <translation>Saving bill has failed! Reason: </translation>
-    </message>
-    <message>
-        <source>商品[</source>
-        <translation>Goods [</translation>
-    </message>
-    <message>
-        <source>]的促销限量已不足，请重新录入该商品。</source>
-        <translation>]: the promotion quantity left is not enough. Please enter the goods again.</translation>
-    </message>
-    <message>
-        <source>断网状态下连不上服务器，不能使用代金券！</source>
-        <translation>Cannot reach the server while offline, vouchers cannot be used!</translation>
-    </message>
-    <message>
-        <source>上传销售单[</source>
-        <translation>Upload of sales bill [</translation>
-    </message>
-    <message>
-        <source>]失败！</source>
-        <translation>] failed!</translation>
-    </message>
-    <message>
-        <source>挂单失败！原因：</source>
-        <translation>Failed to hold the sale! Reason: </translation>
-    </message>
-    <message>
-        <source>取单失败！原因：</source>
-        <translation>Failed to recall the held sale! Reason: </translation>
-    </message>
-    <message>
-        <source>挂单[</source>
-        <translation>Held sale [</translation>
-    </message>
-    <message>
-        <source>]不存在，可能已被取走！</source>
-        <translation>] does not exist, it may have been recalled!</translation>
-    </message>
-    <message>
-        <source>清除挂单失败！原因：</source>
-        <translation>Failed to clear held sales! Reason: </translation>
-    </message>
-    <message>
-        <source>找不到当班记录：</source>
-        <translation>Shift record not found: </translation>
-    </message>
-    <message>
-        <source>小时 </source>
-        <translation>h </translation>
-    </message>
-    <message>
-        <source>分</source>
-        <translation>Fen</translation>
-    </message>
-    <message>
-        <source>找不到未交班的当班记录：</source>
-        <translation>No open shift record found: </translation>
-    </message>
-    <message>
-        <source>      收银员：</source>
-        <translation>      Cashier: </translation>
-    </message>
-    <message>
-        <source>当班钱箱金额：</source>
-        <translation>Opening Drawer Amount: </translation>
-    </message>
-    <message>
-        <source>  总计销售额：</source>
-        <translation>  Total Sales: </translation>
-    </message>
-    <message>
-        <source>      现金额：</source>
-        <translation>      Cash: </translation>
-    </message>
-    <message>
-        <source>    银行卡额：</source>
-        <translation>    Bank Card: </translation>
-    </message>
-    <message>
-        <source>    储值卡额：</source>
-        <translation>    Saving Card: </translation>
-    </message>
-    <message>
-        <source>    现金券额：</source>
-        <translation>    Cash Voucher: </translation>
-    </message>
-    <message>
-        <source>    提款金额：</source>
-        <translation>    Withdrawals: </translation>
-    </message>
-    <message>
-        <source>交班钱箱金额：</source>
-        <translation>Handover Drawer Amount: </translation>
-    </message>
-    <message>
-        <source>总计收银时间：</source>
-        <translation>Total Cashier Time: </translation>
-    </message>
-    <message>
-        <source>还没有交班，不能当班,<byte value="xd"/>
-当班收银员是: </source>
-        <translation>Shift not handed over yet, cannot start a shift,<byte value="xd"/>
-Cashier on shift: </translation>
-    </message>
-    <message>
-        <source> ！</source>
-        <translation> !</translation>
-    </message>
-    <message>
-        <source>还没有当班，不能交班！</source>
-        <translation>Not on shift yet, cannot hand over!</translation>
-    </message>
-    <message>
-        <source>找不到本地数据库文件！</source>
-        <translation>Local database file not found!</translation>
-    </message>
-    <message>
-        <source>不能与本地数据库连接！</source>
-        <translation>Cannot connect to the local database!</translation>
-    </message>
-    <message>
-        <source>没有找到相关POS帐套！请在服务器设置一个POS帐套。</source>
-        <translation>No POS account set found! Please set up a POS account set on the server.</translation>
-    </message>
-    <message>
-        <source>无法连接到POS帐套,请检查网络是否断开！</source>
-        <translation>Cannot connect to the POS account set. Please check whether the network is down!</translation>
-    </message>
-    <message>
-        <source>无法取得帐套信息！</source>
-        <translation>Cannot get the account set information!</translation>
-    </message>
-    <message>
-        <source>无法与服务器建立连接！</source>
-        <translation>Cannot connect to the server!</translation>
-    </message>
-    <message>
-        <source> 切换到【连网销售】模式失败，原因：</source>
-        <translation> Switching to [Online Sales] mode failed, reason: </translation>
-    </message>
-    <message>
-        <source>。</source>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>对不起，您没有浏览商品的权限, 请与后台管理员联系！</source>
-        <translation>Sorry, you have no right to browse goods. Please contact the back-office administrator!</translation>
+        <source>对不起，您没有权限使用该功能, 请与后台管理员联系！</source>
+        <translation>Sorry, you have no right to use this function. Please contact the back-office administrator!</translation>
     </message>
     <message>
         <source>对不起，您没有权限查看零售数据, 请与后台管理员联系！</source>
         <translation>Sorry, you have no right to view retail data. Please contact the back-office administrator!</translation>
     </message>
     <message>
-        <source>对不起，您没有权限使用该功能, 请与后台管理员联系！</source>
-        <translation>Sorry, you have no right to use this function. Please contact the back-office administrator!</translation>
+        <source>对不起，您没有浏览商品的权限, 请与后台管理员联系！</source>
+        <translation>Sorry, you have no right to browse goods. Please contact the back-office administrator!</translation>
+    </message>
+</context>
+<context>
+    <name>TillSettings</name>
+    <message>
+        <source>MBI-1828单行</source>
+        <translation>MBI-1828 Single Line</translation>
+    </message>
+    <message>
+        <source>代码+数量+单价+金额</source>
+        <translation>Code+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>品名+数量+单价+金额</source>
+        <translation>Name+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>接票据打印机</source>
+        <translation>Via Receipt Printer</translation>
+    </message>
+    <message>
+        <source>接钱箱卡</source>
+        <translation>Via Drawer Card</translation>
+    </message>
+    <message>
+        <source>接顾客显示屏</source>
+        <translation>Via Customer Display</translation>
+    </message>
+    <message>
+        <source>条码+数量+单价+金额</source>
+        <translation>Barcode+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>电子称条码前缀必须是2位！</source>
+        <translation>The scale barcode prefix must be 2 digits!</translation>
+    </message>
+    <message>
+        <source>请设置电子称条码位数！</source>
+        <translation>Please set the scale barcode length!</translation>
+    </message>
+    <message>
+        <source>请设置电子称条码前缀！</source>
+        <translation>Please set the scale barcode prefix!</translation>
+    </message>
+</context>
+<context>
+    <name>TillStartup</name>
+    <message>
+        <source>不能与本地数据库连接！</source>
+        <translation>Cannot connect to the local database!</translation>
+    </message>
+    <message>
+        <source>您现在使用的是演示数据，当正式使用时可以进入前台主界面，<byte value="xd"/>
+按下Ctrl+Alt+Shift+C 清空数据 重新配置您的正式数据！</source>
+        <translation>You are using demo data now. For real use, open the till main window,<byte value="xd"/>
+press Ctrl+Alt+Shift+C to clear the data and set up your real data!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>清空数据错误，错误原因：</source>
+        <translation>Clearing data failed, reason: </translation>
+    </message>
+    <message>
+        <source>该收银机的日期与服务器的日期不一致！，请校对时间。</source>
+        <translation>The date of this till differs from the server&apos;s date! Please check the time.</translation>
+    </message>
+    <message>
+        <source>该零售店已被其他收银机选用，请重新选择！</source>
+        <translation>This retail shop is already used by another till. Please select again!</translation>
+    </message>
+    <message>
+        <source>请设置电子称条码位数！</source>
+        <translation>Please set the scale barcode length!</translation>
+    </message>
+    <message>
+        <source>请设置电子称条码前缀！</source>
+        <translation>Please set the scale barcode prefix!</translation>
+    </message>
+    <message>
+        <source>连接服务器失败,不能进行【连网销售】！系统进入【断网销售】模式。 <byte value="xd"/>
+是否进入【断网销售】吗？</source>
+        <translation>Cannot connect to the server, [Online Sales] is not possible! The system enters [Offline Sales] mode. <byte value="xd"/>
+Enter [Offline Sales]?</translation>
+    </message>
+    <message>
+        <source>连接服务器失败,无法选择零售店! <byte value="xd"/>
+请以连网模式登陆选择零售店.</source>
+        <translation>Cannot connect to the server, cannot select a retail shop! <byte value="xd"/>
+Please log in in online mode to select the retail shop.</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TillWindows</name>
+    <message>
+        <source>Velko商务管理POS系统</source>
+        <translation>Velko Business Management POS System</translation>
+    </message>
+    <message>
+        <source>】<byte value="xd"/>
+是否确认？</source>
+        <translation>]<byte value="xd"/>
+Confirm?</translation>
+    </message>
+    <message>
+        <source>主要功能(Ctrl+F1)</source>
+        <translation>Main Functions(Ctrl+F1)</translation>
+    </message>
+    <message>
+        <source>交班信息框</source>
+        <translation>Shift Handover Info</translation>
+    </message>
+    <message>
+        <source>交班钱箱金额：</source>
+        <translation>Handover Drawer Amount: </translation>
+    </message>
+    <message>
+        <source>会员资料(F11)</source>
+        <translation>Member Data(F11)</translation>
+    </message>
+    <message>
+        <source>你真的要退出系统吗？</source>
+        <translation>Do you really want to exit the system?</translation>
+    </message>
+    <message>
+        <source>促销商品(F12)</source>
+        <translation>Promotion Goods(F12)</translation>
+    </message>
+    <message>
+        <source>修改密码(F4)</source>
+        <translation>Change Password(F4)</translation>
+    </message>
+    <message>
+        <source>储值卡额：</source>
+        <translation>Saving Card: </translation>
+    </message>
+    <message>
+        <source>公告栏</source>
+        <translation>Notice Board</translation>
+    </message>
+    <message>
+        <source>其他功能(F5)</source>
+        <translation>Other Functions(F5)</translation>
+    </message>
+    <message>
+        <source>切换模式(F8)</source>
+        <translation>Switch Mode(F8)</translation>
+    </message>
+    <message>
+        <source>删除 Layby(Ctrl+L)</source>
+        <translation>Delete Layby(Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>前台交班(F3)</source>
+        <translation>Shift Handover(F3)</translation>
+    </message>
+    <message>
+        <source>前台当班(F2)</source>
+        <translation>Start Shift(F2)</translation>
+    </message>
+    <message>
+        <source>前台销售(F6)</source>
+        <translation>Till Sales(F6)</translation>
+    </message>
+    <message>
+        <source>参数设置(F7)</source>
+        <translation>Settings(F7)</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>商品资料(F10)</source>
+        <translation>Goods Data(F10)</translation>
+    </message>
+    <message>
+        <source>商店名称：</source>
+        <translation>Shop Name: </translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>库存明细(Ctrl+K)</source>
+        <translation>Stock Detail(Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>当前为断网模式，是否要切换到连网模式？</source>
+        <translation>Currently in offline mode. Switch to online mode?</translation>
+    </message>
+    <message>
+        <source>当前为连网模式，是否要切换到断网模式？</source>
+        <translation>Currently in online mode. Switch to offline mode?</translation>
+    </message>
+    <message>
+        <source>当前还没有当班，不能销售！</source>
+        <translation>No shift started yet, cannot sell!</translation>
+    </message>
+    <message>
+        <source>当班操作完成，您可以开始销售了！</source>
+        <translation>Shift started, you can begin selling!</translation>
+    </message>
+    <message>
+        <source>当班钱箱金额：</source>
+        <translation>Opening Drawer Amount: </translation>
+    </message>
+    <message>
+        <source>总计收银时间：</source>
+        <translation>Total Cashier Time: </translation>
+    </message>
+    <message>
+        <source>总计销售额：</source>
+        <translation>Total Sales: </translation>
+    </message>
+    <message>
+        <source>您确实要清空数据吗 ？</source>
+        <translation>Do you really want to clear the data?</translation>
+    </message>
+    <message>
+        <source>您输入的不是数值！</source>
+        <translation>What you entered is not a number!</translation>
+    </message>
+    <message>
+        <source>您输入的密码或代码不正确，或您不是该店的操作员！</source>
+        <translation>The password or code you entered is wrong, or you are not an operator of this shop!</translation>
+    </message>
+    <message>
+        <source>您还没有【交班】，退出系统可能给您的财务结算带来问题 <byte value="xd"/>
+你真的要退出系统吗？</source>
+        <translation>You have not done the [Shift Handover] yet, exiting may cause problems with your financial settlement <byte value="xd"/>
+Do you really want to exit the system?</translation>
+    </message>
+    <message>
+        <source>您选择了零售店【</source>
+        <translation>You selected retail shop [</translation>
+    </message>
+    <message>
+        <source>所属仓库为【</source>
+        <translation>its warehouse is [</translation>
+    </message>
+    <message>
+        <source>打印信息</source>
+        <translation>Print Info</translation>
+    </message>
+    <message>
+        <source>提款金额：</source>
+        <translation>Withdrawals: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>收银员：</source>
+        <translation>Cashier: </translation>
+    </message>
+    <message>
+        <source>断网模式[F5]</source>
+        <translation>Offline Mode[F5]</translation>
+    </message>
+    <message>
+        <source>断网模式：收银机单独工作，数据保存在本机，以后再上传。</source>
+        <translation>Offline mode: the till works on its own, data is saved on this computer and uploaded later.</translation>
+    </message>
+    <message>
+        <source>无法启动屏幕键盘：</source>
+        <translation>Cannot start the on-screen keyboard: </translation>
+    </message>
+    <message>
+        <source>是否要进行交班操作?</source>
+        <translation>Do the shift handover now?</translation>
+    </message>
+    <message>
+        <source>有挂单存在，是否要清除?</source>
+        <translation>There are held sales. Clear them?</translation>
+    </message>
+    <message>
+        <source>服务器名：</source>
+        <translation>Server Name: </translation>
+    </message>
+    <message>
+        <source>查找 Layby(Ctrl+Q)</source>
+        <translation>Find Layby(Ctrl+Q)</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation>Test Connection</translation>
+    </message>
+    <message>
+        <source>现金券额：</source>
+        <translation>Cash Voucher: </translation>
+    </message>
+    <message>
+        <source>现金额：</source>
+        <translation>Cash: </translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>登陆模式选择</source>
+        <translation>Select Login Mode</translation>
+    </message>
+    <message>
+        <source>登陆配置</source>
+        <translation>Login Settings</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>管理员名：</source>
+        <translation>Administrator Name: </translation>
+    </message>
+    <message>
+        <source>管理员密码：</source>
+        <translation>Administrator Password: </translation>
+    </message>
+    <message>
+        <source>询问</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>该功能只在连网模式下有效！</source>
+        <translation>This function works only in online mode!</translation>
+    </message>
+    <message>
+        <source>请选择零售店</source>
+        <translation>Please select a retail shop</translation>
+    </message>
+    <message>
+        <source>连接失败！请确认输入是否正确</source>
+        <translation>Connection failed! Please check your input</translation>
+    </message>
+    <message>
+        <source>连接成功，你可以进行下一步操作</source>
+        <translation>Connected. You can go on to the next step</translation>
+    </message>
+    <message>
+        <source>连网模式[F4]</source>
+        <translation>Online Mode[F4]</translation>
+    </message>
+    <message>
+        <source>连网模式：收银机与服务器连接，数据直接保存到服务器。</source>
+        <translation>Online mode: the till is connected to the server and data is saved directly on the server.</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>退出系统(Esc)</source>
+        <translation>Exit System(Esc)</translation>
+    </message>
+    <message>
+        <source>选择零售店</source>
+        <translation>Select Shop</translation>
+    </message>
+    <message>
+        <source>钱箱金额</source>
+        <translation>Cash Drawer Amount</translation>
+    </message>
+    <message>
+        <source>钱箱金额输入</source>
+        <translation>Enter Cash Drawer Amount</translation>
+    </message>
+    <message>
+        <source>银行卡额：</source>
+        <translation>Bank Card: </translation>
+    </message>
+    <message>
+        <source>销售明细(F9)</source>
+        <translation>Sales Detail(F9)</translation>
+    </message>
+    <message>
+        <source>键盘</source>
+        <translation>Keyboard</translation>
+    </message>
+    <message>
+        <source>零售店名：</source>
+        <translation>Retail Shop Name: </translation>
+    </message>
+</context>
+<context>
+    <name>TransferRules</name>
+    <message>
+        <source>)条交接班信息</source>
+        <translation>) shift handover records</translation>
+    </message>
+    <message>
+        <source>)条销售记录,(</source>
+        <translation>) sales records, (</translation>
+    </message>
+    <message>
+        <source>]失败！原因：</source>
+        <translation>] failed! Reason: </translation>
+    </message>
+    <message>
+        <source>上传交接班信息单[</source>
+        <translation>Upload of shift handover bill [</translation>
+    </message>
+    <message>
+        <source>下载表</source>
+        <translation>Download of table </translation>
+    </message>
+    <message>
+        <source>出错！！原因：</source>
+        <translation> failed!! Reason: </translation>
+    </message>
+    <message>
+        <source>正在上传本地数据到服务器,请稍候.............. <byte value="xd"/>
+ 共：(</source>
+        <translation>Uploading local data to the server, please wait.............. <byte value="xd"/>
+ Total: (</translation>
+    </message>
+    <message>
+        <source>正在从服务器下载更新的仓库资料,请稍候..........</source>
+        <translation>Downloading updated warehouse data from the server, please wait..........</translation>
+    </message>
+    <message>
+        <source>正在从服务器下载更新的商品资料,请稍候..........</source>
+        <translation>Downloading updated goods data from the server, please wait..........</translation>
+    </message>
+    <message>
+        <source>正在从服务器下载更新的基本资料,请稍候..........</source>
+        <translation>Downloading updated basic data from the server, please wait..........</translation>
+    </message>
+    <message>
+        <source>正在从服务器下载更新的导购员资料,请稍候..........</source>
+        <translation>Downloading updated guide data from the server, please wait..........</translation>
+    </message>
+    <message>
+        <source>正在从服务器下载更新的零售店相关资料,请稍候..........</source>
+        <translation>Downloading updated retail shop data from the server, please wait..........</translation>
+    </message>
+</context>
+<context>
+    <name>tolvex::pos</name>
+    <message>
+        <source> Saving pos bill has failed! Reason: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the data failed,Reason: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ！</source>
+        <translation> !</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>.</translation>
     </message>
     <message>
         <source>单据编号</source>
@@ -1139,210 +1880,6 @@ Cashier on shift: </translation>
         <translation>Price</translation>
     </message>
     <message>
-        <source>不能按[%1]查询。</source>
-        <translation>Cannot query by [%1].</translation>
-    </message>
-    <message>
-        <source>品名+数量+单价+金额</source>
-        <translation>Name+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>代码+数量+单价+金额</source>
-        <translation>Code+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>条码+数量+单价+金额</source>
-        <translation>Barcode+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>MBI-1828单行</source>
-        <translation>MBI-1828 Single Line</translation>
-    </message>
-    <message>
-        <source>接票据打印机</source>
-        <translation>Via Receipt Printer</translation>
-    </message>
-    <message>
-        <source>接钱箱卡</source>
-        <translation>Via Drawer Card</translation>
-    </message>
-    <message>
-        <source>接顾客显示屏</source>
-        <translation>Via Customer Display</translation>
-    </message>
-    <message>
-        <source>电子称条码前缀必须是2位！</source>
-        <translation>The scale barcode prefix must be 2 digits!</translation>
-    </message>
-    <message>
-        <source>请设置电子称条码前缀！</source>
-        <translation>Please set the scale barcode prefix!</translation>
-    </message>
-    <message>
-        <source>请设置电子称条码位数！</source>
-        <translation>Please set the scale barcode length!</translation>
-    </message>
-    <message>
-        <source>连接服务器失败,不能进行【连网销售】！系统进入【断网销售】模式。 <byte value="xd"/>
-是否进入【断网销售】吗？</source>
-        <translation>Cannot connect to the server, [Online Sales] is not possible! The system enters [Offline Sales] mode. <byte value="xd"/>
-Enter [Offline Sales]?</translation>
-    </message>
-    <message>
-        <source>连接服务器失败,无法选择零售店! <byte value="xd"/>
-请以连网模式登陆选择零售店.</source>
-        <translation>Cannot connect to the server, cannot select a retail shop! <byte value="xd"/>
-Please log in in online mode to select the retail shop.</translation>
-    </message>
-    <message>
-        <source>该收银机的日期与服务器的日期不一致！，请校对时间。</source>
-        <translation>The date of this till differs from the server&apos;s date! Please check the time.</translation>
-    </message>
-    <message>
-        <source>您现在使用的是演示数据，当正式使用时可以进入前台主界面，<byte value="xd"/>
-按下Ctrl+Alt+Shift+C 清空数据 重新配置您的正式数据！</source>
-        <translation>You are using demo data now. For real use, open the till main window,<byte value="xd"/>
-press Ctrl+Alt+Shift+C to clear the data and set up your real data!</translation>
-    </message>
-    <message>
-        <source>清空数据错误，错误原因：</source>
-        <translation>Clearing data failed, reason: </translation>
-    </message>
-    <message>
-        <source>该零售店已被其他收银机选用，请重新选择！</source>
-        <translation>This retail shop is already used by another till. Please select again!</translation>
-    </message>
-    <message>
-        <source>下载表</source>
-        <translation>Download of table </translation>
-    </message>
-    <message>
-        <source>出错！！原因：</source>
-        <translation> failed!! Reason: </translation>
-    </message>
-    <message>
-        <source>正在从服务器下载更新的仓库资料,请稍候..........</source>
-        <translation>Downloading updated warehouse data from the server, please wait..........</translation>
-    </message>
-    <message>
-        <source>正在从服务器下载更新的导购员资料,请稍候..........</source>
-        <translation>Downloading updated guide data from the server, please wait..........</translation>
-    </message>
-    <message>
-        <source>正在从服务器下载更新的商品资料,请稍候..........</source>
-        <translation>Downloading updated goods data from the server, please wait..........</translation>
-    </message>
-    <message>
-        <source>正在从服务器下载更新的零售店相关资料,请稍候..........</source>
-        <translation>Downloading updated retail shop data from the server, please wait..........</translation>
-    </message>
-    <message>
-        <source>正在从服务器下载更新的基本资料,请稍候..........</source>
-        <translation>Downloading updated basic data from the server, please wait..........</translation>
-    </message>
-    <message>
-        <source>正在上传本地数据到服务器,请稍候.............. <byte value="xd"/>
- 共：(</source>
-        <translation>Uploading local data to the server, please wait.............. <byte value="xd"/>
- Total: (</translation>
-    </message>
-    <message>
-        <source>)条销售记录,(</source>
-        <translation>) sales records, (</translation>
-    </message>
-    <message>
-        <source>)条交接班信息</source>
-        <translation>) shift handover records</translation>
-    </message>
-    <message>
-        <source>上传交接班信息单[</source>
-        <translation>Upload of shift handover bill [</translation>
-    </message>
-    <message>
-        <source>]失败！原因：</source>
-        <translation>] failed! Reason: </translation>
-    </message>
-    <message>
-        <source>请输入会员卡号！</source>
-        <translation>Please enter the member card number!</translation>
-    </message>
-    <message>
-        <source>你输入的会员卡号不存在！</source>
-        <translation>The member card number you entered does not exist!</translation>
-    </message>
-    <message>
-        <source>对不起，您的卡号已经被停止使用了！</source>
-        <translation>Sorry, your card has been stopped!</translation>
-    </message>
-    <message>
-        <source>对不起，您的卡号已过期！</source>
-        <translation>Sorry, your card has expired!</translation>
-    </message>
-    <message>
-        <source>您输入的密码不正确，请重新输入！</source>
-        <translation>The password you entered is wrong. Please enter it again!</translation>
-    </message>
-    <message>
-        <source>请输入卡号！</source>
-        <translation>Please enter the card number!</translation>
-    </message>
-    <message>
-        <source>该功能必须在连网状态下进行！</source>
-        <translation>This function must be used while online!</translation>
-    </message>
-    <message>
-        <source>当前还没有当班，不能冲值！</source>
-        <translation>No shift started yet, cannot top up!</translation>
-    </message>
-    <message>
-        <source>该卡不是储值卡，不能冲值！</source>
-        <translation>This card is not a saving card, cannot top up!</translation>
-    </message>
-    <message>
-        <source>卡内余额不够！</source>
-        <translation>Not enough balance on the card!</translation>
-    </message>
-    <message>
-        <source>您输入旧密码不正确！</source>
-        <translation>The old password you entered is wrong!</translation>
-    </message>
-    <message>
-        <source>您输入新密码与新密码确认不一致！</source>
-        <translation>The new password and its confirmation do not match!</translation>
-    </message>
-    <message>
-        <source>支付金额不能为负数！</source>
-        <translation>Payment amount cannot be negative!</translation>
-    </message>
-    <message>
-        <source>该卡不是储值卡，不能用卡支付！</source>
-        <translation>This card is not a saving card, cannot pay by card!</translation>
-    </message>
-    <message>
-        <source>该礼卷号不存在或已经被使用！</source>
-        <translation>This gift voucher number does not exist or has already been used!</translation>
-    </message>
-    <message>
-        <source>你输入的不是数字!</source>
-        <translation>What you entered is not a number!</translation>
-    </message>
-    <message>
-        <source>输入的内容不能为空！</source>
-        <translation>The input cannot be empty!</translation>
-    </message>
-    <message>
-        <source>没有找到该礼卷号或该号码已收回或已过期，请检查！</source>
-        <translation>Gift voucher number not found, or it has been taken back or has expired. Please check!</translation>
-    </message>
-    <message>
-        <source>您输入的不是整数！</source>
-        <translation>What you entered is not an integer!</translation>
-    </message>
-    <message>
-        <source>您输入的不是数值！</source>
-        <translation>What you entered is not a number!</translation>
-    </message>
-    <message>
         <source>前台销售明细表</source>
         <translation>Till Sales Detail</translation>
     </message>
@@ -1361,10 +1898,6 @@ press Ctrl+Alt+Shift+C to clear the data and set up your real data!</translation
     <message>
         <source>库存明细</source>
         <translation>Stock Detail</translation>
-    </message>
-    <message>
-        <source>无法启动屏幕键盘：</source>
-        <translation>Cannot start the on-screen keyboard: </translation>
     </message>
 </context>
 <context>
@@ -3114,6 +3647,30 @@ Do you really want to exit the system?</translation>
     <message>
         <source>冲值金额</source>
         <translation>Top-up Amount</translation>
+    </message>
+    <message>
+        <source>修改卡密码</source>
+        <translation>Change Card Password</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New Password</translation>
+    </message>
+    <message>
+        <source>新密码确认</source>
+        <translation>Confirm New Password</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>Old Password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

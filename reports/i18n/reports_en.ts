@@ -737,15 +737,7 @@
     </message>
 </context>
 <context>
-    <name>SourceLiterals</name>
-    <message>
-        <source>OrderNo IN (SELECT h.OrderNo FROM CKJHCheck h WHERE h.Operator = &apos;手机端用户&apos;)</source>
-        <translation>OrderNo IN (SELECT h.OrderNo FROM CKJHCheck h WHERE h.Operator = &apos;Mobile User&apos;)</translation>
-    </message>
-    <message>
-        <source>OrderNo IN (SELECT h.OrderNo FROM CKXSCheck h WHERE h.Operator = &apos;手机端用户&apos;)</source>
-        <translation>OrderNo IN (SELECT h.OrderNo FROM CKXSCheck h WHERE h.Operator = &apos;Mobile User&apos;)</translation>
-    </message>
+    <name>ReportQuery</name>
     <message>
         <source>“%1”不是有效的数字！</source>
         <translation>&quot;%1&quot; is not a valid number!</translation>
@@ -799,6 +791,45 @@
         <translation>Last Month</translation>
     </message>
     <message>
+        <source>今   天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>本   周</source>
+        <translation>This Week</translation>
+    </message>
+    <message>
+        <source>本   年</source>
+        <translation>This Year</translation>
+    </message>
+    <message>
+        <source>本   月</source>
+        <translation>This Month</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>请选择开始日期和结束日期！</source>
+        <translation>Please select the start date and the end date!</translation>
+    </message>
+    <message>
+        <source>请选择月份！</source>
+        <translation>Please select a month!</translation>
+    </message>
+</context>
+<context>
+    <name>SourceLiterals</name>
+    <message>
+        <source>OrderNo IN (SELECT h.OrderNo FROM CKJHCheck h WHERE h.Operator = &apos;手机端用户&apos;)</source>
+        <translation>OrderNo IN (SELECT h.OrderNo FROM CKJHCheck h WHERE h.Operator = &apos;Mobile User&apos;)</translation>
+    </message>
+    <message>
+        <source>OrderNo IN (SELECT h.OrderNo FROM CKXSCheck h WHERE h.Operator = &apos;手机端用户&apos;)</source>
+        <translation>OrderNo IN (SELECT h.OrderNo FROM CKXSCheck h WHERE h.Operator = &apos;Mobile User&apos;)</translation>
+    </message>
+    <message>
         <source>不包含</source>
         <translation>Not Contains</translation>
     </message>
@@ -809,10 +840,6 @@
     <message>
         <source>主生产计划单</source>
         <translation>Master Production Plan</translation>
-    </message>
-    <message>
-        <source>今   天</source>
-        <translation>Today</translation>
     </message>
     <message>
         <source>其他收入</source>
@@ -919,18 +946,6 @@
         <translation>Opening Balance</translation>
     </message>
     <message>
-        <source>本   周</source>
-        <translation>This Week</translation>
-    </message>
-    <message>
-        <source>本   年</source>
-        <translation>This Year</translation>
-    </message>
-    <message>
-        <source>本   月</source>
-        <translation>This Month</translation>
-    </message>
-    <message>
         <source>生产单</source>
         <translation>Manufacturing Order</translation>
     </message>
@@ -969,18 +984,6 @@
     <message>
         <source>结束日期</source>
         <translation>End Date</translation>
-    </message>
-    <message>
-        <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>请选择开始日期和结束日期！</source>
-        <translation>Please select the start date and the end date!</translation>
-    </message>
-    <message>
-        <source>请选择月份！</source>
-        <translation>Please select a month!</translation>
     </message>
     <message>
         <source>调拨单</source>

@@ -95,9 +95,9 @@ _PLAIN_START = re.compile(r'(?:u8|u|U|L)?"')
 
 def string_literals(text):
     """The string literals of C++ source text, adjacent literals joined, escapes
-    decoded, comments and character literals skipped: [(line, value)]."""
+    decoded, comments and character literals skipped: [(line, value, offset)]."""
     found = []
-    pending = None  # [line, parts] of a literal sequence still open
+    pending = None  # [line, parts, offset] of a literal sequence still open
     i = 0
     n = len(text)
     line = 1
@@ -105,7 +105,7 @@ def string_literals(text):
     def close():
         nonlocal pending
         if pending is not None:
-            found.append((pending[0], ''.join(pending[1])))
+            found.append((pending[0], ''.join(pending[1]), pending[2]))
             pending = None
 
     while i < n:
@@ -135,7 +135,7 @@ def string_literals(text):
             j = n if j < 0 else j
             value = text[m.end():j]
             if pending is None:
-                pending = [line, []]
+                pending = [line, [], i]
             pending[1].append(value)
             line += text.count('\n', i, j)
             i = j + len(end_mark)
@@ -147,7 +147,7 @@ def string_literals(text):
                 j += 2 if text[j] == '\\' else 1
             value = decode_escapes(text[m.end():j])
             if pending is None:
-                pending = [line, []]
+                pending = [line, [], i]
             pending[1].append(value)
             i = j + 1
             continue
@@ -185,10 +185,40 @@ def chinese_literals(folder):
             content = f.read()
         if not HAN.search(content):
             continue
-        for line, value in string_literals(content):
+        for line, value, _ in string_literals(content):
             if has_han(value) and value not in texts:
                 texts[value] = '%s:%d' % (os.path.relpath(path, folder), line)
     return texts
+
+
+# A file's own translation wrappers: a function or lambda that passes its text to
+# QCoreApplication::translate() with a context of its own, or a macro that
+# marks it with QT_TRANSLATE_NOOP.
+_WRAPPER_FUNCTION = re.compile(r'(?:QString\s+(\w+)\s*|auto\s+(\w+)\s*=\s*\[\]\s*)'
+                               r'\(\s*const\s+char\s*\*\s*\w*\s*\)\s*(?:->\s*QString\s*)?\{\s*return\s+'
+                               r'(?:QCoreApplication|QObject)::translate\(\s*"([^"]+)"')
+_WRAPPER_MACRO = re.compile(r'#define\s+(\w+)\s*\(\s*(\w+)\s*\)\s+QT_TRANSLATE_NOOP\(\s*"([^"]+)"\s*,\s*\2\s*\)')
+_CALLEE = re.compile(r'(\w+)\s*\(\s*$')
+
+
+def wrapper_contexts(folder):
+    """The contexts each Chinese text passed to a file's own wrapper is asked
+    under: {text: {context}}."""
+    contexts = {}
+    for path in source_files(folder):
+        with open(path, encoding='utf-8', errors='replace') as f:
+            content = f.read()
+        if not HAN.search(content):
+            continue
+        wrappers = {m.group(1) or m.group(2): m.group(3) for m in _WRAPPER_FUNCTION.finditer(content)}
+        wrappers.update({m.group(1): m.group(3) for m in _WRAPPER_MACRO.finditer(content)})
+        if not wrappers:
+            continue
+        for _, value, offset in string_literals(content):
+            callee = _CALLEE.search(content, max(0, offset - 80), offset)
+            if callee and callee.group(1) in wrappers and has_han(value):
+                contexts.setdefault(value, set()).add(wrappers[callee.group(1)])
+    return contexts
 
 
 def top_folders(root=ROOT):

@@ -5,9 +5,12 @@ with its sources and fills translations from dictionaries.
     scripts/i18n/update.py [--dict FILE...] [--overwrite] [TOP...]
 
 Per top folder (default: every shipped top folder with Chinese texts) lupdate
-reads the folder's non-test sources; every Chinese string literal lupdate does
-not find (texts of wrappers with a context of their own, tables of texts) is
-added to the context SourceLiterals. Translations are kept from the old file,
+reads the folder's non-test sources. A Chinese text passed to a file's own
+wrapper (a function returning QCoreApplication::translate("Context", text), a
+macro marking it with QT_TRANSLATE_NOOP) is added under the wrapper's
+context; every other Chinese string literal lupdate does not find (tables of
+texts, texts chosen at run time) under the context SourceLiterals, where the
+program finds it by its source text alone. Translations are kept from the old file,
 else taken from the dictionaries (zh TAB en, `\\n` `\\t` `\\\\` escaped; the
 last dictionary wins), else from the same source text already translated in
 any top folder's file. --overwrite lets the dictionaries replace finished
@@ -88,19 +91,32 @@ def update_top(root, top, lupdate, dictionary, memory, overwrite):
         if not message.finished():
             message.kind = 'unfinished'
 
+    # Texts passed to a file's own wrapper belong to the wrapper's context;
+    # lupdate takes a free tr() of a namespace for a call without context
+    # and files it under the namespace, which is dropped.
+    wrapped = i18nlib.wrapper_contexts(folder)
+    for context in list(fresh.contexts):
+        if context.split('::')[-1][:1].islower():
+            fresh.contexts[context] = [m for m in fresh.contexts[context]
+                                       if m.source not in wrapped or context in wrapped[m.source]]
     seen = set()
     for context, message in fresh.messages():
         fill(context, message)
-        seen.add(message.source)
-    literals = []
+        seen.add((context, message.source))
+    seen_texts = {text for _, text in seen}
+    added = {}
     for text in i18nlib.chinese_literals(folder):
-        if text not in seen:
+        contexts = sorted(wrapped.get(text, ()))
+        if not contexts and text not in seen_texts:
+            contexts = [i18nlib.LITERAL_CONTEXT]
+        for context in contexts:
+            if (context, text) in seen:
+                continue
             message = i18nlib.Message(text)
-            fill(i18nlib.LITERAL_CONTEXT, message)
-            literals.append(message)
-    fresh.contexts.pop(i18nlib.LITERAL_CONTEXT, None)
-    if literals:
-        fresh.contexts[i18nlib.LITERAL_CONTEXT] = sorted(literals, key=lambda m: m.source)
+            fill(context, message)
+            added.setdefault(context, []).append(message)
+    for context, messages in added.items():
+        fresh.contexts.setdefault(context, []).extend(sorted(messages, key=lambda m: m.source))
     i18nlib.write_ts(fresh, path)
     live = list(fresh.live_messages())
     open_texts = sum(1 for _, m in live if i18nlib.has_han(m.source) and not m.finished())

@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CardRoutines</name>
+    <message>
+        <source>优惠方式不能为空</source>
+        <translation>Discount mode cannot be empty</translation>
+    </message>
+    <message>
+        <source>卡类型不能为空</source>
+        <translation>Card type cannot be empty</translation>
+    </message>
+    <message>
+        <source>卡编号不能为空</source>
+        <translation>Card code cannot be empty</translation>
+    </message>
+    <message>
+        <source>折扣率不能为空！</source>
+        <translation>Discount rate cannot be empty!</translation>
+    </message>
+    <message>
+        <source>折扣率必须大于0！</source>
+        <translation>Discount rate must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>有效日期不能小于发卡日期！</source>
+        <translation>Expiry date cannot be earlier than the issue date!</translation>
+    </message>
+</context>
+<context>
+    <name>ProAndFunc</name>
+    <message>
+        <source>托管服务器列表%1的格式错误：%2</source>
+        <translation>Hosted server list %1 has a wrong format: %2</translation>
+    </message>
+    <message>
+        <source>无法读取托管服务器列表%1：%2</source>
+        <translation>Cannot read hosted server list %1: %2</translation>
+    </message>
+    <message>
+        <source>无法连接托管服务的数据库：%1</source>
+        <translation>Cannot connect to the hosted service&apos;s database: %1</translation>
+    </message>
+    <message>
+        <source>未设置托管服务器列表的地址</source>
+        <translation>The address of the hosted server list is not set</translation>
+    </message>
+    <message>
+        <source>连接超时</source>
+        <translation>Connection timed out</translation>
+    </message>
+</context>
+<context>
     <name>SourceLiterals</name>
     <message>
         <source>会员价消费</source>
@@ -50,53 +100,6 @@
     <message>
         <source>驱动器</source>
         <translation>Drive</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex</name>
-    <message>
-        <source>卡编号不能为空</source>
-        <translation>Card code cannot be empty</translation>
-    </message>
-    <message>
-        <source>卡类型不能为空</source>
-        <translation>Card type cannot be empty</translation>
-    </message>
-    <message>
-        <source>优惠方式不能为空</source>
-        <translation>Discount mode cannot be empty</translation>
-    </message>
-    <message>
-        <source>有效日期不能小于发卡日期！</source>
-        <translation>Expiry date cannot be earlier than the issue date!</translation>
-    </message>
-    <message>
-        <source>折扣率不能为空！</source>
-        <translation>Discount rate cannot be empty!</translation>
-    </message>
-    <message>
-        <source>折扣率必须大于0！</source>
-        <translation>Discount rate must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>连接超时</source>
-        <translation>Connection timed out</translation>
-    </message>
-    <message>
-        <source>无法读取托管服务器列表%1：%2</source>
-        <translation>Cannot read hosted server list %1: %2</translation>
-    </message>
-    <message>
-        <source>未设置托管服务器列表的地址</source>
-        <translation>The address of the hosted server list is not set</translation>
-    </message>
-    <message>
-        <source>托管服务器列表%1的格式错误：%2</source>
-        <translation>Hosted server list %1 has a wrong format: %2</translation>
-    </message>
-    <message>
-        <source>无法连接托管服务的数据库：%1</source>
-        <translation>Cannot connect to the hosted service&apos;s database: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,26 +2,134 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
-    <name>SourceLiterals</name>
+    <name>BomRules</name>
     <message>
         <source> 已存在！</source>
         <translation> already exists!</translation>
     </message>
     <message>
+        <source>商品</source>
+        <translation>Goods</translation>
+    </message>
+    <message>
+        <source>商品%1的物料中已含有本商品，不能作为本商品的物料！</source>
+        <translation>The materials of goods %1 already include this goods, it cannot be a material of this goods!</translation>
+    </message>
+    <message>
+        <source>商品不能作为自己的物料！</source>
+        <translation>Goods cannot be its own material!</translation>
+    </message>
+</context>
+<context>
+    <name>MrpBalance</name>
+    <message>
+        <source>已经超期</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>没有找到该商品！</source>
+        <translation>Goods not found!</translation>
+    </message>
+    <message>
+        <source>由销售订单需求整合生成</source>
+        <translation>Generated from sales order demand consolidation</translation>
+    </message>
+    <message>
+        <source>请选择您要查询的商品！</source>
+        <translation>Please select the goods to query!</translation>
+    </message>
+    <message>
+        <source>销售订单%1第%2行已经整合或转为主计划单，请重新整合。</source>
+        <translation>Line %2 of sales order %1 has already been consolidated or converted to a master plan, please consolidate again.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanFromOrders</name>
+    <message>
+        <source>以下各行没有转成主计划单：</source>
+        <translation>The following lines were not converted to master plans:</translation>
+    </message>
+    <message>
+        <source>商品资料中没有该商品！</source>
+        <translation>This goods is not in the goods data!</translation>
+    </message>
+    <message>
+        <source>未找到该表相关单类型名</source>
+        <translation>No bill type name found for this table</translation>
+    </message>
+    <message>
+        <source>由销售订单转主生产计划单生成</source>
+        <translation>Generated from sales order to master production plan</translation>
+    </message>
+    <message>
+        <source>计划生产需求</source>
+        <translation>Planned Production Demand</translation>
+    </message>
+    <message>
+        <source>该行已转过主计划单</source>
+        <translation>This line has already been converted to a master plan</translation>
+    </message>
+    <message>
+        <source>转主计划单完毕！</source>
+        <translation>Conversion to master plan completed!</translation>
+    </message>
+    <message>
+        <source>销售订单%1第%2行（%3）</source>
+        <translation>Sales order %1 line %2 (%3)</translation>
+    </message>
+    <message>
+        <source>：没有完工日期</source>
+        <translation>: no finish date</translation>
+    </message>
+    <message>
+        <source>：计划生产数必须大于零</source>
+        <translation>: planned production quantity must be greater than zero</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningDialogs</name>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>单据编号</source>
+        <translation>Bill No.</translation>
+    </message>
+    <message>
+        <source>商品名称</source>
+        <translation>Goods Name</translation>
+    </message>
+    <message>
+        <source>商品编号</source>
+        <translation>Goods No.</translation>
+    </message>
+    <message>
+        <source>开单日期</source>
+        <translation>Bill Date</translation>
+    </message>
+    <message>
+        <source>规格</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>订货量</source>
+        <translation>Order Qty</translation>
+    </message>
+    <message>
+        <source>送货日期</source>
+        <translation>Delivery Date</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Select</translation>
+    </message>
+</context>
+<context>
+    <name>SourceLiterals</name>
+    <message>
         <source>业 务 员</source>
         <translation>Salesman</translation>
-    </message>
-    <message>
-        <source>主生产计划[%1]不存在！</source>
-        <translation>Master production plan [%1] does not exist!</translation>
-    </message>
-    <message>
-        <source>主生产计划[%1]已终止，不能加工！</source>
-        <translation>Master production plan [%1] is stopped, cannot be processed!</translation>
-    </message>
-    <message>
-        <source>主生产计划[%1]未审核，不能加工！</source>
-        <translation>Master production plan [%1] is not audited, cannot be processed!</translation>
     </message>
     <message>
         <source>仓    库</source>
@@ -36,28 +144,8 @@
         <translation>Warehouse</translation>
     </message>
     <message>
-        <source>以下各行没有转成主计划单：</source>
-        <translation>The following lines were not converted to master plans:</translation>
-    </message>
-    <message>
         <source>入库数量</source>
         <translation>Stock-in Qty</translation>
-    </message>
-    <message>
-        <source>入库数量不能为空！ </source>
-        <translation>Stock-in quantity cannot be empty! </translation>
-    </message>
-    <message>
-        <source>入库数量必须大于0！</source>
-        <translation>Stock-in quantity must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>入库数量超过生产单[%1]的未入库数量%2！</source>
-        <translation>Stock-in quantity exceeds the quantity not yet received %2 of manufacturing order [%1]!</translation>
-    </message>
-    <message>
-        <source>加工商品与主生产计划[%1]的商品不同！</source>
-        <translation>The processed goods differ from the goods of master production plan [%1]!</translation>
     </message>
     <message>
         <source>单  位</source>
@@ -76,34 +164,6 @@
         <translation>Old Cost Price</translation>
     </message>
     <message>
-        <source>商品</source>
-        <translation>Goods</translation>
-    </message>
-    <message>
-        <source>商品%1的物料中已含有本商品，不能作为本商品的物料！</source>
-        <translation>The materials of goods %1 already include this goods, it cannot be a material of this goods!</translation>
-    </message>
-    <message>
-        <source>商品“%1”的耗用数量超过生产单[%2]的已领料数量！</source>
-        <translation>The consumed quantity of goods &quot;%1&quot; exceeds the issued quantity of manufacturing order [%2]!</translation>
-    </message>
-    <message>
-        <source>商品“%1”的退回数量超过生产单[%2]已领未耗用的数量！</source>
-        <translation>The return quantity of goods &quot;%1&quot; exceeds the issued but unconsumed quantity of manufacturing order [%2]!</translation>
-    </message>
-    <message>
-        <source>商品不能为空！ </source>
-        <translation>Goods cannot be empty! </translation>
-    </message>
-    <message>
-        <source>商品不能作为自己的物料！</source>
-        <translation>Goods cannot be its own material!</translation>
-    </message>
-    <message>
-        <source>商品资料中没有该商品！</source>
-        <translation>This goods is not in the goods data!</translation>
-    </message>
-    <message>
         <source>备     注</source>
         <translation>Memo</translation>
     </message>
@@ -112,20 +172,12 @@
         <translation>Memo</translation>
     </message>
     <message>
-        <source>完工日期不能为空！</source>
-        <translation>Finish date cannot be empty!</translation>
-    </message>
-    <message>
         <source>已入库数</source>
         <translation>Received Qty</translation>
     </message>
     <message>
         <source>已加工数</source>
         <translation>Processed Qty</translation>
-    </message>
-    <message>
-        <source>已经超期</source>
-        <translation>Overdue</translation>
     </message>
     <message>
         <source>已耗用数量</source>
@@ -146,14 +198,6 @@
     <message>
         <source>开工日期</source>
         <translation>Work Start Date</translation>
-    </message>
-    <message>
-        <source>开工日期不能为空！</source>
-        <translation>Work start date cannot be empty!</translation>
-    </message>
-    <message>
-        <source>开工日期不能大于完工日期！</source>
-        <translation>Work start date cannot be later than the finish date!</translation>
     </message>
     <message>
         <source>成本价</source>
@@ -180,32 +224,8 @@
         <translation>New Cost Price</translation>
     </message>
     <message>
-        <source>未找到该表相关单类型名</source>
-        <translation>No bill type name found for this table</translation>
-    </message>
-    <message>
-        <source>没有找到该商品！</source>
-        <translation>Goods not found!</translation>
-    </message>
-    <message>
-        <source>生产单[%1]不存在或未审核！</source>
-        <translation>Manufacturing order [%1] does not exist or is not audited!</translation>
-    </message>
-    <message>
-        <source>生产单[%1]未审核或已完工，不能领料或退料！</source>
-        <translation>Manufacturing order [%1] is not audited or is finished, cannot issue or return materials!</translation>
-    </message>
-    <message>
-        <source>生产单[%1]没有第%2行！</source>
-        <translation>Manufacturing order [%1] has no line %2!</translation>
-    </message>
-    <message>
         <source>生产单号</source>
         <translation>Manufacturing Order No.</translation>
-    </message>
-    <message>
-        <source>生产单号不能为空！</source>
-        <translation>Manufacturing order no. cannot be empty!</translation>
     </message>
     <message>
         <source>生产工人</source>
@@ -214,22 +234,6 @@
     <message>
         <source>生产数量</source>
         <translation>Production Qty</translation>
-    </message>
-    <message>
-        <source>生产数量不能为空！ </source>
-        <translation>Production quantity cannot be empty! </translation>
-    </message>
-    <message>
-        <source>生产数量超过主生产计划[%1]的未加工数量%2！</source>
-        <translation>Production quantity exceeds the unprocessed quantity %2 of master production plan [%1]!</translation>
-    </message>
-    <message>
-        <source>由销售订单转主生产计划单生成</source>
-        <translation>Generated from sales order to master production plan</translation>
-    </message>
-    <message>
-        <source>由销售订单需求整合生成</source>
-        <translation>Generated from sales order demand consolidation</translation>
     </message>
     <message>
         <source>盈亏数量</source>
@@ -248,20 +252,12 @@
         <translation>Check Quantity</translation>
     </message>
     <message>
-        <source>第%1行的数量必须大于0！</source>
-        <translation>The quantity of line %1 must be greater than 0!</translation>
-    </message>
-    <message>
         <source>组装仓库</source>
         <translation>Assembly Warehouse</translation>
     </message>
     <message>
         <source>组装数量</source>
         <translation>Assembly Qty</translation>
-    </message>
-    <message>
-        <source>组部门车间不能为空！ </source>
-        <translation>Department/workshop cannot be empty! </translation>
     </message>
     <message>
         <source>结束时间</source>
@@ -274,42 +270,6 @@
     <message>
         <source>计划完工日期</source>
         <translation>Planned Finish Date</translation>
-    </message>
-    <message>
-        <source>计划完工日期不能为空！ </source>
-        <translation>Planned finish date cannot be empty! </translation>
-    </message>
-    <message>
-        <source>计划数量不能为空！ </source>
-        <translation>Planned quantity cannot be empty! </translation>
-    </message>
-    <message>
-        <source>计划数量必须大于0！</source>
-        <translation>Planned quantity must be greater than 0!</translation>
-    </message>
-    <message>
-        <source>计划生产需求</source>
-        <translation>Planned Production Demand</translation>
-    </message>
-    <message>
-        <source>该单入库，不能反审核！</source>
-        <translation>This bill has stock-in, cannot un-audit!</translation>
-    </message>
-    <message>
-        <source>该单已加工，不能反审核！</source>
-        <translation>This bill has been processed, cannot un-audit!</translation>
-    </message>
-    <message>
-        <source>该单已领料，不能反审核！</source>
-        <translation>Materials have been issued for this bill, cannot un-audit!</translation>
-    </message>
-    <message>
-        <source>该行已转过主计划单</source>
-        <translation>This line has already been converted to a master plan</translation>
-    </message>
-    <message>
-        <source>请选择您要查询的商品！</source>
-        <translation>Please select the goods to query!</translation>
     </message>
     <message>
         <source>调价</source>
@@ -340,10 +300,6 @@
         <translation>Book Quantity</translation>
     </message>
     <message>
-        <source>转主计划单完毕！</source>
-        <translation>Conversion to master plan completed!</translation>
-    </message>
-    <message>
         <source>退料人</source>
         <translation>Returned By</translation>
     </message>
@@ -360,20 +316,8 @@
         <translation>Department/Workshop</translation>
     </message>
     <message>
-        <source>部门车间不能为空！ </source>
-        <translation>Department/workshop cannot be empty! </translation>
-    </message>
-    <message>
         <source>销售订单</source>
         <translation>Sales Order</translation>
-    </message>
-    <message>
-        <source>销售订单%1第%2行已经整合或转为主计划单，请重新整合。</source>
-        <translation>Line %2 of sales order %1 has already been consolidated or converted to a master plan, please consolidate again.</translation>
-    </message>
-    <message>
-        <source>销售订单%1第%2行（%3）</source>
-        <translation>Sales order %1 line %2 (%3)</translation>
     </message>
     <message>
         <source>需用数量</source>
@@ -386,53 +330,6 @@
     <message>
         <source>验收仓库</source>
         <translation>Receiving Warehouse</translation>
-    </message>
-    <message>
-        <source>：没有完工日期</source>
-        <translation>: no finish date</translation>
-    </message>
-    <message>
-        <source>：计划生产数必须大于零</source>
-        <translation>: planned production quantity must be greater than zero</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex</name>
-    <message>
-        <source>选择</source>
-        <translation>Select</translation>
-    </message>
-    <message>
-        <source>开单日期</source>
-        <translation>Bill Date</translation>
-    </message>
-    <message>
-        <source>送货日期</source>
-        <translation>Delivery Date</translation>
-    </message>
-    <message>
-        <source>单据编号</source>
-        <translation>Bill No.</translation>
-    </message>
-    <message>
-        <source>商品编号</source>
-        <translation>Goods No.</translation>
-    </message>
-    <message>
-        <source>商品名称</source>
-        <translation>Goods Name</translation>
-    </message>
-    <message>
-        <source>规格</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>单位</source>
-        <translation>Unit</translation>
-    </message>
-    <message>
-        <source>订货量</source>
-        <translation>Order Qty</translation>
     </message>
 </context>
 <context>
@@ -1187,7 +1084,11 @@
     </message>
 </context>
 <context>
-    <name>tolvex::stock</name>
+    <name>tolvex::stock::CountBill</name>
+    <message>
+        <source>检查有错,停止审核.</source>
+        <translation>Check found errors, audit stopped.</translation>
+    </message>
     <message>
         <source>没有找到该单的盘点数据录入单(方法2),请先录入盘点数据！</source>
         <translation>No stock count entry bill (method 2) found for this bill, please enter the count data first!</translation>
@@ -1196,9 +1097,12 @@
         <source>该单的盘点数据录入单(方法2)有单据未审核,请先审核！</source>
         <translation>The stock count entry bills (method 2) of this bill include bills not audited, please audit them first!</translation>
     </message>
+</context>
+<context>
+    <name>tolvex::stock::GoodsPriceGrid</name>
     <message>
-        <source>没有找到商品价格的查询语句！</source>
-        <translation>No query statement for goods prices found!</translation>
+        <source>商品已被删除，不能保存：</source>
+        <translation>Goods have been deleted, cannot save: </translation>
     </message>
     <message>
         <source>对不起，您没有修改商品价格的权限！</source>
@@ -1209,15 +1113,139 @@
         <translation>Sorry, you have no right to modify goods cost prices!</translation>
     </message>
     <message>
-        <source>商品已被删除，不能保存：</source>
-        <translation>Goods have been deleted, cannot save: </translation>
+        <source>没有找到商品价格的查询语句！</source>
+        <translation>No query statement for goods prices found!</translation>
     </message>
 </context>
 <context>
-    <name>tolvex::stock::CountBill</name>
+    <name>tolvex::stock::ProductionRules</name>
     <message>
-        <source>检查有错,停止审核.</source>
-        <translation>Check found errors, audit stopped.</translation>
+        <source>主生产计划[%1]不存在！</source>
+        <translation>Master production plan [%1] does not exist!</translation>
+    </message>
+    <message>
+        <source>主生产计划[%1]已终止，不能加工！</source>
+        <translation>Master production plan [%1] is stopped, cannot be processed!</translation>
+    </message>
+    <message>
+        <source>主生产计划[%1]未审核，不能加工！</source>
+        <translation>Master production plan [%1] is not audited, cannot be processed!</translation>
+    </message>
+    <message>
+        <source>仓库不能为空！ </source>
+        <translation>Warehouse cannot be empty! </translation>
+    </message>
+    <message>
+        <source>入库数量不能为空！ </source>
+        <translation>Stock-in quantity cannot be empty! </translation>
+    </message>
+    <message>
+        <source>入库数量必须大于0！</source>
+        <translation>Stock-in quantity must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>入库数量超过生产单[%1]的未入库数量%2！</source>
+        <translation>Stock-in quantity exceeds the quantity not yet received %2 of manufacturing order [%1]!</translation>
+    </message>
+    <message>
+        <source>加工商品与主生产计划[%1]的商品不同！</source>
+        <translation>The processed goods differ from the goods of master production plan [%1]!</translation>
+    </message>
+    <message>
+        <source>单据明细不能为空！ </source>
+        <translation>Bill details cannot be empty! </translation>
+    </message>
+    <message>
+        <source>商品“%1”的耗用数量超过生产单[%2]的已领料数量！</source>
+        <translation>The consumed quantity of goods &quot;%1&quot; exceeds the issued quantity of manufacturing order [%2]!</translation>
+    </message>
+    <message>
+        <source>商品“%1”的退回数量超过生产单[%2]已领未耗用的数量！</source>
+        <translation>The return quantity of goods &quot;%1&quot; exceeds the issued but unconsumed quantity of manufacturing order [%2]!</translation>
+    </message>
+    <message>
+        <source>商品不能为空！ </source>
+        <translation>Goods cannot be empty! </translation>
+    </message>
+    <message>
+        <source>完工日期不能为空！</source>
+        <translation>Finish date cannot be empty!</translation>
+    </message>
+    <message>
+        <source>开单日期不能为空！</source>
+        <translation>Bill date cannot be empty!</translation>
+    </message>
+    <message>
+        <source>开工日期不能为空！</source>
+        <translation>Work start date cannot be empty!</translation>
+    </message>
+    <message>
+        <source>开工日期不能大于完工日期！</source>
+        <translation>Work start date cannot be later than the finish date!</translation>
+    </message>
+    <message>
+        <source>成品数量不能为0！</source>
+        <translation>Finished goods quantity cannot be 0!</translation>
+    </message>
+    <message>
+        <source>生产单[%1]不存在或未审核！</source>
+        <translation>Manufacturing order [%1] does not exist or is not audited!</translation>
+    </message>
+    <message>
+        <source>生产单[%1]未审核或已完工，不能领料或退料！</source>
+        <translation>Manufacturing order [%1] is not audited or is finished, cannot issue or return materials!</translation>
+    </message>
+    <message>
+        <source>生产单[%1]没有第%2行！</source>
+        <translation>Manufacturing order [%1] has no line %2!</translation>
+    </message>
+    <message>
+        <source>生产单号不能为空！</source>
+        <translation>Manufacturing order no. cannot be empty!</translation>
+    </message>
+    <message>
+        <source>生产数量不能为空！ </source>
+        <translation>Production quantity cannot be empty! </translation>
+    </message>
+    <message>
+        <source>生产数量超过主生产计划[%1]的未加工数量%2！</source>
+        <translation>Production quantity exceeds the unprocessed quantity %2 of master production plan [%1]!</translation>
+    </message>
+    <message>
+        <source>第%1行的数量必须大于0！</source>
+        <translation>The quantity of line %1 must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>组部门车间不能为空！ </source>
+        <translation>Department/workshop cannot be empty! </translation>
+    </message>
+    <message>
+        <source>计划完工日期不能为空！ </source>
+        <translation>Planned finish date cannot be empty! </translation>
+    </message>
+    <message>
+        <source>计划数量不能为空！ </source>
+        <translation>Planned quantity cannot be empty! </translation>
+    </message>
+    <message>
+        <source>计划数量必须大于0！</source>
+        <translation>Planned quantity must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>该单入库，不能反审核！</source>
+        <translation>This bill has stock-in, cannot un-audit!</translation>
+    </message>
+    <message>
+        <source>该单已加工，不能反审核！</source>
+        <translation>This bill has been processed, cannot un-audit!</translation>
+    </message>
+    <message>
+        <source>该单已领料，不能反审核！</source>
+        <translation>Materials have been issued for this bill, cannot un-audit!</translation>
+    </message>
+    <message>
+        <source>部门车间不能为空！ </source>
+        <translation>Department/workshop cannot be empty! </translation>
     </message>
 </context>
 <context>

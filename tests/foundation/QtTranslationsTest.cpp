@@ -244,6 +244,9 @@ TEST(TranslationUpdate, GathersEveryChineseTextKeepsTranslationsAndImportsDictio
     ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ts.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("<name>Texts</name>"))) << text.toStdString();
+    // The wrapper's text under the wrapper's context, the table's under one of its own.
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>Own</name>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<name>SourceLiterals</name>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<translation>Not Audited</translation>"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<translation>Line %1</translation>"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("vanished"))) << text.toStdString();
