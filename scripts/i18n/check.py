@@ -9,6 +9,9 @@ folder's non-test sources is missing from its translation file or has no
 finished translation, when a translation holds a Chinese character, or when
 the placeholders (%1 .. %99, %L1, %n) of a translation differ from its
 source's. --warn-only prints a one-line summary and never fails.
+--export FILE writes the Chinese texts still to translate, one a line with
+the top folder it belongs to after a tab (escaped as dictionaries are): what
+a translator turns into a dictionary, the English text in place of the folder.
 """
 
 import argparse
@@ -21,6 +24,12 @@ import i18nlib  # noqa: E402
 
 def shown(text):
     return text.replace('\\', '\\\\').replace('\n', '\\n').replace('\t', '\\t')
+
+
+def untranslated(problems):
+    """The Chinese texts among the problems that need an English text."""
+    return [source for problem, source in problems
+            if i18nlib.has_han(source) and (problem.startswith('missing') or problem in ('unfinished', 'no translation'))]
 
 
 def check_folder(folder, ts_file):
@@ -49,6 +58,7 @@ def main():
     parser.add_argument('--folder', help='a source folder checked against --ts')
     parser.add_argument('--ts', help='the translation file of --folder')
     parser.add_argument('--warn-only', action='store_true')
+    parser.add_argument('--export', metavar='FILE', help='write the Chinese texts still to translate')
     args = parser.parse_args()
 
     pairs = []
@@ -62,8 +72,11 @@ def main():
         parser.error('name top folders or --folder and --ts')
 
     failed = False
+    to_translate = {}
     for name, folder, ts_file in pairs:
         problems = check_folder(folder, ts_file)
+        for source in untranslated(problems):
+            to_translate.setdefault(source, name)
         if not problems:
             continue
         failed = True
@@ -74,6 +87,10 @@ def main():
         print('translations of %s: %d texts to mend (see scripts/i18n/README.md):' % (name, len(problems)))
         for problem, source in problems:
             print('  %s: %s' % (problem, shown(source)))
+    if args.export:
+        with open(args.export, 'w', encoding='utf-8', newline='\n') as f:
+            for source, name in to_translate.items():
+                f.write('%s\t%s\n' % (shown(source), name))
     return 1 if failed and not args.warn_only else 0
 
 
