@@ -6,6 +6,7 @@
 #include "platform/db/BackupFile.h"
 #include "platform/db/DbError.h"
 #include "platform/security/PasswordHash.h"
+#include "shared/Edition.h"
 #include "tests/common/WindowDbFixture.h"
 
 #include <QTemporaryDir>
@@ -156,6 +157,35 @@ TEST_F(SystemRebuildDb, KeepsWhatTheOptionsSayAndWritesTheDefaultRows)
         else
             EXPECT_EQ(amount("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = 'G1' AND StoreNo = 'S1'"), Decimal(k.stock));
     }
+}
+
+// The English edition rebuilds from the same (Chinese) template and writes
+// its own names into the default rows.
+TEST_F(SystemRebuildDb, EnglishEditionRebuildsWithTheEnglishRows)
+{
+    setCurrentEdition(Edition::English);
+    SystemRebuild r(conn(), QStringLiteral("system"), QStringLiteral("Administrator"));
+    r.setTemplateFile(templateFile());
+    r.setOrganHook([](Connection &) {});
+    RebuildOptions o;
+    o.adminPassword = QStringLiteral("neu");
+    EXPECT_NO_THROW(r.run(o));
+    setCurrentEdition(Edition::Chinese);
+    const auto texts = [this](const char *sql) {
+        QStringList out;
+        QSqlQuery q = conn().exec(QString::fromLatin1(sql));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(texts("SELECT UserName FROM JBUser"), QStringList{QStringLiteral("Administrator")});
+    EXPECT_EQ(texts("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo"),
+              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
+    EXPECT_EQ(texts("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo"),
+              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
+    // The shipped industries in English; the template's own row as it was.
+    EXPECT_EQ(texts("SELECT IndustryName FROM KHBIndustry WHERE IndustryNo = 'I1'"), QStringList{QStringLiteral("零售业")});
+    EXPECT_FALSE(texts("SELECT IndustryName FROM KHBIndustry WHERE IndustryNo <> 'I1'").join(QString()).contains(QStringLiteral("业")));
 }
 
 TEST_F(SystemRebuildDb, RefusalsAndAFailureLeaveEverythingAsItWas)
