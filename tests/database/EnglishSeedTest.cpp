@@ -406,6 +406,9 @@ TEST_F(EnglishAccountSet, EnglishDefaultTemplatesPrintInEnglish)
         }
         for (const QString &v : t.variables)
             engine.setVariable(v, QStringLiteral("Admin"));
+        // The program's amount in words (English in the English edition).
+        engine.registerFunction(QStringLiteral("ChangeToCh"),
+                                [](const QVariantList &) { return QVariant(QStringLiteral("One")); });
         const auto prepared = engine.prepare(&error);
         ASSERT_TRUE(prepared) << error.toStdString();
         for (int p = 0; p < prepared->pageCount(); ++p)

@@ -49,7 +49,6 @@ DATA_TYPES = {'单据': 'Bill', '基本资料': 'Basic Data', '报表': 'Report'
 # Columns of other seed files that hold codes or statements, never shown texts.
 NOT_SHOWN = {'DataSql', 'TableSQL', 'ProceViewSQL', 'AsRightName', 'FunName', 'BillName', 'PreNo'}
 HAN = re.compile(r'[\u4e00-\u9fff]')
-IN_WORDS = re.compile(r'(.*?)\[ChangeToCh\((.*)\)\]', re.S)
 
 
 def unesc(s):
@@ -110,11 +109,6 @@ class Texts:
         windows pass ([操作员] -> [Operator])."""
         if not HAN.search(zh):
             return zh
-        # Capital-money words are Chinese: the English bill prints the figure.
-        words = IN_WORDS.fullmatch(zh)
-        if words:
-            label = 'Amount: ' if words.group(1) == '金额大写：' else self(words.group(1))
-            return "%s[FormatFloat('#,##0.00', %s)]" % (label, words.group(2))
         parts = re.split(r'(\[[^\]]*\])', zh)
         expressions = []
         for i, p in enumerate(parts):
