@@ -5,6 +5,7 @@
 #include "foundation/routines/IniRoutines.h"
 #include "platform/security/PasswordHash.h"
 #include "tests/foundation/AccountSetTestSupport.h"
+#include "tests/foundation/EnglishRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -295,19 +296,8 @@ TEST_F(AccountSets, EnglishEditionBooksAreEnglishAndEachEditionReadsItsMetadata)
     ConnectParams p = test::serverParams();
     p.database = db;
     ASSERT_TRUE(books.open(p)) << books.lastError().toStdString();
-    const auto column = [&books](const char *sql) {
-        QStringList out;
-        QSqlQuery q = books.exec(QString::fromLatin1(sql));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    };
-    EXPECT_EQ(column("SELECT UserName FROM JBUser"), QStringList{QStringLiteral("Administrator")});
-    EXPECT_EQ(column("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo"),
-              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
-    EXPECT_EQ(column("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo"),
-              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
-    EXPECT_EQ(column("SELECT ReportName FROM XTReport WHERE ModuleNo = 'frmUserInfo'"),
+    test::expectEnglishDefaultRows(books);
+    EXPECT_EQ(test::firstColumn(books, "SELECT ReportName FROM XTReport WHERE ModuleNo = 'frmUserInfo'"),
               QStringList{QStringLiteral("Operators")});
 
     // A statement whose shown literals differ, and a column caption.

@@ -8,6 +8,7 @@
 #include "platform/security/PasswordHash.h"
 #include "shared/Edition.h"
 #include "tests/common/WindowDbFixture.h"
+#include "tests/foundation/EnglishRows.h"
 
 #include <QTemporaryDir>
 
@@ -171,21 +172,13 @@ TEST_F(SystemRebuildDb, EnglishEditionRebuildsWithTheEnglishRows)
     o.adminPassword = QStringLiteral("neu");
     EXPECT_NO_THROW(r.run(o));
     setCurrentEdition(Edition::Chinese);
-    const auto texts = [this](const char *sql) {
-        QStringList out;
-        QSqlQuery q = conn().exec(QString::fromLatin1(sql));
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    };
-    EXPECT_EQ(texts("SELECT UserName FROM JBUser"), QStringList{QStringLiteral("Administrator")});
-    EXPECT_EQ(texts("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo"),
-              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
-    EXPECT_EQ(texts("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo"),
-              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
+    test::expectEnglishDefaultRows(conn());
     // The shipped industries in English; the template's own row as it was.
-    EXPECT_EQ(texts("SELECT IndustryName FROM KHBIndustry WHERE IndustryNo = 'I1'"), QStringList{QStringLiteral("零售业")});
-    EXPECT_FALSE(texts("SELECT IndustryName FROM KHBIndustry WHERE IndustryNo <> 'I1'").join(QString()).contains(QStringLiteral("业")));
+    EXPECT_EQ(test::firstColumn(conn(), "SELECT IndustryName FROM KHBIndustry WHERE IndustryNo = 'I1'"),
+              QStringList{QStringLiteral("零售业")});
+    EXPECT_FALSE(test::firstColumn(conn(), "SELECT IndustryName FROM KHBIndustry WHERE IndustryNo <> 'I1'")
+                     .join(QString())
+                     .contains(QStringLiteral("业")));
 }
 
 TEST_F(SystemRebuildDb, RefusalsAndAFailureLeaveEverythingAsItWas)
