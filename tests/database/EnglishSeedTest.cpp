@@ -260,110 +260,11 @@ QString runStatement(Connection &conn, QString sql)
     }
 }
 
-} // namespace
-
-// The English edition seeds the English names of the new set's own rows and
-// its English copies; the metadata of both editions is in every account set.
-TEST_F(EnglishAccountSet, SeedsTheEnglishRowsAndBothMetadataTables)
+// Every default print template of the account set prepares, its printed
+// texts without a Chinese character.
+void expectTemplatesPrintInEnglish(Connection &conn)
 {
-    {
-        EditionGuard english(Edition::English);
-        createAccountSchema(c());
-        seedSystemRows(c());
-    }
-    EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM JBUser")), QStringList{QStringLiteral("Administrator")});
-    EXPECT_EQ(column(QStringLiteral("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo")),
-              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
-    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")),
-              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
-    for (const QString &table : metadataTables()) {
-        EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(),
-                  c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1E").arg(table)).toInt())
-            << table.toStdString();
-    }
-    // The Chinese metadata stays Chinese; the codes of the lists are the same.
-    EXPECT_TRUE(hasHan(c().scalar(QStringLiteral("SELECT ModuleName FROM XTModule WHERE ModuleNo = 'frmUserInfo'"))
-                           .toString()));
-    EXPECT_FALSE(hasHan(c().scalar(QStringLiteral("SELECT ModuleName FROM XTModuleE WHERE ModuleNo = 'frmUserInfo'"))
-                            .toString()));
-    for (const QString &name : column(QStringLiteral("SELECT ReportName FROM XTReport")))
-        EXPECT_FALSE(hasHan(name)) << name.toStdString();
-}
-
-// A set made from the (Chinese) template gets the same English rows as one
-// seeded by the English edition; the Chinese edition leaves it as it is.
-TEST_F(EnglishAccountSet, TemplateBooksTakeTheEnglishRows)
-{
-    createAccountSchema(c());
-    seedSystemRows(c());
-    const QString templates = QStringLiteral("SELECT ModuleNo, ReportName FROM XTReport ORDER BY ReportNo");
-    const QStringList chinese = column(templates);
-    EXPECT_EQ(writeEditionRows(c()), 0);
-    EXPECT_EQ(column(templates), chinese);
-
-    EditionGuard english(Edition::English);
-    EXPECT_GT(writeEditionRows(c(), {QStringLiteral("JBAccountDetail"), QStringLiteral("JBUser")}), 0);
-    EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM JBUser")), QStringList{QStringLiteral("Administrator")});
-    EXPECT_EQ(column(QStringLiteral("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo")),
-              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
-    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")).first(),
-              QStringLiteral("收入类 "));  // not named, not touched
-    writeEditionRows(c());
-    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")),
-              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
-    // The same template rows, each in English.
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM XTReport")).first().toInt(), chinese.size());
-    for (const QString &name : column(QStringLiteral("SELECT ReportName FROM XTReport")))
-        EXPECT_FALSE(hasHan(name)) << name.toStdString();
-}
-
-// Every English statement runs where its Chinese one does, with the same
-// columns and rows, on the demonstration books; every English filter field is
-// the Chinese one.
-TEST_F(EnglishAccountSet, EnglishStatementsRunLikeTheChineseOnes)
-{
-    createAccountSchema(c());
-    seedSystemRows(c());
-    loadDemoData(c());
-    QSqlQuery q = c().exec(QStringLiteral("SELECT z.DataNo, z.DataSql, e.DataSql FROM XTSqlData z "
-                                          "LEFT JOIN XTSqlDataE e ON e.DataNo = z.DataNo ORDER BY z.DataNo"));
-    QList<std::array<QString, 3>> statements;
-    while (q.next())
-        statements.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-    q.finish();
-    int differing = 0;
-    int ran = 0;
-    for (const auto &[key, zh, en] : statements) {
-        SCOPED_TRACE(key.toStdString());
-        ASSERT_FALSE(en.isEmpty());
-        if (zh == en)
-            continue;
-        ++differing;
-        const QString english = runStatement(c(), en);
-        EXPECT_EQ(english, runStatement(c(), zh));
-        if (english != QLatin1String("error"))
-            ++ran;
-        else
-            qWarning("%s does not run", qPrintable(key));
-    }
-    EXPECT_GT(differing, 0);
-    EXPECT_GT(ran, differing * 9 / 10);
-    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM XTFConditionE e WHERE NOT EXISTS (SELECT 1 FROM "
-                                        "XTFCondition z WHERE z.ModuleNo = e.ModuleNo AND z.FieldsName = e.FieldsName)"))
-                  .toInt(),
-              0);
-}
-
-// Every English default print template prepares, its printed texts without a
-// Chinese character.
-TEST_F(EnglishAccountSet, EnglishDefaultTemplatesPrintInEnglish)
-{
-    {
-        EditionGuard english(Edition::English);
-        createAccountSchema(c());
-        seedSystemRows(c());
-    }
-    QSqlQuery q = c().exec(QStringLiteral("SELECT ModuleNo, ReportName, Report FROM XTReport ORDER BY ReportNo"));
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT ModuleNo, ReportName, Report FROM XTReport ORDER BY ReportNo"));
     int printed = 0;
     static const QRegularExpression ref(QStringLiteral("\\[(\\w+)\\.(\\w+)\\]"));
     while (q.next()) {
@@ -417,4 +318,95 @@ TEST_F(EnglishAccountSet, EnglishDefaultTemplatesPrintInEnglish)
         ++printed;
     }
     EXPECT_GT(printed, 100);
+}
+
+} // namespace
+
+// The English edition seeds the English names of the new set's own rows and
+// its English copies, which print in English; the metadata of both editions
+// is in every account set.
+TEST_F(EnglishAccountSet, SeedsTheEnglishRowsAndTemplatesAndBothMetadataTables)
+{
+    {
+        EditionGuard english(Edition::English);
+        createAccountSchema(c());
+        seedSystemRows(c());
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM JBUser")), QStringList{QStringLiteral("Administrator")});
+    EXPECT_EQ(column(QStringLiteral("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo")),
+              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")),
+              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
+    for (const QString &table : metadataTables()) {
+        EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(),
+                  c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1E").arg(table)).toInt())
+            << table.toStdString();
+    }
+    // The Chinese metadata stays Chinese; the codes of the lists are the same.
+    EXPECT_TRUE(hasHan(c().scalar(QStringLiteral("SELECT ModuleName FROM XTModule WHERE ModuleNo = 'frmUserInfo'"))
+                           .toString()));
+    EXPECT_FALSE(hasHan(c().scalar(QStringLiteral("SELECT ModuleName FROM XTModuleE WHERE ModuleNo = 'frmUserInfo'"))
+                            .toString()));
+    for (const QString &name : column(QStringLiteral("SELECT ReportName FROM XTReport")))
+        EXPECT_FALSE(hasHan(name)) << name.toStdString();
+    expectTemplatesPrintInEnglish(c());
+}
+
+// Every English statement runs where its Chinese one does, with the same
+// columns and rows, on the demonstration books; every English filter field is
+// the Chinese one. Books of the Chinese template take the English rows.
+TEST_F(EnglishAccountSet, EnglishStatementsRunLikeTheChineseOnesAndTemplateBooksTurnEnglish)
+{
+    createAccountSchema(c());
+    seedSystemRows(c());
+    loadDemoData(c());
+    QSqlQuery q = c().exec(QStringLiteral("SELECT z.DataNo, z.DataSql, e.DataSql FROM XTSqlData z "
+                                          "LEFT JOIN XTSqlDataE e ON e.DataNo = z.DataNo ORDER BY z.DataNo"));
+    QList<std::array<QString, 3>> statements;
+    while (q.next())
+        statements.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    q.finish();
+    int differing = 0;
+    int ran = 0;
+    for (const auto &[key, zh, en] : statements) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_FALSE(en.isEmpty());
+        if (zh == en)
+            continue;
+        ++differing;
+        const QString english = runStatement(c(), en);
+        EXPECT_EQ(english, runStatement(c(), zh));
+        if (english != QLatin1String("error"))
+            ++ran;
+        else
+            qWarning("%s does not run", qPrintable(key));
+    }
+    EXPECT_GT(differing, 0);
+    EXPECT_GT(ran, differing * 9 / 10);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT COUNT(*) FROM XTFConditionE e WHERE NOT EXISTS (SELECT 1 FROM "
+                                        "XTFCondition z WHERE z.ModuleNo = e.ModuleNo AND z.FieldsName = e.FieldsName)"))
+                  .toInt(),
+              0);
+
+    // Books made from the (Chinese) template get the same English rows as a
+    // set seeded by the English edition; the Chinese edition leaves them.
+    const QString templates = QStringLiteral("SELECT ModuleNo, ReportName FROM XTReport ORDER BY ReportNo");
+    const QStringList chinese = column(templates);
+    EXPECT_EQ(writeEditionRows(c()), 0);
+    EXPECT_EQ(column(templates), chinese);
+
+    EditionGuard english(Edition::English);
+    EXPECT_GT(writeEditionRows(c(), {QStringLiteral("JBAccountDetail"), QStringLiteral("JBUser")}), 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT UserName FROM JBUser")), QStringList{QStringLiteral("Administrator")});
+    EXPECT_EQ(column(QStringLiteral("SELECT AccSubjectName FROM JBAccountDetail ORDER BY AccSubjectNo")),
+              (QStringList{QStringLiteral("Cash "), QStringLiteral("Bank Of China "), QStringLiteral("Retail Account")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")).first(),
+              QStringLiteral("收入类 "));  // not named, not touched
+    writeEditionRows(c());
+    EXPECT_EQ(column(QStringLiteral("SELECT TypeName FROM JBExpenseType ORDER BY TypeNo")),
+              (QStringList{QStringLiteral("Income "), QStringLiteral("Payout ")}));
+    // The same template rows, each in English.
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM XTReport")).first().toInt(), chinese.size());
+    for (const QString &name : column(QStringLiteral("SELECT ReportName FROM XTReport")))
+        EXPECT_FALSE(hasHan(name)) << name.toStdString();
 }
