@@ -38,11 +38,34 @@ int loadSeedFile(Connection &conn, const QString &path);
 // referred to come first, then by file name.
 QStringList seedFiles();
 
+// Puts each row of `englishPath` over the row in the same place of
+// `chinesePath` (a seed file and its English copy: same columns, same rows):
+// the row is found by the table's key when the file holds it, else by every
+// column of the Chinese row but blobs. Returns the rows changed.
+int replaceSeedRows(Connection &conn, const QString &chinesePath, const QString &englishPath);
+
+// The English edition's copy of a seed file (":/database/seed/english/<same
+// name>") where there is one; the file itself otherwise and in the Chinese edition.
+QString editionSeedFile(const QString &path);
+
+// The default operator's name: "系统管理员", "Administrator" in the English edition.
+QString adminUserName();
+
+// English edition: an account set made from the (Chinese) empty-books template
+// gets the English rows. Each row of an English seed file replaces the row in
+// the same place of the Chinese file (default print templates, code lists,
+// settings), and the default operator takes the English name. Only the tables
+// named when `tables` is not empty (JBUser for the operator). Nothing in the
+// Chinese edition. One transaction; returns the rows changed.
+int writeEditionRows(Connection &conn, const QStringList &tables = {});
+
 // System rows of a new, empty account set: every data file of seedFiles()
 // (bill kinds, right types, module groups, the first version row, the default
 // settlement accounts and settings...), the default operator with a hashed
 // empty password and the list of tables (XTTables) derived from the schema.
-// One transaction.
+// Every account set gets the metadata of both editions (XTSqlData and
+// XTSqlDataE...); the English edition loads the English copy of a file in its
+// place (editionSeedFile()). One transaction.
 void seedSystemRows(Connection &conn);
 
 // XTTables rows of the account set: (TableName, TLevel, TType, SysDefault).

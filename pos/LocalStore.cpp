@@ -5,6 +5,7 @@
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "platform/db/Connection.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,28 @@ void seedLocalStore(Connection &conn)
     Transaction tx(conn);
     for (const char *file : {"QTBill", "DownLog", "FuncKeySet"})
         database::loadSeedFile(conn, QStringLiteral(":/pos/seed/%1.tsv").arg(QLatin1String(file)));
+    tx.commit();
+}
+
+// The store ships with the Chinese rows; the English edition puts its own
+// over them (the function keys' descriptions) when it makes its copy.
+void writeEnglishStoreRows(const QString &path)
+{
+    if (currentEdition() != Edition::English)
+        return;
+    Connection c;
+    ConnectParams p;
+    const QFileInfo fi(path);
+    p.dataFolder = fi.absolutePath();
+    p.database = fi.completeBaseName();
+    if (!c.open(p))
+        raiseTillError(tr("不能建立本地数据库：") + path, c.lastError());
+    Transaction tx(c);
+    for (const char *file : {"FuncKeySet"}) {
+        const QString english = QStringLiteral(":/pos/seed/english/%1.tsv").arg(QLatin1String(file));
+        if (QFileInfo::exists(english))
+            database::replaceSeedRows(c, QStringLiteral(":/pos/seed/%1.tsv").arg(QLatin1String(file)), english);
+    }
     tx.commit();
 }
 
@@ -76,12 +99,20 @@ bool ensureLocalStore(const QString &path, QString *error)
         QFile::remove(temp);
         if (QFile::copy(shipped, temp) && QFile::rename(temp, path)) {
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            try {
+                writeEnglishStoreRows(path);
+            } catch (const std::exception &e) {
+                if (error)
+                    *error = errorText(e);
+                return false;
+            }
             return true;
         }
         QFile::remove(temp);
     }
     try {
         createLocalStore(path);
+        writeEnglishStoreRows(path);
         return true;
     } catch (const std::exception &e) {
         if (error)

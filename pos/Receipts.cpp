@@ -348,20 +348,26 @@ QList<QPair<QString, QVariant>> receiptVariables(const ReceiptOptions &o, const 
     return out;
 }
 
-ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind)
+ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind, bool english)
 {
+    // The English templates (QTPrintE.frf...) are English whichever edition
+    // writes them; their variables carry the English edition's names.
+    const auto say = [english](const char *chinese, const char *inEnglish) {
+        return english ? QString::fromLatin1(inEnglish) : tr(chinese);
+    };
     // A 75 mm roll: title, the people, the lines, the texts at the foot.
     ReportTemplate t;
-    t.title = kind == ReceiptTemplateKind::SaleList ? tr("销售明细") : tr("销售小票");
+    t.title = kind == ReceiptTemplateKind::SaleList ? say("销售明细", "Sales Details") : say("销售小票", "Sales Receipt");
     t.page.setPaper(PaperSize::Custom);
     t.page.widthMm = 75;
     t.page.heightMm = 200;
     t.page.leftMm = t.page.rightMm = 3;
     t.page.topMm = t.page.bottomMm = 3;
     const double w = t.page.printableWidthMm();
-    const QList<QPair<QString, QVariant>> vars = receiptVariables({}, {}, false);
+    const QList<QPair<QString, QVariant>> vars = receiptVariables({}, {}, english);
     for (const auto &v : vars)
         t.variables << v.first;
+    const auto var = [&vars](int i) { return QLatin1Char('[') + vars.at(i).first + QLatin1Char(']'); };
     int objects = 0;
     auto text = [&objects](ReportBand &band, QRectF geometry, const QString &content, HAlign align = HAlign::Left,
                            double size = 8) {
@@ -377,12 +383,12 @@ ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind)
     title.type = BandType::ReportTitle;
     title.name = QStringLiteral("ReportTitle1");
     title.heightMm = 22;
-    text(title, QRectF(0, 0, w, 6), QStringLiteral("[报表标题]"), HAlign::Center, 11);
-    text(title, QRectF(0, 6, w, 4), QStringLiteral("[附属说明]"), HAlign::Center);
-    text(title, QRectF(0, 10, w, 4), tr("店名称：") + QStringLiteral("[店名称]"));
-    text(title, QRectF(0, 14, w / 2, 4), tr("收银员：") + QStringLiteral("[收银员名称]"));
-    text(title, QRectF(w / 2, 14, w / 2, 4), tr("导购员：") + QStringLiteral("[导购员名称]"));
-    text(title, QRectF(0, 18, w, 4), tr("日期：") + QStringLiteral("[DATE] [TIME]"));
+    text(title, QRectF(0, 0, w, 6), var(0), HAlign::Center, 11);
+    text(title, QRectF(0, 6, w, 4), var(1), HAlign::Center);
+    text(title, QRectF(0, 10, w, 4), say("店名称：", "Shop: ") + var(5));
+    text(title, QRectF(0, 14, w / 2, 4), say("收银员：", "Cashier: ") + var(8));
+    text(title, QRectF(w / 2, 14, w / 2, 4), say("导购员：", "Guide: ") + var(10));
+    text(title, QRectF(0, 18, w, 4), say("日期：", "Date: ") + QStringLiteral("[DATE] [TIME]"));
     ReportBand header;
     header.type = BandType::ColumnHeader;
     header.name = QStringLiteral("ColumnHeader1");
@@ -396,17 +402,18 @@ ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind)
     const struct
     {
         const char *caption;
+        const char *english;
         const char *field;
         double share;
         HAlign align;
-    } columns[] = {{QT_TRANSLATE_NOOP("Receipts", "商品名称"), "GoodsName", 0.46, HAlign::Left},
-                   {QT_TRANSLATE_NOOP("Receipts", "数量"), "Quantity", 0.14, HAlign::Right},
-                   {QT_TRANSLATE_NOOP("Receipts", "单价"), "Price", 0.18, HAlign::Right},
-                   {QT_TRANSLATE_NOOP("Receipts", "金额"), "Amount", 0.22, HAlign::Right}};
+    } columns[] = {{QT_TRANSLATE_NOOP("Receipts", "商品名称"), "Goods Name", "GoodsName", 0.46, HAlign::Left},
+                   {QT_TRANSLATE_NOOP("Receipts", "数量"), "Quantity", "Quantity", 0.14, HAlign::Right},
+                   {QT_TRANSLATE_NOOP("Receipts", "单价"), "Price", "Price", 0.18, HAlign::Right},
+                   {QT_TRANSLATE_NOOP("Receipts", "金额"), "Amount", "Amount", 0.22, HAlign::Right}};
     double x = 0;
     for (const auto &c : columns) {
         const double cw = w * c.share;
-        text(header, QRectF(x, 0, cw, 5), tr(c.caption), c.align);
+        text(header, QRectF(x, 0, cw, 5), say(c.caption, c.english), c.align);
         text(data, QRectF(x, 0, cw, 4.5), QStringLiteral("[Detail.%1]").arg(QLatin1String(c.field)), c.align);
         x += cw;
     }
@@ -414,10 +421,11 @@ ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind)
     summary.type = BandType::ReportSummary;
     summary.name = QStringLiteral("ReportSummary1");
     summary.heightMm = 17;
-    text(summary, QRectF(0, 1, w, 4), tr("合计：") + QStringLiteral("[SUM([Detail.Amount])]"), HAlign::Right);
-    text(summary, QRectF(0, 5, w, 4), tr("储值卡余额：") + QStringLiteral("[储值卡余额]"));
-    text(summary, QRectF(0, 9, w, 4), QStringLiteral("[报表脚注]"));
-    text(summary, QRectF(0, 13, w, 4), QStringLiteral("[脚注说明]"));
+    text(summary, QRectF(0, 1, w, 4), say("合计：", "Total: ") + QStringLiteral("[SUM([Detail.Amount])]"),
+         HAlign::Right);
+    text(summary, QRectF(0, 5, w, 4), say("储值卡余额：", "Card Balance: ") + var(11));
+    text(summary, QRectF(0, 9, w, 4), var(2));
+    text(summary, QRectF(0, 13, w, 4), var(3));
     t.bands << title << header << data << summary;
     return t;
 }
@@ -432,7 +440,7 @@ void ensureReceiptTemplates(const QString &dir)
             if (QFileInfo::exists(file))
                 continue;
             QString error;
-            if (!saveReportFile(file, defaultReceiptTemplate(kind), &error))
+            if (!saveReportFile(file, defaultReceiptTemplate(kind, english), &error))
                 raiseTillError(tr("不能写入打印模板：") + file, error);
         }
     }

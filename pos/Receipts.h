@@ -125,7 +125,7 @@ QString receiptTemplatePath(ReceiptTemplateKind kind);
 // Writes the shipped default of each template missing from `sysFileDir`.
 void ensureReceiptTemplates(const QString &sysFileDir);
 // The shipped default of a template.
-ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind);
+ReportTemplate defaultReceiptTemplate(ReceiptTemplateKind kind, bool english);
 
 // The twelve variables every till template gets, as values (never as
 // expression text), under the names of the edition.

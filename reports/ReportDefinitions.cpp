@@ -253,9 +253,15 @@ QList<ReportDefinition> accountReports()
                                     QStringLiteral("EndAmount"), {QStringLiteral("NowInAmount")},
                                     {QStringLiteral("NowOutAmount")}};
     ledger.kindColumn = QStringLiteral("Type");
-    for (const auto &[kind, bill] : {std::pair{"采购付款", "TfrmJHPay"}, std::pair{"销售收款", "TfrmXSPay"},
-                                     std::pair{"其他费用", "TfrmCWExpense"}, std::pair{"其他收入", "TfrmCWIncome"},
-                                     std::pair{"转帐支出", "TfrmCWBank"}, std::pair{"转帐收入", "TfrmCWBank"}})
+    // Kinds as the statement shows them (translated in the English edition).
+    const std::pair<const char *, const char *> accountKinds[] = {
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "采购付款"), "TfrmJHPay"},
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "销售收款"), "TfrmXSPay"},
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "其他费用"), "TfrmCWExpense"},
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "其他收入"), "TfrmCWIncome"},
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "转帐支出"), "TfrmCWBank"},
+        {QT_TRANSLATE_NOOP("ReportDefinitions", "转帐收入"), "TfrmCWBank"}};
+    for (const auto &[kind, bill] : accountKinds)
         ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
     ReportDefinition total = parameterised(toDetail(
         dated("TfrmQryAccountTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "现金银行汇总表"), "SqlQryAccountTotal", 1,
@@ -493,13 +499,25 @@ QList<ReportDefinition> partnerLedgerReports()
         ledger.orderNoColumn = QStringLiteral("OrderNO");
         const QList<std::pair<const char *, const char *>> kinds =
             payable ? QList<std::pair<const char *, const char *>>{
-                          {"进货收货", "TfrmCKJHOrder"}, {"进货退回", "TfrmCKJHOrder"}, {"我方垫付", "TfrmJHExpense"},
-                          {"对方垫付", "TfrmJHExpense"}, {"应付款", "TfrmJHPay"}, {"预付款", "TfrmJHPay"},
-                          {"预付冲应付", "TfrmJHPay"}, {"应付转预付", "TfrmJHPay"}, {"直接付款", "TfrmJHPay"}}
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "进货收货"), "TfrmCKJHOrder"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "进货退回"), "TfrmCKJHOrder"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "我方垫付"), "TfrmJHExpense"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "对方垫付"), "TfrmJHExpense"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "应付款"), "TfrmJHPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "预付款"), "TfrmJHPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "预付冲应付"), "TfrmJHPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "应付转预付"), "TfrmJHPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "直接付款"), "TfrmJHPay"}}
                     : QList<std::pair<const char *, const char *>>{
-                          {"销售出货", "TfrmCKXSOrder"}, {"销售退回", "TfrmCKXSOrder"}, {"我方垫付", "TfrmXSExpense"},
-                          {"对方垫付", "TfrmXSExpense"}, {"应收款", "TfrmXSPay"}, {"预收款", "TfrmXSPay"},
-                          {"预收冲应收", "TfrmXSPay"}, {"应收转预收", "TfrmXSPay"}, {"直接收款", "TfrmXSPay"}};
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "销售出货"), "TfrmCKXSOrder"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "销售退回"), "TfrmCKXSOrder"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "我方垫付"), "TfrmXSExpense"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "对方垫付"), "TfrmXSExpense"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "应收款"), "TfrmXSPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "预收款"), "TfrmXSPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "预收冲应收"), "TfrmXSPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "应收转预收"), "TfrmXSPay"},
+                          {QT_TRANSLATE_NOOP("ReportDefinitions", "直接收款"), "TfrmXSPay"}};
         for (const auto &[kind, bill] : kinds)
             ledger.kindBills.append({QString::fromUtf8(kind), QString::fromLatin1(bill)});
         ReportDefinition total = parameterised(

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tolvex {
 
 namespace {
@@ -358,6 +360,14 @@ void applyRunningBalance(DataSet &rows, const RunningBalance &b)
     rows.first();
 }
 
+// A bill kind as a statement shows it: the English edition's statements
+// show the kinds in English, translated with the same texts as the program.
+bool sameKind(const QString &chineseName, const QString &shown)
+{
+    return chineseName == shown
+           || QCoreApplication::translate("ReportDefinitions", chineseName.toUtf8().constData()) == shown;
+}
+
 const QStringList &billKindNames()
 {
     static const QStringList names{
@@ -386,15 +396,17 @@ QString billClassOfKind(const QString &kindName)
         QStringLiteral("TfrmCWExpense"), QStringLiteral("TfrmCWIncome"), QStringLiteral("TfrmCWBank"),
         QStringLiteral("TfrmSCMPlan"), QStringLiteral("TfrmSCManuOrder"), QStringLiteral("TfrmSCTakeMaterial"),
         QStringLiteral("TfrmReturnMaterial"), QStringLiteral("TfrmSCInStoreOrder")};
-    const int i = billKindNames().indexOf(kindName);
-    return i < 0 ? QString() : classes.at(i);
+    const int i = int(std::find_if(billKindNames().cbegin(), billKindNames().cend(),
+                                   [&](const QString &name) { return sameKind(name, kindName); })
+                      - billKindNames().cbegin());
+    return i >= billKindNames().size() ? QString() : classes.at(i);
 }
 
 QString billClassOfRow(const ReportDefinition &definition, const QString &kind)
 {
     const QString trimmed = kind.trimmed();
     for (const auto &[name, cls] : definition.kindBills)
-        if (name == trimmed)
+        if (sameKind(name, trimmed))
             return cls;
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "database/DatabaseResources.h"
 #include "database/Schema.h"
+#include "database/Seed.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/Session.h"
 #include "foundation/session/TDMFM.h"
@@ -9,6 +10,7 @@
 #include "foundation/routines/IniRoutines.h"
 #include "foundation/routines/Messages.h"
 #include "platform/AppPaths.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -234,6 +236,16 @@ bool CreateAccountSet(Connection &catalogue, const QString &accountName, const Q
         step(20);
 
     try {
+        // The templates are built with the Chinese rows; the English edition
+        // puts its own over them (names, code lists, print templates).
+        if (attachFile.isEmpty() && currentEdition() == Edition::English) {
+            Connection books;
+            ConnectParams p = server;
+            p.database = dbName;
+            if (!books.open(p))
+                throw DbError(books.lastError());
+            database::writeEditionRows(books);
+        }
         if (!AccountCatalogue(catalogue).insetToAccount(accountName, dbName, accountSqlPath(catalogue)))
             throw DbError(tr("帐套名称和数据库名称不能为空"));
         // Books made from the demonstration template are marked as such; the

@@ -4,6 +4,7 @@
 #include "foundation/rights/Rights.h"
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,10 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("TfrmSQLMade", text);
 }
+
+// The English edition edits its own copies of the statements and columns.
+QString dataTable() { return metadataTable(QStringLiteral("XTSqlData")); }
+QString fieldTable() { return metadataTable(QStringLiteral("XTSqlField")); }
 
 bool flag(const QVariant &v)
 {
@@ -50,8 +55,8 @@ QList<NamedSqlEditor::Key> NamedSqlEditor::keys(const QString &dataType, const Q
                                                         d.like(QStringLiteral("Name"), QStringLiteral(":s")));
         p.insert(QStringLiteral("s"), QLatin1Char('%') + Dialect::likeEscape(search) + QLatin1Char('%'));
     }
-    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT DataNo, Name, DataType, ClientUseFlag, DataSql FROM XTSqlData "
-                                             "WHERE %1 ORDER BY DataNo").arg(where),
+    QSqlQuery q = m_conn.exec(QStringLiteral("SELECT DataNo, Name, DataType, ClientUseFlag, DataSql FROM %1 "
+                                             "WHERE %2 ORDER BY DataNo").arg(dataTable(), where),
                               p);
     QList<Key> out;
     while (q.next())
@@ -83,17 +88,19 @@ void NamedSqlEditor::save(const QList<KeyChange> &changes)
                                 {QStringLiteral("s"), key.dataSql}};
             const int updated = change.original.isEmpty()
                 ? 0
-                : m_conn.execUpdate(QStringLiteral("UPDATE XTSqlData SET DataNo = :k, Name = :n, DataType = :t, "
-                                                   "ClientUseFlag = :f, DataSql = :s WHERE DataNo = :o"),
+                : m_conn.execUpdate(QStringLiteral("UPDATE %1 SET DataNo = :k, Name = :n, DataType = :t, "
+                                                   "ClientUseFlag = :f, DataSql = :s WHERE DataNo = :o")
+                                        .arg(dataTable()),
                                     p);
             if (updated == 0)
-                m_conn.exec(QStringLiteral("INSERT INTO XTSqlData (DataNo, Name, DataType, ClientUseFlag, DataSql) "
-                                           "VALUES (:k, :n, :t, :f, :s)"),
+                m_conn.exec(QStringLiteral("INSERT INTO %1 (DataNo, Name, DataType, ClientUseFlag, DataSql) "
+                                           "VALUES (:k, :n, :t, :f, :s)")
+                                .arg(dataTable()),
                             p);
             if (!change.fields) {
                 // Column rows not shown stay as stored and follow the key.
                 if (old != key.dataNo)
-                    m_conn.exec(QStringLiteral("UPDATE XTSqlField SET DataNo = :k WHERE DataNo = :o"),
+                    m_conn.exec(QStringLiteral("UPDATE %1 SET DataNo = :k WHERE DataNo = :o").arg(fieldTable()),
                                 {{QStringLiteral("k"), key.dataNo}, {QStringLiteral("o"), old}});
                 continue;
             }
@@ -119,8 +126,8 @@ void NamedSqlEditor::remove(const QString &dataNo)
     requireAdministrator();
     try {
         Transaction tx(m_conn);
-        m_conn.exec(QStringLiteral("DELETE FROM XTSqlField WHERE DataNo = :k"), {{QStringLiteral("k"), dataNo}});
-        m_conn.exec(QStringLiteral("DELETE FROM XTSqlData WHERE DataNo = :k"), {{QStringLiteral("k"), dataNo}});
+        m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE DataNo = :k").arg(fieldTable()), {{QStringLiteral("k"), dataNo}});
+        m_conn.exec(QStringLiteral("DELETE FROM %1 WHERE DataNo = :k").arg(dataTable()), {{QStringLiteral("k"), dataNo}});
         WriteUserLog(m_conn, m_actingName, tr("删除") + tr("SQL语句编辑器") + QLatin1Char(' ') + dataNo);
         tx.commit();
     } catch (const Error &e) {

@@ -7,6 +7,7 @@
 #include "foundation/session/UserLog.h"
 #include "platform/core/Error.h"
 #include "platform/security/PasswordHash.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -14,6 +15,9 @@
 namespace tolvex {
 
 namespace {
+
+// The module lists' version: 1 reads the English edition's tables.
+int listVersion() { return currentEdition() == Edition::English ? 1 : 2; }
 
 QString tr(const char *text)
 {
@@ -67,8 +71,9 @@ void markGrantedRights(Connection &conn, const QString &userNo, int moduleId, QL
 QList<ModuleGroupNode> moduleGroupTree(Connection &conn, int parentNo)
 {
     QList<ModuleGroupNode> out;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT GroupNo, GropName, AutoCode FROM XTModuleGroup "
-                                           "WHERE ParentNo = :p AND COALESCE(VisableFlag, 0) = 0 ORDER BY GroupNo"),
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT GroupNo, GropName, AutoCode FROM %1 "
+                                           "WHERE ParentNo = :p AND COALESCE(VisableFlag, 0) = 0 ORDER BY GroupNo")
+                                .arg(metadataTable(QStringLiteral("XTModuleGroup"))),
                             {{QStringLiteral("p"), parentNo}});
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}});
@@ -85,7 +90,7 @@ QList<GroupModule> groupModules(Connection &conn, const QString &groupAutoCode, 
     DataSet rows;
     QString code = groupAutoCode;
     code.replace(QLatin1Char('\''), QStringLiteral("''"));
-    P_IniModuleName(conn, QStringLiteral("AutoCode like '%1%'").arg(code), userNo, 2, rows);
+    P_IniModuleName(conn, QStringLiteral("AutoCode like '%1%'").arg(code), userNo, listVersion(), rows);
     QList<GroupModule> out;
     for (rows.first(); !rows.eof(); rows.next())
         out.append({rows.value(QStringLiteral("ModuleID")).toInt(), rows.value(QStringLiteral("ModuleName")).toString(), false});
@@ -95,7 +100,7 @@ QList<GroupModule> groupModules(Connection &conn, const QString &groupAutoCode, 
 QList<RightChoice> groupRights(Connection &conn, const QString &groupAutoCode)
 {
     DataSet rows;
-    P_GroupRight(conn, groupAutoCode.left(4), 2, rows);
+    P_GroupRight(conn, groupAutoCode.left(4), listVersion(), rows);
     QList<RightChoice> out;
     for (rows.first(); !rows.eof(); rows.next())
         out.append({rows.value(QStringLiteral("RightTypeNo")).toInt(), rows.value(QStringLiteral("RightTypeName")).toString(),

@@ -81,19 +81,23 @@ void SystemRebuild::run(const RebuildOptions &options)
     if (o.keepBase) {
         resetKeptBase(o.keepOpening);
     } else {
+        QStringList lists;
         for (const char *table : kTemplateLists) {
             const QString name = QString::fromLatin1(table);
             DeleteTableRows(m_conn, name);
             if (templ.tableExists(name))
                 CopyTableRows(templ, m_conn, name, QString(), name);
+            lists << name;
         }
+        // The template holds the Chinese lists; the English edition's go over them.
+        database::writeEditionRows(m_conn, lists);
     }
     if (!o.keepOperators) {
         m_conn.exec(QStringLiteral("INSERT INTO JBUser (UserNo, UserCode, UserName, Password, SystemFlag, StopFlag) "
                                    "VALUES (:no, :code, :name, :pwd, 1, 0)"),
                     {{QStringLiteral("no"), QString::fromLatin1(database::kAdminUserNo)},
                      {QStringLiteral("code"), QString::fromLatin1(database::kAdminUserCode)},
-                     {QStringLiteral("name"), tr("系统管理员")},
+                     {QStringLiteral("name"), database::adminUserName()},
                      {QStringLiteral("pwd"), PasswordHash::hash(o.adminPassword)}});
     }
     WriteUserLog(m_conn, m_actingName, tr("系统重建"));

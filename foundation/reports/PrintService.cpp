@@ -68,7 +68,12 @@ void registerPrintFunctions()
 QVariantMap standardReportVariables(const Session &session)
 {
     const QString name = session.strUserName;
-    return {{QStringLiteral("操作员"), name}, {QStringLiteral("打印员"), name}};
+    // The windows name them in their own language (the English edition's
+    // templates say [Operator]); the Chinese names stay for older templates.
+    return {{QStringLiteral("操作员"), name},
+            {QStringLiteral("打印员"), name},
+            {QCoreApplication::translate("TfrmRoot", "操作员"), name},
+            {QCoreApplication::translate("TfrmRootOrder", "打印员"), name}};
 }
 
 QVariantMap standardReportVariables() { return standardReportVariables(session()); }

@@ -583,7 +583,13 @@ bool CompiledText::compile(const QString &text, ExpressionEnvironment &env, QStr
         } else {
             auto expr = std::make_shared<CompiledExpression>();
             QString message;
-            if (!expr->compile(part.text, env, &message)) {
+            bool compiled = expr->compile(part.text, env, &message);
+            if (!compiled && part.text.contains(QLatin1Char(' '))) {
+                // A name with blanks ("Tab title 1") is a reference, not an expression.
+                QString ignored;
+                compiled = expr->compile(QLatin1Char('[') + part.text + QLatin1Char(']'), env, &ignored);
+            }
+            if (!compiled) {
                 if (error)
                     *error = tr("表达式“%1”有错误：%2").arg(part.text.left(200), message);
                 return false;

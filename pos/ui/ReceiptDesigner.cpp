@@ -45,7 +45,7 @@ std::unique_ptr<ReportDesigner> makeReceiptDesigner(QWidget *parent, const QStri
         if (!loadReportFile(templateFile, &t, error))
             return nullptr;
     } else {
-        t = defaultReceiptTemplate(ReceiptTemplateKind::Sale);
+        t = defaultReceiptTemplate(ReceiptTemplateKind::Sale, currentEdition() == Edition::English);
     }
     auto designer = std::make_unique<ReportDesigner>(parent);
     designer->setReportTemplate(t);

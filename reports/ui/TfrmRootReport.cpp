@@ -14,6 +14,7 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "shared/Edition.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExport.h"
 #include "masterdata/SelectBaseNOrder.h"
@@ -493,7 +494,8 @@ void TfrmRootReport::ApplyQueryPeriod(bool simple, const PeriodRange &range)
     QStringList fields;
     try {
         QSqlQuery q = connection().exec(
-            QStringLiteral("SELECT FieldsName FROM XTFCondition WHERE ModuleNo = :m AND DataType = 3 AND TypeValue = 2"),
+            QStringLiteral("SELECT FieldsName FROM %1 WHERE ModuleNo = :m AND DataType = 3 AND TypeValue = 2")
+                .arg(metadataTable(QStringLiteral("XTFCondition"))),
             {{QStringLiteral("m"), ModuleNo()}});
         while (q.next())
             fields << q.value(0).toString();

@@ -1,8 +1,11 @@
 #include "shared/Edition.h"
 #include "foundation/accounts/AccountSetService.h"
+#include "foundation/metadata/ModuleColumns.h"
+#include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/IniRoutines.h"
 #include "platform/security/PasswordHash.h"
 #include "tests/foundation/AccountSetTestSupport.h"
+#include "tests/foundation/EnglishRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +283,36 @@ TEST_F(AccountSets, EnglishEditionLeavesTheTillsFlagToTheOptions)
     makeAccountSet(QStringLiteral("Shop"));
     setCurrentEdition(Edition::Chinese);
     EXPECT_EQ(catalogueRows(QStringLiteral("PosFlag = 1")), 0);
+}
+
+// The English edition's new books carry its own names over the template's
+// rows; the metadata of both editions is there, and each edition reads its own.
+TEST_F(AccountSets, EnglishEditionBooksAreEnglishAndEachEditionReadsItsMetadata)
+{
+    setCurrentEdition(Edition::English);
+    const QString db = makeAccountSet(QStringLiteral("Shop"));
+    setCurrentEdition(Edition::Chinese);
+    Connection books;
+    ConnectParams p = test::serverParams();
+    p.database = db;
+    ASSERT_TRUE(books.open(p)) << books.lastError().toStdString();
+    test::expectEnglishDefaultRows(books);
+    EXPECT_EQ(test::firstColumn(books, "SELECT ReportName FROM XTReport WHERE ModuleNo = 'frmUserInfo'"),
+              QStringList{QStringLiteral("Operators")});
+
+    // A statement whose shown literals differ, and a column caption.
+    const QString key = QStringLiteral("SQLQryCKTotal");
+    const QString chinese = books.scalar(QStringLiteral("SELECT DataSql FROM XTSqlData WHERE DataNo = :k"),
+                                         {{QStringLiteral("k"), key}}).toString();
+    const QString english = books.scalar(QStringLiteral("SELECT DataSql FROM XTSqlDataE WHERE DataNo = :k"),
+                                         {{QStringLiteral("k"), key}}).toString();
+    ASSERT_NE(chinese, english);
+    EXPECT_EQ(GetModuleSQL(books, key), chinese);
+    EXPECT_EQ(OpenModuleFields(books, QStringLiteral("SQLUser")).value(1).sqCFieldName, QStringLiteral("操作员编号"));
+    setCurrentEdition(Edition::English);
+    EXPECT_EQ(GetModuleSQL(books, key), english);
+    EXPECT_EQ(OpenModuleFields(books, QStringLiteral("SQLUser")).value(1).sqCFieldName, QStringLiteral("Operator Code"));
+    setCurrentEdition(Edition::Chinese);
 }
 
 TEST_F(AccountSets, AccountSetInUseIsKeptWhenDeleted)

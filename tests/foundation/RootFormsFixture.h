@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         Connection &c = conn();
-        for (const char *table : {"XTUserLog", "XTSqlField", "XTSqlData", "XTFCondition", "XTReport", "XTOPRight",
-                                  "QTShop", "JBStore", "JBSupplier", "JBSupplierType", "JBClient", "JBClientType"})
+        for (const char *table : {"XTUserLog", "XTSqlField", "XTSqlData", "XTFCondition", "XTSqlFieldE", "XTSqlDataE",
+                                  "XTFConditionE", "XTReport", "XTOPRight", "QTShop", "JBStore", "JBSupplier", "JBSupplierType", "JBClient", "JBClientType"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("DELETE FROM XTModule WHERE ModuleNo LIKE 'frmTest%'"));
         beginTest(QStringLiteral("01"));

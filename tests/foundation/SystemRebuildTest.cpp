@@ -5,7 +5,9 @@
 #include "platform/db/BackupFile.h"
 #include "platform/db/DbError.h"
 #include "platform/security/PasswordHash.h"
+#include "shared/Edition.h"
 #include "tests/common/WindowDbFixture.h"
+#include "tests/foundation/EnglishRows.h"
 
 #include <QTemporaryDir>
 
@@ -157,6 +159,27 @@ TEST_F(SystemRebuildDb, KeepsWhatTheOptionsSayAndWritesTheDefaultRows)
         else
             EXPECT_EQ(amount("SELECT Quantity FROM CKCurrStore WHERE GoodsNo = 'G1' AND StoreNo = 'S1'"), Decimal(k.stock));
     }
+}
+
+// The English edition rebuilds from the same (Chinese) template and writes
+// its own names into the default rows.
+TEST_F(SystemRebuildDb, EnglishEditionRebuildsWithTheEnglishRows)
+{
+    setCurrentEdition(Edition::English);
+    SystemRebuild r(conn(), QStringLiteral("system"), QStringLiteral("Administrator"));
+    r.setTemplateFile(templateFile());
+    r.setOrganHook([](Connection &) {});
+    RebuildOptions o;
+    o.adminPassword = QStringLiteral("neu");
+    EXPECT_NO_THROW(r.run(o));
+    setCurrentEdition(Edition::Chinese);
+    test::expectEnglishDefaultRows(conn());
+    // The shipped industries in English; the template's own row as it was.
+    EXPECT_EQ(test::firstColumn(conn(), "SELECT IndustryName FROM KHBIndustry WHERE IndustryNo = 'I1'"),
+              QStringList{QStringLiteral("零售业")});
+    EXPECT_FALSE(test::firstColumn(conn(), "SELECT IndustryName FROM KHBIndustry WHERE IndustryNo <> 'I1'")
+                     .join(QString())
+                     .contains(QStringLiteral("业")));
 }
 
 TEST_F(SystemRebuildDb, RefusalsAndAFailureLeaveEverythingAsItWas)

@@ -26,6 +26,7 @@ struct Fixture
         env.setCurrentRow(d, 1);
         env.setVariable(QStringLiteral("操作员"), QStringLiteral("李四"));
         env.declareVariable(QStringLiteral("查询条件"));
+        env.setVariable(QStringLiteral("Printed By"), QStringLiteral("Ann"));
         env.registerFunction(QStringLiteral("ChangeToCh"), [](const QVariantList &args) {
             return QVariant(QStringLiteral("大写:") + reportValueText(args.value(0)));
         });
@@ -149,6 +150,9 @@ TEST(ReportExpression, EvaluatesTheTableOfCases)
         {true, "[IF([Qty] > 9, '[x]', 'y')]", "y", false},
         {true, "[['[']]", "[", false},
         {true, "price [Nope]", "未知的字段或变量“Nope”", true},
+        // A variable whose name has blanks (the English edition's names).
+        {true, "By: [Printed By]", "By: Ann", false},
+        {true, "By: [Printed Nobody]", "未知的字段或变量“Printed”", true},
     };
     for (const Case &c : cases) {
         Fixture f;

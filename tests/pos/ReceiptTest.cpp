@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace tolvex::pos::test {
@@ -264,6 +265,27 @@ TEST_F(Receipts, TemplateReceiptTakesVariablesAsValues)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(zh[i].second, en[i].second) << i;
     EXPECT_EQ(zh[11].second.toString(), QStringLiteral("80.5"));
+
+    // The English templates, written by either edition, are English and
+    // print the English edition's variables.
+    static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]"));
+    for (const char *f : {"QTPrintE.frf", "QTfrontE.frf", "QTSalePrintE.frf"}) {
+        SCOPED_TRACE(f);
+        const QString file = QDir(sysFile).filePath(QString::fromLatin1(f));
+        ReportTemplate t;
+        QString error;
+        ASSERT_TRUE(loadReportFile(file, &t, &error)) << error.toStdString();
+        EXPECT_FALSE(t.title.contains(han)) << t.title.toStdString();
+        EXPECT_FALSE(t.variables.join(QLatin1Char(' ')).contains(han));
+        for (const ReportBand &b : t.bands)
+            for (const ReportObject &obj : b.objects)
+                EXPECT_FALSE(QString(obj.text).remove(brackets).contains(han)) << obj.text.toStdString();
+        const QStringList english = prepareReportTexts(*prepareReceiptReport(file, o, sale, true));
+        EXPECT_TRUE(english.contains(QStringLiteral("Cashier: 张三"))) << english.join('|').toStdString();
+        EXPECT_TRUE(english.contains(QStringLiteral("Card Balance: 80.5")));
+        EXPECT_TRUE(english.contains(QStringLiteral("H")));
+    }
 
     // A missing or broken template is the caller's error.
     QFile::remove(QDir(sysFile).filePath(QStringLiteral("QTPrint.frf")));

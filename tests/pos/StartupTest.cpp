@@ -7,6 +7,7 @@
 #include "pos/TillStartup.h"
 
 #include "platform/AppPaths.h"
+#include "shared/Edition.h"
 
 #include <QFile>
 
@@ -186,6 +187,33 @@ TEST_F(Startup, DemonstrationBooksAreMarkedInTheCatalogueAndStillAskForALogIn)
     EXPECT_TRUE(shown->saw(QStringLiteral("您现在使用的是演示数据")));
     EXPECT_TRUE(screens.opened.contains(QStringLiteral("login")));
     cat.exec(QStringLiteral("UPDATE AccountInfo SET DemoFlag = 0"));
+}
+
+// The English till's own store describes its function keys in English; the
+// codes the keys run by stay.
+TEST_F(Startup, EnglishTillsStoreDescribesTheKeysInEnglish)
+{
+    if (onPostgres())
+        GTEST_SKIP() << "the local store is the embedded server's";
+    const QString chinese = tillLocalStoreFile();
+    const QString english = QFileInfo(chinese).absolutePath() + QStringLiteral("/English.db");
+    ASSERT_TRUE(ensureLocalStore(chinese));
+    setCurrentEdition(Edition::English);
+    const bool made = ensureLocalStore(english);
+    setCurrentEdition(Edition::Chinese);
+    ASSERT_TRUE(made);
+    const auto memo = [](const QString &file, const char *function) {
+        Connection c;
+        ConnectParams p;
+        p.dataFolder = QFileInfo(file).absolutePath();
+        p.database = QFileInfo(file).completeBaseName();
+        EXPECT_TRUE(c.open(p));
+        return c.scalar(QStringLiteral("SELECT FuncMemo FROM FuncKeySet WHERE FunName = :f"),
+                        {{QStringLiteral("f"), QString::fromLatin1(function)}}).toString();
+    };
+    EXPECT_EQ(memo(chinese, "SaleEmployee"), QStringLiteral("导购员"));
+    EXPECT_EQ(memo(english, "SaleEmployee"), QStringLiteral("Guide"));
+    EXPECT_EQ(memo(english, "Exit"), QStringLiteral("Exit"));
 }
 
 TEST_F(Startup, ClearingDemoDataEmptiesTheStoreThenResetsTheSettings)

@@ -5,6 +5,9 @@
 #include "platform/db/Dialect.h"
 #include "tests/common/TestDb.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 using namespace tolvex;
@@ -329,6 +332,41 @@ TEST(ReportQuery, LedgerRowKindChoosesTheBillWindow)
         ASSERT_NE(ledger, nullptr);
         EXPECT_EQ(billClassOfRow(*ledger, QString::fromUtf8(c.kind)), QString::fromLatin1(c.bill));
     }
+}
+
+// The English edition's statements show the kinds in English: a row or a
+// bill-kind name in the program's translation routes the same way.
+TEST(ReportQuery, TranslatedKindsChooseTheSameBillWindow)
+{
+    class English : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            if (qstrcmp(context, "ReportDefinitions") != 0)
+                return {};
+            const QString s = QString::fromUtf8(source);
+            if (s == QStringLiteral("进货退回"))
+                return QStringLiteral("Purchase Return");
+            if (s == QStringLiteral("转帐收入"))
+                return QStringLiteral("Transfer In");
+            if (s == QStringLiteral("采购退货出库单"))
+                return QStringLiteral("Purchase Return Out");
+            return {};
+        }
+        bool isEmpty() const override { return false; }
+    } english;
+    QCoreApplication::installTranslator(&english);
+    EXPECT_EQ(billClassOfRow(*findReportDefinition(QStringLiteral("TfrmQryPayDetail")), QStringLiteral("Purchase Return")),
+              QStringLiteral("TfrmCKJHOrder"));
+    EXPECT_EQ(billClassOfRow(*findReportDefinition(QStringLiteral("TfrmQryAccountDetail")), QStringLiteral("Transfer In ")),
+              QStringLiteral("TfrmCWBank"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("Purchase Return Out")), QStringLiteral("TfrmCKJHOrder"));
+    // The stored Chinese kind still routes; an unknown English one does not.
+    EXPECT_EQ(billClassOfRow(*findReportDefinition(QStringLiteral("TfrmQryPayDetail")), QStringLiteral("进货退回")),
+              QStringLiteral("TfrmCKJHOrder"));
+    EXPECT_EQ(billClassOfKind(QStringLiteral("Purchase")), QString());
+    QCoreApplication::removeTranslator(&english);
 }
 
 // Numbers are null when empty and refused when they are no number; a month
