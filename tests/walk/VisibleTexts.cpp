@@ -5,6 +5,9 @@
 #include "shared/QtTranslations.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 #include <type_traits>
 
 namespace tolvex {
@@ -134,8 +138,26 @@ void VisibleTexts::add(const QString &text, const QString &where)
     m_order << plain;
 }
 
+void VisibleTexts::addExtra(const QString &text, const QString &where)
+{
+    const QString plain = visibleTextPlain(text);
+    if (plain.isEmpty() || m_where.contains(plain) || m_extraWhere.contains(plain) || !hasHanCharacter(plain))
+        return;
+    m_extraWhere.insert(plain, where);
+    m_extraOrder << plain;
+}
+
+QStringList VisibleTexts::extraHanTexts() const
+{
+    QStringList out;
+    for (const QString &t : m_extraOrder)
+        out << m_extraWhere.value(t) + QStringLiteral(": \"") + t + QLatin1Char('"');
+    return out;
+}
+
 void VisibleTexts::collect(const QWidget *window, const QString &where)
 {
+    static const bool extra = qEnvironmentVariableIsSet("TOLVEX_WALK_TEXTS_ALL");
     if (!window || !window->isVisible())
         return;
     QSet<const QMenu *> menus;
@@ -146,6 +168,27 @@ void VisibleTexts::collect(const QWidget *window, const QString &where)
         if (!w->isVisible())
             continue;
         const QString at = where + QStringLiteral(" · ") + visibleTextWidgetName(w);
+        if (extra) {
+            addExtra(w->toolTip(), at + QStringLiteral(" [tool tip]"));
+            if (auto *c = qobject_cast<const QComboBox *>(w))
+                for (int i = 0; i < c->count(); ++i)
+                    addExtra(c->itemText(i), at + QStringLiteral(" [combo]"));
+            if (auto *e = qobject_cast<const QLineEdit *>(w))
+                addExtra(e->text(), at + QStringLiteral(" [edit]"));
+            if (auto *v = qobject_cast<const QAbstractItemView *>(w); v && v->model()) {
+                const QAbstractItemModel *m = v->model();
+                std::function<void(const QModelIndex &, int)> cells = [&](const QModelIndex &parent, int depth) {
+                    for (int r = 0; r < std::min(m->rowCount(parent), 30); ++r)
+                        for (int c = 0; c < m->columnCount(parent); ++c) {
+                            const QModelIndex i = m->index(r, c, parent);
+                            addExtra(i.data(Qt::DisplayRole).toString(), at + QStringLiteral(" [cell]"));
+                            if (c == 0 && depth < 3 && m->hasChildren(i))
+                                cells(i, depth + 1);
+                        }
+                };
+                cells(QModelIndex(), 0);
+            }
+        }
         if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w))
             add(w->windowTitle(), at);
         if (auto *l = qobject_cast<const QLabel *>(w))

@@ -40,11 +40,19 @@ public:
     // text that is neither a name, a code or format, nor an English text
     // the Chinese edition shows as well.
     QStringList problems(Edition edition) const;
+    // With TOLVEX_WALK_TEXTS_ALL=1 the collector also keeps, apart, the texts
+    // it does not judge (combo box items, line edits, item views' cells,
+    // tool tips), to look for texts shown without translation among them.
+    QStringList extraHanTexts() const;
     int size() const { return int(m_where.size()); }
 
 private:
+    void addExtra(const QString &text, const QString &where);
+
     QHash<QString, QString> m_where;
     QStringList m_order;
+    QHash<QString, QString> m_extraWhere;
+    QStringList m_extraOrder;
 };
 
 // Whether a text of the Chinese edition is English: it has no Han character

@@ -366,6 +366,8 @@ void judgeShownTexts(const VisibleTexts &texts)
         else
             ADD_FAILURE() << editionName(edition) << " edition shows " << p.toStdString();
     }
+    for (const QString &e : texts.extraHanTexts())
+        std::printf("extra text: %s\n", qPrintable(e));
     std::printf("texts seen: %d, in the wrong language: %d\n", texts.size(), int(wrong.size()));
     std::fflush(stdout);
 }
