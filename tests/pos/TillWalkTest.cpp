@@ -378,6 +378,8 @@ protected:
         // Every text shown is in the edition's language.
         for (const QString &p : texts.problems(currentEdition()))
             ADD_FAILURE() << editionName(currentEdition()) << " edition shows " << p.toStdString();
+        for (const QString &e : texts.extraHanTexts())
+            std::fprintf(stdout, "extra text: %s\n", qPrintable(e));
     }
 
     void walkOnline();
