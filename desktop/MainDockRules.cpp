@@ -186,8 +186,12 @@ QList<DockLine> loadUncheckedBills(Connection &conn, const QDate &begin, const Q
                             params);
     QList<DockLine> out;
     while (q.next())
-        out.append(DockLine{q.value(0).toString().trimmed(), QStringLiteral("(%1)").arg(q.value(1).toLongLong()) + dockTr("张"),
-                            QString()});
+    {
+        // The kind is stored as its Chinese name; it shows in the edition's language.
+        const QString kind = q.value(0).toString().trimmed();
+        out.append(DockLine{QCoreApplication::translate("TfrmMainDock", kind.toUtf8().constData()),
+                            QStringLiteral("(%1)").arg(q.value(1).toLongLong()) + dockTr("张"), kind});
+    }
     return out;
 }
 

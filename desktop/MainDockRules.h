@@ -48,7 +48,8 @@ bool birthdayWithin(const QDate &birthDate, const QDate &today, int days);
 QList<DockLine> loadBirthdays(Connection &conn, const QDate &today, int days);
 
 // The bills waiting for audit per bill kind of a period, most first:
-// caption the kind, text "(n)张".
+// caption the kind in the edition's language, text "(n)张", key the kind as
+// stored.
 QList<DockLine> loadUncheckedBills(Connection &conn, const QDate &begin, const QDate &end);
 
 // The business summary of a period: five sales lines, preceded by eight till

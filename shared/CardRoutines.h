@@ -17,6 +17,11 @@ inline const QString FixedDiscount = QStringLiteral("固定折扣");
 inline const QString PointsForGifts = QStringLiteral("积分兑换礼品");
 } // namespace cardtext
 
+// The label a stored card kind or mode shows with: in the English edition its
+// English name, in the Chinese edition the stored text itself (the store
+// keeps the same texts in both editions). Other texts come back unchanged.
+QString cardTextLabel(const QString &stored);
+
 // A refused value of a card or voucher window: the message and the field
 // (column name) to focus; `box` for a message box titled "提示" rather than
 // a hint.

@@ -322,7 +322,7 @@ void TfrmMainDock::listClicked(QTreeWidget *list, QTreeWidgetItem *item)
         reopen(QStringLiteral("frmFZMemory"), QStringLiteral("TfrmFZMemory"));
         dropHandOver();
     } else if (list == m_bills && !item->text(0).isEmpty()) {
-        const QString kind = item->text(0);
+        const QString kind = key.isEmpty() ? item->text(0) : key;
         auto *report = qobject_cast<TfrmRootReport *>(
             reopen(QStringLiteral("frmQryAllOrderMsg"), QStringLiteral("TfrmQryAllOrderMsg")));
         if (!report)

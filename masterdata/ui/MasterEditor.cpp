@@ -115,6 +115,19 @@ QComboBox *MasterEditor::addTextList(FormBuilder &f, const QString &label, const
     return c;
 }
 
+QComboBox *MasterEditor::addCodeList(FormBuilder &f, const QString &label, const QString &field,
+                                     const QStringList &codes, const std::function<QString(const QString &)> &labelOf)
+{
+    auto *c = new QComboBox(f.page());
+    c->setObjectName(QStringLiteral("cmb") + field);
+    for (const QString &code : codes)
+        c->addItem(labelOf(code), code);
+    c->setCurrentIndex(-1);
+    f.add(label, c);
+    binder()->bind(c, field);
+    return c;
+}
+
 QComboBox *MasterEditor::addIndexList(FormBuilder &f, const QString &label, const QString &field,
                                       const QStringList &items, int first)
 {

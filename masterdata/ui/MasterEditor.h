@@ -63,6 +63,9 @@ public:
     QLineEdit *addText(FormBuilder &f, const QString &label, const QString &field, int span = 1);
     QLineEdit *addNumber(FormBuilder &f, const QString &label, const QString &field);
     QComboBox *addTextList(FormBuilder &f, const QString &label, const QString &field, const QStringList &items);
+    // A list of stored texts, each shown by its label (`labelOf`), storing the text itself.
+    QComboBox *addCodeList(FormBuilder &f, const QString &label, const QString &field, const QStringList &codes,
+                           const std::function<QString(const QString &)> &labelOf);
     // Writes the position of the chosen item (from `first`).
     QComboBox *addIndexList(FormBuilder &f, const QString &label, const QString &field, const QStringList &items,
                             int first = 0);

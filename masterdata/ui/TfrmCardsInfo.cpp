@@ -107,9 +107,11 @@ TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
     FormBuilder f(pnlBody());
     addText(f, tr("卡编号"), QStringLiteral("CardsCode"));
     addText(f, tr("持卡人姓名"), QStringLiteral("HolderNAme"));
-    m_type = addTextList(f, tr("卡类型"), QStringLiteral("CardType"), {cardtext::MemberCard, cardtext::StoredValueCard});
-    m_mode = addTextList(f, tr("优惠方式"), QStringLiteral("SalesType"),
-                         {cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount});
+    // Kinds and modes show their labels and store the same texts in both editions.
+    m_type = addCodeList(f, tr("卡类型"), QStringLiteral("CardType"), {cardtext::MemberCard, cardtext::StoredValueCard},
+                         cardTextLabel);
+    m_mode = addCodeList(f, tr("优惠方式"), QStringLiteral("SalesType"),
+                         {cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount}, cardTextLabel);
     m_discount = addNumber(f, tr("折扣率"), QStringLiteral("Discount"));
     // The balance is shown only: it changes through top-ups and sales.
     m_amount = addNumber(f, tr("卡内金额"), QStringLiteral("Amount"));
@@ -147,7 +149,7 @@ void TfrmCardsInfoEdit::IniForm()
 void TfrmCardsInfoEdit::modeChosen()
 {
     DataSet *ds = dtsBaseInfo();
-    if (m_mode->currentText() != cardtext::FixedDiscount && !isViewMode() && ds->isEditing())
+    if (m_mode->currentData().toString() != cardtext::FixedDiscount && !isViewMode() && ds->isEditing())
         ds->setValue(QStringLiteral("Discount"), QVariant());
     refreshOwnControls();
 }

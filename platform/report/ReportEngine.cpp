@@ -63,6 +63,11 @@ QFont reportFont(const ReportObject &o)
 // ---------------------------------------------------------------------------
 // PreparedReport
 
+QString PreparedReport::sourceText(int style) const
+{
+    return style >= 0 && size_t(style) < m_styles.size() ? m_styles[size_t(style)].source : QString();
+}
+
 QSizeF PreparedReport::pageSizeUnits() const
 {
     return QSizeF(mm(m_page.effectiveWidthMm()), mm(m_page.effectiveHeightMm()));
@@ -511,6 +516,7 @@ struct ReportEngine::Layout
         PreparedReport::Style s;
         s.kind = o.kind;
         s.name = o.name;
+        s.source = o.text;
         s.font = reportFont(o);
         int flags = 0;
         switch (o.hAlign) {

@@ -52,6 +52,9 @@ public:
     QPageLayout pageLayout() const;
     const ReportPage &page() const { return m_page; }
     QString title() const { return m_title; }
+    // The template text an item was laid out from (its literal parts and
+    // [expression] parts), by the item's style.
+    QString sourceText(int style) const;
 
     // Draws one page with the painter's coordinates in report units.
     void renderPage(QPainter &painter, int page) const;
@@ -67,6 +70,7 @@ private:
     {
         ObjectKind kind = ObjectKind::Text;
         QString name;
+        QString source;      // the template object's text
         QFont font;
         int flags = 0;       // Qt alignment and wrap flags
         QColor textColor;

@@ -3,6 +3,7 @@
 #include "database/Schema.h"
 #include "database/Seed.h"
 #include "platform/AppPaths.h"
+#include "shared/Edition.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -180,12 +181,13 @@ void createEmptyDatabase(const QString &name)
 namespace {
 // Templates belong to one build of one test program: a rebuild may change the
 // tables or the system rows, so the key is the program file's path, size and
-// time of change.
+// time of change, and the edition (whose seeds differ).
 QString templateKey(Books books)
 {
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     const QByteArray id = exe.absoluteFilePath().toUtf8() + '|' + QByteArray::number(exe.size()) + '|'
-                        + QByteArray::number(exe.lastModified().toMSecsSinceEpoch());
+                        + QByteArray::number(exe.lastModified().toMSecsSinceEpoch()) + '|'
+                        + editionName(currentEdition());
     const QByteArray hash = QCryptographicHash::hash(id, QCryptographicHash::Sha1).toHex().left(12);
     return (books == Books::Seeded ? QStringLiteral("s") : QStringLiteral("t")) + QString::fromLatin1(hash);
 }

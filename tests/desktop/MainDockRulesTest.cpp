@@ -1,6 +1,8 @@
 #include "desktop/MainDockRules.h"
 #include "tests/common/WindowDbFixture.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
 #include <QDate>
 #include <QSqlQuery>
 
@@ -102,6 +104,24 @@ TEST_F(MainDockRulesDb, UncheckedBillsByKindMostFirst)
     // A single day: both ends included.
     EXPECT_EQ(captionsOf(loadUncheckedBills(conn(), d, d)),
               (QStringList{QStringLiteral("进货订单|(1)张"), QStringLiteral("销售订单|(1)张")}));
+
+    // The kind shows translated and keeps its stored name as the key the
+    // click hands to the bills' report.
+    class KindEnglish : public QTranslator
+    {
+    public:
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            return QString::fromUtf8(source) == QStringLiteral("进货订单") ? QStringLiteral("Purchase order") : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } english;
+    QCoreApplication::installTranslator(&english);
+    const QList<DockLine> shown = loadUncheckedBills(conn(), d, d);
+    QCoreApplication::removeTranslator(&english);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first().caption, QStringLiteral("Purchase order"));
+    EXPECT_EQ(shown.first().key, QStringLiteral("进货订单"));
 }
 
 TEST_F(MainDockRulesDb, MemosAndNoticesOfThePeriod)

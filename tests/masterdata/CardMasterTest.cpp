@@ -1,6 +1,7 @@
 #include "masterdata/CardMasterRules.h"
 
 #include "foundation/forms/BaseRecordRules.h"
+#include "foundation/forms/ui/DataBinder.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "masterdata/MasterDataWindows.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTranslator>
 
 using namespace tolvex;
 
@@ -226,6 +228,40 @@ TEST_F(CardMaster, CardEditorSavesANewCardAtZeroWithAHashedPassword)
 // The top-up window finds its card every way a person chooses it: a code
 // typed in full, a part of a code through the card picker, or the picker
 // closed without a choice; only stored-value cards are offered.
+// With the English translation the card editor lists the kinds and modes by
+// their English names and stores the same texts as the Chinese edition.
+TEST_F(CardMaster, CardKindsShowTheirLabelsAndStoreTheSameTexts)
+{
+    class CardEnglish : public QTranslator
+    {
+    public:
+        QString translate(const char *, const char *source, const char *, int) const override
+        {
+            const QString s = QString::fromUtf8(source);
+            return s == cardtext::StoredValueCard ? QStringLiteral("Stored-value card")
+                   : s == cardtext::FixedDiscount ? QStringLiteral("Fixed discount")
+                                                  : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } english;
+    QCoreApplication::installTranslator(&english);
+    registerMasterDataWindows();
+    {
+        TfrmCardsInfoEdit e;
+        openEditorAsList(e, "SQLCards", "QTCards", "CardNo", RecordMode::New);
+        DataSet *ds = e.dtsBaseInfo();
+        ds->setValue(QStringLiteral("CardType"), cardtext::StoredValueCard);
+        e.binder()->refresh();
+        auto *kind = e.findChild<QComboBox *>(QStringLiteral("cmbCardType"));
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("Stored-value card"));
+        e.cmbSalesType()->setCurrentText(QStringLiteral("Fixed discount"));
+        EXPECT_EQ(ds->value(QStringLiteral("SalesType")).toString(), cardtext::FixedDiscount);
+        EXPECT_EQ(ds->value(QStringLiteral("CardType")).toString(), cardtext::StoredValueCard);
+    }
+    QCoreApplication::removeTranslator(&english);
+}
+
 TEST_F(CardMaster, TopUpWindowChoosesItsCardEveryWay)
 {
     registerMasterDataWindows();

@@ -1,5 +1,7 @@
 #include "tests/pos/TillFixture.h"
 
+#include "shared/Edition.h"
+
 #include "pos/LocalStore.h"
 #include "pos/QTIniRoutines.h"
 
@@ -122,7 +124,7 @@ void TillTest::addCashier(Connection &c, const QString &cashierNo, const QString
                           "VALUES(:no, :code, :name, :shop, :pw)"),
            {{QStringLiteral("no"), cashierNo},
             {QStringLiteral("code"), code},
-            {QStringLiteral("name"), QStringLiteral("收银员") + code},
+            {QStringLiteral("name"), (currentEdition() == Edition::English ? QStringLiteral("Cashier ") : QStringLiteral("收银员")) + code},
             {QStringLiteral("shop"), shopNo},
             {QStringLiteral("pw"), PasswordHash::hash(password, 1000)}});
     for (int r : rights)

@@ -14,7 +14,10 @@
 #include "pos/TillConnections.h"
 #include "pos/ShiftRules.h"
 #include "pos/ui/SaleScreen.h"
+#include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
+#include "shared/Edition.h"
+#include "tests/walk/VisibleTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,6 +49,8 @@ public:
     }
     QStringList opened;
     QStringList faults;
+    // Where the texts of the windows answered are kept.
+    tolvex::test::VisibleTexts *texts = nullptr;
 
 private:
     void tick()
@@ -78,6 +83,8 @@ private:
         since.start();
         m_done.append({QPointer<QWidget>(modal), since});
         opened << modal->objectName();
+        if (texts)
+            texts->collect(modal, QStringLiteral("modal ") + modal->objectName());
         const auto it = m_actions.constFind(modal->objectName());
         if (it == m_actions.constEnd()) {
             faults << modal->objectName() + QStringLiteral(" has no answer");
@@ -119,7 +126,7 @@ void enterGoods(TfrmQTSale *screen)
 }
 
 // Every key of the sale screen's key table; Esc last closes the screen.
-void walkSaleScreen(TfrmQTSale *screen, QStringList &log)
+void walkSaleScreen(TfrmQTSale *screen, QStringList &log, tolvex::test::VisibleTexts &texts)
 {
     const Key keys[] = {
         {"F1", Qt::Key_F1, {}},
@@ -161,10 +168,18 @@ void walkSaleScreen(TfrmQTSale *screen, QStringList &log)
             enterGoods(screen);
         log << QStringLiteral("sale screen ") + QLatin1String(k.name);
         press(screen->edtGoods, k);
+        if (screen->isVisible())
+            texts.collect(screen, QStringLiteral("sale screen after ") + QLatin1String(k.name));
     }
 }
 
 } // namespace tillwalk
+
+// A name of the walk's books, as a shop of the edition would enter it.
+QString walkName(const char *chinese, const char *english)
+{
+    return QString::fromUtf8(currentEdition() == Edition::English ? english : chinese);
+}
 
 class TillWalk : public TillTest
 {
@@ -177,24 +192,28 @@ protected:
         for (int r = 1; r <= kCashierRightCount; ++r)
             every << r;
         for (Connection *c : {&server(), &local()}) {
-            addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), QStringLiteral("一店"));
+            addShop(*c, QStringLiteral("P1"), QStringLiteral("SH01"), walkName("一店", "First shop"));
+            c->exec(QStringLiteral("UPDATE JBStore SET StoreName = :n WHERE StoreNo = 'S01'"),
+                    {{QStringLiteral("n"), walkName("仓库S01", "Store S01")}});
             addCashier(*c, QStringLiteral("C1"), QStringLiteral("001"), QStringLiteral("P1"), QStringLiteral("pw"), every);
             c->exec(QStringLiteral("INSERT INTO JBGoods(GoodsNo, GoodsCode, GoodsName, BarCode, SRefPrice, CostPrice, "
-                                   "MemberPrice) VALUES('G1', '01234', '铅笔', '6900000000011', 10, 1, 9), "
-                                   "('LB', 'LayBy001', 'LayBy', 'LayBy001', 0, 0, 0)"));
+                                   "MemberPrice) VALUES('G1', '01234', :g, '6900000000011', 10, 1, 9), "
+                                   "('LB', 'LayBy001', 'LayBy', 'LayBy001', 0, 0, 0)"),
+                    {{QStringLiteral("g"), walkName("铅笔", "Pencil")}});
             c->exec(QStringLiteral("INSERT INTO JBEmployee(EmployeeNo, EmployeeCode, EmployeeName, QTEmployeeFlag, "
-                                   "StopFlag) VALUES('E1', 'E01', '导购甲', 1, 0)"));
+                                   "StopFlag) VALUES('E1', 'E01', :e, 1, 0)"),
+                    {{QStringLiteral("e"), walkName("导购甲", "Guide Ann")}});
             c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
                                    "TotalSaleCount, PointTotal) VALUES('C1', 'VIP1', '普通会员卡', 0, 0, 0, 0)"));
         }
         TillState &s = till();
         s.strShopNo = QStringLiteral("P1");
         s.strShopCode = QStringLiteral("SH01");
-        s.strShopName = QStringLiteral("一店");
+        s.strShopName = walkName("一店", "First shop");
         s.strStoreNo = QStringLiteral("S01");
         s.strCashierNo = QStringLiteral("C1");
         s.strCashierCode = QStringLiteral("001");
-        s.strCashierName = QStringLiteral("收银甲");
+        s.strCashierName = walkName("收银甲", "Cashier Bob");
         s.intAmountPoint = 2;
         QTWriteIniValues(iniFile(), {{ini::SysSet, QStringLiteral("ShopNo"), QStringLiteral("P1")},
                                      {ini::SysSet, QStringLiteral("StoreNo"), QStringLiteral("S01")}});
@@ -283,7 +302,7 @@ protected:
             {QStringLiteral("frmFunKeySet"),
              [](QWidget *w) {
                  for (auto *b : w->findChildren<QPushButton *>())
-                     if (b->text() == QStringLiteral("取消"))
+                     if (b->text() == TfrmFunKeySet::tr("取消"))
                          b->click();
              }},
             {QStringLiteral("frmQTAddCards"), escape},
@@ -291,8 +310,9 @@ protected:
             {QStringLiteral("frmQTSystemSet"), escape},
             {QStringLiteral("frmShowOverMsg"), escape},
             {QStringLiteral("frmQTSale"),
-             [&log](QWidget *w) { walkSaleScreen(qobject_cast<TfrmQTSale *>(w), log); }},
+             [&log, this](QWidget *w) { walkSaleScreen(qobject_cast<TfrmQTSale *>(w), log, texts); }},
         });
+        answers.texts = &texts;
         TfrmMain window;
         window.show();
         QApplication::processEvents();
@@ -318,6 +338,7 @@ protected:
         for (const Key &k : keys) {
             log << QStringLiteral("main window ") + QLatin1String(k.name);
             press(&window, k);
+            texts.collect(&window, QStringLiteral("main window after ") + QLatin1String(k.name));
         }
         // Esc asks; "No" keeps the till running.
         shown->answers = {false};
@@ -346,14 +367,34 @@ protected:
             const bool error = m.icon == TillPrompts::Icon::Error || m.caption.startsWith(QStringLiteral("错误"));
             EXPECT_FALSE(error) << m.text.toStdString();
             EXPECT_FALSE(m.text.contains(QLatin1String("Tfrm"))) << m.text.toStdString();
+            texts.add(m.caption, QStringLiteral("message box"));
+            texts.add(m.text, QStringLiteral("message box"));
         }
-        for (const QString &q : shown->asked)
+        for (const QString &q : shown->asked) {
             std::fprintf(stdout, "question %s\n", qPrintable(q));
+            texts.add(q, QStringLiteral("question box"));
+        }
         std::fflush(stdout);
+        // Every text shown is in the edition's language.
+        for (const QString &p : texts.problems(currentEdition()))
+            ADD_FAILURE() << editionName(currentEdition()) << " edition shows " << p.toStdString();
+        for (const QString &e : texts.extraHanTexts())
+            std::fprintf(stdout, "extra text: %s\n", qPrintable(e));
     }
+
+    void walkOnline();
+    void walkOffline();
+
+    tolvex::test::VisibleTexts texts;
 };
 
-TEST_F(TillWalk, EveryWindowAndKeyOnline)
+// A text of the till as the edition shows it.
+QString tillText(const char *chinese)
+{
+    return QCoreApplication::translate("TillWalk", chinese);
+}
+
+void TillWalk::walkOnline()
 {
     till().blnOnLine = true;
     const QStringList log = walk();
@@ -365,21 +406,52 @@ TEST_F(TillWalk, EveryWindowAndKeyOnline)
     EXPECT_TRUE(shown->saw(QStringLiteral("Deleted!")));
     EXPECT_TRUE(log.constLast().contains(QStringLiteral("frmQryCKCurrStore")));
     // Ctrl+D on a till with one monitor.
-    EXPECT_TRUE(shown->saw(QStringLiteral("您只有一个显示器，无法双屏显示！")));
+    EXPECT_TRUE(shown->saw(tillText("您只有一个显示器，无法双屏显示！")));
     EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy")).toInt(), 0);
 }
 
-TEST_F(TillWalk, EveryWindowAndKeyOffline)
+void TillWalk::walkOffline()
 {
     till().blnOnLine = false;
     const QStringList log = walk();
     judgeMessages(log);
     EXPECT_FALSE(till().blnOnLine);
-    EXPECT_TRUE(shown->saw(QStringLiteral("新增会员必须在连网下进行！")));
-    EXPECT_TRUE(shown->saw(QStringLiteral("该功能只在连网模式下有效！")));
+    EXPECT_TRUE(shown->saw(tillText("新增会员必须在连网下进行！")));
+    EXPECT_TRUE(shown->saw(tillText("该功能只在连网模式下有效！")));
     // The lay-by made and paid offline stays in the local store, not cancelled offline.
     EXPECT_TRUE(shown->saw(QStringLiteral("Please choose the Linked-Net Sale mode")));
     EXPECT_EQ(local().scalar(QStringLiteral("SELECT Deposit FROM QTLayBy")).toInt(), 10);
 }
+
+TEST_F(TillWalk, EveryWindowAndKeyOnline) { walkOnline(); }
+
+TEST_F(TillWalk, EveryWindowAndKeyOffline) { walkOffline(); }
+
+// The same walks in the English edition: every text passes through the
+// till's translation and no Han character shows.
+class TillWalkInEnglish : public TillWalk
+{
+protected:
+    void SetUp() override
+    {
+        m_translator = tolvex::test::installWalkTranslator(Edition::English);
+        TillWalk::SetUp();
+    }
+    void TearDown() override
+    {
+        TillWalk::TearDown();
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator);
+        delete m_translator;
+        setCurrentEdition(Edition::Chinese);
+    }
+
+private:
+    QTranslator *m_translator = nullptr;
+};
+
+TEST_F(TillWalkInEnglish, EveryWindowAndKeyOnline) { walkOnline(); }
+
+TEST_F(TillWalkInEnglish, EveryWindowAndKeyOffline) { walkOffline(); }
 
 } // namespace tolvex::pos::test

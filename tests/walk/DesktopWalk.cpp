@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -132,6 +133,9 @@ QStringList WindowWalk::walkDesktop(TfrmGuidForm &desk, DesktopPart part, int sh
         QTreeWidget *tree = desk.groupTree(g);
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             collect(tree->topLevelItem(i));
+        // The side bar's entries are the menu's captions.
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            m_texts.add((*it)->text(0), QStringLiteral("TfrmGuidForm / side bar %1").arg(g));
         for (QTreeWidgetItem *leaf : std::as_const(leaves)) {
             const QString name = leaf->data(0, Qt::UserRole).toString();
             if (name.isEmpty() || fired.contains(name, Qt::CaseInsensitive) || onTiles.contains(name, Qt::CaseInsensitive)

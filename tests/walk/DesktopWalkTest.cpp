@@ -3,6 +3,7 @@
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "foundation/rights/Rights.h"
 #include "foundation/session/Session.h"
+#include "shared/Edition.h"
 #include "tests/walk/WalkBooks.h"
 #include "tests/walk/WindowWalk.h"
 
@@ -74,6 +75,7 @@ void walkAdministratorDesk(TfrmMain &main, TfrmGuidForm *desk, WindowWalk::Deskt
         else
             ADD_FAILURE() << f.text().toStdString();
     }
+    judgeShownTexts(walk.texts());
 }
 
 // Every shown tile of an administrator's desktop opens its window without an

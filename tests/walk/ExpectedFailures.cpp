@@ -1,5 +1,6 @@
 #include "tests/walk/ExpectedFailures.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace tolvex::test {
@@ -27,7 +28,9 @@ const ExpectedFailure *matchExpected(const WalkFinding &finding)
         const QRegularExpression step(QStringLiteral("^(") + QString::fromUtf8(e.step) + QLatin1Char(')'));
         if (!step.match(finding.step).hasMatch())
             continue;
-        if (!finding.problem.contains(QString::fromUtf8(e.problem)))
+        // The problem's text as the edition shows it.
+        if (!finding.problem.contains(QString::fromUtf8(e.problem))
+            && !finding.problem.contains(QCoreApplication::translate("ExpectedFailures", e.problem)))
             continue;
         return &e;
     }

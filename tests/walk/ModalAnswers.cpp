@@ -2,6 +2,7 @@
 
 #include "platform/grid/DataGrid.h"
 #include "platform/report/ui/ReportPreview.h"
+#include "tests/walk/VisibleTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,6 +81,12 @@ bool ModalAnswers::HideWatch::eventFilter(QObject *watched, QEvent *event)
 
 void ModalAnswers::answer(QWidget *modal)
 {
+    if (texts) {
+        const QString at = where + QStringLiteral(" · modal ") + describeModal(modal);
+        texts->collect(modal, at);
+        if (auto *preview = qobject_cast<ReportPreviewDialog *>(modal); preview && preview->preview()->report())
+            texts->collectPreview(*preview->preview()->report(), at);
+    }
     if (auto *files = qobject_cast<QFileDialog *>(modal)) {
         ++fileDialogs;
         seen << describeModal(modal) + QStringLiteral(": ") + exportFile;

@@ -9,6 +9,8 @@
 
 namespace tolvex::test {
 
+class VisibleTexts;
+
 // Answers the modal windows that an action of the walk opens, the way a user
 // who types nothing would: a picker or query dialog is accepted on its first
 // row or cancelled (as the walk asks), a print preview is looked at and
@@ -26,6 +28,10 @@ public:
     Pick pick = Pick::Cancel;
     // The name typed into the next file dialog.
     QString exportFile;
+    // Where the texts of every modal window answered are kept, and the step
+    // that opened it.
+    VisibleTexts *texts = nullptr;
+    QString where;
 
     // "objectName (class): answer" of every modal window answered.
     QStringList seen;

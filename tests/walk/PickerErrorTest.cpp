@@ -4,6 +4,8 @@
 #include "platform/ui/Messages.h"
 #include "tests/walk/WalkBooks.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace tolvex;
@@ -42,8 +44,11 @@ TEST_F(WalkPicker, ListThatFailsShowsTheDatabasesReason)
     }
     setMessageHandler(previous);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.first().title, QStringLiteral("错误！"));
-    EXPECT_TRUE(boxes.first().text.startsWith(QStringLiteral("SQL语句存在语法错误！\n"))) << boxes.first().text.toStdString();
+    // The texts as the edition shows them.
+    EXPECT_EQ(boxes.first().title, QCoreApplication::translate("WalkPicker", "错误！"));
+    EXPECT_TRUE(boxes.first().text.startsWith(QCoreApplication::translate("WalkPicker", "SQL语句存在语法错误！")
+                                              + QLatin1Char('\n')))
+        << boxes.first().text.toStdString();
     EXPECT_TRUE(boxes.first().text.contains(QStringLiteral("nosuchcolumn"), Qt::CaseInsensitive))
         << boxes.first().text.toStdString();
 }

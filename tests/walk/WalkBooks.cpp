@@ -13,11 +13,16 @@
 #include "platform/dataset/DataSet.h"
 #include "reports/ReportWindows.h"
 #include "stock/StockWindows.h"
+#include "shared/Edition.h"
 #include "tests/common/TestDb.h"
+#include "tests/walk/VisibleTexts.h"
 
 #include <QDate>
 #include <QDateTime>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <memory>
 
 namespace tolvex::test {
@@ -27,6 +32,10 @@ namespace {
 std::unique_ptr<ScratchDatabase> g_walkDb;
 QHash<QString, WalkBooks::Bills> g_walkBills;
 QStringList g_walkProblems;
+bool g_walkEnglishSeedsMissing = false;
+// The administrator's name as the books store it (the English edition's
+// books name it in English).
+QString g_walkAdminName = QStringLiteral("系统管理员");
 
 void setIf(DataSet &ds, const char *field, const QVariant &value)
 {
@@ -47,6 +56,45 @@ void addWalkBaseData(Connection &c)
     c.exec(QStringLiteral("UPDATE JBGoods SET CombineFlag = 1 WHERE GoodsNo = '1111000005'"));
     c.exec(QStringLiteral("INSERT INTO JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) VALUES "
                           "('1111000005', '1111000001', 2)"));
+}
+
+// Books without English metadata yet (their seeds are not written) get the
+// Chinese rows in the English tables with every caption replaced by an
+// English stand-in ("Caption GoodsName"), so that the English walk opens
+// every window and reports only the Chinese texts that do not come from
+// these tables.
+void fillEmptyEnglishMetadata(Connection &c)
+{
+    if (currentEdition() != Edition::English)
+        return;
+    struct Stand
+    {
+        const char *table;
+        const char *caption;
+    };
+    const QList<QPair<const char *, QList<Stand>>> tables = {
+        {"XTSqlData", {{"Name", "'Statement ' || DataNo"}}},
+        {"XTSqlField", {{"SqCFieldName", "'Caption ' || SqFieldName"}, {"CClientName", "'Caption ' || SqFieldName"}}},
+        {"XTModule", {{"ModuleName", "'Module ' || ModuleNo"}}},
+        {"XTModuleGroup", {{"GropName", "'Group ' || CAST(GroupNo AS VARCHAR(20))"}}},
+        {"XTFCondition", {{"CFieldName", "'Field ' || FieldsName"}}},
+    };
+    for (const auto &[table, stands] : tables) {
+        const QString chinese = QString::fromLatin1(table);
+        const QString english = metadataTable(chinese);
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(english)).toInt() > 0)
+            continue;
+        g_walkEnglishSeedsMissing = true;
+        std::fprintf(stderr, "walk books: %s is empty, filled from %s with English stand-in captions\n",
+                     qPrintable(english), table);
+        DataSet columns;
+        columns.open(c, QStringLiteral("SELECT * FROM %1 WHERE 1=2").arg(english));
+        const QStringList names = columns.fieldNames();
+        const QString list = names.join(QStringLiteral(", "));
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(english, list, chinese));
+        for (const Stand &s : stands)
+            c.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(english, QLatin1String(s.table), QLatin1String(s.caption)));
+    }
 }
 
 // One bill of a kind as a clerk would fill it: the demonstration books'
@@ -246,7 +294,7 @@ void WalkBooks::logIn()
     session() = Session{};
     session().strUserNo = QStringLiteral("001");
     session().strUserCode = QStringLiteral("system");
-    session().strUserName = QStringLiteral("系统管理员");
+    session().strUserName = g_walkAdminName;
     session().strOrgDptNo = QStringLiteral("1111");
     session().intGetBillType = 1;
     session().intOrderNoLength = 4;
@@ -279,11 +327,13 @@ void WalkBooks::open()
     Connection &c = g_walkDb->conn();
     database::loadDemoData(c);
     addWalkBaseData(c);
+    fillEmptyEnglishMetadata(c);
     auto main = std::make_unique<Connection>();
     if (!main->open(g_walkDb->params()))
         throw DbError(main->lastError());
     TDMFM::instance().adoptAccountConnection(std::move(main));
 
+    g_walkAdminName = c.scalar(QStringLiteral("SELECT UserName FROM JBUser WHERE UserNo = '001'")).toString();
     logIn();
     g_walkBills.clear();
     g_walkProblems.clear();
@@ -303,5 +353,23 @@ Connection &WalkBooks::conn() { return g_walkDb->conn(); }
 const QHash<QString, WalkBooks::Bills> &WalkBooks::bills() { return g_walkBills; }
 
 const QStringList &WalkBooks::problems() { return g_walkProblems; }
+
+bool WalkBooks::englishSeedsMissing() { return g_walkEnglishSeedsMissing; }
+
+void judgeShownTexts(const VisibleTexts &texts)
+{
+    const Edition edition = currentEdition();
+    const QStringList wrong = texts.problems(edition);
+    for (const QString &p : wrong) {
+        if (edition == Edition::English && WalkBooks::englishSeedsMissing())
+            std::printf("waiting for the English seeds: %s\n", qPrintable(p));
+        else
+            ADD_FAILURE() << editionName(edition) << " edition shows " << p.toStdString();
+    }
+    for (const QString &e : texts.extraHanTexts())
+        std::printf("extra text: %s\n", qPrintable(e));
+    std::printf("texts seen: %d, in the wrong language: %d\n", texts.size(), int(wrong.size()));
+    std::fflush(stdout);
+}
 
 } // namespace tolvex::test

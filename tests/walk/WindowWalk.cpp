@@ -72,14 +72,21 @@ const WalkNavigation kWalkNavigationShown[] = {
 
 WindowWalk::WindowWalk(TfrmMain &main) : m_main(main)
 {
+    m_modal.texts = &m_texts;
     m_previousHandler = setMessageHandler([this](const MessageRequest &r) {
         m_boxes << QStringLiteral("%1 / %2: [%3] %4").arg(m_class, m_step, iconName(r.icon), r.text);
+        const QString where = m_class + QStringLiteral(" / ") + m_step + QStringLiteral(" · message box");
+        m_texts.add(r.title, where);
+        m_texts.add(r.text, where);
         // An error box: the error icon, or the title of the error boxes
-        // ("错误！" of the shared routines, "错误" of the database errors).
-        if (r.icon == MessageIcon::Critical || r.title.startsWith(QStringLiteral("错误")))
+        // ("错误！" of the shared routines, "错误" of the database errors,
+        // "Error" in the English edition).
+        if (r.icon == MessageIcon::Critical || r.title.startsWith(QStringLiteral("错误"))
+            || r.title.startsWith(QStringLiteral("error"), Qt::CaseInsensitive))
             finding(QStringLiteral("error box: ") + r.text);
         else if (r.text.contains(QStringLiteral("错误")) || r.text.contains(QStringLiteral("失败"))
-                 || r.text.contains(QStringLiteral("error"), Qt::CaseInsensitive))
+                 || r.text.contains(QStringLiteral("error"), Qt::CaseInsensitive)
+                 || r.text.contains(QStringLiteral("failed"), Qt::CaseInsensitive))
             // An error told in a box of another kind is an error all the same.
             finding(QStringLiteral("error told as a hint: ") + r.text);
         // Questions are answered Yes: the walk only asks to leave, cancel
@@ -112,6 +119,7 @@ void WindowWalk::finding(const QString &problem) { m_findings.append({m_class, m
 void WindowWalk::step(const QString &label, const std::function<void()> &action)
 {
     m_step = label;
+    m_modal.where = m_class + QStringLiteral(" / ") + label;
     const int modalMark = int(m_modal.seen.size());
     // An error that leaves the step's own call is what the event loop would
     // have met: the program's application object shows it as an error box.
@@ -120,6 +128,7 @@ void WindowWalk::step(const QString &label, const std::function<void()> &action)
         return true;
     });
     settleEvents();
+    m_texts.collectShownWindows(m_modal.where);
     for (const QString &m : m_modal.since(modalMark))
         m_modals << m_class + QStringLiteral(" / ") + label + QStringLiteral(": ") + m;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 #include "tests/walk/ExpectedFailures.h"
 #include "tests/walk/ModalAnswers.h"
+#include "tests/walk/VisibleTexts.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,6 +51,8 @@ public:
     const QStringList &modals() const { return m_modals; }
     // What the report windows showed for their default period.
     const QStringList &notes() const { return m_notes; }
+    // Every text the walk showed, with where it was first seen.
+    const VisibleTexts &texts() const { return m_texts; }
 
     // Clicks every shown tile of every page of the navigation desktop, or
     // every leaf of its side bar whose item no tile fires, once per menu
@@ -104,6 +107,7 @@ private:
     QStringList m_skipped;
     QStringList m_modals;
     QStringList m_notes;
+    VisibleTexts m_texts;
 };
 
 } // namespace tolvex::test

@@ -1,5 +1,6 @@
 #include "foundation/mainwindow/MainMenuTable.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
+#include "shared/Edition.h"
 #include "tests/walk/WalkBooks.h"
 #include "tests/walk/WindowWalk.h"
 
@@ -96,6 +97,9 @@ TEST_P(WindowWalkTest, EveryWindowOfTheMenuGroup)
             ADD_FAILURE() << f.text().toStdString();
     }
     printList("known faults met (expected failures)", expected);
+
+    // Every text shown is in the edition's language.
+    judgeShownTexts(walk.texts());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, WindowWalkTest, ::testing::ValuesIn(walkGroups()),

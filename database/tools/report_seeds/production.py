@@ -1,6 +1,6 @@
 import sys; sys.path.insert(0, 'database/tools/report_seeds')
 from gen import write, CAPS
-CAPS.update({'ManuQuantity': '已下达数量', 'FinishDate': '完工日期', 'JGQuantity': '加工数量', 'InStoreQty': '已入库数量',
+CAPS.update({'ManuOrderNo': '生产单号', 'ManuQuantity': '已下达数量', 'FinishDate': '完工日期', 'JGQuantity': '加工数量', 'InStoreQty': '已入库数量',
              'UnFinishQty': '未完成数量', 'TakeQuantity': '已领数量', 'UsedQty': '耗用数量', 'DepartmentName': '部门车间',
              'DepartmentCode': '部门车间编号', 'TakeQty': '领料数量', 'ReturnQty': '退料数量', 'OrderNO': '单据编号',
              'RelatedOrderNo': '加工单号', 'CKAmount': '成本金额', 'CKPrice': '成本价', 'MaterialCode': '材料编号',

@@ -198,8 +198,11 @@ void DataBinder::load(QWidget *control)
     } else if (auto *c = qobject_cast<QComboBox *>(control)) {
         if (c->isEditable())
             c->setEditText(text);
-        else
-            c->setCurrentIndex(c->findText(text));
+        else {
+            // An item that carries its stored text as data shows another label.
+            const int at = c->findData(text);
+            c->setCurrentIndex(at >= 0 ? at : c->findText(text));
+        }
     } else if (auto *k = qobject_cast<QCheckBox *>(control)) {
         k->setChecked(!v.isNull() && v.toString().trimmed() == QLatin1String("1"));
     } else if (auto *d = qobject_cast<QDateTimeEdit *>(control)) {
@@ -231,7 +234,7 @@ void DataBinder::write(QWidget *control)
     else if (auto *t = qobject_cast<QTextEdit *>(control))
         v = t->toPlainText();
     else if (auto *c = qobject_cast<QComboBox *>(control))
-        v = c->currentText();
+        v = c->currentData().isValid() && !c->isEditable() ? c->currentData().toString() : c->currentText();
     else if (auto *k = qobject_cast<QCheckBox *>(control))
         v = k->isChecked() ? 1 : 0;
     else if (auto *d = qobject_cast<QDateTimeEdit *>(control))

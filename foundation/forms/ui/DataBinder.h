@@ -20,7 +20,8 @@ inline constexpr const char *kBoundFieldProperty = "tolvexBoundField";
 // Binds edit controls to fields of a data set's current row: the controls
 // show the row's values, and every change of a control is written to the
 // row at once (an empty set starts a new row on the first write).
-// Supported: QLineEdit, QPlainTextEdit, QTextEdit, QComboBox (its text),
+// Supported: QLineEdit, QPlainTextEdit, QTextEdit, QComboBox (its text, or
+// the current item's data where the items carry it),
 // QCheckBox (1 ticked, 0 not), QDateEdit / QDateTimeEdit, QSpinBox,
 // QDoubleSpinBox.
 class DataBinder : public QObject

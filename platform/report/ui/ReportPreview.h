@@ -24,6 +24,7 @@ class ReportPreviewWidget : public QWidget
 public:
     explicit ReportPreviewWidget(std::shared_ptr<const PreparedReport> report, QWidget *parent = nullptr);
 
+    const PreparedReport *report() const { return m_report.get(); }
     int currentPage() const { return m_page; }
     int pageCount() const;
     double zoom() const { return m_zoom; }

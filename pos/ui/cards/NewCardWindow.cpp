@@ -55,10 +55,13 @@ TfrmQTAddCards::TfrmQTAddCards(QWidget *parent)
     edtCode = new QLineEdit;
     edtHolder = new QLineEdit;
     cmbType = new QComboBox;
-    cmbType->addItems({QString(), cardtext::MemberCard, cardtext::StoredValueCard});
+    // The kinds and modes show their labels and keep the stored texts.
+    for (const QString &kind : {QString(), cardtext::MemberCard, cardtext::StoredValueCard})
+        cmbType->addItem(cardTextLabel(kind), kind);
     cmbMode = new QComboBox;
-    cmbMode->addItems({QString(), cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount,
-                       cardtext::PointsForGifts});
+    for (const QString &mode : {QString(), cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount,
+                                cardtext::PointsForGifts})
+        cmbMode->addItem(cardTextLabel(mode), mode);
     edtPassword = new QLineEdit;
     edtPassword->setEchoMode(QLineEdit::Password);
     cmbSex = new QComboBox;
@@ -116,7 +119,7 @@ TfrmQTAddCards::TfrmQTAddCards(QWidget *parent)
 
 void TfrmQTAddCards::modeChanged()
 {
-    const bool fixed = cmbMode->currentText() == cardtext::FixedDiscount;
+    const bool fixed = cmbMode->currentData().toString() == cardtext::FixedDiscount;
     lblDiscount->setVisible(fixed);
     edtDiscount->setVisible(fixed);
     if (!fixed)
@@ -125,7 +128,7 @@ void TfrmQTAddCards::modeChanged()
 
 void TfrmQTAddCards::typeChanged()
 {
-    const bool stored = cmbType->currentText() == cardtext::StoredValueCard;
+    const bool stored = cmbType->currentData().toString() == cardtext::StoredValueCard;
     lblAmount->setVisible(stored);
     edtAmount->setVisible(stored);
 }
@@ -144,8 +147,8 @@ void TfrmQTAddCards::save()
     NewCard c;
     c.cardsCode = edtCode->text().trimmed();
     c.holderName = edtHolder->text().trimmed();
-    c.cardType = cmbType->currentText();
-    c.salesType = cmbMode->currentText();
+    c.cardType = cmbType->currentData().toString();
+    c.salesType = cmbMode->currentData().toString();
     c.password = edtPassword->text();
     c.sex = cmbSex->currentText();
     c.sendDate = dtSend->date();
