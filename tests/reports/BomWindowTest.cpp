@@ -127,7 +127,8 @@ TEST_F(BomWindow, TreeMarksACycleAndTheEditorRefusesOne)
 // code opens the goods dialog searching for the cell's text among the goods
 // that may be assembled; the goods ticked there each fill a row, a component
 // already there and one that would contain the goods itself are refused with
-// a word, and "确定" stores the rest.
+// a word (a row typed over keeps its own component), and "确定" stores the
+// rest.
 TEST_F(BomWindow, EditorTakesTheGoodsTickedInTheGoodsDialog)
 {
     loadWindowSeeds("masterdata");
@@ -151,6 +152,7 @@ TEST_F(BomWindow, EditorTakesTheGoodsTickedInTheGoodsDialog)
 
     QStringList listed;
     QStringList held;
+    QStringList kept;
     ModalScript script(10000);
     script
         .then(QStringLiteral("frmSetBom"),
@@ -159,6 +161,10 @@ TEST_F(BomWindow, EditorTakesTheGoodsTickedInTheGoodsDialog)
                   reactivate(editor);
                   DataSet &rows = editor->components();
                   held = componentsOf(rows);
+                  // A component typed over another that is there already
+                  // is refused and the row keeps its own.
+                  typeGridCell(editor->dbgComponents(), 0, "GoodsCode", QStringLiteral("BCB"));
+                  kept = componentsOf(rows);
                   // A part of the names matches no goods on its own; the
                   // double click searches for it.
                   const int blank = rows.recordCount() - 1;
@@ -194,6 +200,8 @@ TEST_F(BomWindow, EditorTakesTheGoodsTickedInTheGoodsDialog)
     EXPECT_TRUE(script.finished() && !script.gaveUp()) << script.pending().join(',').toStdString();
 
     EXPECT_EQ(held, (QStringList{"TGA", "TGB"}));
+    EXPECT_EQ(kept, held);
+    EXPECT_TRUE(messages.saw(QStringLiteral("商品物料B 已存在！"))) << messages.texts().join('|').toStdString();
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"BCA", "BCB", "BCC", "BCD", "BCE", "BCP"})) << "only goods that may be assembled";
     EXPECT_TRUE(messages.saw(QStringLiteral("没有找到该商品！"))) << messages.texts().join('|').toStdString();
