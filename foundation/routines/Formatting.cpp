@@ -1,6 +1,9 @@
 #include "foundation/routines/Formatting.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include "shared/Edition.h"
 
 
 namespace tolvex {
@@ -164,10 +167,77 @@ QString integerWords(const QString &digitsIn)
     return words;
 }
 
+// The English edition spells amounts by English grammar rather than gluing
+// translated Chinese pieces: "One Thousand Two Hundred Thirty-Four".
+const char *const englishOnes[] = {"Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine",
+                                   "Ten", "Eleven", "Twelve", "Thirteen", "Fourteen", "Fifteen", "Sixteen",
+                                   "Seventeen", "Eighteen", "Nineteen"};
+const char *const englishTens[] = {"", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
+const char *const englishScales[] = {"", " Thousand", " Million", " Billion", " Trillion", " Quadrillion", " Quintillion"};
+
+// 1..999 in words.
+QString englishHundreds(int n)
+{
+    QString out;
+    if (n >= 100) {
+        out = QLatin1String(englishOnes[n / 100]) + QLatin1String(" Hundred");
+        n %= 100;
+        if (n > 0)
+            out += QLatin1Char(' ');
+    }
+    if (n >= 20) {
+        out += QLatin1String(englishTens[n / 10]);
+        if (n % 10 > 0)
+            out += QLatin1Char('-') + QLatin1String(englishOnes[n % 10]);
+    } else if (n > 0) {
+        out += QLatin1String(englishOnes[n]);
+    }
+    return out;
+}
+
+// A whole number given as its digits, in groups of three from the highest.
+QString englishIntegerWords(const QString &digitsIn)
+{
+    const QString digits = stripLeadingZeros(digitsIn);
+    if (digits == QLatin1String("0"))
+        return QLatin1String(englishOnes[0]);
+    QStringList groups;
+    const qsizetype count = (digits.size() + 2) / 3;
+    qsizetype end = digits.size() - (count - 1) * 3;
+    for (qsizetype g = count - 1, start = 0; g >= 0; --g) {
+        const int value = digits.mid(start, end - start).toInt();
+        if (value > 0)
+            groups << englishHundreds(value) + QLatin1String(englishScales[g]);
+        start = end;
+        end += 3;
+    }
+    return groups.join(QLatin1Char(' '));
+}
+
+// mode 0: "Twelve and 05/100"; mode 1: "Twelve Point Zero Five".
+QString englishAmountWords(int mode, const Decimal &amount)
+{
+    const bool money = mode == 0;
+    const DecimalText v = toDecimalText(money ? amount.round(2) : amount);
+    // A value that rounds to nothing carries no sign.
+    const bool negative = amount.sign() < 0 && (v.integer != QLatin1String("0") || !v.fraction.isEmpty());
+    QString out = (negative ? QLatin1String("Minus ") : QLatin1String()) + englishIntegerWords(v.integer);
+    if (money)
+        return out + QLatin1String(" and ") + v.fraction.leftJustified(2, QLatin1Char('0')) + QLatin1String("/100");
+    if (!v.fraction.isEmpty()) {
+        out += QLatin1String(" Point");
+        for (const QChar d : std::as_const(v.fraction))
+            out += QLatin1Char(' ') + QLatin1String(englishOnes[d.unicode() - u'0']);
+    }
+    return out;
+}
+
 } // namespace
 
 QString MoneyToChineseText(int mode, const Decimal &amount)
 {
+    if (currentEdition() == Edition::English)
+        return englishAmountWords(mode, amount);
     const bool money = mode == 0;
     const bool negative = amount.sign() < 0;
     const DecimalText v = toDecimalText(money ? amount.round(2) : amount);

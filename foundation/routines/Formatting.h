@@ -21,6 +21,9 @@ QDateTime GetYearLastDay(int n, const QDateTime &date);
 QString MoneyToChinese(const Decimal &amount);
 // mode 0: money (rounded half away from zero to fen); mode 1: plain number
 // ("壹拾" style groups, "点" before the decimals).
+// The English edition spells them in English words instead: mode 0
+// "Twelve and 05/100", mode 1 "Twelve Point Zero Five", "Minus " before a
+// negative value.
 QString MoneyToChineseText(int mode, const Decimal &amount);
 
 } // namespace tolvex

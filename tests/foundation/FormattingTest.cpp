@@ -1,4 +1,5 @@
 #include "foundation/routines/Formatting.h"
+#include "shared/Edition.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,71 @@ TEST(MoneyToChineseTest, PlainNumbers)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(MoneyToChineseText(1, *Decimal::parse(c.value)).toStdString(), c.words);
+    }
+}
+
+// Switches the edition for one test and restores the one before.
+class EditionScope
+{
+public:
+    explicit EditionScope(Edition edition) : m_saved(currentEdition()) { setCurrentEdition(edition); }
+    ~EditionScope() { setCurrentEdition(m_saved); }
+    EditionScope(const EditionScope &) = delete;
+    EditionScope &operator=(const EditionScope &) = delete;
+
+private:
+    Edition m_saved;
+};
+
+// The English edition spells the same amounts by English grammar; the Chinese
+// edition, switched back, still gives its capital words.
+TEST(MoneyToChineseTest, EnglishEditionSpellsEnglishWords)
+{
+    struct Case { int mode; const char *value; const char *english; const char *chinese; };
+    const Case cases[] = {
+        {0, "12.05", "Twelve and 05/100", "拾贰元零伍分"},
+        {0, "1234567.5", "One Million Two Hundred Thirty-Four Thousand Five Hundred Sixty-Seven and 50/100",
+         "壹佰贰拾叁万肆仟伍佰陆拾柒元伍角"},
+        {0, "0.3", "Zero and 30/100", "叁角"},
+        {0, "0", "Zero and 00/100", "零元整"},
+        {0, "100", "One Hundred and 00/100", "壹佰元整"},
+        {0, "-3", "Minus Three and 00/100", "负叁元整"},
+        {0, "-0.004", "Zero and 00/100", "零元整"}, // rounds to nothing: no sign
+        {0, "-0.125", "Minus Zero and 13/100", "负壹角叁分"},
+        {0, "9.995", "Ten and 00/100", "拾元整"},
+        {0, "19", "Nineteen and 00/100", "拾玖元整"},
+        {0, "40", "Forty and 00/100", "肆拾元整"},
+        {0, "1005", "One Thousand Five and 00/100", "壹仟零伍元整"},
+        {0, "1000000", "One Million and 00/100", "壹佰万元整"},
+        {0, "1000000001", "One Billion One and 00/100", "拾亿零壹元整"},
+        {0, "2000300000", "Two Billion Three Hundred Thousand and 00/100", "贰拾亿零叁拾万元整"},
+        {0, "1000000000000", "One Trillion and 00/100", "壹万亿元整"},
+        {0, "922337203685477.5807",
+         "Nine Hundred Twenty-Two Trillion Three Hundred Thirty-Seven Billion Two Hundred Three Million "
+         "Six Hundred Eighty-Five Thousand Four Hundred Seventy-Seven and 58/100",
+         "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分"},
+        {1, "12.05", "Twelve Point Zero Five", "拾贰点零伍"},
+        {1, "12", "Twelve", "拾贰"},
+        {1, "0", "Zero", "零"},
+        {1, "-0.25", "Minus Zero Point Two Five", "负零点贰伍"},
+        {1, "0.0001", "Zero Point Zero Zero Zero One", "零点零零零壹"},
+        {1, "110.5", "One Hundred Ten Point Five", "壹佰壹拾点伍"},
+        {1, "-922337203685477.5807",
+         "Minus Nine Hundred Twenty-Two Trillion Three Hundred Thirty-Seven Billion Two Hundred Three Million "
+         "Six Hundred Eighty-Five Thousand Four Hundred Seventy-Seven Point Five Eight Zero Seven",
+         "负玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒点伍捌零柒"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const Decimal value = *Decimal::parse(c.value);
+        {
+            const EditionScope english(Edition::English);
+            EXPECT_EQ(MoneyToChineseText(c.mode, value).toStdString(), c.english);
+            if (c.mode == 0)
+                EXPECT_EQ(MoneyToChinese(value).toStdString(), c.english);
+        }
+        const EditionScope chinese(Edition::Chinese);
+        EXPECT_EQ(MoneyToChineseText(c.mode, value).toStdString(), c.chinese);
     }
 }
 

@@ -1,5 +1,4 @@
 #include "foundation/admin/SystemRebuild.h"
-#include "database/procedures/StockProcedures.h"
 #include "foundation/rights/Rights.h"
 #include "platform/core/Decimal.h"
 #include "platform/core/Error.h"
@@ -20,9 +19,11 @@ public:
     static void SetUpTestSuite() { openAccountSet(QStringLiteral("rebuild")); }
 
 protected:
+    // beginTest starts from a fresh session, whose costing method (the
+    // weighted average) the stock routines follow; fixing a method here would
+    // cut them off the session for every later test in the process.
     void SetUp() override
     {
-        SetStorageCountType(0);
         beginTest(QStringLiteral("1111"));
         fill();
     }
