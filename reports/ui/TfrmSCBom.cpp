@@ -1,9 +1,11 @@
 #include "reports/ui/TfrmSCBom.h"
 
 #include "database/procedures/ProductionProcedures.h"
+#include "foundation/mainwindow/WindowRegistry.h"
 #include "foundation/reports/DefaultTemplates.h"
 #include "foundation/reports/PrintService.h"
 #include "foundation/routines/Messages.h"
+#include "masterdata/ui/SelectDialogs.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
@@ -18,11 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tolvex {
 
@@ -225,7 +231,7 @@ TfrmSetBom::TfrmSetBom(QWidget *parent) : TfrmRootDialog(parent)
     m_rows->addField(QStringLiteral("LoseRate"), DataFieldType::Float);
     m_rows->createDataSet();
     auto *model = new DataSetModel(m_rows, this);
-    auto *grid = new DataGrid(this);
+    auto *grid = m_grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("dbgComponents"));
     grid->setModel(model);
     const auto col = [this](const char *f, const char *caption, bool readOnly) {
@@ -246,12 +252,19 @@ TfrmSetBom::TfrmSetBom(QWidget *parent) : TfrmRootDialog(parent)
     connect(deleteRow, &QAction::triggered, this, [this] {
         if (!m_rows->isEmpty())
             m_rows->deleteRow();
+        ensureBlankRow();
     });
+    // The double click on a goods code chooses the component; it opens no
+    // cell editor, so nothing stale is written back over the chosen goods.
+    grid->view()->viewport()->installEventFilter(this);
     // A typed code or name is looked up when the row's code changes.
     m_rows->onFieldChange(QStringLiteral("GoodsCode"), [this](DataField f) {
         const QString text = f.asString().trimmed();
-        if (!text.isEmpty())
-            FillComponentByText(text);
+        if (text.isEmpty())
+            return;
+        FillComponentByText(text);
+        // After the cell's editor has written and closed.
+        QMetaObject::invokeMethod(this, [this] { ensureBlankRow(); }, Qt::QueuedConnection);
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -286,31 +299,123 @@ void TfrmSetBom::IniForm()
             m_rows->setValue(6, q.value(6).toDouble());
             m_rows->post();
         }
+        ensureBlankRow();
         m_rows->first();
     } catch (const std::exception &e) {
         ShowErrorMsg(planningFailureText(e), this);
     }
 }
 
+QString TfrmSetBom::findComponent(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    for (const char *field : {"GoodsName", "GoodsCode"}) {
+        const QVariant found = connection().scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE COALESCE(StopFlag, 0) = 0 "
+                                                                  "AND COALESCE(CombineFlag, 0) = 1 AND %1 = :t ORDER BY GoodsNo")
+                                                           .arg(QString::fromLatin1(field))
+                                                       + connection().dialect().limit(1),
+                                                   {{QStringLiteral("t"), text}});
+        if (found.isValid() && !found.isNull())
+            return found.toString();
+    }
+    return {};
+}
+
 bool TfrmSetBom::FillComponentByText(const QString &text)
 {
     try {
-        QVariant found = connection().scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE COALESCE(StopFlag, 0) = 0 "
-                                                            "AND COALESCE(CombineFlag, 0) = 1 AND GoodsName = :t"),
-                                             {{QStringLiteral("t"), text}});
-        if (!found.isValid())
-            found = connection().scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE COALESCE(StopFlag, 0) = 0 "
-                                                       "AND COALESCE(CombineFlag, 0) = 1 AND GoodsCode = :t"),
-                                        {{QStringLiteral("t"), text}});
-        if (!found.isValid()) {
+        const QString found = findComponent(text);
+        if (found.isEmpty()) {
             ShowHintMsg(tr("没有找到该商品！"), this);
             return false;
         }
-        return FillComponent(found.toString());
+        return FillComponent(found);
     } catch (const std::exception &e) {
         ShowErrorMsg(planningFailureText(e), this);
         return false;
     }
+}
+
+bool TfrmSetBom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_grid->view()->viewport() && !m_grid->isReadOnly()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex at = m_grid->view()->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && at.isValid()
+            && m_grid->fieldName(at.column()).compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0) {
+            chooseComponent(m_grid->sourceRow(at.row()));
+            return true;
+        }
+    }
+    return TfrmRootDialog::eventFilter(watched, event);
+}
+
+void TfrmSetBom::fillReported(const QString &goodsNo)
+{
+    try {
+        FillComponent(goodsNo);
+    } catch (const std::exception &e) {
+        ShowErrorMsg(planningFailureText(e), this);
+    }
+}
+
+void TfrmSetBom::chooseComponent(int row)
+{
+    try {
+        m_rows->checkBrowseMode();
+        if (!m_rows->moveToRow(row))
+            return;
+        const QString text = m_rows->value(QStringLiteral("GoodsCode")).toString().trimmed();
+        const QString found = findComponent(text);
+        // A row's own goods is no choice: the dialog offers another.
+        if (!found.isEmpty() && found != m_rows->value(QStringLiteral("CGoodsNo")).toString()) {
+            FillComponent(found);
+            ensureBlankRow();
+            return;
+        }
+    } catch (const std::exception &e) {
+        ShowErrorMsg(planningFailureText(e), this);
+        return;
+    }
+    std::unique_ptr<QWidget> w(WindowRegistry::instance().create(QStringLiteral("TfrmSelectGoods"), this));
+    auto *dialog = qobject_cast<TfrmSelectGoods *>(w.get());
+    if (!dialog)
+        return;
+    const QString text = m_rows->value(QStringLiteral("GoodsCode")).toString().trimmed();
+    dialog->CodeFieldValue = text;
+    dialog->NameFieldValue = text;
+    dialog->WhereSelect = QStringLiteral(" CombineFlag=1 ");
+    bool first = true;
+    connect(dialog, &TfrmSelectGoods::goodsSelected, this, [this, &first](const QString &goodsNo) {
+        // The first goods goes to the clicked row, the others each to a
+        // blank row at the end.
+        if (!first) {
+            ensureBlankRow();
+            m_rows->last();
+        }
+        first = false;
+        fillReported(goodsNo);
+    });
+    execDialog(*dialog);
+    ensureBlankRow();
+}
+
+bool TfrmSetBom::ensureBlankRow()
+{
+    m_rows->checkBrowseMode();
+    const int code = m_rows->fieldIndex(QStringLiteral("GoodsCode"));
+    const int goods = m_rows->fieldIndex(QStringLiteral("CGoodsNo"));
+    const int last = m_rows->recordCount() - 1;
+    if (last >= 0 && m_rows->valueAt(last, goods).toString().isEmpty() && m_rows->valueAt(last, code).toString().isEmpty())
+        return false;
+    const int here = m_rows->row();
+    DataSet::ChangeHandlerSuspender quiet(*m_rows);
+    m_rows->append();
+    m_rows->post();
+    if (here >= 0)
+        m_rows->moveToRow(here);
+    return true;
 }
 
 bool TfrmSetBom::FillComponent(const QString &goodsNo)
@@ -330,8 +435,12 @@ bool TfrmSetBom::FillComponent(const QString &goodsNo)
         if (r != here && m_rows->valueAt(r, f).toString() == goodsNo)
             twice = true;
     if (!refusal.isEmpty() || twice) {
-        if (m_rows->state() == DataSet::State::Insert || !m_rows->isEmpty())
-            m_rows->deleteRow(); // the row just filled goes
+        // A new row goes; a row that held a component keeps it.
+        const bool held = m_rows->row() >= 0 && !m_rows->originalValue(QStringLiteral("CGoodsNo")).toString().isEmpty();
+        if (held)
+            m_rows->cancel();
+        else if (!m_rows->isEmpty())
+            m_rows->deleteRow();
         ShowHintMsg(twice ? tr("商品") + name + tr(" 已存在！") : refusal, this);
         return false;
     }

@@ -7,11 +7,13 @@
 #include <memory>
 
 class QLabel;
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tolvex {
 
+class DataGrid;
 class DataSet;
 class DataSetModel;
 
@@ -70,20 +72,38 @@ public:
     bool blnOK = false;
 
     DataSet &components() { return *m_rows; }
+    DataGrid *dbgComponents() const { return m_grid; }
     // Puts the goods (by number) into the current row: refused with a hint
-    // when it is the goods itself, contains the goods, or is there already.
+    // when it is the goods itself, contains the goods, or is there already;
+    // a refused new row goes, a row that held a component keeps it.
     virtual bool FillComponent(const QString &goodsNo);
     // Looks a typed code or name up among the goods that take part in bills
     // of materials and fills the current row with it.
     bool FillComponentByText(const QString &text);
+    // The double click on a row's goods code: the goods in use that may be
+    // assembled whose name, then whose code, is the cell's text is taken at
+    // once; otherwise the goods dialog opens searching for the text, and
+    // each goods chosen there fills a row (the first the clicked one, the
+    // others the blank row at the end).
+    void chooseComponent(int row);
     // "确定".
     void btnOkClick();
 
 protected:
     void IniForm() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The goods in use that may be assembled whose name, then whose code, is
+    // the text; empty when none.
+    QString findComponent(const QString &text);
+    // Keeps one blank row at the end for the next component; true when it
+    // had to be added.
+    bool ensureBlankRow();
+    void fillReported(const QString &goodsNo);
+
     DataSet *m_rows = nullptr;
+    DataGrid *m_grid = nullptr;
     QLabel *m_heading = nullptr;
 };
 

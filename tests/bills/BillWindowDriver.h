@@ -58,12 +58,12 @@ inline void hotKey(TfrmRootOrder *w, Qt::Key key, Qt::KeyboardModifiers mods)
     pressKey(w, key, mods);
 }
 
-// Starts typing into a cell of the lines: the first key opens the cell's
+// Starts typing into a cell of a data grid: the first key opens the cell's
 // editor, which takes the rest. Returns the editor (nullptr when none opened).
-inline QWidget *typeIntoCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
+inline QWidget *typeIntoGridCell(DataGrid *grid, int row, const char *field, const QString &text)
 {
-    QTableView *view = w->dbgDetail()->view();
-    const int column = w->dbgDetail()->modelColumn(QString::fromLatin1(field));
+    QTableView *view = grid->view();
+    const int column = grid->modelColumn(QString::fromLatin1(field));
     EXPECT_GE(column, 0) << field;
     if (column < 0)
         return nullptr;
@@ -79,6 +79,9 @@ inline QWidget *typeIntoCell(TfrmRootOrder *w, int row, const char *field, const
     EXPECT_NE(editor, nullptr) << "opening the editor left no focus";
     if (editor == view || !editor)
         return nullptr;
+    EXPECT_TRUE(grid->isAncestorOf(editor)) << "the keys went outside the grid";
+    if (!grid->isAncestorOf(editor))
+        return nullptr;
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->selectAll();
     if (latin) {
@@ -92,13 +95,55 @@ inline QWidget *typeIntoCell(TfrmRootOrder *w, int row, const char *field, const
     return editor;
 }
 
-// Types a value into a cell of the lines and presses Enter.
-inline void typeCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
+// The same into a cell of a bill's lines.
+inline QWidget *typeIntoCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
 {
-    if (QWidget *editor = typeIntoCell(w, row, field, text)) {
+    return typeIntoGridCell(w->dbgDetail(), row, field, text);
+}
+
+// Types a value into a cell of a data grid and presses Enter.
+inline void typeGridCell(DataGrid *grid, int row, const char *field, const QString &text)
+{
+    if (QWidget *editor = typeIntoGridCell(grid, row, field, text)) {
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+}
+
+// A double click on a cell of a data grid (a row of the data set).
+inline void doubleClickGridCell(DataGrid *grid, int row, const char *field)
+{
+    QTableView *view = grid->view();
+    const int column = grid->modelColumn(QString::fromLatin1(field));
+    ASSERT_GE(column, 0) << field;
+    const QRect cell = view->visualRect(view->model()->index(grid->viewRow(row), column));
+    ASSERT_TRUE(cell.isValid()) << "the cell is not on screen";
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Ticks rows of a data grid (rows of the data set) in the order given: a
+// click on the field's cell of the first, Ctrl and a click on the others.
+inline void tickGridRows(DataGrid *grid, const QList<int> &rows, const char *field)
+{
+    bool first = true;
+    QTableView *view = grid->view();
+    const int column = grid->modelColumn(QString::fromLatin1(field));
+    ASSERT_GE(column, 0) << field;
+    for (int row : rows) {
+        const QModelIndex index = view->model()->index(grid->viewRow(row), column);
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        ASSERT_TRUE(cell.isValid()) << "row " << row << " is not on screen";
+        // The first click chooses its row alone, the others add theirs.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier, cell.center());
+        first = false;
+    }
+}
+
+// Types a value into a cell of the lines and presses Enter.
+inline void typeCell(TfrmRootOrder *w, int row, const char *field, const QString &text)
+{
+    typeGridCell(w->dbgDetail(), row, field, text);
 }
 
 // Writes a stored, unaudited bill of the window's kind dated today, with the

@@ -9,6 +9,7 @@
 #include "platform/dataset/DataSet.h"
 #include "tests/foundation/ModalScript.h"
 #include "tests/masterdata/ClientRelationsFixture.h"
+#include "tests/masterdata/SelectDialogDriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -134,11 +135,12 @@ TEST_F(ClientRecords, SaleChanceHeaderTakesTheLinesDifference)
         conn().exec(QStringLiteral("DELETE FROM KHSaleChance"));
         TfrmClientManage w;
         openOn(w, 2);
-        SelectDialogStep previous = setSelectDialogStep([](const SelectRequest &r) {
-            static int n = 0;
-            EXPECT_EQ(r.kind, LookupKind::Goods);
-            return SelectOutcome{true, (n++ % 2 == 0) ? QStringLiteral("G1") : QStringLiteral("G2")};
-        });
+        // Each line's goods is searched for by its code in the goods dialog.
+        const auto pick = [](const char *code) {
+            return [code](QWidget *dialog) {
+                EXPECT_TRUE(test::pickInSelectDialog(dialog, QString::fromLatin1(code))) << code;
+            };
+        };
         test::ModalScript script;
         script.then(QStringLiteral("frmKHSaleChance"), [&](QWidget *editor) {
             auto *e = static_cast<TfrmKHSaleChance *>(editor);
@@ -166,9 +168,12 @@ TEST_F(ClientRecords, SaleChanceHeaderTakesTheLinesDifference)
             }
             e->suibtSave()->click();
         });
+        if (c.withLines)
+            script.then(QStringLiteral("frmSelectGoodsOne"), pick("A01"))
+                .then(QStringLiteral("frmSelectGoodsOne"), pick("A02"))
+                .then(QStringLiteral("frmSelectGoodsOne"), pick("A02"));
         w.addClick();
-        setSelectDialogStep(previous);
-        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(script.finished() && !script.gaveUp()) << script.pending().join(',').toStdString();
         EXPECT_TRUE(messageTexts().contains(QStringLiteral("保存成功"))) << messageTexts().join('|').toStdString();
         EXPECT_EQ(Decimal::fromVariant(conn().scalar(QStringLiteral("SELECT DiffAmount FROM KHSaleChance"))),
                   c.storedDiff);

@@ -3,7 +3,7 @@
 
 #include "foundation/forms/ui/TfrmRootMDI.h"
 #include "foundation/mainwindow/WindowRegistry.h"
-#include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/SelectDialogs.h"
 #include "masterdata/ui/TfrmTypeBase.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
@@ -11,6 +11,7 @@
 #include "platform/report/ReportXml.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/foundation/ReportFixture.h"
+#include "tests/masterdata/SelectDialogDriver.h"
 
 #include <QCheckBox>
 #include <QTableView>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tolvex;
 using namespace tolvex::test;
@@ -35,6 +37,19 @@ public:
 protected:
     bool FormCloseQuery() override { return !editing; }
 };
+
+// Types a text over a panel edit of the window and presses Enter, which
+// runs the edit's picker.
+void typeAndPick(TfrmRootReport *w, QLineEdit *edit, const QString &text)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 QList<QWidget *> openNamed(const QString &name)
 {
@@ -316,11 +331,8 @@ TEST_F(ReportWindow, LedgerRunsWithBothDatesAndFromItsSummary)
 // without a picker opens nothing.
 TEST_F(ReportWindow, PanelPickersFillTheirEdits)
 {
-    QStringList asked;
-    const SelectDialogStep oldStep = setSelectDialogStep([&](const SelectRequest &r) {
-        asked << r.value;
-        return SelectOutcome{true, QStringLiteral("S2")};
-    });
+    loadWindowSeeds("masterdata");
+    registerSelectDialogs();
     const TypePickStep oldType = setTypePickStep([](TypeTreeKind kind, QWidget *, QString *name, QString *autoCode) {
         EXPECT_EQ(kind, TypeTreeKind::GoodsType);
         *name = QStringLiteral("饮料");
@@ -331,14 +343,22 @@ TEST_F(ReportWindow, PanelPickersFillTheirEdits)
     summary->setToday(QDate(2026, 3, 10));
     ASSERT_TRUE(summary->init());
     QLineEdit *supplier = summary->panelEdit(QStringLiteral("SupplierName"));
-    supplier->setText(QStringLiteral("alpha"));
-    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    {
+        ModalScript none(1000);
+        typeAndPick(summary, supplier, QStringLiteral("alpha"));
+        EXPECT_FALSE(none.gaveUp()) << "no dialog for a name of one row";
+    }
     EXPECT_EQ(supplier->text(), QStringLiteral("Alpha"));
-    EXPECT_TRUE(asked.isEmpty());
-    supplier->setText(QStringLiteral("Be"));
-    EXPECT_TRUE(summary->pickPanelValue(supplier));
+    QString searched;
+    ModalScript script(5000);
+    script.then(QStringLiteral("frmSelectSupplier"), [&searched](QWidget *w) {
+        searched = static_cast<TfrmSelect *>(w)->edtKey()->text();
+        EXPECT_TRUE(pickInSelectDialog(w, QStringLiteral("S02")));
+    });
+    typeAndPick(summary, supplier, QStringLiteral("Be"));
+    EXPECT_TRUE(script.finished() && !script.gaveUp());
+    EXPECT_EQ(searched, QStringLiteral("Be")) << "the dialog opens searching for the typed text";
     EXPECT_EQ(supplier->text(), QStringLiteral("Beta"));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Be")});
     EXPECT_FALSE(summary->pickPanelValue(summary->panelEdit(QStringLiteral("OrderDate"), 31)));
 
     auto *types = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKGoodsTypeTotal")));
@@ -348,7 +368,6 @@ TEST_F(ReportWindow, PanelPickersFillTheirEdits)
     EXPECT_TRUE(types->pickPanelValue(type));
     EXPECT_EQ(type->text(), QStringLiteral("饮料"));
     EXPECT_EQ(types->typeCode(10), QStringLiteral("0102"));
-    setSelectDialogStep(oldStep);
     setTypePickStep(oldType);
 }
 
@@ -357,6 +376,8 @@ TEST_F(ReportWindow, PanelPickersFillTheirEdits)
 // salesmen too.
 TEST_F(ReportWindow, ShopCashierAndEmployeePickersFillTheirEdits)
 {
+    loadWindowSeeds("masterdata");
+    registerSelectDialogs();
     auto clear = [this] {
         exec(QStringLiteral("DELETE FROM QTCashier WHERE CashierNo = 'TC9'"));
         exec(QStringLiteral("DELETE FROM QTShop WHERE ShopNo = 'TS9'"));
@@ -367,12 +388,6 @@ TEST_F(ReportWindow, ShopCashierAndEmployeePickersFillTheirEdits)
     exec(QStringLiteral("INSERT INTO QTCashier (CashierNo, CashierCode, CashierName, ShopNo) VALUES ('TC9', 'C9', '小王', 'TS9')"));
     exec(QStringLiteral("INSERT INTO JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, StopFlag, CountermanFlag) "
                         "VALUES ('TE9', 'E9', '老李', 0, 0)"));
-    QList<LookupKind> asked;
-    QString key;
-    const SelectDialogStep oldStep = setSelectDialogStep([&](const SelectRequest &r) {
-        asked << r.kind;
-        return SelectOutcome{true, key};
-    });
     ReportDefinition def = *findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal"));
     def.panel << PanelField{QStringLiteral("ShopName"), QStringLiteral("零售店"), 21, 12}
               << PanelField{QStringLiteral("CashierName"), QStringLiteral("收银员"), 21, 13}
@@ -383,24 +398,26 @@ TEST_F(ReportWindow, ShopCashierAndEmployeePickersFillTheirEdits)
     struct Case
     {
         const char *hint;
-        const char *key;
-        LookupKind kind;
+        const char *dialog;
+        const char *code;
         const char *name;
     };
-    for (const Case &c : {Case{"ShopName", "TS9", LookupKind::QTShop, "东城店"},
-                          Case{"CashierName", "TC9", LookupKind::Cashier, "小王"},
-                          Case{"EmployeeName", "TE9", LookupKind::Employee, "老李"}}) {
+    for (const Case &c : {Case{"ShopName", "frmSelectQTShop", "S9", "东城店"},
+                          Case{"CashierName", "frmSelectCashier", "C9", "小王"},
+                          Case{"EmployeeName", "frmSelectEmployee", "E9", "老李"}}) {
         SCOPED_TRACE(c.hint);
         QLineEdit *edit = w->panelEdit(QString::fromLatin1(c.hint));
         ASSERT_NE(edit, nullptr);
-        asked.clear();
-        key = QString::fromLatin1(c.key);
-        EXPECT_TRUE(w->pickPanelValue(edit));
+        ModalScript script(5000);
+        script.then(QString::fromLatin1(c.dialog), [&c](QWidget *d) {
+            EXPECT_TRUE(pickInSelectDialog(d, QString::fromLatin1(c.code)));
+        });
+        // An empty edit opens the dialog on every row.
+        typeAndPick(w, edit, QString());
+        EXPECT_TRUE(script.finished() && !script.gaveUp()) << script.pending().join(',').toStdString();
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.name));
-        EXPECT_EQ(asked, QList<LookupKind>{c.kind});
     }
     delete w;
-    setSelectDialogStep(oldStep);
     clear();
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// Answering the select dialogs of the base tables as a person does.
+
+#include "masterdata/ui/TfrmSelect.h"
+#include "platform/dataset/DataSet.h"
+#include "tests/foundation/ModalScript.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tolvex::test {
+
+// Types the text into the dialog's search box, runs the search with Enter
+// and presses "选择" on the first row found. False when the window is no
+// select dialog or the search found nothing.
+inline bool pickInSelectDialog(QWidget *dialog, const QString &search)
+{
+    auto *select = qobject_cast<TfrmSelect *>(dialog);
+    if (!select)
+        return false;
+    // The window manager makes the modal window the active one.
+    QApplication::setActiveWindow(dialog);
+    QLineEdit *key = select->edtKey();
+    key->setFocus();
+    key->selectAll();
+    QTest::keyClicks(key, search);
+    QTest::keyClick(key, Qt::Key_Return);
+    if (select->dtsSelect()->isEmpty())
+        return false;
+    return clickButton(dialog, "btSelect");
+}
+
+} // namespace tolvex::test
