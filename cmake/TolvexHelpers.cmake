@@ -138,7 +138,7 @@ function(tolvex_add_translations top)
   endif()
   add_custom_command(
     OUTPUT ${_qm}
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/i18n/check.py ${_mode}
+    COMMAND ${TOLVEX_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/i18n/check.py ${_mode}
             --root ${PROJECT_SOURCE_DIR} ${top}
     COMMAND $<TARGET_FILE:Qt6::lrelease> -silent -nounfinished ${_ts} -qm ${_qm}
     DEPENDS ${_ts} ${_srcs} ${TOLVEX_I18N_TOOLS}

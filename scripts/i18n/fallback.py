@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the context-free catalogue: every finished translation of the given
 .ts files in the one context the program asks when a text's own context has
-no entry (QtTranslations.cpp names the same context).
+no entry (AppTranslator::kFallbackContext in shared/QtTranslations.h
+names the same context).
 
     scripts/i18n/fallback.py OUT.ts IN.ts...
 """
