@@ -6,6 +6,7 @@
 #include "tests/common/TestDb.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -343,16 +344,11 @@ TEST(ReportQuery, TranslatedKindsChooseTheSameBillWindow)
     public:
         QString translate(const char *context, const char *source, const char *, int) const override
         {
-            if (qstrcmp(context, "ReportDefinitions") != 0)
-                return {};
-            const QString s = QString::fromUtf8(source);
-            if (s == QStringLiteral("进货退回"))
-                return QStringLiteral("Purchase Return");
-            if (s == QStringLiteral("转帐收入"))
-                return QStringLiteral("Transfer In");
-            if (s == QStringLiteral("采购退货出库单"))
-                return QStringLiteral("Purchase Return Out");
-            return {};
+            static const QHash<QString, QString> english{
+                {QStringLiteral("进货退回"), QStringLiteral("Purchase Return")},
+                {QStringLiteral("转帐收入"), QStringLiteral("Transfer In")},
+                {QStringLiteral("采购退货出库单"), QStringLiteral("Purchase Return Out")}};
+            return qstrcmp(context, "ReportDefinitions") == 0 ? english.value(QString::fromUtf8(source)) : QString();
         }
         bool isEmpty() const override { return false; }
     } english;
