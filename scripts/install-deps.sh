@@ -15,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils zbar-tools fonts-noto-cjk fonts-dejavu-core
   qt6-translations-l10n
-  xvfb xauth unzip
+  xvfb xauth unzip python3
   mdbtools
 )
 
