@@ -32,7 +32,7 @@ namespace {
 std::unique_ptr<ScratchDatabase> g_walkDb;
 QHash<QString, WalkBooks::Bills> g_walkBills;
 QStringList g_walkProblems;
-bool g_walkEnglishSeedsMissing = false;
+QStringList g_walkEnglishMissing;
 // The administrator's name as the books store it (the English edition's
 // books name it in English).
 QString g_walkAdminName = QStringLiteral("系统管理员");
@@ -58,43 +58,19 @@ void addWalkBaseData(Connection &c)
                           "('1111000005', '1111000001', 2)"));
 }
 
-// Books without English metadata yet (their seeds are not written) get the
-// Chinese rows in the English tables with every caption replaced by an
-// English stand-in ("Caption GoodsName"), so that the English walk opens
-// every window and reports only the Chinese texts that do not come from
-// these tables.
-void fillEmptyEnglishMetadata(Connection &c)
+// The English books read the English metadata; an empty copy would show
+// "该模块没有SQL语句" in every window, so it is named at once.
+QStringList missingEnglishMetadata(Connection &c)
 {
+    QStringList missing;
     if (currentEdition() != Edition::English)
-        return;
-    struct Stand
-    {
-        const char *table;
-        const char *caption;
-    };
-    const QList<QPair<const char *, QList<Stand>>> tables = {
-        {"XTSqlData", {{"Name", "'Statement ' || DataNo"}}},
-        {"XTSqlField", {{"SqCFieldName", "'Caption ' || SqFieldName"}, {"CClientName", "'Caption ' || SqFieldName"}}},
-        {"XTModule", {{"ModuleName", "'Module ' || ModuleNo"}}},
-        {"XTModuleGroup", {{"GropName", "'Group ' || CAST(GroupNo AS VARCHAR(20))"}}},
-        {"XTFCondition", {{"CFieldName", "'Field ' || FieldsName"}}},
-    };
-    for (const auto &[table, stands] : tables) {
-        const QString chinese = QString::fromLatin1(table);
-        const QString english = metadataTable(chinese);
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(english)).toInt() > 0)
-            continue;
-        g_walkEnglishSeedsMissing = true;
-        std::fprintf(stderr, "walk books: %s is empty, filled from %s with English stand-in captions\n",
-                     qPrintable(english), table);
-        DataSet columns;
-        columns.open(c, QStringLiteral("SELECT * FROM %1 WHERE 1=2").arg(english));
-        const QStringList names = columns.fieldNames();
-        const QString list = names.join(QStringLiteral(", "));
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(english, list, chinese));
-        for (const Stand &s : stands)
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(english, QLatin1String(s.table), QLatin1String(s.caption)));
+        return missing;
+    for (const char *table : {"XTSqlData", "XTSqlField", "XTModule", "XTModuleGroup", "XTFCondition"}) {
+        const QString english = metadataTable(QString::fromLatin1(table));
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(english)).toInt() == 0)
+            missing << english;
     }
+    return missing;
 }
 
 // One bill of a kind as a clerk would fill it: the demonstration books'
@@ -327,7 +303,7 @@ void WalkBooks::open()
     Connection &c = g_walkDb->conn();
     database::loadDemoData(c);
     addWalkBaseData(c);
-    fillEmptyEnglishMetadata(c);
+    g_walkEnglishMissing = missingEnglishMetadata(c);
     auto main = std::make_unique<Connection>();
     if (!main->open(g_walkDb->params()))
         throw DbError(main->lastError());
@@ -354,18 +330,16 @@ const QHash<QString, WalkBooks::Bills> &WalkBooks::bills() { return g_walkBills;
 
 const QStringList &WalkBooks::problems() { return g_walkProblems; }
 
-bool WalkBooks::englishSeedsMissing() { return g_walkEnglishSeedsMissing; }
+const QStringList &WalkBooks::emptyEnglishMetadata() { return g_walkEnglishMissing; }
 
 void judgeShownTexts(const VisibleTexts &texts)
 {
     const Edition edition = currentEdition();
     const QStringList wrong = texts.problems(edition);
-    for (const QString &p : wrong) {
-        if (edition == Edition::English && WalkBooks::englishSeedsMissing())
-            std::printf("waiting for the English seeds: %s\n", qPrintable(p));
-        else
-            ADD_FAILURE() << editionName(edition) << " edition shows " << p.toStdString();
-    }
+    for (const QString &table : WalkBooks::emptyEnglishMetadata())
+        ADD_FAILURE() << "the English books have no rows in " << table.toStdString();
+    for (const QString &p : wrong)
+        ADD_FAILURE() << editionName(edition) << " edition shows " << p.toStdString();
     for (const QString &e : texts.extraHanTexts())
         std::printf("extra text: %s\n", qPrintable(e));
     std::printf("texts seen: %d, in the wrong language: %d\n", texts.size(), int(wrong.size()));

@@ -38,17 +38,13 @@ public:
     // Bills the life cycle refused while the books were made: the bill kind,
     // the step and the reason.
     static const QStringList &problems();
-    // Whether the books of the English edition lacked their English
-    // metadata (the walk then filled stand-ins): their seeds are not written
-    // yet, so their other seeded texts (print templates, code lists, the
-    // administrator's name) are still Chinese.
-    static bool englishSeedsMissing();
+    // The English metadata tables the English books have no rows in.
+    static const QStringList &emptyEnglishMetadata();
 };
 
 class VisibleTexts;
 // Fails the running test on every text shown in the wrong language for the
-// edition; while the English books lack their English seeds, texts with a
-// Han character are listed as waiting for them instead.
+// edition, and on English metadata missing from the English books.
 void judgeShownTexts(const VisibleTexts &texts);
 
 } // namespace tolvex::test
