@@ -74,6 +74,8 @@ struct TillSettingsRow
 };
 // The receipt line layouts, in the list's order.
 const QStringList &receiptContents();
+// How a receipt layout of receiptContents() is shown in the edition's language.
+QString receiptContentLabel(const QString &content);
 // The first row, or a new one (key "1", first receipt layout) when the table
 // is empty.
 TillSettingsRow readTillSettings(Connection &conn);

@@ -18,7 +18,8 @@ struct SettingKey
 const QList<SettingKey> &settingKeys();
 
 // Choices the settings window offers.
-const QStringList &printContentChoices(); // receipt line layouts
+const QStringList &printContentCodes(); // receipt line layouts, as stored
+QStringList printContentChoices();      // the same, shown in the edition's language
 const QStringList &fixedPrintPorts();     // LPT1, LPT2, Com1 .. Com4
 const QStringList &screenTypes();         // pole display models
 const QStringList &screenPorts();         // Com1 .. Com4

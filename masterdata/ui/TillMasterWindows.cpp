@@ -385,7 +385,8 @@ TfrmSHOPSysSet::TfrmSHOPSysSet(QWidget *parent)
     edtFooter = new QLineEdit;
     cmbPrintContent = new QComboBox;
     cmbPrintContent->setObjectName(QStringLiteral("cmbPrintContent"));
-    cmbPrintContent->addItems(receiptContents());
+    for (const QString &content : receiptContents())
+        cmbPrintContent->addItem(receiptContentLabel(content), content);
     edtAmountPoint = new QLineEdit;
     edtAmountPoint->setObjectName(QStringLiteral("edtAmountPoint"));
     edtPerJFAmount = new QLineEdit;
@@ -444,7 +445,7 @@ void TfrmSHOPSysSet::IniForm()
     edtHeaderExplain->setText(m_row.headerExplain);
     edtFooter->setText(m_row.footer);
     edtFooterExplain->setText(m_row.footerExplain);
-    cmbPrintContent->setCurrentIndex(int(receiptContents().indexOf(m_row.printContent)));
+    cmbPrintContent->setCurrentIndex(cmbPrintContent->findData(m_row.printContent));
     if (cmbPrintContent->currentIndex() < 0)
         cmbPrintContent->setCurrentIndex(0);
     edtAmountPoint->setText(QString::number(m_row.amountPoint));
@@ -467,7 +468,7 @@ bool TfrmSHOPSysSet::save()
     row.headerExplain = edtHeaderExplain->text();
     row.footer = edtFooter->text();
     row.footerExplain = edtFooterExplain->text();
-    row.printContent = cmbPrintContent->currentText();
+    row.printContent = cmbPrintContent->currentData().toString();
     row.printDiscount = chkPrintDiscount->isChecked();
     row.printCardNo = chkPrintCardNo->isChecked();
     row.printOrderNo = chkPrintOrderNo->isChecked();

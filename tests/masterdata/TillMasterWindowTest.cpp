@@ -6,11 +6,17 @@
 #include "masterdata/ui/TillMasterWindows.h"
 #include "platform/core/Decimal.h"
 #include "platform/security/PasswordHash.h"
+#include "shared/Edition.h"
+#include "shared/QtTranslations.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <memory>
 
 using namespace tolvex;
 
@@ -166,4 +172,34 @@ TEST_F(TillMasterWindows, TillSettingsWindowSavesTheOneRow)
     EXPECT_EQ(again.edtHeader->text(), QStringLiteral("天天超市"));
     EXPECT_TRUE(again.chkPrintDiscount->isChecked());
     EXPECT_EQ(again.edtPerJFAmount->text(), QStringLiteral("12.3456"));
+}
+
+// The receipt layout is stored as the same text in either edition (the till
+// compares with it); the English edition only shows it in English.
+TEST_F(TillMasterWindows, EnglishTillSettingsWindowStoresTheSameLayoutText)
+{
+    struct Restore
+    {
+        Edition edition = currentEdition();
+        ~Restore() { setCurrentEdition(edition); }
+    } restore;
+    setCurrentEdition(Edition::English);
+    std::unique_ptr<QTranslator> english(installAppTranslations(Edition::English));
+    ASSERT_NE(english, nullptr);
+
+    TfrmSHOPSysSet w;
+    w.IniForm();
+    ASSERT_EQ(w.cmbPrintContent->count(), 3);
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    for (int i = 0; i < w.cmbPrintContent->count(); ++i)
+        EXPECT_FALSE(w.cmbPrintContent->itemText(i).contains(han)) << w.cmbPrintContent->itemText(i).toStdString();
+    w.cmbPrintContent->setCurrentIndex(2);
+    w.edtAmountPoint->setText(QStringLiteral("2"));
+    w.edtPerJFAmount->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w.save()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT PrintContent FROM QTSysSet")), QStringLiteral("条码+数量+单价+金额"));
+
+    TfrmSHOPSysSet again;
+    again.IniForm();
+    EXPECT_EQ(again.cmbPrintContent->currentIndex(), 2);
 }

@@ -9,12 +9,17 @@
 #include "pos/ui/TillForms.h"
 
 #include "platform/settings/IniFile.h"
+#include "shared/Edition.h"
+#include "shared/QtTranslations.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSet>
 #include <QTableView>
+#include <QTranslator>
+
+#include <memory>
 
 namespace tolvex::pos::test {
 
@@ -89,6 +94,28 @@ TEST_F(TillSettingsFile, AFreshFileShowsNoDevicesAndTheStartUpDefaults)
     EXPECT_EQ(read(iniFile(), ini::HardWareSet, "CashBoxPort"), QStringLiteral("0"));
     EXPECT_EQ(read(iniFile(), ini::Options, "PrintContent"), QStringLiteral("品名+数量+单价+金额"));
     EXPECT_EQ(read(iniFile(), ini::Options, "Barcodetype"), QStringLiteral("5"));
+}
+
+// The English till shows the receipt layouts in English and still stores the
+// texts the receipt compares with.
+TEST_F(TillSettingsFile, EnglishEditionStoresTheSameLayoutText)
+{
+    struct Restore
+    {
+        Edition edition = currentEdition();
+        ~Restore() { setCurrentEdition(edition); }
+    } restore;
+    setCurrentEdition(Edition::English);
+    std::unique_ptr<QTranslator> english(installAppTranslations(Edition::English));
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(printContentChoices().size(), printContentCodes().size());
+    EXPECT_NE(printContentChoices().at(1), printContentCodes().at(1));
+
+    TillSettingsForm f = loadSettingsForm(iniFile());
+    f.printContent = 1;
+    SaveSystemSet(iniFile(), f);
+    EXPECT_EQ(read(iniFile(), ini::Options, "PrintContent"), QStringLiteral("代码+数量+单价+金额"));
+    EXPECT_EQ(loadSettingsForm(iniFile()).printContent, 1);
 }
 
 TEST_F(TillSettingsFile, StoredValuesTheListsDoNotOffer)
