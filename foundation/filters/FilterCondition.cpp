@@ -187,17 +187,44 @@ QString preselectedOperator(int dataType)
     return dataType == 1 ? QStringLiteral("包含") : operatorsForDataType(dataType).value(0);
 }
 
+namespace {
+// The bill kinds, stored as these texts by the bills.
+const char *const billKinds[] = {
+    QT_TRANSLATE_NOOP("FilterCondition", "进货订单"),    QT_TRANSLATE_NOOP("FilterCondition", "进货单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "进货退货单"),  QT_TRANSLATE_NOOP("FilterCondition", "付款单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "销售订单"),    QT_TRANSLATE_NOOP("FilterCondition", "销售单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "现款销售单"),  QT_TRANSLATE_NOOP("FilterCondition", "销售退货单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "收款单"),      QT_TRANSLATE_NOOP("FilterCondition", "仓库盘点单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "仓库调拨单"),  QT_TRANSLATE_NOOP("FilterCondition", "组装/拆卸单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "其他出入库"),  QT_TRANSLATE_NOOP("FilterCondition", "费用单"),
+    QT_TRANSLATE_NOOP("FilterCondition", "其他收入单"),  QT_TRANSLATE_NOOP("FilterCondition", "银行存取款"),
+    QT_TRANSLATE_NOOP("FilterCondition", "进货退回单"),  QT_TRANSLATE_NOOP("FilterCondition", "销售退回单"),
+};
+QString kind(int i) { return QString::fromUtf8(billKinds[i]); }
+} // namespace
+
 QStringList valueListForTypeValue(int typeValue)
 {
     switch (typeValue) {
-    case 31: return {tr("进货订单"), tr("进货退回单")};
-    case 32: return {tr("销售订单"), tr("销售退回单")};
-    case 33: return {tr("进货订单"), tr("进货单"), tr("进货退货单"), tr("付款单"), tr("销售订单"), tr("销售单"),
-                     tr("现款销售单"), tr("销售退货单"), tr("收款单"), tr("仓库盘点单"), tr("仓库调拨单"),
-                     tr("组装/拆卸单"), tr("其他出入库"), tr("费用单"), tr("其他收入单"), tr("银行存取款")};
+    case 31: return {kind(0), kind(16)};
+    case 32: return {kind(4), kind(17)};
+    case 33: {
+        QStringList all;
+        for (int i = 0; i < 16; ++i)
+            all << kind(i);
+        return all;
+    }
     case 34: return {QStringLiteral("1"), QStringLiteral("0")};
     default: return {};
     }
+}
+
+QString valueListLabel(const QString &value)
+{
+    for (const char *k : billKinds)
+        if (value == QString::fromUtf8(k))
+            return tr(k);
+    return value;
 }
 
 QString validateFilterInput(const FilterInput &in, QString *focus)
@@ -248,8 +275,11 @@ FilterRow makeFilterRow(const FilterInput &in)
         r.CValue = in.text;
         break;
     case FilterInput::Editor::Text:
-    case FilterInput::Editor::ValueList:
         r.CValue1 = in.text;
+        r.CValue = in.text;
+        break;
+    case FilterInput::Editor::ValueList:
+        r.CValue1 = in.realValue.isEmpty() ? in.text : in.realValue;
         r.CValue = in.text;
         break;
     case FilterInput::Editor::DateRange:

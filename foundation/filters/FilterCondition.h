@@ -65,8 +65,11 @@ QDate parseDateText(const QString &text);
 // Operators the dialog offers for a data type, and the one preselected.
 QStringList operatorsForDataType(int dataType);
 QString preselectedOperator(int dataType);
-// The value lists of `TypeValue` 31..34 (shown texts).
+// The value lists of `TypeValue` 31..34, as stored (the condition compares
+// the column with these texts in either edition).
 QStringList valueListForTypeValue(int typeValue);
+// How a value of valueListForTypeValue() is shown in the edition's language.
+QString valueListLabel(const QString &value);
 
 // Validation of the dialog's "add" step. Returns an empty text when the row can
 // be added, else the message to show; `focus` names the control to focus.
@@ -77,7 +80,7 @@ struct FilterInput
     QString andOr;
     enum class Editor { Text, PickedText, ValueList, DateRange } editor = Editor::Text;
     QString text;        // text box or value list text
-    QString realValue;   // picked key (PickedText)
+    QString realValue;   // picked key (PickedText), stored value (ValueList)
     QString startDate;
     QString endDate;
 };

@@ -74,9 +74,11 @@ TfrmEmployeeEdit::TfrmEmployeeEdit(QWidget *parent)
     addText(f, tr("员工名称"), QStringLiteral("EmployeeName"));
     addTypePicker(f, tr("部    门"), QStringLiteral("DepartmentNo"), QStringLiteral("DepartmentName"),
                   TypeTreeKind::Department);
-    addTextList(f, tr("性    别"), QStringLiteral("Sex"), {tr("男"), tr("女")});
-    addTextList(f, tr("学    历"), QStringLiteral("Diploma"),
-                {tr("小学"), tr("初中"), tr("中专"), tr("高中"), tr("大专"), tr("本科"), tr("硕士"), tr("博士")});
+    addTextList(f, tr("性    别"), QStringLiteral("Sex"), staticMetaObject.className(),
+                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
+    addTextList(f, tr("学    历"), QStringLiteral("Diploma"), staticMetaObject.className(),
+                {QT_TR_NOOP("小学"), QT_TR_NOOP("初中"), QT_TR_NOOP("中专"), QT_TR_NOOP("高中"), QT_TR_NOOP("大专"),
+                 QT_TR_NOOP("本科"), QT_TR_NOOP("硕士"), QT_TR_NOOP("博士")});
     addDate(f, tr("出生日期"), QStringLiteral("BirthDay"));
     addDate(f, tr("入职日期"), QStringLiteral("JoinDate"));
     addNumber(f, tr("年    龄"), QStringLiteral("Age"));

@@ -144,7 +144,8 @@ TfrmContactManEdit::TfrmContactManEdit(QWidget *parent)
     addText(f, tr("编  号"), QStringLiteral("LinkManCode"));
     addText(f, tr("姓  名"), QStringLiteral("LinkManName"));
     addText(f, tr("部  门"), QStringLiteral("Department"));
-    addTextList(f, tr("性  别"), QStringLiteral("Sex"), {tr("男"), tr("女")});
+    addTextList(f, tr("性  别"), QStringLiteral("Sex"), staticMetaObject.className(),
+                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
     addText(f, tr("职  务"), QStringLiteral("Duty"));
     addText(f, tr("电  话"), QStringLiteral("TelePhone"));
     addDate(f, tr("生  日"), QStringLiteral("BirthDate"));

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -103,12 +104,13 @@ QLineEdit *MasterEditor::addNumber(FormBuilder &f, const QString &label, const Q
     return e;
 }
 
-QComboBox *MasterEditor::addTextList(FormBuilder &f, const QString &label, const QString &field,
-                                     const QStringList &items)
+QComboBox *MasterEditor::addTextList(FormBuilder &f, const QString &label, const QString &field, const char *context,
+                                     std::initializer_list<const char *> texts)
 {
     auto *c = new QComboBox(f.page());
     c->setObjectName(QStringLiteral("cmb") + field);
-    c->addItems(items);
+    for (const char *text : texts)
+        c->addItem(QCoreApplication::translate(context, text), QString::fromUtf8(text));
     c->setCurrentIndex(-1);
     f.add(label, c);
     binder()->bind(c, field);

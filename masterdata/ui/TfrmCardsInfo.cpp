@@ -120,7 +120,8 @@ TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
     m_password->setObjectName(QStringLiteral("edtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     f.add(tr("卡密码"), m_password);
-    addTextList(f, tr("性    别"), QStringLiteral("Sex"), {tr("男"), tr("女")});
+    addTextList(f, tr("性    别"), QStringLiteral("Sex"), staticMetaObject.className(),
+                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
     addDate(f, tr("生   日"), QStringLiteral("BirhtDate"));
     addText(f, tr("电  话"), QStringLiteral("Telephone"));
     addText(f, tr("邮  编"), QStringLiteral("PostNo"));

@@ -6,6 +6,7 @@
 #include "pos/TillState.h"
 #include "pos/ui/SaleScreenSupport.h"
 #include "pos/ui/cards/CardWindows.h"
+#include "shared/CardRoutines.h"
 
 #include "platform/grid/GridExport.h"
 
@@ -142,7 +143,9 @@ TfrmTillQuery::TfrmTillQuery(TillQuery q, QWidget *parent)
         cmbKind = new QComboBox;
         cmbKind->setObjectName(QStringLiteral("cmbKind"));
         if (q == TillQuery::Cards)
-            cmbKind->addItems({queryTr(QT_TR_NOOP("普通会员卡")), queryTr(QT_TR_NOOP("储值卡"))});
+            // The kinds show their labels and filter by the stored texts.
+            for (const QString &kind : {cardtext::MemberCard, cardtext::StoredValueCard})
+                cmbKind->addItem(cardTextLabel(kind), kind);
         else
             cmbKind->addItems({queryTr(QT_TR_NOOP("按促销时间")), queryTr(QT_TR_NOOP("按促销量")),
                                queryTr(QT_TR_NOOP("按限时限量"))});
@@ -236,7 +239,7 @@ void TfrmTillQuery::query(bool opening)
         for (const auto &[field, edit] : std::as_const(filters))
             f.contains << qMakePair(field, edit->text().trimmed());
     if (kind == TillQuery::Cards)
-        f.cardKind = opening ? queryTr(QT_TR_NOOP("普通会员卡")) : cmbKind->currentText();
+        f.cardKind = opening ? cardtext::MemberCard : cmbKind->currentData().toString();
     if (kind == TillQuery::PromotionGoods)
         f.promotionKind = opening ? 0 : cmbKind->currentIndex();
     try {

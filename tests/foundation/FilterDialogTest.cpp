@@ -1,4 +1,5 @@
 #include "foundation/filters/ui/TfrmFilterCondition.h"
+#include "tests/foundation/EnglishEdition.h"
 #include "tests/foundation/RootFormsFixture.h"
 
 #include <QComboBox>
@@ -118,6 +119,25 @@ TEST_F(FilterDialog, FieldChoiceSetsOperatorsAndValueEditor)
     kinds->selectField(0);
     EXPECT_EQ(kinds->cmbValue->count(), 16);
     EXPECT_EQ(kinds->cmbValue->itemText(11), QStringLiteral("组装/拆卸单"));
+}
+
+// The English dialog shows the bill kinds in English and still compares the
+// column with the stored kind.
+TEST_F(FilterDialog, EnglishValueListComparesTheStoredText)
+{
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    auto d = dialog({field("OrderType", "单据类型", 1, 33)});
+    d->selectField(0);
+    ASSERT_EQ(d->cmbValue->count(), 16);
+    d->cmbOperator->setCurrentIndex(d->cmbOperator->findText(QStringLiteral("等于")));
+    d->cmbValue->setCurrentIndex(5);
+    EXPECT_NE(d->cmbValue->currentText(), QStringLiteral("销售单"));
+    ASSERT_TRUE(d->addCondition());
+    EXPECT_EQ(rows.last().CValue1, QStringLiteral("销售单"));
+    EXPECT_EQ(rows.last().CValue, d->cmbValue->currentText());
+    const QueryCondition c = GetConditionSQL(rows, conn().dialect(), QStringLiteral("p"));
+    EXPECT_TRUE(c.params.values().contains(QVariant(QStringLiteral("销售单"))));
 }
 
 TEST_F(FilterDialog, AddRefusesIncompleteRows)

@@ -7,6 +7,7 @@
 #include "masterdata/ui/MasterList.h"
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
+#include "tests/foundation/EnglishEdition.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QCheckBox>
@@ -169,6 +170,32 @@ TEST_F(BaseEditor, EmployeeCodesGuidesAndChangeStamps)
     type(edit, "edtDuty", QStringLiteral("店长"));
     edit.suibtSaveClick();
     EXPECT_EQ(count(QStringLiteral("SELECT DownLogNo FROM JBEmployee WHERE EmployeeNo = '1111000002'")), 9);
+}
+
+// The English employee editor shows sex and schooling in English and stores
+// the same texts as the Chinese one; a stored row shows its choice again.
+TEST_F(BaseEditor, EnglishEmployeeEditorStoresTheSameTexts)
+{
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    TfrmEmployeeEdit e;
+    open(e, "SQLEmployee", "JBEmployee", "EmployeeNo", RecordMode::New);
+    type(e, "edtEmployeeName", QStringLiteral("丁"));
+    auto *sex = e.findChild<QComboBox *>(QStringLiteral("cmbSex"));
+    auto *diploma = e.findChild<QComboBox *>(QStringLiteral("cmbDiploma"));
+    ASSERT_TRUE(sex && diploma);
+    sex->setCurrentIndex(1);
+    diploma->setCurrentIndex(5);
+    EXPECT_NE(sex->currentText(), QStringLiteral("女"));
+    e.suibtSaveClick();
+    EXPECT_EQ(value(QStringLiteral("SELECT Sex FROM JBEmployee WHERE EmployeeName = '丁'")), QStringLiteral("女"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Diploma FROM JBEmployee WHERE EmployeeName = '丁'")), QStringLiteral("本科"));
+
+    const QString no = value(QStringLiteral("SELECT EmployeeNo FROM JBEmployee WHERE EmployeeName = '丁'"));
+    TfrmEmployeeEdit edit;
+    open(edit, "SQLEmployee", "JBEmployee", "EmployeeNo", RecordMode::Edit, no);
+    EXPECT_EQ(edit.findChild<QComboBox *>(QStringLiteral("cmbSex"))->currentIndex(), 1);
+    EXPECT_EQ(edit.findChild<QComboBox *>(QStringLiteral("cmbDiploma"))->currentIndex(), 5);
 }
 
 TEST_F(BaseEditor, SettlementAccountsNeedANameAndASubjectUnderMoneyAndSystemRowsStay)

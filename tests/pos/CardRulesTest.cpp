@@ -8,7 +8,9 @@
 #include "pos/ui/cards/CardWindows.h"
 
 #include "platform/security/PasswordHash.h"
+#include "tests/foundation/EnglishEdition.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -326,6 +328,33 @@ TEST_F(TillCards, NewCardStartsAtZeroAndIsCheckedInOrder)
     card.holderName = QStringLiteral("别人");
     EXPECT_THROW(insertNewCard(server(), card), Error);
     EXPECT_EQ(server().scalar(QStringLiteral("SELECT COUNT(*) FROM QTCards")).toInt(), 1);
+}
+
+// The English new-card window shows its choices in English and stores the
+// same texts as the Chinese one: kind, mode, sex and id kind.
+TEST_F(TillCards, EnglishNewCardStoresTheSameTexts)
+{
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    ASSERT_TRUE(goOnline());
+    TfrmQTAddCards w;
+    w.edtCode->setText(QStringLiteral("E1"));
+    w.cmbType->setCurrentIndex(w.cmbType->findData(cardtext::StoredValueCard));
+    w.cmbMode->setCurrentIndex(w.cmbMode->findData(cardtext::FixedDiscount));
+    w.edtDiscount->setText(QStringLiteral("90"));
+    w.cmbSex->setCurrentIndex(2);
+    w.cmbIdType->setCurrentIndex(1);
+    EXPECT_NE(w.cmbSex->currentText(), QStringLiteral("女"));
+    EXPECT_NE(w.cmbIdType->currentText(), QStringLiteral("身份证"));
+    w.save();
+    ASSERT_TRUE(w.saved);
+    QSqlQuery q =
+        server().exec(QStringLiteral("SELECT CardType, SalesType, Sex, IDCardType FROM QTCards WHERE CardsCode = 'E1'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), cardtext::StoredValueCard);
+    EXPECT_EQ(q.value(1).toString(), cardtext::FixedDiscount);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("女"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("身份证"));
 }
 
 TEST_F(TillCards, CardDialogNeverOverdrawsAndRefusesNegatives)

@@ -2,6 +2,7 @@
 
 #include "pos/TillQueries.h"
 #include "pos/ui/TillQueryWindows.h"
+#include "tests/foundation/EnglishEdition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -166,6 +167,25 @@ TEST_F(TillQuery_, WindowsRefuseWithoutTheRightAndExport)
     EXPECT_EQ(cards.grid->rowCount(), 1);
     cards.findChild<QPushButton *>(QStringLiteral("btnNewCard"))->click();
     EXPECT_TRUE(shown->saw(QStringLiteral("新增会员必须在连网下进行！")));
+}
+
+// The English card look-up shows the kinds in English and filters by the
+// stored texts: at opening the member cards, then the kind picked.
+TEST_F(TillQuery_, EnglishCardLookUpFiltersByTheStoredKind)
+{
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    till().blnOnLine = true;
+    TfrmTillQuery cards(TillQuery::Cards);
+    cards.show();
+    QApplication::processEvents();
+    ASSERT_EQ(cards.cmbKind->count(), 2);
+    EXPECT_NE(cards.cmbKind->itemText(1), QStringLiteral("储值卡"));
+    ASSERT_EQ(cards.grid->rowCount(), 1);
+    EXPECT_EQ(column(cards.rows, "CardsCode"), QStringList{QStringLiteral("VIP1")});
+    cards.cmbKind->setCurrentIndex(1);
+    cards.findChild<QPushButton *>(QStringLiteral("btnQuery"))->click();
+    EXPECT_EQ(column(cards.rows, "CardsCode"), QStringList{QStringLiteral("SV1")});
 }
 
 } // namespace tolvex::pos::test

@@ -232,7 +232,8 @@ void TfrmFilterCondition::selectField(int index)
     cmbValue->setVisible(m_editor == ValueEditor::ValueList);
     pnlValue->setVisible(m_editor == ValueEditor::DateRange);
     if (m_editor == ValueEditor::ValueList) {
-        cmbValue->addItems(valueListForTypeValue(typeValue));
+        for (const QString &value : valueListForTypeValue(typeValue))
+            cmbValue->addItem(valueListLabel(value), value);
         cmbValue->setCurrentIndex(-1);
     }
     if (m_editor == ValueEditor::DateRange) {
@@ -299,6 +300,7 @@ bool TfrmFilterCondition::addCondition()
     case ValueEditor::ValueList:
         in.editor = FilterInput::Editor::ValueList;
         in.text = cmbValue->currentText();
+        in.realValue = cmbValue->currentData().toString();
         break;
     case ValueEditor::DateRange:
         in.editor = FilterInput::Editor::DateRange;

@@ -65,7 +65,10 @@ TfrmQTAddCards::TfrmQTAddCards(QWidget *parent)
     edtPassword = new QLineEdit;
     edtPassword->setEchoMode(QLineEdit::Password);
     cmbSex = new QComboBox;
-    cmbSex->addItems({QString(), tr("男"), tr("女")});
+    // Sex and id kind show their labels and keep the stored texts.
+    cmbSex->addItem(QString(), QString());
+    cmbSex->addItem(tr("男"), QStringLiteral("男"));
+    cmbSex->addItem(tr("女"), QStringLiteral("女"));
     dtSend = date();
     dtBegin = date();
     dtBirth = date();
@@ -78,7 +81,10 @@ TfrmQTAddCards::TfrmQTAddCards(QWidget *parent)
     edtOperator = new QLineEdit;
     edtOperator->setReadOnly(true);
     cmbIdType = new QComboBox;
-    cmbIdType->addItems({QString(), tr("身份证"), tr("学生证"), tr("军官证")});
+    cmbIdType->addItem(QString(), QString());
+    cmbIdType->addItem(tr("身份证"), QStringLiteral("身份证"));
+    cmbIdType->addItem(tr("学生证"), QStringLiteral("学生证"));
+    cmbIdType->addItem(tr("军官证"), QStringLiteral("军官证"));
     edtIdNo = new QLineEdit;
     add(tr("卡编号"), edtCode);
     add(tr("持卡人姓名"), edtHolder);
@@ -150,7 +156,7 @@ void TfrmQTAddCards::save()
     c.cardType = cmbType->currentData().toString();
     c.salesType = cmbMode->currentData().toString();
     c.password = edtPassword->text();
-    c.sex = cmbSex->currentText();
+    c.sex = cmbSex->currentData().toString();
     c.sendDate = dtSend->date();
     c.beginDate = dtBegin->date();
     c.birthDate = dtBirth->date() == dtBirth->minimumDate() ? QDate() : dtBirth->date();
@@ -159,7 +165,7 @@ void TfrmQTAddCards::save()
     c.address = edtAddress->text().trimmed();
     c.discount = edtDiscount->text().trimmed();
     c.sendOperator = edtOperator->text();
-    c.idCardType = cmbIdType->currentText();
+    c.idCardType = cmbIdType->currentData().toString();
     c.idCardNo = edtIdNo->text().trimmed();
     CardCheck check;
     try {
