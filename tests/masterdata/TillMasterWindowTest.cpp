@@ -6,17 +6,13 @@
 #include "masterdata/ui/TillMasterWindows.h"
 #include "platform/core/Decimal.h"
 #include "platform/security/PasswordHash.h"
-#include "shared/Edition.h"
-#include "shared/QtTranslations.h"
+#include "tests/foundation/EnglishEdition.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTranslator>
-
-#include <memory>
 
 using namespace tolvex;
 
@@ -178,14 +174,8 @@ TEST_F(TillMasterWindows, TillSettingsWindowSavesTheOneRow)
 // compares with it); the English edition only shows it in English.
 TEST_F(TillMasterWindows, EnglishTillSettingsWindowStoresTheSameLayoutText)
 {
-    struct Restore
-    {
-        Edition edition = currentEdition();
-        ~Restore() { setCurrentEdition(edition); }
-    } restore;
-    setCurrentEdition(Edition::English);
-    std::unique_ptr<QTranslator> english(installAppTranslations(Edition::English));
-    ASSERT_NE(english, nullptr);
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
 
     TfrmSHOPSysSet w;
     w.IniForm();

@@ -9,17 +9,13 @@
 #include "pos/ui/TillForms.h"
 
 #include "platform/settings/IniFile.h"
-#include "shared/Edition.h"
-#include "shared/QtTranslations.h"
+#include "tests/foundation/EnglishEdition.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSet>
 #include <QTableView>
-#include <QTranslator>
-
-#include <memory>
 
 namespace tolvex::pos::test {
 
@@ -100,14 +96,8 @@ TEST_F(TillSettingsFile, AFreshFileShowsNoDevicesAndTheStartUpDefaults)
 // texts the receipt compares with.
 TEST_F(TillSettingsFile, EnglishEditionStoresTheSameLayoutText)
 {
-    struct Restore
-    {
-        Edition edition = currentEdition();
-        ~Restore() { setCurrentEdition(edition); }
-    } restore;
-    setCurrentEdition(Edition::English);
-    std::unique_ptr<QTranslator> english(installAppTranslations(Edition::English));
-    ASSERT_NE(english, nullptr);
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
     EXPECT_EQ(printContentChoices().size(), printContentCodes().size());
     EXPECT_NE(printContentChoices().at(1), printContentCodes().at(1));
 
