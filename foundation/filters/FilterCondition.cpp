@@ -1,6 +1,7 @@
 #include "foundation/filters/FilterCondition.h"
 
 #include "platform/core/Decimal.h"
+#include "shared/Edition.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +32,16 @@ QVariant keyValue(const QString &text)
     const qlonglong i = text.trimmed().toLongLong(&ok);
     return ok ? QVariant(i) : QVariant(text);
 }
+
+// The comparisons, stored by their Chinese names in either edition.
+const char *const operatorNames[] = {
+    QT_TRANSLATE_NOOP("FilterCondition", "等于"),     QT_TRANSLATE_NOOP("FilterCondition", "不等于"),
+    QT_TRANSLATE_NOOP("FilterCondition", "包含"),     QT_TRANSLATE_NOOP("FilterCondition", "不包含"),
+    QT_TRANSLATE_NOOP("FilterCondition", "左包含"),   QT_TRANSLATE_NOOP("FilterCondition", "右包含"),
+    QT_TRANSLATE_NOOP("FilterCondition", "大于"),     QT_TRANSLATE_NOOP("FilterCondition", "小于"),
+    QT_TRANSLATE_NOOP("FilterCondition", "大于等于"), QT_TRANSLATE_NOOP("FilterCondition", "小于等于"),
+    QT_TRANSLATE_NOOP("FilterCondition", "属于"),
+};
 
 bool toIntCheck(const QString &s)
 {
@@ -71,8 +82,9 @@ QueryCondition GetConditionSQL(const QList<FilterRow> &rows, const Dialect &dial
         return QLatin1Char(':') + name;
     };
     for (const FilterRow &r : rows) {
-        const QString andOr = r.AndOr.isEmpty() ? tr("并且") : r.AndOr;
+        // "或者" or the English edition's "Or" joins with OR; anything else with AND.
         const bool isOr = r.AndOr == QStringLiteral("或者") || r.AndOr.compare(QLatin1String("Or"), Qt::CaseInsensitive) == 0;
+        const QString andOr = isOr ? tr("或者") : tr("并且");
         QString pred;
         QString explain;
         const QString &F = r.FieldsName;
@@ -93,7 +105,7 @@ QueryCondition GetConditionSQL(const QList<FilterRow> &rows, const Dialect &dial
                 pred = dialect.like(F, bind(QLatin1Char('%') + esc));
             else if (op == QStringLiteral("右包含"))
                 pred = dialect.like(F, bind(esc + QLatin1Char('%')));
-            explain = C + QLatin1Char(' ') + tr(op.toUtf8().constData()) + QLatin1Char(' ') + r.CValue;
+            explain = C + QLatin1Char(' ') + operatorLabel(op) + QLatin1Char(' ') + r.CValue;
             break;
         }
         case 2: {
@@ -104,7 +116,7 @@ QueryCondition GetConditionSQL(const QList<FilterRow> &rows, const Dialect &dial
             for (const auto &p : ops)
                 if (p.first == op)
                     pred = QStringLiteral("%1 %2 %3").arg(F, p.second, bind(numberValue(r.CValue1)));
-            explain = C + QLatin1Char(' ') + tr(op.toUtf8().constData()) + QLatin1Char(' ') + r.CValue;
+            explain = C + QLatin1Char(' ') + operatorLabel(op) + QLatin1Char(' ') + r.CValue;
             break;
         }
         case 3:
@@ -115,28 +127,30 @@ QueryCondition GetConditionSQL(const QList<FilterRow> &rows, const Dialect &dial
                 explain = tr("时间段：") + r.CValue;
             } else if (op == QStringLiteral("等于")) {
                 pred = QStringLiteral("%1 = 0").arg(dialect.dayDiff(F, bind(parseDateText(r.CValue1))));
-                explain = QStringLiteral(" ") + tr("等于") + QStringLiteral(" ") + r.CValue;
+                explain = QStringLiteral(" ") + operatorLabel(op) + QStringLiteral(" ") + r.CValue;
             }
             break;
         case 4:
             pred = dialect.like(F, bind(Dialect::likeEscape(r.CValue1) + QLatin1Char('%')));
-            explain = C + QLatin1Char(' ') + tr("属于") + QLatin1Char(' ') + r.CValue;
+            explain = C + QLatin1Char(' ') + operatorLabel(QStringLiteral("属于")) + QLatin1Char(' ') + r.CValue;
             break;
         case 5:
             pred = QStringLiteral("%1 = %2").arg(F, bind(r.CValue1));
-            explain = C + tr("：") + r.CValue;
+            explain = QCoreApplication::translate("FilterCondition", "%1：%2").arg(C, r.CValue);
             break;
         case 6:
             pred = QStringLiteral("%1 = %2").arg(F, bind(keyValue(r.CValue1)));
-            explain = C + tr("：") + r.CValue;
+            explain = QCoreApplication::translate("FilterCondition", "%1：%2").arg(C, r.CValue);
             break;
         default:
             break;
         }
         out.sql += isOr ? QStringLiteral(" Or ") : QStringLiteral(" and ");
         out.sql += pred.isEmpty() ? QStringLiteral("1=1") : QStringLiteral("(") + pred + QStringLiteral(")");
-        out.explain = out.explain.isEmpty() ? QStringLiteral("【") : out.explain + andOr + QStringLiteral("【");
-        out.explain += explain + QStringLiteral("】 ");
+        // Each row's explanation in brackets, the later ones after their joiner.
+        out.explain += out.explain.isEmpty()
+                           ? QCoreApplication::translate("FilterCondition", "【%1】 ").arg(explain)
+                           : QCoreApplication::translate("FilterCondition", "%1【%2】 ").arg(andOr, explain);
     }
     return out;
 }
@@ -185,6 +199,14 @@ QStringList operatorsForDataType(int dataType)
 QString preselectedOperator(int dataType)
 {
     return dataType == 1 ? QStringLiteral("包含") : operatorsForDataType(dataType).value(0);
+}
+
+QString operatorLabel(const QString &op)
+{
+    for (const char *name : operatorNames)
+        if (op == QString::fromUtf8(name))
+            return tr(name);
+    return op;
 }
 
 namespace {
@@ -268,6 +290,8 @@ FilterRow makeFilterRow(const FilterInput &in)
     r.DataType = in.field->DataType;
     r.TypeValue = in.field->TypeValue;
     r.Operator = in.op;
+    if (currentEdition() == Edition::English)
+        r.OperatorC = operatorLabel(in.op);
     r.AndOr = in.andOr;
     switch (in.editor) {
     case FilterInput::Editor::PickedText:

@@ -27,7 +27,8 @@ struct FilterRow
     QString CFieldName;
     int DataType = 1;
     int TypeValue = 1;
-    QString Operator;
+    QString Operator;   // the comparison's Chinese name, in either edition
+    QString OperatorC;  // English edition: the comparison as the dialog showed it
     QString AndOr;
     QString CValue1;
     QString CValue2;
@@ -65,6 +66,8 @@ QDate parseDateText(const QString &text);
 // Operators the dialog offers for a data type, and the one preselected.
 QStringList operatorsForDataType(int dataType);
 QString preselectedOperator(int dataType);
+// How an operator of operatorsForDataType() is shown in the edition's language.
+QString operatorLabel(const QString &op);
 // The value lists of `TypeValue` 31..34, as stored (the condition compares
 // the column with these texts in either edition).
 QStringList valueListForTypeValue(int typeValue);
@@ -76,7 +79,7 @@ QString valueListLabel(const QString &value);
 struct FilterInput
 {
     const FilterField *field = nullptr;
-    QString op;
+    QString op;          // the operator's Chinese name
     QString andOr;
     enum class Editor { Text, PickedText, ValueList, DateRange } editor = Editor::Text;
     QString text;        // text box or value list text

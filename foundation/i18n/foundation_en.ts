@@ -196,6 +196,98 @@ Upgrade now?</translation>
 <context>
     <name>FilterCondition</name>
     <message>
+        <source>等于</source>
+        <translation>Equals</translation>
+    </message>
+    <message>
+        <source>不等于</source>
+        <translation>Not Equal</translation>
+    </message>
+    <message>
+        <source>包含</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>不包含</source>
+        <translation>Not Contains</translation>
+    </message>
+    <message>
+        <source>左包含</source>
+        <translation>Ends With</translation>
+    </message>
+    <message>
+        <source>右包含</source>
+        <translation>Starts With</translation>
+    </message>
+    <message>
+        <source>大于</source>
+        <translation>Greater Than</translation>
+    </message>
+    <message>
+        <source>小于</source>
+        <translation>Less Than</translation>
+    </message>
+    <message>
+        <source>大于等于</source>
+        <translation>Greater or Equal</translation>
+    </message>
+    <message>
+        <source>小于等于</source>
+        <translation>Less or Equal</translation>
+    </message>
+    <message>
+        <source>属于</source>
+        <translation>Within</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>【%1】 </source>
+        <translation>[%1] </translation>
+    </message>
+    <message>
+        <source>%1【%2】 </source>
+        <translation>%1 [%2] </translation>
+    </message>
+    <message>
+        <source>进货订单</source>
+        <translation>Purchase Order</translation>
+    </message>
+    <message>
+        <source>进货单</source>
+        <translation>Purchase Bill</translation>
+    </message>
+    <message>
+        <source>进货退货单</source>
+        <translation>Purchase Return Order</translation>
+    </message>
+    <message>
+        <source>付款单</source>
+        <translation>Payment Bill</translation>
+    </message>
+    <message>
+        <source>销售订单</source>
+        <translation>Sales Order</translation>
+    </message>
+    <message>
+        <source>销售单</source>
+        <translation>Sales Bill</translation>
+    </message>
+    <message>
+        <source>现款销售单</source>
+        <translation>Cash Sales Bill</translation>
+    </message>
+    <message>
+        <source>销售退货单</source>
+        <translation>Sales Return Bill</translation>
+    </message>
+    <message>
+        <source>收款单</source>
+        <translation>Receipt Bill</translation>
+    </message>
+    <message>
         <source>仓库盘点单</source>
         <translation>Stock Count Bill</translation>
     </message>
@@ -204,28 +296,40 @@ Upgrade now?</translation>
         <translation>Transfer Bill</translation>
     </message>
     <message>
-        <source>付款单</source>
-        <translation>Payment Bill</translation>
+        <source>组装/拆卸单</source>
+        <translation>Assembly/Disassembly Bill</translation>
     </message>
     <message>
         <source>其他出入库</source>
         <translation>Other In/Out</translation>
     </message>
     <message>
+        <source>费用单</source>
+        <translation>Expense Bill</translation>
+    </message>
+    <message>
         <source>其他收入单</source>
         <translation>Other Income Bill</translation>
     </message>
     <message>
-        <source>属于</source>
-        <translation>Within</translation>
+        <source>银行存取款</source>
+        <translation>Bank Deposit/Withdrawal</translation>
+    </message>
+    <message>
+        <source>进货退回单</source>
+        <translation>Purchase Return Order</translation>
+    </message>
+    <message>
+        <source>销售退回单</source>
+        <translation>Sales Return Order</translation>
     </message>
     <message>
         <source>并且</source>
         <translation>And</translation>
     </message>
     <message>
-        <source>收款单</source>
-        <translation>Receipt Bill</translation>
+        <source>或者</source>
+        <translation>Or</translation>
     </message>
     <message>
         <source>时间段：</source>
@@ -236,60 +340,8 @@ Upgrade now?</translation>
         <translation>The query condition [%1] is required!%2Please add it to the query conditions.</translation>
     </message>
     <message>
-        <source>现款销售单</source>
-        <translation>Cash Sales Bill</translation>
-    </message>
-    <message>
-        <source>等于</source>
-        <translation>Equals</translation>
-    </message>
-    <message>
-        <source>组装/拆卸单</source>
-        <translation>Assembly/Disassembly Bill</translation>
-    </message>
-    <message>
         <source>至</source>
-        <translation>to</translation>
-    </message>
-    <message>
-        <source>费用单</source>
-        <translation>Expense Bill</translation>
-    </message>
-    <message>
-        <source>进货单</source>
-        <translation>Purchase Bill</translation>
-    </message>
-    <message>
-        <source>进货订单</source>
-        <translation>Purchase Order</translation>
-    </message>
-    <message>
-        <source>进货退回单</source>
-        <translation>Purchase Return Order</translation>
-    </message>
-    <message>
-        <source>进货退货单</source>
-        <translation>Purchase Return Order</translation>
-    </message>
-    <message>
-        <source>银行存取款</source>
-        <translation>Bank Deposit/Withdrawal</translation>
-    </message>
-    <message>
-        <source>销售单</source>
-        <translation>Sales Bill</translation>
-    </message>
-    <message>
-        <source>销售订单</source>
-        <translation>Sales Order</translation>
-    </message>
-    <message>
-        <source>销售退回单</source>
-        <translation>Sales Return Order</translation>
-    </message>
-    <message>
-        <source>销售退货单</source>
-        <translation>Sales Return Bill</translation>
+        <translation> to </translation>
     </message>
 </context>
 <context>
@@ -1676,14 +1728,6 @@ Upgrade now?</translation>
         <translation>help/VelkoManual.html</translation>
     </message>
     <message>
-        <source>不包含</source>
-        <translation>Not Contains</translation>
-    </message>
-    <message>
-        <source>不等于</source>
-        <translation>Not Equal</translation>
-    </message>
-    <message>
         <source>会员资料</source>
         <translation>Member Data</translation>
     </message>
@@ -1708,16 +1752,8 @@ Upgrade now?</translation>
         <translation>Delete Row</translation>
     </message>
     <message>
-        <source>包含</source>
-        <translation>Contains</translation>
-    </message>
-    <message>
         <source>卡号</source>
         <translation>Card No.</translation>
-    </message>
-    <message>
-        <source>右包含</source>
-        <translation>Starts With</translation>
     </message>
     <message>
         <source>员工代码</source>
@@ -1740,14 +1776,6 @@ Upgrade now?</translation>
         <translation>Goods Type Data</translation>
     </message>
     <message>
-        <source>大于</source>
-        <translation>Greater Than</translation>
-    </message>
-    <message>
-        <source>大于等于</source>
-        <translation>Greater or Equal</translation>
-    </message>
-    <message>
         <source>姓名</source>
         <translation>Name</translation>
     </message>
@@ -1762,22 +1790,6 @@ Upgrade now?</translation>
     <message>
         <source>客户类别资料</source>
         <translation>Client Type Data</translation>
-    </message>
-    <message>
-        <source>小于</source>
-        <translation>Less Than</translation>
-    </message>
-    <message>
-        <source>小于等于</source>
-        <translation>Less or Equal</translation>
-    </message>
-    <message>
-        <source>左包含</source>
-        <translation>Ends With</translation>
-    </message>
-    <message>
-        <source>打印员</source>
-        <translation>Printed By</translation>
     </message>
     <message>
         <source>新  增</source>
@@ -2039,6 +2051,17 @@ Upgrade now?</translation>
         <source>反审核</source>
         <translation>Un-audit</translation>
     </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmRootOrder</name>
+    <message>
+        <source>打印员</source>
+        <translation>Printed By</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSQLMade</name>
@@ -2092,10 +2115,6 @@ Upgrade now?</translation>
     <message>
         <source>文件%1不能读取</source>
         <translation>File %1 cannot be read</translation>
-    </message>
-    <message>
-        <source>系统管理员</source>
-        <translation>Administrator</translation>
     </message>
     <message>
         <source>系统管理员的密码不能为空</source>
@@ -2260,13 +2279,6 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>错误</source>
         <translation>Error</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex</name>
-    <message>
-        <source>：</source>
-        <translation>:</translation>
     </message>
 </context>
 <context>
@@ -2663,10 +2675,6 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>文件%1不能读取</source>
         <translation>File %1 cannot be read</translation>
-    </message>
-    <message>
-        <source>系统管理员</source>
-        <translation>Administrator</translation>
     </message>
     <message>
         <source>系统重建</source>

@@ -808,7 +808,7 @@
     </message>
     <message>
         <source>至</source>
-        <translation>to</translation>
+        <translation> to </translation>
     </message>
     <message>
         <source>请选择开始日期和结束日期！</source>

@@ -130,7 +130,7 @@ TEST_F(FilterDialog, EnglishValueListComparesTheStoredText)
     auto d = dialog({field("OrderType", "单据类型", 1, 33)});
     d->selectField(0);
     ASSERT_EQ(d->cmbValue->count(), 16);
-    d->cmbOperator->setCurrentIndex(d->cmbOperator->findText(QStringLiteral("等于")));
+    d->cmbOperator->setCurrentIndex(d->cmbOperator->findData(QStringLiteral("等于")));
     d->cmbValue->setCurrentIndex(5);
     EXPECT_NE(d->cmbValue->currentText(), QStringLiteral("销售单"));
     ASSERT_TRUE(d->addCondition());
@@ -138,6 +138,87 @@ TEST_F(FilterDialog, EnglishValueListComparesTheStoredText)
     EXPECT_EQ(rows.last().CValue, d->cmbValue->currentText());
     const QueryCondition c = GetConditionSQL(rows, conn().dialect(), QStringLiteral("p"));
     EXPECT_TRUE(c.params.values().contains(QVariant(QStringLiteral("销售单"))));
+}
+
+// The English dialog offers the comparisons in English, keeps the Chinese name
+// the condition is built from and the shown one beside it: the same input
+// gives the same statement and values as the Chinese dialog.
+TEST_F(FilterDialog, EnglishOperatorsBuildTheChineseCondition)
+{
+    struct Step {
+        int field;
+        const char *op;
+        const char *label;
+        const char *value;
+        bool orJoin;
+    };
+    const Step steps[] = {
+        {0, "包含", "Contains", "Brien", false},
+        {1, "大于等于", "Greater or Equal", "3.25", false},
+        {2, "属于", "Within", "", false},
+        {3, "不等于", "Not Equal", "x", true},
+        {4, "等于", "Equals", "", false},
+    };
+    setFilterPicker([](int, QWidget *, QString &real, QString &shown) {
+        real = QStringLiteral("C3");
+        shown = QStringLiteral("Acme");
+        return true;
+    });
+    auto run = [&](bool english, const QList<FilterField> &fields) {
+        rows.clear();
+        auto d = dialog(fields);
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.op);
+            d->selectField(s.field);
+            const QString shown = english ? QString::fromUtf8(s.label) : QString::fromUtf8(s.op);
+            const int at = d->cmbOperator->findText(shown);
+            EXPECT_GE(at, 0) << items(d->cmbOperator).join(u'|').toStdString();
+            d->cmbOperator->setCurrentIndex(at);
+            d->suiComboBox1->setCurrentIndex(s.orJoin ? 1 : 0);
+            if (d->valueEditor() == TfrmFilterCondition::ValueEditor::DateRange) {
+                d->dteStart->setDate(QDate(2024, 5, 1));
+                d->dteEnd->setDate(QDate(2024, 5, 3));
+            } else if (d->valueEditor() == TfrmFilterCondition::ValueEditor::Picked) {
+                d->btSelectType->click();
+            } else {
+                d->edtValue->setText(QString::fromUtf8(s.value));
+            }
+            EXPECT_TRUE(d->addCondition());
+            const FilterRow &r = rows.last();
+            EXPECT_EQ(r.Operator, QString::fromUtf8(s.op));
+            EXPECT_EQ(r.OperatorC, english ? shown : QString());
+            EXPECT_EQ(d->grdCondition->model()->index(int(rows.size()) - 1, 1).data().toString(), shown);
+        }
+        EXPECT_TRUE(d->confirm());
+        return d;
+    };
+    auto chinese = run(false, {field("StoreName", "仓库名称", 1, 1), field("Amount", "金额", 2, 1),
+                               field("OrderDate", "日期", 3, 2), field("Memo", "备注", 1, 1),
+                               field("ClientNo", "客户", 5, 11)});
+    EXPECT_EQ(chinese->strFilterExplain,
+              QStringLiteral("【仓库名称 包含 Brien】 并且【金额 大于等于 3.25】 并且【时间段：2024-05-01至2024-05-03】 "
+                             "或者【备注 不等于 x】 并且【客户：Acme】 "));
+
+    const EnglishEdition edition;
+    ASSERT_TRUE(edition.loaded());
+    auto english = run(true, {field("StoreName", "Store Name", 1, 1), field("Amount", "Amount", 2, 1),
+                              field("OrderDate", "Date", 3, 2), field("Memo", "Memo", 1, 1),
+                              field("ClientNo", "Client", 5, 11)});
+    english->selectField(0);
+    EXPECT_EQ(items(english->cmbOperator),
+              (QStringList{"Equals", "Contains", "Not Equal", "Not Contains", "Ends With", "Starts With"}));
+    english->selectField(1);
+    EXPECT_EQ(items(english->cmbOperator),
+              (QStringList{"Equals", "Greater Than", "Greater or Equal", "Less Than", "Less or Equal", "Not Equal"}));
+    EXPECT_EQ(rows.at(3).AndOr, QStringLiteral("Or"));
+    EXPECT_EQ(english->result().sql, chinese->result().sql);
+    EXPECT_EQ(english->result().params, chinese->result().params);
+    EXPECT_TRUE(english->result().sql.contains(QLatin1String(" Or ("))) << english->result().sql.toStdString();
+    EXPECT_EQ(english->strFilterExplain,
+              QStringLiteral("[Store Name Contains Brien] And [Amount Greater or Equal 3.25] And "
+                             "[Period: 2024-05-01 to 2024-05-03] Or [Memo Not Equal x] And [Client: Acme] "));
+    for (const QChar c : english->strFilterExplain)
+        EXPECT_NE(c.script(), QChar::Script_Han) << english->strFilterExplain.toStdString();
 }
 
 TEST_F(FilterDialog, AddRefusesIncompleteRows)

@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Dialect.h"
 #include "tests/common/TestDb.h"
+#include "tests/foundation/EnglishEdition.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -184,6 +185,19 @@ TEST(ReportFilterPanel, RowsTable)
                        .join(QLatin1Char('|'));
         EXPECT_EQ(got, c.rows);
     }
+}
+
+// The English panel's explanation: the period's dates apart, the rows in
+// brackets after their joiner.
+TEST(ReportFilterPanel, EnglishExplanation)
+{
+    const EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    const QList<PanelValue> values{{field("OrderDate", "Start Date", 31), QStringLiteral("2026-05-01")},
+                                   {field("GoodsName", "Goods Name", 21), QStringLiteral("screw")},
+                                   {field("OrderDate", "End Date", 32), QStringLiteral("2026-05-31")}};
+    const QueryCondition c = GetConditionSQL(BuildSimpleFilter(values), Dialect(test::serverKind()));
+    EXPECT_EQ(c.explain, QStringLiteral("[Period: 2026-05-01 to 2026-05-31] And [Goods Name Contains screw] "));
 }
 
 TEST(ReportFilterPanel, PeriodShortcutsTable)

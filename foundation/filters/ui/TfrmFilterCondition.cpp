@@ -51,7 +51,7 @@ QVariant FilterRowsModel::data(const QModelIndex &index, int role) const
     const FilterRow &r = m_rows->at(index.row());
     switch (index.column()) {
     case 0: return r.CFieldName;
-    case 1: return r.Operator;
+    case 1: return r.OperatorC.isEmpty() ? operatorLabel(r.Operator) : r.OperatorC;
     case 2: return r.CValue;
     case 3: return r.AndOr;
     default: return {};
@@ -213,8 +213,10 @@ void TfrmFilterCondition::selectField(int index)
     cmbValue->clear();
     const FilterField *f = index >= 0 && index < m_fields.size() ? &m_fields.at(index) : nullptr;
     if (f) {
-        cmbOperator->addItems(operatorsForDataType(f->DataType));
-        cmbOperator->setCurrentIndex(cmbOperator->findText(preselectedOperator(f->DataType)));
+        // Shown in the edition's language, the Chinese name kept as the item's data.
+        for (const QString &op : operatorsForDataType(f->DataType))
+            cmbOperator->addItem(operatorLabel(op), op);
+        cmbOperator->setCurrentIndex(cmbOperator->findData(preselectedOperator(f->DataType)));
     }
     const int typeValue = f ? f->TypeValue : 1;
     if (typeValue == 2)
@@ -285,7 +287,7 @@ bool TfrmFilterCondition::addCondition()
     const int index = currentFieldIndex();
     FilterInput in;
     in.field = index >= 0 && index < m_fields.size() ? &m_fields.at(index) : nullptr;
-    in.op = cmbOperator->currentText();
+    in.op = cmbOperator->currentData().toString();
     in.andOr = suiComboBox1->currentText();
     switch (m_editor) {
     case ValueEditor::Text:
