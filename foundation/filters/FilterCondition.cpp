@@ -43,6 +43,16 @@ const char *const operatorNames[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "属于"),
 };
 
+// A stored text of `names` shown in the edition's language; others as they are.
+template <std::size_t N>
+QString labelIn(const char *const (&names)[N], const QString &value)
+{
+    for (const char *name : names)
+        if (value == QString::fromUtf8(name))
+            return tr(name);
+    return value;
+}
+
 bool toIntCheck(const QString &s)
 {
     bool ok = false;
@@ -201,13 +211,7 @@ QString preselectedOperator(int dataType)
     return dataType == 1 ? QStringLiteral("包含") : operatorsForDataType(dataType).value(0);
 }
 
-QString operatorLabel(const QString &op)
-{
-    for (const char *name : operatorNames)
-        if (op == QString::fromUtf8(name))
-            return tr(name);
-    return op;
-}
+QString operatorLabel(const QString &op) { return labelIn(operatorNames, op); }
 
 namespace {
 // The bill kinds, stored as these texts by the bills.
@@ -241,13 +245,7 @@ QStringList valueListForTypeValue(int typeValue)
     }
 }
 
-QString valueListLabel(const QString &value)
-{
-    for (const char *k : billKinds)
-        if (value == QString::fromUtf8(k))
-            return tr(k);
-    return value;
-}
+QString valueListLabel(const QString &value) { return labelIn(billKinds, value); }
 
 QString validateFilterInput(const FilterInput &in, QString *focus)
 {
