@@ -7,14 +7,17 @@
 #include "platform/report/ReportXml.h"
 #include "tests/bills/BillsFixture.h"
 #include "tests/foundation/EnglishEdition.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/foundation/ReportFixture.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -293,6 +296,36 @@ TEST_F(PdaPrinting, EnglishTemplatePrintsTheLinesByColourAndSize)
     ASSERT_TRUE(printPdaBill(conn(), QLatin1Char('1'), QStringLiteral("XS-PDA-1")).printed);
     const QString colours = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
     EXPECT_TRUE(colours.contains(QStringLiteral("CS-A003-BlueM-"))) << colours.toStdString();
+}
+
+// "修改打印样式" of the English edition offers the lines by colour and size of
+// the lowest bill to the template.
+TEST_F(PdaPrinting, EnglishDesignerSeesTheLinesByColourAndSize)
+{
+    EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    QTemporaryDir dir;
+    session().strConfigFile = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    auto *w = new TfrmPDAPrint2;
+    w->init();
+    w->suiComboBox1->setCurrentIndex(w->suiComboBox1->findData(QStringLiteral("1")));
+    QStringList detail2;
+    ModalScript script(5000);
+    script.then(QStringLiteral("ReportDesigner"), [&](QWidget *designer) {
+        for (const QTreeWidget *tree : designer->findChildren<QTreeWidget *>())
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->text(0) == secondDetailSourceName())
+                    for (int f = 0; f < tree->topLevelItem(i)->childCount(); ++f)
+                        detail2 << tree->topLevelItem(i)->child(f)->text(0).toLower();
+        qobject_cast<QDialog *>(designer)->reject();
+    });
+    w->designTemplate();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(detail2.contains(QStringLiteral("goodscode"))) << detail2.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(detail2.contains(QStringLiteral("colorname")));
+    EXPECT_TRUE(detail2.contains(QStringLiteral("sizename")));
+    w->close();
+    delete w;
 }
 
 // The window listens on the saved address at once; an address that is not
