@@ -456,7 +456,7 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     </message>
     <message>
         <source>打印成功：%1</source>
-        <translation>Printed successfully: %1</translation>
+        <translation>Printed:%1</translation>
     </message>
     <message>
         <source>无效的地址或端口：%1:%2</source>

@@ -33,14 +33,46 @@ ReportColumn pdaColumn(const char *field, const char *caption, int width, bool s
     return billReportColumn(QString::fromLatin1(field), pdaTr(caption), width, sum, QString::fromLatin1(format));
 }
 
-// The named statement of a key, as the account set keeps it.
-QString pdaStatement(Connection &conn, const char *key)
+// The named statement of a key, as the account set keeps it; empty when it
+// has none.
+QString pdaStatementIfAny(Connection &conn, const char *key)
 {
     QSqlQuery q = conn.exec(QStringLiteral("SELECT DataSql FROM %1 WHERE DataNo = :no").arg(metadataTable(QStringLiteral("XTSqlData"))),
                             {{QStringLiteral("no"), QString::fromLatin1(key)}});
-    if (!q.next() || q.value(0).toString().trimmed().isEmpty())
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+QString pdaStatement(Connection &conn, const char *key)
+{
+    const QString sql = pdaStatementIfAny(conn, key);
+    if (sql.isEmpty())
         throw DbError(pdaTr("没有找到查询语句 %1").arg(QString::fromLatin1(key)));
-    return q.value(0).toString();
+    return sql;
+}
+
+// The lines of one bill from a named statement, in line order.
+void openPdaLines(Connection &conn, const QString &statement, const QVariantMap &no, DataSet &lines)
+{
+    lines.open(conn, QStringLiteral("SELECT * FROM (%1) d WHERE d.OrderNo = :no ORDER BY d.SerialNo").arg(statement), no);
+}
+
+bool hasColourAndSize(const DataSet &lines)
+{
+    const int colour = lines.fieldIndex(QStringLiteral("ColorName"));
+    const int size = lines.fieldIndex(QStringLiteral("SizeName"));
+    if (colour < 0 || size < 0)
+        return false;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (!lines.valueAt(row, colour).toString().trimmed().isEmpty() && !lines.valueAt(row, size).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+std::unique_ptr<CallbackReportDataSource> pdaSource(const DataSet &set, bool oneRow)
+{
+    return std::make_unique<CallbackReportDataSource>(
+        set.fieldNames(), [&set, oneRow] { return oneRow ? (set.isEmpty() ? 0 : 1) : set.recordCount(); },
+        [&set](int row, int column) { return set.valueAt(row, column); });
 }
 
 const char *const kPdaHandled = "tolvexPdaHandled";
@@ -51,10 +83,11 @@ const char *const kPdaBuffer = "tolvexPdaBuffer";
 const QList<PdaBillKind> &pdaBillKinds()
 {
     static const QList<PdaBillKind> kinds{
-        {QLatin1Char('1'), "CKXSCheck", "SQLCKXSCheck", "SQLCKXSCheckeDetail", "CKXSCheck.frf",
+        {QLatin1Char('1'), "CKXSCheck", "SQLCKXSCheck", "SQLCKXSCheckeDetail", "SQLCKXSCheckeDetailCS", "CKXSCheck.frf",
          QT_TRANSLATE_NOOP("tolvex::PdaPrint", "销售出库单")},
-        {QLatin1Char('2'), "CKMove", "SQLCKMove", "SQLCKMoveDetail", "CKMove.frf", QT_TRANSLATE_NOOP("tolvex::PdaPrint", "调拨单")},
-        {QLatin1Char('3'), "CKCheck", "SQLCKCheck", "SQLCKCheckeDetail", "CKCheck.frf",
+        {QLatin1Char('2'), "CKMove", "SQLCKMove", "SQLCKMoveDetail", "SQLCKMoveDetailCS", "CKMove.frf",
+         QT_TRANSLATE_NOOP("tolvex::PdaPrint", "调拨单")},
+        {QLatin1Char('3'), "CKCheck", "SQLCKCheck", "SQLCKCheckeDetail", "SQLCKCheckeDetailCS", "CKCheck.frf",
          QT_TRANSLATE_NOOP("tolvex::PdaPrint", "盘点单")},
     };
     return kinds;
@@ -161,14 +194,33 @@ bool savePdaTemplate(const PdaBillKind &kind, const QByteArray &xml, QString *er
     return saveReportFile(path, t, error);
 }
 
-bool openPdaBill(Connection &conn, const PdaBillKind &kind, const QString &orderNo, DataSet &master, DataSet &detail)
+bool openPdaBill(Connection &conn, const PdaBillKind &kind, const QString &orderNo, PdaBill &bill)
 {
     const QVariantMap no{{QStringLiteral("no"), orderNo}};
-    master.open(conn, QStringLiteral("SELECT * FROM (%1) m WHERE m.OrderNo = :no").arg(pdaStatement(conn, kind.masterSql)), no);
-    detail.open(conn,
-                QStringLiteral("SELECT * FROM (%1) d WHERE d.OrderNo = :no ORDER BY d.SerialNo").arg(pdaStatement(conn, kind.detailSql)),
-                no);
-    return !master.isEmpty();
+    bill.master.open(conn, QStringLiteral("SELECT * FROM (%1) m WHERE m.OrderNo = :no").arg(pdaStatement(conn, kind.masterSql)), no);
+    openPdaLines(conn, pdaStatement(conn, kind.detailSql), no, bill.detail);
+    bill.detailCS.close();
+    if (currentEdition() == Edition::English) {
+        const QString byColourAndSize = pdaStatementIfAny(conn, kind.detailCSSql);
+        if (!byColourAndSize.isEmpty()) {
+            openPdaLines(conn, byColourAndSize, no, bill.detailCS);
+            bill.detailCS.setSort(hasColourAndSize(bill.detailCS) ? QStringLiteral("OrderNo,SerialNo,ColorName,SizeName")
+                                                                  : QString());
+        }
+    }
+    return !bill.master.isEmpty();
+}
+
+PdaBillSources::PdaBillSources(const PdaBill &bill)
+{
+    const auto add = [this](const QString &name, std::unique_ptr<CallbackReportDataSource> source) {
+        m_sources.append({name, source.get()});
+        m_owned.push_back(std::move(source));
+    };
+    add(masterSourceName(), pdaSource(bill.master, true));
+    add(detailSourceName(), pdaSource(bill.detail, false));
+    if (bill.detailCS.isActive())
+        add(secondDetailSourceName(), pdaSource(bill.detailCS, false));
 }
 
 QString firstPdaBillNo(Connection &conn, const PdaBillKind &kind)
@@ -183,19 +235,14 @@ PdaPrintResult printPdaBill(Connection &conn, QChar kind, const QString &orderNo
         return {false, pdaTr("无效的请求：%1").arg(QString(kind) + orderNo)};
     QString error;
     try {
-        DataSet master;
-        DataSet detail;
-        if (!openPdaBill(conn, *k, orderNo, master, detail))
+        PdaBill bill;
+        if (!openPdaBill(conn, *k, orderNo, bill))
             return {false, pdaTr("没有找到单据，未打印：%1").arg(orderNo)};
         ReportTemplate t;
         if (!loadPdaTemplate(*k, &t, &error))
             return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error)};
-        const CallbackReportDataSource m(master.fieldNames(), [&] { return master.isEmpty() ? 0 : 1; },
-                                         [&](int, int column) { return master.valueAt(0, column); });
-        const CallbackReportDataSource d(detail.fieldNames(), [&] { return detail.recordCount(); },
-                                         [&](int row, int column) { return detail.valueAt(row, column); });
-        const std::shared_ptr<PreparedReport> prepared =
-            prepareReport(conn, t, {{masterSourceName(), &m}, {detailSourceName(), &d}}, {}, &error);
+        const PdaBillSources sources(bill);
+        const std::shared_ptr<PreparedReport> prepared = prepareReport(conn, t, sources.sources(), {}, &error);
         if (!prepared || !printOnDefaultPrinter(*prepared, &error))
             return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error)};
     } catch (const DbError &e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/reports/PrintService.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QByteArray>
@@ -11,6 +13,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -18,7 +22,6 @@ class QTcpSocket;
 namespace tolvex {
 
 class Connection;
-class DataSet;
 
 // The bills a hand-held terminal may have printed, by the request's first
 // character: "1" a sales delivery, "2" a stock transfer, "3" a stock count.
@@ -28,6 +31,7 @@ struct PdaBillKind
     const char *table;        // master table
     const char *masterSql;    // named SQL of the master row
     const char *detailSql;    // named SQL of the lines
+    const char *detailCSSql;  // named SQL of the lines by colour and size (English edition)
     const char *templateFile; // in the home folder's PDAPrint/
     const char *caption;      // as the template list names it
 };
@@ -58,10 +62,38 @@ ReportTemplate pdaDefaultTemplate(const PdaBillKind &kind);
 bool loadPdaTemplate(const PdaBillKind &kind, ReportTemplate *report, QString *error);
 bool savePdaTemplate(const PdaBillKind &kind, const QByteArray &xml, QString *error);
 
-// Opens the bill's master row and its lines (values bound); false when the
-// number names no bill of the kind. Throws DbError, and DbError too when a
-// named statement is missing.
-bool openPdaBill(Connection &conn, const PdaBillKind &kind, const QString &orderNo, DataSet &master, DataSet &detail);
+// One bill as its template reads it: the master row, the lines and, in the
+// English edition, the lines by colour and size. The last stay closed in the
+// Chinese edition and where the account set has no statement for them (books
+// made before they were shipped), so such a bill prints without them.
+struct PdaBill
+{
+    DataSet master;
+    DataSet detail;
+    DataSet detailCS;
+};
+
+// Opens the bill's data sets (values bound); false when the number names no
+// bill of the kind. The lines come by SerialNo; the lines by colour and size
+// by OrderNo, SerialNo, ColorName, SizeName when a row has both a colour and
+// a size, else by SerialNo. Throws DbError, and DbError too when the master
+// or the lines' named statement is missing.
+bool openPdaBill(Connection &conn, const PdaBillKind &kind, const QString &orderNo, PdaBill &bill);
+
+// The report sources over an open bill: its master row as masterSourceName(),
+// its lines as detailSourceName() and, when open, the lines by colour and size
+// as secondDetailSourceName(). The bill must outlive the sources.
+class PdaBillSources
+{
+public:
+    explicit PdaBillSources(const PdaBill &bill);
+    const ReportSources &sources() const { return m_sources; }
+
+private:
+    std::vector<std::unique_ptr<CallbackReportDataSource>> m_owned;
+    ReportSources m_sources;
+};
+
 // The lowest bill number of the kind (the designer's sample); empty when none.
 QString firstPdaBillNo(Connection &conn, const PdaBillKind &kind);
 

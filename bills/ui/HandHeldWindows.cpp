@@ -142,12 +142,11 @@ void TfrmPDAPrint2::designTemplate()
     const PdaBillKind *kind = pdaBillKind(suiComboBox1->currentData().toString().at(0));
     if (!kind)
         return;
-    DataSet master;
-    DataSet detail;
+    PdaBill bill;
     ReportTemplate t;
     QString error;
     try {
-        openPdaBill(connection(), *kind, firstPdaBillNo(connection(), *kind), master, detail);
+        openPdaBill(connection(), *kind, firstPdaBillNo(connection(), *kind), bill);
     } catch (const DbError &e) {
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
         return;
@@ -156,15 +155,12 @@ void TfrmPDAPrint2::designTemplate()
         ShowErrorMsg(error, this);
         return;
     }
-    const CallbackReportDataSource m(master.fieldNames(), [&] { return master.isEmpty() ? 0 : 1; },
-                                     [&](int, int column) { return master.valueAt(0, column); });
-    const CallbackReportDataSource d(detail.fieldNames(), [&] { return detail.recordCount(); },
-                                     [&](int row, int column) { return detail.valueAt(row, column); });
+    const PdaBillSources sources(bill);
     registerPrintFunctions();
     ReportDesigner designer(this);
     designer.setReportTemplate(t);
-    designer.setDataSource(masterSourceName(), &m);
-    designer.setDataSource(detailSourceName(), &d);
+    for (const auto &[name, source] : sources.sources())
+        designer.setDataSource(name, source);
     const QVariantMap variables = standardReportVariables();
     for (auto it = variables.cbegin(); it != variables.cend(); ++it)
         designer.setVariable(it.key(), it.value());

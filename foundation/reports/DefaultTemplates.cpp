@@ -96,6 +96,11 @@ QString detailSourceName()
     return QStringLiteral("Detail");
 }
 
+QString secondDetailSourceName()
+{
+    return QStringLiteral("Detail2");
+}
+
 QList<ReportColumn> reportColumnsFromGrid(const DataGrid &grid)
 {
     QList<ReportColumn> out;

@@ -13,9 +13,12 @@ class DataGrid;
 
 // The data source names the generated templates print from: a list prints
 // its rows from "Master"; a bill prints its master row from "Master" and its
-// lines from "Detail".
+// lines from "Detail". A print with a second set of lines (the hand-held
+// print of the English edition: the lines by colour and size) offers them
+// as "Detail2".
 QString masterSourceName();
 QString detailSourceName();
+QString secondDetailSourceName();
 
 // The print columns of a grid: its visible columns in on-screen order with
 // their captions, widths and number formats; columns with a sum footer are

@@ -1,17 +1,25 @@
 #include "bills/pda/MobileSettings.h"
 #include "bills/pda/PdaPrint.h"
 #include "bills/ui/HandHeldWindows.h"
+#include "foundation/reports/DefaultTemplates.h"
 #include "foundation/session/ConfigServer.h"
 #include "platform/AppPaths.h"
+#include "platform/report/ReportXml.h"
 #include "tests/bills/BillsFixture.h"
+#include "tests/foundation/EnglishEdition.h"
+#include "tests/foundation/ModalScript.h"
 #include "tests/foundation/ReportFixture.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <optional>
 
 using namespace tolvex;
 using namespace tolvex::test;
@@ -141,6 +149,37 @@ protected:
                                    "('XS-PDA-1', 2, 'G3', 'A003', '墨水', '瓶', 1, 4.5, 4.5)"));
         QFile::remove(pdaTemplatePath(*pdaBillKind(QLatin1Char('1'))));
     }
+
+    // The delivery's template with a band over the lines by colour and size.
+    static void saveTemplateWithSecondLines()
+    {
+        const PdaBillKind &kind = *pdaBillKind(QLatin1Char('1'));
+        ReportTemplate t = pdaDefaultTemplate(kind);
+        ReportBand band;
+        band.type = BandType::DetailData;
+        band.name = t.uniqueBandName(QStringLiteral("ColourSize"));
+        band.heightMm = 6;
+        band.dataSource = secondDetailSourceName();
+        ReportObject text;
+        text.name = t.uniqueObjectName(QStringLiteral("ColourSize"));
+        text.geometry = QRectF(0, 0, 150, 6);
+        text.text = QStringLiteral("CS-[Detail2.GoodsCode]-[Detail2.ColorName][Detail2.SizeName]-");
+        band.objects << text;
+        t.bands << band;
+        t.sortBands();
+        QString error;
+        ASSERT_TRUE(savePdaTemplate(kind, writeReportXml(t), &error)) << error.toStdString();
+    }
+
+    // A column of the lines by colour and size, in their order.
+    static QStringList columnOf(const DataSet &lines, const char *field)
+    {
+        QStringList out;
+        const int f = lines.fieldIndex(QString::fromLatin1(field));
+        for (int row = 0; row < lines.recordCount(); ++row)
+            out << lines.valueAt(row, f).toString();
+        return out;
+    }
 };
 
 } // namespace
@@ -172,6 +211,121 @@ TEST_F(PdaPrinting, LoopbackRequestPrintsTheBill)
     ASSERT_TRUE(pdaWaitFor([&] { return log.size() == 2; }));
     EXPECT_TRUE(log.last().contains(QStringLiteral("没有找到单据"))) << log.last().toStdString();
     EXPECT_EQ(pdf.jobs, 1);
+}
+
+// Only the English edition opens the delivery's lines by colour and size,
+// and only where the account set has their statement; either way the bill
+// prints and the log says so in the edition's language.
+TEST_F(PdaPrinting, EnglishEditionOpensTheLinesByColourAndSizeWhereTheAccountSetHasThem)
+{
+    struct Case
+    {
+        const char *what;
+        bool english;
+        bool statement;
+        bool opened;
+        const char *logged;
+    };
+    const QList<Case> cases{
+        {"Chinese edition", false, true, false, "打印成功：XS-PDA-1"},
+        {"English edition", true, true, true, "Printed:XS-PDA-1"},
+        {"English books made before the statement", true, false, false, "Printed:XS-PDA-1"},
+    };
+    const PdaBillKind &kind = *pdaBillKind(QLatin1Char('1'));
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("pda.pdf")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<EnglishEdition> english;
+        if (c.english) {
+            english.emplace();
+            ASSERT_TRUE(english->loaded());
+        }
+        Transaction books(conn());
+        if (!c.statement)
+            conn().exec(QStringLiteral("DELETE FROM XTSqlDataE WHERE DataNo = 'SQLCKXSCheckeDetailCS'"));
+        PdaBill bill;
+        ASSERT_TRUE(openPdaBill(conn(), kind, QStringLiteral("XS-PDA-1"), bill));
+        EXPECT_EQ(bill.detailCS.isActive(), c.opened);
+        const PdaBillSources sources(bill);
+        QStringList names;
+        for (const auto &source : sources.sources())
+            names << source.first;
+        QStringList expected{masterSourceName(), detailSourceName()};
+        if (c.opened) {
+            expected << secondDetailSourceName();
+            EXPECT_EQ(columnOf(bill.detailCS, "GoodsCode"), (QStringList{QStringLiteral("A001"), QStringLiteral("A003")}));
+            EXPECT_EQ(columnOf(bill.detailCS, "ColorName"), (QStringList{QString(), QString()}));
+            EXPECT_EQ(columnOf(bill.detailCS, "SizeName"), (QStringList{QString(), QString()}));
+        }
+        EXPECT_EQ(names, expected);
+        const PdaPrintResult result = printPdaBill(conn(), kind.kind, QStringLiteral("XS-PDA-1"));
+        EXPECT_TRUE(result.printed) << result.line.toStdString();
+        EXPECT_EQ(result.line, QString::fromUtf8(c.logged));
+    }
+    EXPECT_EQ(pdf.jobs, int(cases.size()));
+}
+
+// A template of the English edition prints fields of the lines by colour and
+// size; lines that have both come by line, then colour, then size.
+TEST_F(PdaPrinting, EnglishTemplatePrintsTheLinesByColourAndSize)
+{
+    EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    saveTemplateWithSecondLines();
+    QTemporaryDir dir;
+    PdfPrinter pdf(dir.filePath(QStringLiteral("pda.pdf")));
+    const PdaPrintResult result = printPdaBill(conn(), QLatin1Char('1'), QStringLiteral("XS-PDA-1"));
+    ASSERT_TRUE(result.printed) << result.line.toStdString();
+    const QString text = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
+    for (const char *s : {"CS-A001--", "CS-A003--"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << s << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("CS-A001")), text.indexOf(QStringLiteral("CS-A003")));
+
+    // Books whose statement gives each line in two colours and sizes.
+    Transaction books(conn());
+    conn().exec(QStringLiteral("UPDATE XTSqlDataE SET DataSql = 'SELECT a.*, c.ColorName, c.SizeName FROM CKXSCheckDetail a "
+                               "CROSS JOIN (SELECT ''Red'' AS ColorName, ''L'' AS SizeName UNION ALL "
+                               "SELECT ''Blue'', ''M'') c' WHERE DataNo = 'SQLCKXSCheckeDetailCS'"));
+    PdaBill bill;
+    ASSERT_TRUE(openPdaBill(conn(), *pdaBillKind(QLatin1Char('1')), QStringLiteral("XS-PDA-1"), bill));
+    EXPECT_EQ(columnOf(bill.detailCS, "GoodsCode"),
+              (QStringList{QStringLiteral("A001"), QStringLiteral("A001"), QStringLiteral("A003"), QStringLiteral("A003")}));
+    EXPECT_EQ(columnOf(bill.detailCS, "ColorName"),
+              (QStringList{QStringLiteral("Blue"), QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Red")}));
+    ASSERT_TRUE(printPdaBill(conn(), QLatin1Char('1'), QStringLiteral("XS-PDA-1")).printed);
+    const QString colours = pdfPageTexts(pdf.file).join(QLatin1Char('\n'));
+    EXPECT_TRUE(colours.contains(QStringLiteral("CS-A003-BlueM-"))) << colours.toStdString();
+}
+
+// "修改打印样式" of the English edition offers the lines by colour and size of
+// the lowest bill to the template.
+TEST_F(PdaPrinting, EnglishDesignerSeesTheLinesByColourAndSize)
+{
+    EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    QTemporaryDir dir;
+    session().strConfigFile = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    auto *w = new TfrmPDAPrint2;
+    w->init();
+    w->suiComboBox1->setCurrentIndex(w->suiComboBox1->findData(QStringLiteral("1")));
+    QStringList detail2;
+    ModalScript script(5000);
+    script.then(QStringLiteral("ReportDesigner"), [&](QWidget *designer) {
+        for (const QTreeWidget *tree : designer->findChildren<QTreeWidget *>())
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->text(0) == secondDetailSourceName())
+                    for (int f = 0; f < tree->topLevelItem(i)->childCount(); ++f)
+                        detail2 << tree->topLevelItem(i)->child(f)->text(0).toLower();
+        qobject_cast<QDialog *>(designer)->reject();
+    });
+    w->designTemplate();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(detail2.contains(QStringLiteral("goodscode"))) << detail2.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(detail2.contains(QStringLiteral("colorname")));
+    EXPECT_TRUE(detail2.contains(QStringLiteral("sizename")));
+    w->close();
+    delete w;
 }
 
 // The window listens on the saved address at once; an address that is not
