@@ -123,19 +123,6 @@ void DeleteCashierRecord(Connection &conn, const QString &cashierNo)
     tx.commit();
 }
 
-const QStringList &receiptContents()
-{
-    // Stored as these texts in either edition: the till compares with them.
-    static const QStringList list{QStringLiteral("品名+数量+单价+金额"), QStringLiteral("代码+数量+单价+金额"),
-                                  QStringLiteral("条码+数量+单价+金额")};
-    return list;
-}
-
-QString receiptContentLabel(const QString &content)
-{
-    return tr(content.toUtf8().constData());
-}
-
 TillSettingsRow readTillSettings(Connection &conn)
 {
     TillSettingsRow row;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ReceiptLayouts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,10 +74,6 @@ struct TillSettingsRow
     bool vipNotDiscount = false;
     bool voucher = false;
 };
-// The receipt line layouts, in the list's order.
-const QStringList &receiptContents();
-// How a receipt layout of receiptContents() is shown in the edition's language.
-QString receiptContentLabel(const QString &content);
 // The first row, or a new one (key "1", first receipt layout) when the table
 // is empty.
 TillSettingsRow readTillSettings(Connection &conn);

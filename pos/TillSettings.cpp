@@ -65,19 +65,11 @@ const QList<SettingKey> &settingKeys()
     return keys;
 }
 
-const QStringList &printContentCodes()
-{
-    // Stored as these texts in either edition: the receipt compares with them.
-    static const QStringList list{QStringLiteral("品名+数量+单价+金额"), QStringLiteral("代码+数量+单价+金额"),
-                                  QStringLiteral("条码+数量+单价+金额")};
-    return list;
-}
-
 QStringList printContentChoices()
 {
     QStringList labels;
-    for (const QString &code : printContentCodes())
-        labels << tr(code.toUtf8().constData());
+    for (const QString &code : receiptContents())
+        labels << receiptContentLabel(code);
     return labels;
 }
 
@@ -147,7 +139,7 @@ TillSettingsForm loadSettingsForm(const QString &iniFile)
     form.prefix = opt("prefix");
     // The same default as at start-up: anything but "4" is 5.
     form.barcodeType = opt("Barcodetype") == QLatin1String("4") ? QStringLiteral("4") : QStringLiteral("5");
-    form.printContent = std::max<int>(0, int(printContentCodes().indexOf(opt("PrintContent"))));
+    form.printContent = std::max<int>(0, int(receiptContents().indexOf(opt("PrintContent"))));
     form.printDiscount = opt("PrintDiscount") == QLatin1String("1");
     form.printCardNo = opt("PrintCardNo") == QLatin1String("1");
     form.printOrderNo = opt("PrintOrderNo") == QLatin1String("1");
@@ -179,7 +171,7 @@ void SaveSystemSet(const QString &iniFile, const TillSettingsForm &form)
 {
     const QString &o = ini::Options;
     const QString &h = ini::HardWareSet;
-    const int content = std::clamp(form.printContent, 0, int(printContentCodes().size()) - 1);
+    const int content = std::clamp(form.printContent, 0, int(receiptContents().size()) - 1);
     const QString command = listEntry(cashBoxCommands(form.cashBoxPort), form.cashBoxCommand);
     QTWriteIniValues(
         iniFile,
@@ -187,7 +179,7 @@ void SaveSystemSet(const QString &iniFile, const TillSettingsForm &form)
          {o, QStringLiteral("HeaderExplain"), form.headerExplain},
          {o, QStringLiteral("Footer"), form.footer},
          {o, QStringLiteral("FooterExplain"), form.footerExplain},
-         {o, QStringLiteral("PrintContent"), printContentCodes().at(content)},
+         {o, QStringLiteral("PrintContent"), receiptContents().at(content)},
          {o, QStringLiteral("prefix"), form.prefix},
          {o, QStringLiteral("Barcodetype"), form.barcodeType},
          {o, QStringLiteral("PrintDiscount"), flag01(form.printDiscount)},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ReceiptLayouts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,7 @@ struct SettingKey
 const QList<SettingKey> &settingKeys();
 
 // Choices the settings window offers.
-const QStringList &printContentCodes(); // receipt line layouts, as stored
-QStringList printContentChoices();      // the same, shown in the edition's language
+QStringList printContentChoices(); // receiptContents(), shown in the edition's language
 const QStringList &fixedPrintPorts();     // LPT1, LPT2, Com1 .. Com4
 const QStringList &screenTypes();         // pole display models
 const QStringList &screenPorts();         // Com1 .. Com4

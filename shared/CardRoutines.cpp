@@ -2,6 +2,7 @@
 
 #include "platform/core/Decimal.h"
 #include "platform/dataset/DataSet.h"
+#include "shared/QtTranslations.h"
 
 #include <QCoreApplication>
 
@@ -23,10 +24,7 @@ QString cardTextLabel(const QString &stored)
         QT_TRANSLATE_NOOP("CardRoutines", "会员价消费"), QT_TRANSLATE_NOOP("CardRoutines", "累计积分折扣"),
         QT_TRANSLATE_NOOP("CardRoutines", "固定折扣"),   QT_TRANSLATE_NOOP("CardRoutines", "积分兑换礼品"),
     };
-    for (const char *label : labels)
-        if (stored == QString::fromUtf8(label))
-            return tr(label);
-    return stored;
+    return storedTextLabel("CardRoutines", labels, stored);
 }
 
 CardCheck checkCard(const QString &cardsCode, const QString &cardType, const QString &salesType,

@@ -127,4 +127,12 @@ QTranslator *installQtTranslations(Edition edition)
     return translator;
 }
 
+QString storedTextLabel(const char *context, std::span<const char *const> texts, const QString &stored)
+{
+    for (const char *text : texts)
+        if (stored == QString::fromUtf8(text))
+            return QCoreApplication::translate(context, text);
+    return stored;
+}
+
 } // namespace tolvex

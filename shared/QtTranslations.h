@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tolvex {
@@ -51,5 +52,11 @@ QTranslator *installAppTranslations(Edition edition);
 // the installed translator (owned by the application), or nullptr when the
 // edition needs none or the catalogue is not installed.
 QTranslator *installQtTranslations(Edition edition);
+
+// How a stored text is shown: the data keep the same (Chinese) texts in both
+// editions, and each window shows them in its edition's language. `texts` are
+// the stored texts, marked with QT_TRANSLATE_NOOP under `context`; a stored
+// text among them comes back translated, any other text as it is.
+QString storedTextLabel(const char *context, std::span<const char *const> texts, const QString &stored);
 
 } // namespace tolvex

@@ -2,6 +2,7 @@
 
 #include "platform/core/Decimal.h"
 #include "shared/Edition.h"
+#include "shared/QtTranslations.h"
 
 #include <QCoreApplication>
 
@@ -42,16 +43,6 @@ const char *const operatorNames[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "大于等于"), QT_TRANSLATE_NOOP("FilterCondition", "小于等于"),
     QT_TRANSLATE_NOOP("FilterCondition", "属于"),
 };
-
-// A stored text of `names` shown in the edition's language; others as they are.
-template <std::size_t N>
-QString labelIn(const char *const (&names)[N], const QString &value)
-{
-    for (const char *name : names)
-        if (value == QString::fromUtf8(name))
-            return tr(name);
-    return value;
-}
 
 bool toIntCheck(const QString &s)
 {
@@ -211,10 +202,11 @@ QString preselectedOperator(int dataType)
     return dataType == 1 ? QStringLiteral("包含") : operatorsForDataType(dataType).value(0);
 }
 
-QString operatorLabel(const QString &op) { return labelIn(operatorNames, op); }
+QString operatorLabel(const QString &op) { return storedTextLabel("FilterCondition", operatorNames, op); }
 
 namespace {
-// The bill kinds, stored as these texts by the bills.
+// The bill kinds, stored as these texts by the bills: the first sixteen are
+// the list of every kind (33), the orders and return orders head lists 31, 32.
 const char *const billKinds[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "进货订单"),    QT_TRANSLATE_NOOP("FilterCondition", "进货单"),
     QT_TRANSLATE_NOOP("FilterCondition", "进货退货单"),  QT_TRANSLATE_NOOP("FilterCondition", "付款单"),
@@ -226,17 +218,18 @@ const char *const billKinds[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "其他收入单"),  QT_TRANSLATE_NOOP("FilterCondition", "银行存取款"),
     QT_TRANSLATE_NOOP("FilterCondition", "进货退回单"),  QT_TRANSLATE_NOOP("FilterCondition", "销售退回单"),
 };
+enum BillKindIndex { PurchaseOrder = 0, SalesOrder = 4, EveryKindCount = 16, PurchaseReturnOrder = 16, SalesReturnOrder = 17 };
 QString kind(int i) { return QString::fromUtf8(billKinds[i]); }
 } // namespace
 
 QStringList valueListForTypeValue(int typeValue)
 {
     switch (typeValue) {
-    case 31: return {kind(0), kind(16)};
-    case 32: return {kind(4), kind(17)};
+    case 31: return {kind(PurchaseOrder), kind(PurchaseReturnOrder)};
+    case 32: return {kind(SalesOrder), kind(SalesReturnOrder)};
     case 33: {
         QStringList all;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < EveryKindCount; ++i)
             all << kind(i);
         return all;
     }
@@ -245,7 +238,7 @@ QStringList valueListForTypeValue(int typeValue)
     }
 }
 
-QString valueListLabel(const QString &value) { return labelIn(billKinds, value); }
+QString valueListLabel(const QString &value) { return storedTextLabel("FilterCondition", billKinds, value); }
 
 QString validateFilterInput(const FilterInput &in, QString *focus)
 {

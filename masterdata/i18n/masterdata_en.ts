@@ -762,10 +762,6 @@
 <context>
     <name>TillMasterRules</name>
     <message>
-        <source>代码+数量+单价+金额</source>
-        <translation>Code+Quantity+Price+Amount</translation>
-    </message>
-    <message>
         <source>修改卡密码</source>
         <translation>Change Card Password</translation>
     </message>
@@ -808,10 +804,6 @@
     <message>
         <source>取钱箱款</source>
         <translation>Take Cash from Drawer</translation>
-    </message>
-    <message>
-        <source>品名+数量+单价+金额</source>
-        <translation>Name+Quantity+Price+Amount</translation>
     </message>
     <message>
         <source>密码不能为空!</source>
@@ -860,10 +852,6 @@
     <message>
         <source>改售价</source>
         <translation>Change Selling Price</translation>
-    </message>
-    <message>
-        <source>条码+数量+单价+金额</source>
-        <translation>Barcode+Quantity+Price+Amount</translation>
     </message>
     <message>
         <source>柜组代码不能为空</source>

@@ -637,14 +637,6 @@
         <translation>Cannot read the print template: </translation>
     </message>
     <message>
-        <source>储值卡余额：</source>
-        <translation>Card Balance: </translation>
-    </message>
-    <message>
-        <source>合计：</source>
-        <translation>Total: </translation>
-    </message>
-    <message>
         <source>商品条码</source>
         <translation>Barcode</translation>
     </message>
@@ -657,10 +649,6 @@
         <translation>Guide:</translation>
     </message>
     <message>
-        <source>导购员：</source>
-        <translation>Guide: </translation>
-    </message>
-    <message>
         <source>小票</source>
         <translation>Receipt</translation>
     </message>
@@ -671,10 +659,6 @@
     <message>
         <source>应收额：</source>
         <translation>Receivable: </translation>
-    </message>
-    <message>
-        <source>店名称：</source>
-        <translation>Shop Name: </translation>
     </message>
     <message>
         <source>打印失败！</source>
@@ -705,15 +689,7 @@
         <translation>Cashier:</translation>
     </message>
     <message>
-        <source>收银员：</source>
-        <translation>Cashier: </translation>
-    </message>
-    <message>
         <source>日  期:</source>
-        <translation>Date:</translation>
-    </message>
-    <message>
-        <source>日期：</source>
         <translation>Date:</translation>
     </message>
     <message>
@@ -731,14 +707,6 @@
     <message>
         <source>现金额：</source>
         <translation>Cash: </translation>
-    </message>
-    <message>
-        <source>销售小票</source>
-        <translation>Sales Receipt</translation>
-    </message>
-    <message>
-        <source>销售明细</source>
-        <translation>Sales Detail</translation>
     </message>
 </context>
 <context>
@@ -941,38 +909,6 @@ Cashier on shift: </translation>
         <translation>/Velko Till Manual.chm</translation>
     </message>
     <message>
-        <source>[储值卡余额]</source>
-        <translation>[Card Amount]</translation>
-    </message>
-    <message>
-        <source>[导购员名称]</source>
-        <translation>[Guide name]</translation>
-    </message>
-    <message>
-        <source>[店名称]</source>
-        <translation>[Shop Name]</translation>
-    </message>
-    <message>
-        <source>[报表标题]</source>
-        <translation>[Tab title 1]</translation>
-    </message>
-    <message>
-        <source>[报表脚注]</source>
-        <translation>[Tab footnote 1]</translation>
-    </message>
-    <message>
-        <source>[收银员名称]</source>
-        <translation>[Cashier name]</translation>
-    </message>
-    <message>
-        <source>[脚注说明]</source>
-        <translation>[Tab footnote 2]</translation>
-    </message>
-    <message>
-        <source>[附属说明]</source>
-        <translation>[Tab title 2]</translation>
-    </message>
-    <message>
         <source>~S合计 </source>
         <translation>~STotal </translation>
     </message>
@@ -1001,6 +937,10 @@ Cashier on shift: </translation>
         <translation>Code</translation>
     </message>
     <message>
+        <source>代码+数量+单价+金额</source>
+        <translation>Code+Quantity+Price+Amount</translation>
+    </message>
+    <message>
         <source>会员价消费</source>
         <translation>Consume at member price</translation>
     </message>
@@ -1011,6 +951,10 @@ Cashier on shift: </translation>
     <message>
         <source>储值卡余额</source>
         <translation>Card Amount</translation>
+    </message>
+    <message>
+        <source>储值卡余额：</source>
+        <translation>Card Balance: </translation>
     </message>
     <message>
         <source>切换模式[Ctril+Alt+Z]</source>
@@ -1039,6 +983,10 @@ Cashier on shift: </translation>
     <message>
         <source>取款[Ctrl+Q]</source>
         <translation>Withdraw[Ctrl+Q]</translation>
+    </message>
+    <message>
+        <source>合计：</source>
+        <translation>Total: </translation>
     </message>
     <message>
         <source>名称</source>
@@ -1073,6 +1021,10 @@ Cashier on shift: </translation>
         <translation>Shop Name</translation>
     </message>
     <message>
+        <source>店名称：</source>
+        <translation>Shop Name: </translation>
+    </message>
+    <message>
         <source>店编号</source>
         <translation>Shop Code</translation>
     </message>
@@ -1105,6 +1057,14 @@ Cashier on shift: </translation>
         <translation>Bill Discount [F3]</translation>
     </message>
     <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>条码+数量+单价+金额</source>
+        <translation>Barcode+Quantity+Price+Amount</translation>
+    </message>
+    <message>
         <source>模糊</source>
         <translation>Fuzzy</translation>
     </message>
@@ -1135,6 +1095,14 @@ Cashier on shift: </translation>
     <message>
         <source>重打印[Ctrl+F]</source>
         <translation>Reprint[Ctrl+F]</translation>
+    </message>
+    <message>
+        <source>销售小票</source>
+        <translation>Sales Receipt</translation>
+    </message>
+    <message>
+        <source>销售明细</source>
+        <translation>Sales Detail</translation>
     </message>
     <message>
         <source>锁屏[Ctrl+K]</source>
@@ -1280,14 +1248,6 @@ Cashier on shift: </translation>
         <translation>MBI-1828 Single Line</translation>
     </message>
     <message>
-        <source>代码+数量+单价+金额</source>
-        <translation>Code+Quantity+Price+Amount</translation>
-    </message>
-    <message>
-        <source>品名+数量+单价+金额</source>
-        <translation>Name+Quantity+Price+Amount</translation>
-    </message>
-    <message>
         <source>接票据打印机</source>
         <translation>Via Receipt Printer</translation>
     </message>
@@ -1298,10 +1258,6 @@ Cashier on shift: </translation>
     <message>
         <source>接顾客显示屏</source>
         <translation>Via Customer Display</translation>
-    </message>
-    <message>
-        <source>条码+数量+单价+金额</source>
-        <translation>Barcode+Quantity+Price+Amount</translation>
     </message>
     <message>
         <source>电子称条码前缀必须是2位！</source>
@@ -3963,14 +3919,6 @@ Confirm?</translation>
     <message>
         <source>促销方式</source>
         <translation>Promotion Mode</translation>
-    </message>
-    <message>
-        <source>普通会员卡</source>
-        <translation>Common card</translation>
-    </message>
-    <message>
-        <source>储值卡</source>
-        <translation>Saving Card</translation>
     </message>
     <message>
         <source>按促销时间</source>

@@ -4,6 +4,30 @@
 <context>
     <name>CardRoutines</name>
     <message>
+        <source>普通会员卡</source>
+        <translation>Common card</translation>
+    </message>
+    <message>
+        <source>储值卡</source>
+        <translation>Saving Card</translation>
+    </message>
+    <message>
+        <source>会员价消费</source>
+        <translation>Consume at member price</translation>
+    </message>
+    <message>
+        <source>累计积分折扣</source>
+        <translation>Accumulated Points Discount</translation>
+    </message>
+    <message>
+        <source>固定折扣</source>
+        <translation>User-define discount</translation>
+    </message>
+    <message>
+        <source>积分兑换礼品</source>
+        <translation>Points for Gifts</translation>
+    </message>
+    <message>
         <source>优惠方式不能为空</source>
         <translation>Discount mode cannot be empty</translation>
     </message>
@@ -52,22 +76,25 @@
     </message>
 </context>
 <context>
+    <name>ReceiptLayouts</name>
+    <message>
+        <source>品名+数量+单价+金额</source>
+        <translation>Name+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>代码+数量+单价+金额</source>
+        <translation>Code+Quantity+Price+Amount</translation>
+    </message>
+    <message>
+        <source>条码+数量+单价+金额</source>
+        <translation>Barcode+Quantity+Price+Amount</translation>
+    </message>
+</context>
+<context>
     <name>SourceLiterals</name>
-    <message>
-        <source>会员价消费</source>
-        <translation>Consume at member price</translation>
-    </message>
-    <message>
-        <source>储值卡</source>
-        <translation>Saving Card</translation>
-    </message>
     <message>
         <source>别名</source>
         <translation>Alias</translation>
-    </message>
-    <message>
-        <source>固定折扣</source>
-        <translation>User-define discount</translation>
     </message>
     <message>
         <source>快捷方式</source>
@@ -82,20 +109,8 @@
         <translation>Folder</translation>
     </message>
     <message>
-        <source>普通会员卡</source>
-        <translation>Common card</translation>
-    </message>
-    <message>
         <source>未知</source>
         <translation>Unknown</translation>
-    </message>
-    <message>
-        <source>积分兑换礼品</source>
-        <translation>Points for Gifts</translation>
-    </message>
-    <message>
-        <source>累计积分折扣</source>
-        <translation>Accumulated Points Discount</translation>
     </message>
     <message>
         <source>驱动器</source>

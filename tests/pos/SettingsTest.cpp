@@ -98,8 +98,8 @@ TEST_F(TillSettingsFile, EnglishEditionStoresTheSameLayoutText)
 {
     const EnglishEdition english;
     ASSERT_TRUE(english.loaded());
-    EXPECT_EQ(printContentChoices().size(), printContentCodes().size());
-    EXPECT_NE(printContentChoices().at(1), printContentCodes().at(1));
+    EXPECT_EQ(printContentChoices().size(), receiptContents().size());
+    EXPECT_NE(printContentChoices().at(1), receiptContents().at(1));
 
     TillSettingsForm f = loadSettingsForm(iniFile());
     f.printContent = 1;
