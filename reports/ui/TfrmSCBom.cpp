@@ -306,26 +306,10 @@ void TfrmSetBom::IniForm()
     }
 }
 
-QString TfrmSetBom::findComponent(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    for (const char *field : {"GoodsName", "GoodsCode"}) {
-        const QVariant found = connection().scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE COALESCE(StopFlag, 0) = 0 "
-                                                                  "AND COALESCE(CombineFlag, 0) = 1 AND %1 = :t ORDER BY GoodsNo")
-                                                           .arg(QString::fromLatin1(field))
-                                                       + connection().dialect().limit(1),
-                                                   {{QStringLiteral("t"), text}});
-        if (found.isValid() && !found.isNull())
-            return found.toString();
-    }
-    return {};
-}
-
 bool TfrmSetBom::FillComponentByText(const QString &text)
 {
     try {
-        const QString found = findComponent(text);
+        const QString found = stock::FindBomComponent(connection(), text);
         if (found.isEmpty()) {
             ShowHintMsg(tr("没有找到该商品！"), this);
             return false;
@@ -367,7 +351,7 @@ void TfrmSetBom::chooseComponent(int row)
         if (!m_rows->moveToRow(row))
             return;
         const QString text = m_rows->value(QStringLiteral("GoodsCode")).toString().trimmed();
-        const QString found = findComponent(text);
+        const QString found = stock::FindBomComponent(connection(), text);
         // A row's own goods is no choice: the dialog offers another.
         if (!found.isEmpty() && found != m_rows->value(QStringLiteral("CGoodsNo")).toString()) {
             FillComponent(found);

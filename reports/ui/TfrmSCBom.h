@@ -94,9 +94,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The goods in use that may be assembled whose name, then whose code, is
-    // the text; empty when none.
-    QString findComponent(const QString &text);
     // Keeps one blank row at the end for the next component; true when it
     // had to be added.
     bool ensureBlankRow();

@@ -25,6 +25,22 @@ QString bomGoodsName(Connection &conn, const QString &goodsNo)
 
 } // namespace
 
+QString FindBomComponent(Connection &conn, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    for (const char *field : {"GoodsName", "GoodsCode"}) {
+        const QVariant found = conn.scalar(QStringLiteral("SELECT GoodsNo FROM JBGoods WHERE COALESCE(StopFlag, 0) = 0 "
+                                                          "AND COALESCE(CombineFlag, 0) = 1 AND %1 = :t ORDER BY GoodsNo")
+                                                   .arg(QString::fromLatin1(field))
+                                               + conn.dialect().limit(1),
+                                           {{QStringLiteral("t"), text}});
+        if (found.isValid() && !found.isNull())
+            return found.toString();
+    }
+    return {};
+}
+
 QString BomComponentRefusal(Connection &conn, const QString &goodsNo, const QString &componentNo)
 {
     if (!BomClosesCycle(conn, goodsNo, componentNo))

@@ -19,6 +19,10 @@ struct BomComponent
     double loseRate = 0;
 };
 
+// The goods in use that may be assembled (a possible component) whose name,
+// then whose code, is the text; empty when none.
+QString FindBomComponent(Connection &conn, const QString &text);
+
 // Why the component cannot enter the goods' bill of materials: it is the goods
 // itself or contains the goods through its own components. Empty when it can.
 QString BomComponentRefusal(Connection &conn, const QString &goodsNo, const QString &componentNo);
