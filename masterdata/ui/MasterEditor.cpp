@@ -107,18 +107,16 @@ QLineEdit *MasterEditor::addNumber(FormBuilder &f, const QString &label, const Q
 QComboBox *MasterEditor::addTextList(FormBuilder &f, const QString &label, const QString &field, const char *context,
                                      std::initializer_list<const char *> texts)
 {
-    auto *c = new QComboBox(f.page());
-    c->setObjectName(QStringLiteral("cmb") + field);
+    QStringList codes;
     for (const char *text : texts)
-        c->addItem(QCoreApplication::translate(context, text), QString::fromUtf8(text));
-    c->setCurrentIndex(-1);
-    f.add(label, c);
-    binder()->bind(c, field);
-    return c;
+        codes << QString::fromUtf8(text);
+    return addStoredTextList(f, label, field, codes, [context](const QString &code) {
+        return QCoreApplication::translate(context, code.toUtf8().constData());
+    });
 }
 
-QComboBox *MasterEditor::addCodeList(FormBuilder &f, const QString &label, const QString &field,
-                                     const QStringList &codes, const std::function<QString(const QString &)> &labelOf)
+QComboBox *MasterEditor::addStoredTextList(FormBuilder &f, const QString &label, const QString &field,
+                                           const QStringList &codes, const std::function<QString(const QString &)> &labelOf)
 {
     auto *c = new QComboBox(f.page());
     c->setObjectName(QStringLiteral("cmb") + field);

@@ -67,8 +67,8 @@ public:
     QComboBox *addTextList(FormBuilder &f, const QString &label, const QString &field, const char *context,
                            std::initializer_list<const char *> texts);
     // A list of stored texts, each shown by its label (`labelOf`), storing the text itself.
-    QComboBox *addCodeList(FormBuilder &f, const QString &label, const QString &field, const QStringList &codes,
-                           const std::function<QString(const QString &)> &labelOf);
+    QComboBox *addStoredTextList(FormBuilder &f, const QString &label, const QString &field, const QStringList &codes,
+                                 const std::function<QString(const QString &)> &labelOf);
     // Writes the position of the chosen item (from `first`).
     QComboBox *addIndexList(FormBuilder &f, const QString &label, const QString &field, const QStringList &items,
                             int first = 0);

@@ -108,10 +108,10 @@ TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
     addText(f, tr("卡编号"), QStringLiteral("CardsCode"));
     addText(f, tr("持卡人姓名"), QStringLiteral("HolderNAme"));
     // Kinds and modes show their labels and store the same texts in both editions.
-    m_type = addCodeList(f, tr("卡类型"), QStringLiteral("CardType"), {cardtext::MemberCard, cardtext::StoredValueCard},
-                         cardTextLabel);
-    m_mode = addCodeList(f, tr("优惠方式"), QStringLiteral("SalesType"),
-                         {cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount}, cardTextLabel);
+    m_type = addStoredTextList(f, tr("卡类型"), QStringLiteral("CardType"), {cardtext::MemberCard, cardtext::StoredValueCard},
+                               cardTextLabel);
+    m_mode = addStoredTextList(f, tr("优惠方式"), QStringLiteral("SalesType"),
+                               {cardtext::MemberPrice, cardtext::PointsDiscount, cardtext::FixedDiscount}, cardTextLabel);
     m_discount = addNumber(f, tr("折扣率"), QStringLiteral("Discount"));
     // The balance is shown only: it changes through top-ups and sales.
     m_amount = addNumber(f, tr("卡内金额"), QStringLiteral("Amount"));
