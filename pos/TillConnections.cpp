@@ -140,6 +140,7 @@ bool resolvedParams(const QString &server, const QString &login, const QString &
 
 namespace {
 ConnectingNotice g_connecting;
+PosAccountFault g_posAccountFault = PosAccountFault::None;
 } // namespace
 
 void setConnectingNotice(ConnectingNotice notice)
@@ -171,13 +172,16 @@ bool QTTestConnect(const QString &server, const QString &login, const QString &p
     return ok;
 }
 
-bool QTUseDataBase(Connection &conn, const QString &database)
+bool QTUseDataBase(Connection &conn, const QString &database, QString *error)
 {
     ConnectParams p = conn.params();
     p.database = database;
     Connection probe;
-    if (!probe.open(p))
+    if (!probe.open(p)) {
+        if (error)
+            *error = probe.lastError();
         return false;
+    }
     probe.close();
     return conn.open(p);
 }
@@ -205,11 +209,17 @@ bool FindPosAccount(QString &database, bool *demo)
         db.clear();
     }
     if (db.isEmpty()) {
-        prompts().message(tr("没有找到相关POS帐套！请在服务器设置一个POS帐套。"), tr("错误"), TillPrompts::Icon::Error);
+        // The server answered: what is missing is a mark in the back office.
+        g_posAccountFault = PosAccountFault::NoAccountSet;
+        prompts().message(tr("没有找到相关POS帐套！请在后台的“帐套选项”中勾选“该帐套为pos帐套”。"), tr("错误"),
+                          TillPrompts::Icon::Error);
         return false;
     }
-    if (!QTUseDataBase(c, db)) {
-        prompts().message(tr("无法连接到POS帐套,请检查网络是否断开！"), tr("错误"), TillPrompts::Icon::Error);
+    QString reason;
+    if (!QTUseDataBase(c, db, &reason)) {
+        g_posAccountFault = PosAccountFault::AccountSet;
+        prompts().message(tr("无法连接到POS帐套,请检查网络是否断开！") + QLatin1Char('\n') + reason, tr("错误"),
+                          TillPrompts::Icon::Error);
         return false;
     }
     database = db;
@@ -218,15 +228,23 @@ bool FindPosAccount(QString &database, bool *demo)
     return true;
 }
 
+PosAccountFault lastPosAccountFault()
+{
+    return g_posAccountFault;
+}
+
 bool ConnectPosAccount(const QString &server, const QString &login, const QString &password)
 {
     TillState &s = till();
-    if (!QTConnectServer(dm().conServer, server, login, g_settings.catalogueDatabase, password))
+    g_posAccountFault = PosAccountFault::None;
+    if (!QTConnectServer(dm().conServer, server, login, g_settings.catalogueDatabase, password)) {
+        g_posAccountFault = PosAccountFault::Server;
         return false;
+    }
     QString database;
     bool demo = false;
     if (!FindPosAccount(database, &demo)) {
-        prompts().message(tr("无法取得帐套信息！"), tr("错误"), TillPrompts::Icon::Error);
+        // FindPosAccount said what is wrong; a second box would only repeat it.
         dm().conServer.close();
         s.blnOnLine = false;
         return false;
@@ -256,6 +274,9 @@ bool SwitchWorkMode()
     }
     if (!ok) {
         s.blnOnLine = false;
+        // The server answered and its account sets were the trouble, said already.
+        if (g_posAccountFault == PosAccountFault::NoAccountSet || g_posAccountFault == PosAccountFault::AccountSet)
+            return false;
         prompts().message(tr(" 切换到【连网销售】模式失败，原因：") + reason + tr("。"), tr("提示"),
                           TillPrompts::Icon::Information);
         return false;

@@ -57,7 +57,7 @@ bool QTTestConnect(const QString &server, const QString &login, const QString &p
                    const QString &database = {});
 // Points the connection at another database of its server; false leaves it
 // on the previous one.
-bool QTUseDataBase(Connection &conn, const QString &database);
+bool QTUseDataBase(Connection &conn, const QString &database, QString *error = nullptr);
 // The till's account set in the catalogue (PosFlag 1). Shows the Part's
 // messages and returns false when there is none or it cannot be opened; on
 // success conServer is on it. `demo` tells whether the catalogue marks it as
@@ -65,6 +65,11 @@ bool QTUseDataBase(Connection &conn, const QString &database);
 bool FindPosAccount(QString &database, bool *demo = nullptr);
 // Connects conServer to the till's account set; sets blnOnLine and blnDemoData.
 bool ConnectPosAccount(const QString &server, const QString &login, const QString &password);
+// Why the last ConnectPosAccount failed: the server could not be reached, or
+// it was reached and has no account set marked as the till's, or that account
+// set could not be opened (both said to the user already).
+enum class PosAccountFault { None, Server, NoAccountSet, AccountSet };
+PosAccountFault lastPosAccountFault();
 // Flips the mode (F8, the sale screen's fallback).
 bool SwitchWorkMode();
 // True when the connection still answers.

@@ -78,6 +78,10 @@ bool InitConnectToServer(StartupScreens &screens)
     }
     if (ConnectPosAccount(login.server, login.login, login.password))
         return true;
+    // A server that answered has been told about already; offering to work
+    // offline "because the server cannot be reached" would be untrue.
+    if (lastPosAccountFault() != PosAccountFault::Server)
+        return false;
     return prompts().ask(tr("连接服务器失败,不能进行【连网销售】！系统进入【断网销售】模式。 \r\n是否进入【断网销售】吗？"),
                          tr("提示"));
 }

@@ -825,6 +825,14 @@
 <context>
     <name>SecondScreen</name>
     <message>
+        <source>~~~~~~~~~~~欢迎光临~~~~~~~~~~~~~~~~</source>
+        <translation>~~~~~~~~~~~Welcome~~~~~~~~~~~~~~~~</translation>
+    </message>
+    <message>
+        <source>欢迎光临</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
         <source>视频无法播放，改为显示收银信息：</source>
         <translation>The video cannot be played, showing till information instead: </translation>
     </message>
@@ -911,10 +919,6 @@ Cashier on shift: </translation>
     <message>
         <source>~S合计 </source>
         <translation>~STotal </translation>
-    </message>
-    <message>
-        <source>~~~~~~~~~~~欢迎光临~~~~~~~~~~~~~~~~</source>
-        <translation>~~~~~~~~~~~Welcome~~~~~~~~~~~~~~~~</translation>
     </message>
     <message>
         <source>上传[Ctrl+S]</source>
@@ -1029,6 +1033,10 @@ Cashier on shift: </translation>
         <translation>Shop Code</translation>
     </message>
     <message>
+        <source>当前桌面为 Wayland，不允许程序显示桌面或最小化所有窗口，请使用桌面自己的快捷键。</source>
+        <translation>This is a Wayland desktop: it lets no program show the desktop or minimise all windows. Please use the desktop&apos;s own shortcut keys.</translation>
+    </message>
+    <message>
         <source>挂 单  [F10]</source>
         <translation>Hold  [F10]</translation>
     </message>
@@ -1057,8 +1065,16 @@ Cashier on shift: </translation>
         <translation>Bill Discount [F3]</translation>
     </message>
     <message>
+        <source>无法连接 X11 显示，不能显示桌面或最小化所有窗口。</source>
+        <translation>Cannot connect to the X11 display; the desktop cannot be shown nor all windows minimised.</translation>
+    </message>
+    <message>
         <source>日期：</source>
         <translation>Date:</translation>
+    </message>
+    <message>
+        <source>显示任务栏[Shift+F2]</source>
+        <translation>Minimize all[Shift+F2]</translation>
     </message>
     <message>
         <source>条码+数量+单价+金额</source>
@@ -1069,8 +1085,8 @@ Cashier on shift: </translation>
         <translation>Fuzzy</translation>
     </message>
     <message>
-        <source>欢迎光临</source>
-        <translation>Welcome</translation>
+        <source>窗口管理器不支持显示桌面，不能显示桌面或最小化所有窗口。</source>
+        <translation>The window manager does not support showing the desktop; the desktop cannot be shown nor all windows minimised.</translation>
     </message>
     <message>
         <source>脚注说明</source>
@@ -1110,6 +1126,17 @@ Cashier on shift: </translation>
     </message>
 </context>
 <context>
+    <name>TfrmDoubelScreen</name>
+    <message>
+        <source>文件不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>没有可用的媒体播放组件</source>
+        <translation>No media player component is available</translation>
+    </message>
+</context>
+<context>
     <name>TillConnections</name>
     <message>
         <source> 切换到【连网销售】模式失败，原因：</source>
@@ -1132,16 +1159,12 @@ Cashier on shift: </translation>
         <translation>Cannot connect to the server!</translation>
     </message>
     <message>
-        <source>无法取得帐套信息！</source>
-        <translation>Cannot get the account set information!</translation>
-    </message>
-    <message>
         <source>无法连接到POS帐套,请检查网络是否断开！</source>
         <translation>Cannot connect to the POS account set. Please check whether the network is down!</translation>
     </message>
     <message>
-        <source>没有找到相关POS帐套！请在服务器设置一个POS帐套。</source>
-        <translation>No POS account set found! Please set up a POS account set on the server.</translation>
+        <source>没有找到相关POS帐套！请在后台的“帐套选项”中勾选“该帐套为pos帐套”。</source>
+        <translation>No POS account set found! In the back office, tick “This Account Set Is the POS Account Set” in “Account Set Options”.</translation>
     </message>
     <message>
         <source>错误</source>
@@ -1892,13 +1915,6 @@ Do you really want to exit the system?</translation>
     <message>
         <source>输入金额太小！应收金额减客付总金额不能大于100</source>
         <translation>Amount entered too small! Amount receivable minus total paid by the customer cannot exceed 100</translation>
-    </message>
-</context>
-<context>
-    <name>tolvex::pos::DoubleScreenModel</name>
-    <message>
-        <source>视频无法播放，改为显示收银信息：</source>
-        <translation>The video cannot be played, showing till information instead: </translation>
     </message>
 </context>
 <context>
@@ -3957,6 +3973,10 @@ Confirm?</translation>
         <translation>Offline: View Till</translation>
     </message>
     <message>
+        <source>打 印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
         <source>导出主表</source>
         <translation>Export Master</translation>
     </message>
@@ -3999,6 +4019,10 @@ Confirm?</translation>
     <message>
         <source>实收金额</source>
         <translation>Received Amount</translation>
+    </message>
+    <message>
+        <source>没有可导出的数据</source>
+        <translation>There is no data to export</translation>
     </message>
     <message>
         <source>新增会员必须在连网下进行！</source>
