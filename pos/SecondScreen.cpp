@@ -36,7 +36,25 @@ void readText(const QString &ini, const char *key, QString &target)
         target = text;
 }
 
+QString playerFaultHint(const QString &file, const QString &reason)
+{
+    QString text = tr("视频无法播放，改为显示收银信息：") + file;
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
 } // namespace
+
+QString defaultDoubleScreenTitle()
+{
+    return tr("欢迎光临");
+}
+
+QString defaultDoubleScreenWelcome()
+{
+    return tr("~~~~~~~~~~~欢迎光临~~~~~~~~~~~~~~~~");
+}
 
 DoubleScreenSettings readDoubleScreenSettings(const QString &ini, QStringList *bad)
 {
@@ -120,7 +138,16 @@ void DoubleScreenModel::startVideo()
     m_player.stop();
     m_video = m_player.play(m_settings.moviePath);
     if (!m_video)
-        hint = tr("视频无法播放，改为显示收银信息：") + m_settings.moviePath;
+        hint = playerFaultHint(m_settings.moviePath, m_player.lastError());
+}
+
+void DoubleScreenModel::videoFailed(const QString &reason)
+{
+    if (!m_video)
+        return;
+    m_player.stop();
+    m_video = false;
+    hint = playerFaultHint(m_settings.moviePath, reason);
 }
 
 void DoubleScreenModel::open()

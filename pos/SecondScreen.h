@@ -9,13 +9,18 @@ namespace tolvex::pos {
 
 // The customer screen's settings, section [doublescreen] of the settings
 // file. Colours are Windows colour numbers: red + green x 256 + blue x 65536.
+// The title and the welcome line a till shows before its settings name
+// others, in the edition's language.
+QString defaultDoubleScreenTitle();
+QString defaultDoubleScreenWelcome();
+
 struct DoubleScreenSettings
 {
-    QString topMain = QStringLiteral("欢迎光临");
+    QString topMain = defaultDoubleScreenTitle();
     QString topMainFontName = QStringLiteral("SimSun");
     qint64 topMainFontColor = 0;
     int topMainFontSize = 28;
-    QString accMain = QStringLiteral("~~~~~~~~~~~欢迎光临~~~~~~~~~~~~~~~~");
+    QString accMain = defaultDoubleScreenWelcome();
     QString accMainFontName = QStringLiteral("SimSun");
     qint64 accMainFontColor = 0;
     int accMainFontSize = 16;
@@ -48,9 +53,11 @@ class DoubleScreenPlayer
 {
 public:
     virtual ~DoubleScreenPlayer() = default;
-    // False when the file cannot be played (no media back end, no file).
+    // False when the file cannot be played (no media back end, no file);
+    // lastError() then says why, when the player knows.
     virtual bool play(const QString &file) = 0;
     virtual void stop() = 0;
+    virtual QString lastError() const { return {}; }
 };
 
 // The amounts the customer screen shows (the till's shared state).
@@ -79,6 +86,9 @@ public:
     int scroll(int left, int panelLeft, int restartLeft, const DoubleScreenAmounts &a);
     // The 200 ms step (only while the refresh is on).
     void refresh(const DoubleScreenAmounts &a);
+    // The player gave up on a video it had started: the amounts take its
+    // place and `hint` says why.
+    void videoFailed(const QString &reason);
 
     bool videoShown() const { return m_video; }
     bool amountsShown() const { return !m_video; }

@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
+  # qt6-multimedia-dev brings libqt6multimedia6 with its FFmpeg back end (and
+  # the libav* libraries it plays with): the till's customer screen uses it.
   qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev
   qt6-svg-dev libgl-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3

@@ -4,6 +4,7 @@
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TillStartup.h"
+#include "pos/ui/DoubleScreenWindow.h"
 #include "pos/ui/SaleScreen.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/TillWindows.h"
@@ -21,6 +22,8 @@ using namespace tolvex::pos;
 
 int main(int argc, char **argv)
 {
+    // The customer screen's videos play through the back end the till ships with.
+    chooseMediaBackend();
     // Errors that escape a window are shown, never the end of the program.
     GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QTVelko"));

@@ -6,6 +6,7 @@
 #include "pos/ui/TillForms.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -27,37 +28,77 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+#include <functional>
+
 namespace tolvex::pos {
 
 namespace {
 
-// The platform's media player drawing into a video widget.
+// The platform's media player drawing into a video widget. It is built at
+// the first video to play, never for a screen that shows amounts only: a
+// media back end that cannot start must not take the till down with it.
 class MediaPlayer : public DoubleScreenPlayer
 {
 public:
-    explicit MediaPlayer(QVideoWidget *view)
+    MediaPlayer(QVideoWidget *view, std::function<void(const QString &)> failed)
+        : m_view(view), m_failed(std::move(failed))
     {
-        m_player.setVideoOutput(view);
-        m_player.setAudioOutput(&m_audio);
-        m_player.setLoops(QMediaPlayer::Infinite);
     }
     bool play(const QString &file) override
     {
-        if (file.isEmpty() || !QFileInfo::exists(file) || !m_player.isAvailable())
+        m_error.clear();
+        if (file.isEmpty() || !QFileInfo::exists(file)) {
+            m_error = QCoreApplication::translate("TfrmDoubelScreen", "文件不存在");
             return false;
-        m_player.setSource(QUrl::fromLocalFile(file));
-        m_player.play();
-        return m_player.error() == QMediaPlayer::NoError;
+        }
+        if (!m_player) {
+            m_player = std::make_unique<QMediaPlayer>();
+            m_audio = std::make_unique<QAudioOutput>();
+            m_player->setVideoOutput(m_view);
+            m_player->setAudioOutput(m_audio.get());
+            m_player->setLoops(QMediaPlayer::Infinite);
+            // A file the back end gives up on later is reported like one it
+            // refuses at once.
+            QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_view,
+                             [this](QMediaPlayer::Error, const QString &text) {
+                                 if (m_failed)
+                                     m_failed(text);
+                             });
+        }
+        if (!m_player->isAvailable()) {
+            m_error = QCoreApplication::translate("TfrmDoubelScreen", "没有可用的媒体播放组件");
+            return false;
+        }
+        // A file the back end cannot open fails here; play() would clear the error.
+        m_player->setSource(QUrl::fromLocalFile(file));
+        if (m_player->error() != QMediaPlayer::NoError) {
+            m_error = m_player->errorString();
+            m_player->setSource(QUrl());
+            return false;
+        }
+        m_player->play();
+        if (m_player->error() != QMediaPlayer::NoError) {
+            m_error = m_player->errorString();
+            return false;
+        }
+        return true;
     }
     void stop() override
     {
-        m_player.stop();
-        m_player.setSource(QUrl());
+        if (!m_player)
+            return;
+        m_player->stop();
+        m_player->setSource(QUrl());
     }
+    QString lastError() const override { return m_error; }
+    QMediaPlayer *player() const { return m_player.get(); }
 
 private:
-    QMediaPlayer m_player;
-    QAudioOutput m_audio;
+    QVideoWidget *m_view;
+    std::function<void(const QString &)> m_failed;
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_audio;
+    QString m_error;
 };
 
 QString colourStyle(qint64 colour)
@@ -69,9 +110,21 @@ QString colourStyle(qint64 colour)
 
 } // namespace
 
+void chooseMediaBackend()
+{
+    // Qt's FFmpeg back end ships with Qt Multimedia itself and plays the
+    // common formats; the GStreamer one needs plugin packages a till may lack
+    // and then fails inside the player's constructor. A back end named by the
+    // environment stays the user's choice.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 TfrmDoubelScreen::TfrmDoubelScreen(std::unique_ptr<DoubleScreenPlayer> player, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    // The video widget below already settles the media back end.
+    chooseMediaBackend();
     setObjectName(QStringLiteral("frmDoubelScreen"));
     setWindowTitle(tr("双屏显示"));
     auto *outer = new QVBoxLayout(this);
@@ -149,9 +202,23 @@ TfrmDoubelScreen::TfrmDoubelScreen(std::unique_ptr<DoubleScreenPlayer> player, Q
     videoArea = video;
     main->addWidget(video, 0, 0, 4, 2);
     video->hide();
+
+    lblPlayerFault = new QLabel;
+    lblPlayerFault->setObjectName(QStringLiteral("lblPlayerFault"));
+    lblPlayerFault->setWordWrap(true);
+    lblPlayerFault->hide();
+    main->addWidget(lblPlayerFault, 4, 0, 1, 2);
     outer->addWidget(m_mainPanel, 1);
 
-    m_player = player ? std::move(player) : std::make_unique<MediaPlayer>(video);
+    if (player)
+        m_player = std::move(player);
+    else
+        m_player = std::make_unique<MediaPlayer>(video, [this](const QString &reason) {
+            if (!model)
+                return;
+            model->videoFailed(reason);
+            showState();
+        });
     for (QLineEdit *e : {edtTitle, edtWelcome})
         connect(e, &QLineEdit::textChanged, this, [this] {
             collectSettings();
@@ -212,8 +279,6 @@ void TfrmDoubelScreen::showEvent(QShowEvent *e)
     applySettings();
     model = std::make_unique<DoubleScreenModel>(settings, *m_player);
     model->open();
-    if (!model->hint.isEmpty())
-        QTShowHintMsg(model->hint);
     showState();
     m_scroll->start();
 }
@@ -295,8 +360,6 @@ void TfrmDoubelScreen::chooseVideo()
     writeDoubleScreenPath(till().strQTIniFile, QStringLiteral("Moviepath"), file);
     model = std::make_unique<DoubleScreenModel>(settings, *m_player);
     model->open();
-    if (!model->hint.isEmpty())
-        QTShowHintMsg(model->hint);
     showState();
 }
 
@@ -349,6 +412,11 @@ void TfrmDoubelScreen::showState()
         values.at(i)->setVisible(!video);
         values.at(i)->setText(model ? model->values().value(i) : QString());
     }
+    // A video that cannot play is reported on the customer screen itself: a
+    // box there would wait for a click nobody at the till can give.
+    const QString fault = model ? model->hint : QString();
+    lblPlayerFault->setText(fault);
+    lblPlayerFault->setVisible(!video && !fault.isEmpty());
 }
 
 } // namespace tolvex::pos

@@ -16,6 +16,11 @@ class QTimer;
 
 namespace tolvex::pos {
 
+// Picks the media back end the customer screen plays with; it must come
+// before the first multimedia object (a video widget or a player) of the
+// program, which fixes the back end for the rest of the run.
+void chooseMediaBackend();
+
 // The customer screen "双屏显示" on the second monitor: the title, a
 // scrolling welcome line and the sale's amounts, or a video, or both by
 // turns; its settings strip on top.
@@ -42,6 +47,8 @@ public:
     QList<QLabel *> captions;
     QList<QLabel *> values;
     QWidget *videoArea = nullptr;
+    // Says on the customer screen why a video could not play.
+    QLabel *lblPlayerFault = nullptr;
     QLineEdit *edtTitle = nullptr;
     QLineEdit *edtWelcome = nullptr;
     QList<QRadioButton *> showTypes;
