@@ -303,7 +303,7 @@ QString receiptTemplateFileName(ReceiptTemplateKind kind, bool english)
     case ReceiptTemplateKind::Reprint:
         return english ? QStringLiteral("QTfrontE.frf") : QStringLiteral("QTfront.frf");
     case ReceiptTemplateKind::Layby:
-        return QStringLiteral("QTLayby.frf");
+        return english ? QStringLiteral("QTLaybyE.frf") : QStringLiteral("QTLayby.frf");
     case ReceiptTemplateKind::SaleList:
         return english ? QStringLiteral("QTSalePrintE.frf") : QStringLiteral("QTSalePrint.frf");
     }

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace tolvex::pos {
 
 namespace {
@@ -219,6 +221,57 @@ bool exportQueryRows(const RowSet &rows, const QList<QueryColumn> &columns, cons
             return i < 0 ? QVariant() : rows.rows.at(row).at(i);
         },
         error);
+}
+
+void markTillSortColumn(QList<TillSortKey> &keys, const QString &field, bool add)
+{
+    qsizetype pos = -1;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (keys.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            pos = i;
+    if (!add) {
+        if (keys.size() == 1 && pos == 0)
+            keys[0].order = keys[0].order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        else
+            keys = {TillSortKey{field, Qt::AscendingOrder}};
+    } else if (pos < 0) {
+        keys.append(TillSortKey{field, Qt::AscendingOrder});
+    } else if (keys.at(pos).order == Qt::AscendingOrder) {
+        keys[pos].order = Qt::DescendingOrder;
+    } else {
+        keys.removeAt(pos);
+    }
+}
+
+void sortTillRows(RowSet &rows, const QList<TillSortKey> &keys, const QStringList &numericFields)
+{
+    QList<int> index;
+    QList<bool> numeric;
+    for (const TillSortKey &k : keys) {
+        index << rows.indexOf(k.field);
+        numeric << numericFields.contains(k.field, Qt::CaseInsensitive);
+    }
+    const auto compare = [](const QVariant &a, const QVariant &b, bool asNumbers) {
+        if (a.isNull() || b.isNull())
+            return int(b.isNull()) - int(a.isNull());
+        if (asNumbers) {
+            const Decimal da = Decimal::fromVariant(a);
+            const Decimal db = Decimal::fromVariant(b);
+            return da < db ? -1 : (db < da ? 1 : 0);
+        }
+        return QString::localeAwareCompare(a.toString(), b.toString());
+    };
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), [&](const QVariantList &x, const QVariantList &y) {
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const int c = index.at(i);
+            if (c < 0)
+                continue;
+            const int r = compare(x.at(c), y.at(c), numeric.at(i));
+            if (r != 0)
+                return keys.at(i).order == Qt::AscendingOrder ? r < 0 : r > 0;
+        }
+        return false;
+    });
 }
 
 } // namespace tolvex::pos

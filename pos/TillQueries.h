@@ -49,6 +49,20 @@ QList<QueryColumn> tillSaleLineColumns();
 // Columns the promotion kind hides (its dates or its quantities).
 QStringList promotionHiddenFields(int kind);
 
+// The look-ups' sorting by marked columns, as the other grids mark them: a
+// click marks one column (again: the other direction); a click with Ctrl adds
+// a column (again: descending, a third time: unmarked). Rows are sorted on the
+// marked columns in the order of marking; rows equal on all of them keep
+// their order. The numeric fields compare as numbers, other values as texts
+// by the locale's rules; empty values come first.
+struct TillSortKey
+{
+    QString field;
+    Qt::SortOrder order = Qt::AscendingOrder;
+};
+void markTillSortColumn(QList<TillSortKey> &keys, const QString &field, bool add);
+void sortTillRows(RowSet &rows, const QList<TillSortKey> &keys, const QStringList &numericFields);
+
 // Writes rows with the columns' captions through the spreadsheet writer;
 // false with the reason in `error`.
 bool exportQueryRows(const RowSet &rows, const QList<QueryColumn> &columns, const QString &file,

@@ -38,14 +38,15 @@ QString designerText(const char *text)
 } // namespace
 
 std::unique_ptr<ReportDesigner> makeReceiptDesigner(QWidget *parent, const QString &templateFile,
-                                                    const ReceiptSale &sample, QString *error)
+                                                    const ReceiptSale &sample, QString *error,
+                                                    ReceiptTemplateKind kind)
 {
     ReportTemplate t;
     if (QFileInfo::exists(templateFile)) {
         if (!loadReportFile(templateFile, &t, error))
             return nullptr;
     } else {
-        t = defaultReceiptTemplate(ReceiptTemplateKind::Sale, currentEdition() == Edition::English);
+        t = defaultReceiptTemplate(kind, currentEdition() == Edition::English);
     }
     auto designer = std::make_unique<ReportDesigner>(parent);
     designer->setReportTemplate(t);
@@ -65,16 +66,15 @@ std::unique_ptr<ReportDesigner> makeReceiptDesigner(QWidget *parent, const QStri
     return designer;
 }
 
-bool DesignReceiptTemplate(QWidget *parent, const ReceiptSale &sample)
+bool DesignReceiptTemplate(QWidget *parent, const ReceiptSale &sample, ReceiptTemplateKind kind)
 {
     if (!requireCashierRight(RightSettings))
         return false;
     QString error;
     const std::unique_ptr<ReportDesigner> designer =
-        makeReceiptDesigner(parent, receiptTemplatePath(ReceiptTemplateKind::Sale), sample, &error);
+        makeReceiptDesigner(parent, receiptTemplatePath(kind), sample, &error, kind);
     if (!designer) {
-        QTShowErrorMsg(designerText("不能读取打印模板：") + receiptTemplatePath(ReceiptTemplateKind::Sale)
-                       + QLatin1Char('\n') + error);
+        QTShowErrorMsg(designerText("不能读取打印模板：") + receiptTemplatePath(kind) + QLatin1Char('\n') + error);
         return false;
     }
     designer->exec();

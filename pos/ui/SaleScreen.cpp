@@ -155,6 +155,7 @@ TfrmQTSale::TfrmQTSale(QWidget *parent)
         {"收银员[Ctrl+F3]", Qt::Key_F3, Qt::ControlModifier}, {"重打印[Ctrl+F]", Qt::Key_F, Qt::ControlModifier},
         {"双屏[Ctrl+D]", Qt::Key_D, Qt::ControlModifier},  {"NewLayby[Ctrl+L]", Qt::Key_L, Qt::ControlModifier},
         {"Select LayBy[Ctrl+H]", Qt::Key_H, Qt::ControlModifier},
+        {"Show taskbar[Shift+F1]", Qt::Key_F1, Qt::ShiftModifier}, {"显示任务栏[Shift+F2]", Qt::Key_F2, Qt::ShiftModifier},
         {"KeyBoard[Ctrl+J]", 0, {}},               {"退出[Esc]", Qt::Key_Escape, {}},
         {"收款 [F12]", Qt::Key_F12, {}},
     };

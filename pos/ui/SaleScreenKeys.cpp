@@ -10,6 +10,7 @@
 #include "pos/TillError.h"
 #include "pos/TillState.h"
 #include "pos/TransferRules.h"
+#include "pos/ui/DesktopRequests.h"
 #include "pos/ui/TillDialogs.h"
 #include "pos/ui/cards/CardWindows.h"
 #include "pos/ui/TillWindows.h"
@@ -80,6 +81,13 @@ bool TfrmQTSale::runKey(int key, Qt::KeyboardModifiers m)
         case Qt::Key_Escape: reject(); return true;
         default: return false;
         }
+    }
+    if (m == Qt::ShiftModifier && (key == Qt::Key_F1 || key == Qt::Key_F2)) {
+        // The desktop behind the till: shown (and back) or every window minimised.
+        const QString why = key == Qt::Key_F1 ? toggleShowingDesktop() : minimiseAllWindows();
+        if (!why.isEmpty())
+            QTShowHintMsg(why);
+        return true;
     }
     if (m == (Qt::ControlModifier | Qt::AltModifier)) {
         if (key == Qt::Key_Z) {
@@ -422,7 +430,7 @@ void TfrmQTSale::selectCard()
     SaleState &s = saleState();
     bill.header.CardCode = s.strCardCode;
     lblCard->setText(s.strCardCode);
-    lblCardMode->setText(s.strCardMode);
+    lblCardMode->setText(cardTextLabel(s.strCardMode));
     edtDiscount->setText(s.fltCardDiscount.toString());
     cardRateMarked = true;
     SetAllLinesDiscount(bill, s.fltCardDiscount);

@@ -1,9 +1,11 @@
 #include "pos/ui/TillQueryWindows.h"
 
 #include "pos/CashierRules.h"
+#include "pos/QTIniRoutines.h"
 #include "pos/TDMFM.h"
 #include "pos/TillError.h"
 #include "pos/TillState.h"
+#include "pos/ui/ReceiptDesigner.h"
 #include "pos/ui/SaleScreenSupport.h"
 #include "pos/ui/cards/CardWindows.h"
 #include "shared/CardRoutines.h"
@@ -17,7 +19,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -84,18 +88,37 @@ QTableWidget *queryGrid(const QList<QueryColumn> &columns, QWidget *owner)
     return makeSaleGrid(captions, owner);
 }
 
+// A card's kind and mode are stored as texts and shown with their labels.
+bool cardTextField(const QString &f)
+{
+    return f == QLatin1String("CardType") || f == QLatin1String("SalesType");
+}
+
 void fillQueryGrid(QTableWidget *g, const RowSet &r, const QList<QueryColumn> &columns)
 {
-    const bool sorting = g->isSortingEnabled();
-    g->setSortingEnabled(false);
     g->setRowCount(r.size());
     for (int i = 0; i < r.size(); ++i) {
         QStringList values;
-        for (const QueryColumn &c : columns)
-            values << (numericField(QLatin1String(c.field)) ? saleNumberText(r, i, c.field) : saleCellText(r, i, c.field));
+        for (const QueryColumn &c : columns) {
+            const QString field = QLatin1String(c.field);
+            if (numericField(field))
+                values << saleNumberText(r, i, c.field);
+            else if (cardTextField(field))
+                values << cardTextLabel(saleCellText(r, i, c.field));
+            else
+                values << saleCellText(r, i, c.field);
+        }
         setSaleGridRow(g, i, values);
     }
-    g->setSortingEnabled(sorting);
+}
+
+QStringList numericFieldsOf(const QList<QueryColumn> &columns)
+{
+    QStringList out;
+    for (const QueryColumn &c : columns)
+        if (numericField(QLatin1String(c.field)))
+            out << QLatin1String(c.field);
+    return out;
 }
 
 Decimal columnSum(const RowSet &r, const char *field)
@@ -171,8 +194,12 @@ TfrmTillQuery::TfrmTillQuery(TillQuery q, QWidget *parent)
     v->addLayout(status);
     grid = queryGrid(tillQueryColumns(q), this);
     grid->setObjectName(QStringLiteral("grid"));
-    if (q == TillQuery::Stock)
-        grid->setSortingEnabled(true);
+    if (q == TillQuery::Stock) {
+        // Sorted by marked columns: a click marks one, Ctrl+click adds one.
+        grid->horizontalHeader()->setSectionsClickable(true);
+        grid->horizontalHeader()->viewport()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { sortByHeader(s); });
+    }
     v->addWidget(grid, 2);
     lblFooter = new QLabel;
     lblFooter->setObjectName(QStringLiteral("lblFooter"));
@@ -185,8 +212,17 @@ TfrmTillQuery::TfrmTillQuery(TillQuery q, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     if (q == TillQuery::SaleDetail) {
-        buttons->addWidget(tillButton(queryTr(QT_TR_NOOP("导出主表")), this, [this] { exportMain(); }));
-        buttons->addWidget(tillButton(queryTr(QT_TR_NOOP("导出明细")), this, [this] { exportLines(); }));
+        QPushButton *print = tillButton(queryTr(QT_TR_NOOP("打 印")), this, [this] { printSale(); });
+        print->setObjectName(QStringLiteral("btnPrint"));
+        buttons->addWidget(print);
+        auto *design = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y), this);
+        connect(design, &QShortcut::activated, this, [this] { designSale(); });
+        QPushButton *exMain = tillButton(queryTr(QT_TR_NOOP("导出主表")), this, [this] { exportMain(); });
+        exMain->setObjectName(QStringLiteral("btnExportMain"));
+        buttons->addWidget(exMain);
+        QPushButton *exLines = tillButton(queryTr(QT_TR_NOOP("导出明细")), this, [this] { exportLines(); });
+        exLines->setObjectName(QStringLiteral("btnExportLines"));
+        buttons->addWidget(exLines);
     } else {
         QPushButton *ex = tillButton(queryTr(QT_TR_NOOP("导出")), this, [this] { exportMain(); });
         ex->setObjectName(QStringLiteral("btnExport"));
@@ -248,6 +284,10 @@ void TfrmTillQuery::query(bool opening)
         QTShowErrorMsg(errorText(e));
         return;
     }
+    // Sorted from the order read, so that a sort never depends on the ones before.
+    m_unsorted = rows;
+    if (!sortKeys.isEmpty())
+        sortTillRows(rows, sortKeys, numericFieldsOf(tillQueryColumns(kind)));
     {
         const QSignalBlocker block(grid);
         fillQueryGrid(grid, rows, tillQueryColumns(kind));
@@ -292,8 +332,19 @@ void TfrmTillQuery::showLines()
     fillQueryGrid(lines, m_lines, tillSaleLineColumns());
 }
 
+bool TfrmTillQuery::exportable(const RowSet &r)
+{
+    // An empty grid writes no file of captions alone.
+    if (r.size() > 0)
+        return true;
+    QTShowHintMsg(queryTr(QT_TR_NOOP("没有可导出的数据")));
+    return false;
+}
+
 void TfrmTillQuery::exportMain()
 {
+    if (!exportable(rows))
+        return;
     const QString chosen = askFile(windowTitle());
     if (chosen.isEmpty())
         return;
@@ -304,6 +355,8 @@ void TfrmTillQuery::exportMain()
 
 void TfrmTillQuery::exportLines()
 {
+    if (!exportable(m_lines))
+        return;
     const QString chosen = askFile(windowTitle());
     if (chosen.isEmpty())
         return;
@@ -321,6 +374,77 @@ void TfrmTillQuery::newCard()
     TfrmQTAddCards d(this);
     d.exec();
     query();
+}
+
+bool TfrmTillQuery::eventFilter(QObject *watched, QEvent *event)
+{
+    // The header reports a click without its keys: keep them from the press.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        m_headerModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    return TfrmRootDialog::eventFilter(watched, event);
+}
+
+void TfrmTillQuery::sortByHeader(int section)
+{
+    const QList<QueryColumn> columns = tillQueryColumns(kind);
+    if (section < 0 || section >= columns.size())
+        return;
+    markTillSortColumn(sortKeys, QLatin1String(columns.at(section).field), m_headerModifiers & Qt::ControlModifier);
+    rows = m_unsorted;
+    sortTillRows(rows, sortKeys, numericFieldsOf(columns));
+    {
+        const QSignalBlocker block(grid);
+        fillQueryGrid(grid, rows, columns);
+    }
+    showSortMarks();
+}
+
+void TfrmTillQuery::showSortMarks()
+{
+    const QList<QueryColumn> columns = tillQueryColumns(kind);
+    for (int i = 0; i < columns.size(); ++i) {
+        QString caption = queryTr(columns.at(i).caption);
+        for (qsizetype k = 0; k < sortKeys.size(); ++k) {
+            if (sortKeys.at(k).field != QLatin1String(columns.at(i).field))
+                continue;
+            caption += sortKeys.at(k).order == Qt::AscendingOrder ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC");
+            if (sortKeys.size() > 1)
+                caption += QString::number(k + 1);
+        }
+        if (QTableWidgetItem *item = grid->horizontalHeaderItem(i))
+            item->setText(caption);
+    }
+}
+
+ReceiptSale TfrmTillQuery::currentSale()
+{
+    const int row = grid->currentRow();
+    if (row < 0 || row >= rows.size()) {
+        ReceiptSale none;
+        none.people = receiptPeopleFromTill();
+        return none;
+    }
+    return readStoredSale(connection(), rows.value(row, QStringLiteral("OrderNo")).toString());
+}
+
+void TfrmTillQuery::printSale()
+{
+    if (grid->currentRow() < 0 || grid->currentRow() >= rows.size())
+        return;
+    try {
+        printReceiptTemplateOf(ReceiptTemplateKind::SaleList, readReceiptOptions(till().strQTIniFile), currentSale());
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+    }
+}
+
+void TfrmTillQuery::designSale()
+{
+    try {
+        DesignReceiptTemplate(this, currentSale(), ReceiptTemplateKind::SaleList);
+    } catch (const std::exception &e) {
+        QTShowErrorMsg(errorText(e));
+    }
 }
 
 } // namespace tolvex::pos

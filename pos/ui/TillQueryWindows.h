@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos/Receipts.h"
 #include "pos/TillQueries.h"
 #include "pos/ui/TillForms.h"
 
@@ -39,11 +40,24 @@ public:
     void query(bool opening = false);
     void exportMain();
     void exportLines();
+    // The sales look-up's "打 印" and Ctrl+Alt+Y: the current sale through
+    // the till's sale-list template ("QTSalePrint.frf"), printed or designed.
+    void printSale();
+    void designSale();
+    // The columns the rows are sorted on, in the order of marking.
+    QList<TillSortKey> sortKeys;
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool exportable(const RowSet &r);
+    void sortByHeader(int section);
+    void showSortMarks();
+    ReceiptSale currentSale();
+    Qt::KeyboardModifiers m_headerModifiers;
+    RowSet m_unsorted;
     Connection &connection();
     void showLines();
     void showColumns();

@@ -233,7 +233,7 @@ TEST_F(Receipts, TemplateReceiptTakesVariablesAsValues)
         GTEST_SKIP() << "the printed text does not depend on the server";
     const QString sysFile = QFileInfo(iniFile()).absolutePath();
     ensureReceiptTemplates(sysFile);
-    for (const char *f : {"QTPrint.frf", "QTPrintE.frf", "QTfront.frf", "QTfrontE.frf", "QTLayby.frf",
+    for (const char *f : {"QTPrint.frf", "QTPrintE.frf", "QTfront.frf", "QTfrontE.frf", "QTLayby.frf", "QTLaybyE.frf",
                           "QTSalePrint.frf", "QTSalePrintE.frf"})
         EXPECT_TRUE(QFileInfo::exists(QDir(sysFile).filePath(QString::fromLatin1(f)))) << f;
 
@@ -270,7 +270,7 @@ TEST_F(Receipts, TemplateReceiptTakesVariablesAsValues)
     // print the English edition's variables.
     static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
     static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]"));
-    for (const char *f : {"QTPrintE.frf", "QTfrontE.frf", "QTSalePrintE.frf"}) {
+    for (const char *f : {"QTPrintE.frf", "QTfrontE.frf", "QTSalePrintE.frf", "QTLaybyE.frf"}) {
         SCOPED_TRACE(f);
         const QString file = QDir(sysFile).filePath(QString::fromLatin1(f));
         ReportTemplate t;

@@ -19,6 +19,8 @@
 #include "shared/Edition.h"
 #include "tests/walk/VisibleTexts.h"
 
+#include "platform/report/ReportEngine.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tolvex::pos::test {
@@ -203,8 +206,11 @@ protected:
             c->exec(QStringLiteral("INSERT INTO JBEmployee(EmployeeNo, EmployeeCode, EmployeeName, QTEmployeeFlag, "
                                    "StopFlag) VALUES('E1', 'E01', :e, 1, 0)"),
                     {{QStringLiteral("e"), walkName("导购甲", "Guide Ann")}});
-            c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, Amount, TotalSaleAmount, "
-                                   "TotalSaleCount, PointTotal) VALUES('C1', 'VIP1', '普通会员卡', 0, 0, 0, 0)"));
+            // A member card at a fixed rate, stored with the Chinese texts
+            // whichever edition issued it.
+            c->exec(QStringLiteral("INSERT INTO QTCards(CardNo, CardsCode, CardType, SalesType, Discount, Amount, "
+                                   "TotalSaleAmount, TotalSaleCount, PointTotal) "
+                                   "VALUES('C1', 'VIP1', '普通会员卡', '固定折扣', 90, 0, 0, 0, 0)"));
         }
         TillState &s = till();
         s.strShopNo = QStringLiteral("P1");
@@ -223,6 +229,17 @@ protected:
         writeServerLogin(iniFile(), {tolvex::test::onPostgres() ? tolvex::test::serverName() : QStringLiteral("."),
                                      tolvex::test::onPostgres() ? p.user : QStringLiteral("sa"), p.password});
         ensureReceiptTemplates(QFileInfo(iniFile()).absolutePath());
+        // Receipts print through the templates; what they print is kept.
+        QTWriteIniValues(iniFile(), {{ini::HardWareSet, QStringLiteral("HavePrinter"), QStringLiteral("Y")},
+                                     {ini::HardWareSet, QStringLiteral("PrintModel"), QStringLiteral("1")}});
+        setReceiptReportSink([this](const PreparedReport &r) {
+            QStringList printed;
+            for (int p = 0; p < r.pageCount(); ++p)
+                for (const PreparedReport::Item &i : r.pageItems(p))
+                    if (!i.text.isEmpty())
+                        printed << i.text;
+            receipts << printed;
+        });
         ASSERT_TRUE(StartOnDuty(100));
         // The program's own hooks of the sale screen (card, payment parts,
         // display, drawer, receipts, goods picker).
@@ -232,8 +249,10 @@ protected:
     {
         saleHooks() = SaleHooks();
         setGoodsPicker({});
+        setReceiptReportSink({});
         TillTest::TearDown();
     }
+    QList<QStringList> receipts;
 
     // Walks the main window's keys, the sale screen's inside F6; returns the
     // log of keys pressed.
@@ -297,7 +316,12 @@ protected:
             {QStringLiteral("frmOpenLock"), [](QWidget *w) { typeInto(w, "edtPassword", QStringLiteral("1"), true); }},
             {QStringLiteral("frmGetBoxMoney"), [](QWidget *w) { typeInto(w, "suiEdtInput", QStringLiteral("100"), true); }},
             {QStringLiteral("ReportDesigner"), [](QWidget *w) { static_cast<QDialog *>(w)->reject(); }},
-            {QStringLiteral("frmSelectCards"), escape},
+            // F4: the member card is accepted and the sale goes on with it.
+            {QStringLiteral("frmSelectCards"),
+             [](QWidget *w) {
+                 typeInto(w, "edtCardCode", QStringLiteral("VIP1"), true);
+                 key(Qt::Key_F12);
+             }},
             {QStringLiteral("frmDownloadOptions"), escape},
             {QStringLiteral("frmFunKeySet"),
              [](QWidget *w) {
@@ -373,6 +397,21 @@ protected:
         for (const QString &q : shown->asked) {
             std::fprintf(stdout, "question %s\n", qPrintable(q));
             texts.add(q, QStringLiteral("question box"));
+        }
+        // The receipts printed: the sale with its card, the lay-bys, the reprint.
+        EXPECT_GE(receipts.size(), 3);
+        for (const QStringList &r : std::as_const(receipts)) {
+            std::fprintf(stdout, "receipt %s\n", qPrintable(r.join(QLatin1Char('|'))));
+            // The shop and the cashier are filled in whichever template prints.
+            EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const QString &t) {
+                for (const QString &label : {QStringLiteral("Cashier: "), QStringLiteral("收银员：")})
+                    if (t.startsWith(label) && !t.mid(label.size()).trimmed().isEmpty())
+                        return true;
+                return false;
+            })) << r.join(QLatin1Char('|')).toStdString();
+            if (currentEdition() == Edition::English)
+                for (const QString &t : r)
+                    texts.add(t, QStringLiteral("receipt"));
         }
         std::fflush(stdout);
         // Every text shown is in the edition's language.

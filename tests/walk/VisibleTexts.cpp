@@ -89,8 +89,9 @@ const VisibleTextAllowedEnglish kAllowedEnglish[] = {
      "the lay-by and till reports' labels, which the Chinese edition shows in English as well"},
     {"frmSQLMade", "the SQL editor's caption, its form name in both editions"},
     {"NewLayby\\[Ctrl\\+L\\]|Select LayBy\\[Ctrl\\+H\\]|KeyBoard\\[Ctrl\\+J\\]|Search Layby|Deleted!|Out|Gathering"
-     "|Please choose the Linked-Net Sale mode",
-     "the till's lay-by keys, windows and messages and its payment window's caption, English in both editions"},
+     "|Please choose the Linked-Net Sale mode|Show taskbar\\[Shift\\+F1\\]",
+     "the till's lay-by keys, windows and messages, its payment window's caption and its show-desktop key, "
+     "English in both editions"},
     {"Alphabet|Arabic numbers|Caps Lock|Caps", "the pages and keys of the till's on-screen keypad, English in both editions"},
 };
 

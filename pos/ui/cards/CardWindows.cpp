@@ -193,8 +193,9 @@ void TfrmSelectCards::showCard(const CardRow &card)
 {
     const CardState &s = this->card;
     const auto date = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); };
-    const QStringList values{card.cardType,
-                             card.salesType,
+    // Kind and mode are stored texts; they show with the edition's labels.
+    const QStringList values{cardTextLabel(card.cardType),
+                             cardTextLabel(card.salesType),
                              card.holderName,
                              card.sendOperator,
                              date(card.sendDate),
