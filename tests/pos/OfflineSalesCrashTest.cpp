@@ -17,6 +17,8 @@
 
 namespace tolvex::pos::test {
 
+using namespace tolvex::test;
+
 namespace offlinecrash {
 
 constexpr const char *kHome = "TOLVEX_TILLSALE_HOME";
