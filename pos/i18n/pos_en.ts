@@ -2418,6 +2418,49 @@ Do you really want to exit the system?</translation>
     </message>
 </context>
 <context>
+    <name>tolvex::pos::TfrmHeldLayby</name>
+    <message>
+        <source>待处理的Layby收款</source>
+        <translation>Held Layby payments</translation>
+    </message>
+    <message>
+        <source>单号</source>
+        <translation>Bill No.</translation>
+    </message>
+    <message>
+        <source>本机收款</source>
+        <translation>Taken here</translation>
+    </message>
+    <message>
+        <source>已取走</source>
+        <translation>Picked Up</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>退款</source>
+        <translation>Refund</translation>
+    </message>
+    <message>
+        <source>重新收款</source>
+        <translation>Take as new payment</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Please choose the Layby Bill</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tolvex::pos::TfrmLayby</name>
     <message>
         <source>新 Layby</source>
@@ -3327,6 +3370,10 @@ Do you really want to exit the system?</translation>
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>待处理收款</source>
+        <translation>Held payments</translation>
     </message>
     <message>
         <source>选择</source>

@@ -4,8 +4,13 @@
 #include "pos/SaleSave.h"
 #include "pos/TillConnections.h"
 #include "pos/TransferRules.h"
+#include "pos/ui/LaybyWindows.h"
+#include "tests/pos/KeyboardScript.h"
 
 #include "platform/AppPaths.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace tolvex::pos::test {
 
@@ -248,6 +253,72 @@ TEST_F(BooksLaybyTills, SeveralOfflinePaymentsResolveTogether)
     // The lay-by goes on from the server's copy on till 2.
     ASSERT_TRUE(payOn(no, "70", true)) << shown->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(laybyValue(server(), no, "Deposit"), Decimal(100));
+    EXPECT_EQ(value(server(), QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM QTSaleOrderDetail "
+                                             "WHERE GoodsNo = 'G1'")),
+              Decimal(10));
+    expectTillsSettled();
+}
+
+// The cashier meets the held payments in the cancellation window: "待处理收款"
+// lists them; one is taken onto the server's copy with "重新收款", the other,
+// whose goods another till handed out, cannot be and is paid back with "退款".
+TEST_F(BooksLaybyTills, CashierResolvesHeldPaymentsInTheCancellationWindow)
+{
+    QStringList numbers;
+    for (const bool pickUp : {false, true}) {
+        useTill(0, true);
+        Layby l = booksLaybyOf("10", 10);
+        SaleBill bill = billOf(l);
+        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
+        numbers << l.header.OrderNo;
+        useTill(1, true);
+        DownloadLayby(l.header.OrderNo);
+        useTill(0, true);
+        ASSERT_TRUE(payOn(l.header.OrderNo, pickUp ? "80" : "30", pickUp));
+        useTill(1, false);
+        ASSERT_TRUE(payOn(l.header.OrderNo, pickUp ? "80" : "40", pickUp));
+    }
+    useTill(1, true);
+    ASSERT_EQ(UploadLaybyOrders().size(), 2);
+
+    auto click = [](QWidget *window, const char *name) {
+        auto *b = window->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    auto clickFirstRow = [](QWidget *window) {
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("orders"));
+        ASSERT_TRUE(grid && grid->rowCount() > 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    };
+    QStringList listed;
+    auto rowsOf = [](QWidget *window) {
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("orders"));
+        QStringList out;
+        for (int i = 0; i < grid->rowCount(); ++i)
+            out << grid->item(i, 0)->text();
+        return out;
+    };
+    KeyboardScript script({{QStringLiteral("frmHeldLayby"), [&](QWidget *held) {
+                                listed = rowsOf(held);
+                                clickFirstRow(held);
+                                click(held, "btnReapply");
+                                shown->shown.clear();
+                                clickFirstRow(held);
+                                click(held, "btnReapply");
+                                EXPECT_FALSE(shown->shown.isEmpty());
+                                EXPECT_EQ(rowsOf(held), QStringList{numbers[1]});
+                                click(held, "btnRefund");
+                                EXPECT_TRUE(rowsOf(held).isEmpty());
+                                click(held, "btnExit");
+                            }}});
+    TfrmQryFellBack w;
+    w.show();
+    click(&w, "btnHeld");
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(listed, numbers);
+    EXPECT_EQ(laybyValue(server(), numbers[0], "Deposit"), Decimal(90));
+    EXPECT_EQ(laybyValue(server(), numbers[1], "Deposit"), Decimal(100));
     EXPECT_EQ(value(server(), QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM QTSaleOrderDetail "
                                              "WHERE GoodsNo = 'G1'")),
               Decimal(10));
