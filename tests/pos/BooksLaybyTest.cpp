@@ -9,6 +9,7 @@
 
 #include "platform/AppPaths.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -323,6 +324,79 @@ TEST_F(BooksLaybyTills, CashierResolvesHeldPaymentsInTheCancellationWindow)
                                              "WHERE GoodsNo = 'G1'")),
               Decimal(10));
     expectTillsSettled();
+}
+
+// The till ends right after the server took an upload or a re-applied
+// payment, so that its local half is lost (till 2's store as it was before):
+// the next upload settles it once, without a second sale or a refusal. (A
+// refund marks its sale in the local store before the server's transaction,
+// as an online payment does, and is settled from that mark.)
+TEST_F(BooksLaybyTills, LostLocalHalfIsSettledOnce)
+{
+    enum Step { Upload, Reapply };
+    struct Case
+    {
+        const char *what;
+        Step step;
+        const char *deposit;
+        const char *till2Cash;
+    };
+    const Case cases[] = {{"upload", Upload, "60", "40"}, {"re-applied", Reapply, "90", "40"}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        useTill(0, true);
+        Layby l = booksLaybyOf("10", 10);
+        SaleBill bill = billOf(l);
+        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
+        const QString no = l.header.OrderNo;
+        useTill(1, true);
+        DownloadLayby(no);
+        if (k.step != Upload) {
+            useTill(0, true);
+            ASSERT_TRUE(payOn(no, "30"));
+        }
+        useTill(1, false);
+        ASSERT_TRUE(payOn(no, "40"));
+        useTill(1, true);
+        if (k.step != Upload) {
+            ASSERT_EQ(UploadLaybyOrders().size(), 1);
+        }
+        const int sales = count(server(), QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder"));
+        const QString saved = tillFile[1] + QStringLiteral(".before");
+        dm().conClient.close();
+        QFile::remove(saved);
+        ASSERT_TRUE(QFile::copy(tillFile[1], saved));
+        useTill(1, true);
+        switch (k.step) {
+        case Upload:
+            ASSERT_TRUE(UploadLaybyOrders().isEmpty());
+            break;
+        case Reapply:
+            ASSERT_TRUE(resolveHeldLaybyChange(no, HeldLaybyResolution::Reapply));
+            break;
+        }
+        const int salesAfter = count(server(), QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder"));
+        EXPECT_GT(salesAfter, sales);
+        dm().conClient.close();
+        for (const char *tail : {"", "-wal", "-shm"})
+            QFile::remove(tillFile[1] + QLatin1String(tail));
+        ASSERT_TRUE(QFile::copy(saved, tillFile[1]));
+        useTill(1, true);
+
+        EXPECT_TRUE(UploadLaybyOrders().isEmpty());
+        EXPECT_EQ(UploadLocalData(), 0);
+        EXPECT_EQ(count(server(), QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")), salesAfter);
+        EXPECT_EQ(laybyValue(server(), no, "Deposit"), *Decimal::parse(QLatin1String(k.deposit)));
+        EXPECT_EQ(instalmentSum(server()), *Decimal::parse(QLatin1String(k.deposit)));
+        EXPECT_EQ(shiftColumn("CashAmount"), *Decimal::parse(QLatin1String(k.till2Cash)));
+        expectTillsSettled();
+
+        for (int n = 1; n >= 0; --n) {
+            useTill(n, true);
+            clearStores();
+            local().exec(QStringLiteral("DELETE FROM QTLayByChange"));
+        }
+    }
 }
 
 class BooksLaybyRefund : public LaybyTest
