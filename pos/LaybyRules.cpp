@@ -711,7 +711,10 @@ QStringList UploadLaybyOrders()
         try {
             uploadPendingLayby(server, local, no);
         } catch (const std::exception &e) {
-            failures << tr("上传Layby[%1]失败：").arg(no) + errorText(e);
+            QString text = tr("上传Layby[%1]失败：").arg(no) + errorText(e);
+            if (!changeSalesOf(local, no).isEmpty())
+                text += tr("（本机的收款请在“删除 Layby”的“待处理收款”中退款或重新收款）");
+            failures << text;
         }
     }
     return failures;

@@ -413,6 +413,10 @@
         <source>错误！</source>
         <translation>Error!</translation>
     </message>
+    <message>
+        <source>（本机的收款请在“删除 Layby”的“待处理收款”中退款或重新收款）</source>
+        <translation> (refund the payments taken on this till, or take them as a new payment, under &quot;Held payments&quot; of &quot;Delete Layby&quot;)</translation>
+    </message>
 </context>
 <context>
     <name>LocalStore</name>

@@ -172,6 +172,7 @@ TEST_F(BooksLaybyTills, OfflineChangeOnAnOlderCopy)
         if (k.held) {
             ASSERT_EQ(failures.size(), 1);
             EXPECT_TRUE(failures.first().contains(no)) << failures.first().toStdString();
+            EXPECT_TRUE(failures.first().contains(QStringLiteral("待处理收款"))) << failures.first().toStdString();
             EXPECT_EQ(laybyValue(server(), no, "Deposit"), serverDeposit);
             EXPECT_EQ(count(server(), QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder")), serverSales);
             const QList<HeldLaybyChange> held = heldLaybyChanges();
