@@ -155,11 +155,80 @@ void setPending(Connection &local, const QString &no, const QString &pendingNo, 
     tx.commit();
 }
 
+// ---------------------------------------------------------------------------
+// Offline changes: the sales each carries, uploaded only with the change.
+
+enum ChangeSaleKind { ChangeInstalment = 1, ChangeGoodsSale = 2, ChangeReversal = 3 };
+
+struct ChangeSales
+{
+    QStringList instalments;
+    QStringList pickUp; // the goods sale and its reversal
+    QStringList all() const { return instalments + pickUp; }
+    bool isEmpty() const { return instalments.isEmpty() && pickUp.isEmpty(); }
+};
+
+void recordChangeSale(Connection &local, const QString &no, const QString &saleNo, ChangeSaleKind kind)
+{
+    local.exec(QStringLiteral("INSERT INTO QTLayByChange(SaleNo, Kind, OrderNo) VALUES(:s, :k, :no)"),
+               {{QStringLiteral("s"), saleNo}, {QStringLiteral("k"), int(kind)}, {QStringLiteral("no"), no}});
+}
+
+ChangeSales changeSalesOf(Connection &local, const QString &no)
+{
+    ChangeSales out;
+    const RowSet r = readRows(local, QStringLiteral("SELECT SaleNo, Kind FROM QTLayByChange WHERE OrderNo = :no "
+                                                   "ORDER BY SaleNo"),
+                              laybyKey(no));
+    for (int i = 0; i < r.size(); ++i)
+        (r.value(i, QStringLiteral("Kind")).toInt() == ChangeInstalment ? out.instalments : out.pickUp)
+            << r.value(i, QStringLiteral("SaleNo")).toString();
+    return out;
+}
+
+// A header column summed over local sales.
+Decimal localSaleSum(Connection &local, const QStringList &numbers, const char *column)
+{
+    Decimal sum;
+    for (const QString &n : numbers)
+        sum = sum + Decimal::fromVariant(local.scalar(
+                        QStringLiteral("SELECT COALESCE(%1, 0) FROM QTSaleOrder WHERE OrderNo = :no").arg(QLatin1String(column)),
+                        laybyKey(n)));
+    return sum;
+}
+
+bool saleOnServer(Connection &server, const QString &saleNo)
+{
+    return server.scalar(QStringLiteral("SELECT COUNT(*) FROM QTSaleOrder WHERE OrderNo = :no"), laybyKey(saleNo)).toInt()
+           > 0;
+}
+
+// A sale of a change and its record gone from the local store (inside the
+// caller's local transaction).
+void forgetChangeSale(Connection &local, const QString &saleNo)
+{
+    removeLocalSale(local, saleNo);
+    local.execUpdate(QStringLiteral("DELETE FROM QTLayByChange WHERE SaleNo = :no"), laybyKey(saleNo));
+}
+
+// The sales of a lay-by's changes that the server holds are done with: they
+// leave the local store. The others stay to be uploaded or resolved.
+void dropUploadedChanges(Connection &local, const QString &no)
+{
+    Connection &server = dm().conServer;
+    if (!server.isOpen())
+        return;
+    for (const QString &n : changeSalesOf(local, no).all())
+        if (saleOnServer(server, n))
+            forgetChangeSale(local, n);
+}
+
 // The local copy made the server's copy (or removed when the server has
 // none), in step with it, nothing pending; inside the caller's local
 // transaction.
 void takeServerCopy(Connection &local, const Layby *serverCopy, const QString &no)
 {
+    dropUploadedChanges(local, no);
     deleteLaybyRows(local, no);
     if (!serverCopy) {
         local.execUpdate(QStringLiteral("DELETE FROM QTLayByBook WHERE OrderNo = :no"), laybyKey(no));
@@ -208,8 +277,9 @@ RowSet pickUpSaleHeader(const LaybyHeader &h, const QString &saleNo, const QDate
 
 // The pick-up: the goods sold at the lay-by's total and the instalment goods
 // taken back by the same amount, the lay-by marked collected (only while
-// open and paid up). Inside the caller's transaction on `c`.
-void bookPickUp(Connection &c, const Layby &l, const SaleLine &instalment)
+// open and paid up). Inside the caller's transaction on `c`; returns the
+// numbers of the goods sale and of the reversal.
+QStringList bookPickUp(Connection &c, const Layby &l, const SaleLine &instalment)
 {
     const int marked = c.execUpdate(QStringLiteral("UPDATE QTLayBy SET CheckFlag = 1 WHERE OrderNo = :no "
                                                    "AND COALESCE(CheckFlag, 0) = 0 AND COALESCE(Balance, 0) = 0"),
@@ -239,6 +309,7 @@ void bookPickUp(Connection &c, const Layby &l, const SaleLine &instalment)
     line.Amount = -l.header.Amount;
     back.lines << line;
     copyRows(c, QStringLiteral("QTSaleOrderDetail"), back.lineRows());
+    return {goodsSale, reversal};
 }
 
 // The lay-by after the payment, on `c` inside the caller's transaction:
@@ -293,61 +364,123 @@ void applyPaymentToLayby(Connection &c, const Layby &after, const LaybyPayment &
     copyRows(c, QStringLiteral("QTLayByDetail1"), after.lineRows());
 }
 
-// One pending local copy onto the server, inside the caller's server
-// transaction. The server's copy may be replaced only while it is the one
-// the local copy started from (the Deposit it had then) or already equal to
-// the local copy; anything else means another till moved it on.
-void uploadOneLayby(Connection &server, Connection &local, const QString &no)
+// A lay-by's offline changes onto the server, inside the caller's server
+// transaction. The local copy replaces the server's only while the server
+// still stands where the local copy started from (the Deposit it was last
+// in step with, not collected; absent for a lay-by made offline), and the
+// sales carrying the changes' money go up with it. Anything else means
+// another till moved the lay-by on: the refusal names the lay-by and why,
+// and nothing is written.
+void applyLaybyChanges(Connection &server, Connection &local, const QString &no)
 {
+    const ChangeSales sales = changeSalesOf(local, no);
     Layby mine;
-    if (!readLayby(local, no, mine))
-        return;
+    if (!readLayby(local, no, mine)) {
+        if (sales.isEmpty())
+            return;
+        raiseTillError(tr("本机已没有Layby[%1]，它在本机的收款不能上传！").arg(no), {}, ErrorKind::Refused);
+    }
     const QVariant base =
         local.scalar(QStringLiteral("SELECT ServerDeposit FROM QTLayByBook WHERE OrderNo = :no"), laybyKey(no));
+    const bool based = base.isValid() && !base.isNull();
+    const Decimal baseDeposit = based ? Decimal::fromVariant(base) : Decimal();
+    // The local copy is the copy it started from with these changes on it.
+    const Decimal paid = localSaleSum(local, sales.instalments, "Amount");
+    if (mine.header.Deposit != baseDeposit + paid || (mine.header.CheckFlag == 1) != !sales.pickUp.isEmpty())
+        raiseTillError(tr("本机的Layby[%1]与本机的收款不符（已付款%2，收款%3），本机的修改不能上传！")
+                           .arg(no, mine.header.Deposit.toString(), paid.toString()),
+                       {}, ErrorKind::Refused);
     Layby theirs;
     if (readLayby(server, no, theirs)) {
-        const bool same = theirs.header.Deposit == mine.header.Deposit && theirs.header.CheckFlag == mine.header.CheckFlag
-                          && theirs.header.Balance == mine.header.Balance;
-        const bool startedFrom = base.isValid() && !base.isNull() && Decimal::fromVariant(base) == theirs.header.Deposit
-                                 && theirs.header.CheckFlag == 0;
-        if (!same && !startedFrom)
+        if (!based || theirs.header.Deposit != baseDeposit || theirs.header.CheckFlag != 0)
             raiseTillError(tr("服务器上的Layby[%1]已被其他收银台修改（已付款%2），本机的修改不能上传！")
                                .arg(no, theirs.header.Deposit.toString()),
                            {}, ErrorKind::Refused);
         const int gone = server.execUpdate(
             QStringLiteral("DELETE FROM QTLayBy WHERE OrderNo = :no AND COALESCE(Deposit, 0) = :d AND "
-                           "COALESCE(CheckFlag, 0) = :c"),
-            {{QStringLiteral("no"), no},
-             {QStringLiteral("d"), theirs.header.Deposit.toVariant()},
-             {QStringLiteral("c"), theirs.header.CheckFlag}});
+                           "COALESCE(CheckFlag, 0) = 0"),
+            {{QStringLiteral("no"), no}, {QStringLiteral("d"), theirs.header.Deposit.toVariant()}});
         if (gone != 1)
             raiseTillError(tr("服务器上的Layby[%1]已被其他收银台修改，本机的修改不能上传！").arg(no), {},
                            ErrorKind::Refused);
         server.execUpdate(QStringLiteral("DELETE FROM QTLayByDetail1 WHERE OrderNo = :no"), laybyKey(no));
-    } else if (base.isValid() && !base.isNull()) {
+    } else if (based) {
         raiseTillError(tr("服务器上的Layby[%1]已被删除，本机的修改不能上传！").arg(no), {}, ErrorKind::Refused);
     }
     mine.header.UPFlag = 1;
     writeLayby(server, mine);
-}
-
-void markUploaded(Connection &local, const QString &no, const Decimal &deposit)
-{
-    Transaction tx(local);
-    local.execUpdate(QStringLiteral("UPDATE QTLayBy SET UPFlag = 1 WHERE OrderNo = :no AND COALESCE(Deposit, 0) = :d"),
-                     {{QStringLiteral("no"), no}, {QStringLiteral("d"), deposit.toVariant()}});
-    ensureBook(local, no);
-    local.execUpdate(QStringLiteral("UPDATE QTLayByBook SET ServerDeposit = :d WHERE OrderNo = :no"),
-                     {{QStringLiteral("no"), no}, {QStringLiteral("d"), deposit.toVariant()}});
-    tx.commit();
+    for (const QString &n : sales.all())
+        uploadLocalSale(server, local, n);
 }
 
 bool localCopyPending(Connection &local, const QString &no)
 {
     return local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayBy WHERE OrderNo = :no AND COALESCE(UPFlag, 0) = 0"),
                         laybyKey(no))
-               .toInt()
-           > 0;
+                   .toInt()
+               > 0
+           || local.scalar(QStringLiteral("SELECT COUNT(*) FROM QTLayByChange WHERE OrderNo = :no"), laybyKey(no)).toInt()
+                  > 0;
+}
+
+// A lay-by's pending copy and the sales of its changes onto the server in
+// one server transaction, then the local copy the server's. Changes whose
+// sales the server holds already (the local half was cut off) are only
+// settled locally. A refusal is noted on the changes, for the cashier to
+// resolve, and raised.
+void uploadPendingLayby(Connection &server, Connection &local, const QString &no)
+{
+    try {
+        const ChangeSales sales = changeSalesOf(local, no);
+        const bool applied = !sales.instalments.isEmpty() && saleOnServer(server, sales.instalments.first());
+        Layby stored;
+        bool onServer = false;
+        {
+            Transaction tx(server);
+            if (!applied)
+                applyLaybyChanges(server, local, no);
+            onServer = readLayby(server, no, stored);
+            tx.commit();
+        }
+        Transaction ltx(local);
+        takeServerCopy(local, onServer ? &stored : nullptr, no);
+        ltx.commit();
+    } catch (const std::exception &e) {
+        Transaction ltx(local);
+        local.execUpdate(QStringLiteral("UPDATE QTLayByChange SET Refusal = :r WHERE OrderNo = :no"),
+                         {{QStringLiteral("r"), errorText(e).left(200)}, {QStringLiteral("no"), no}});
+        ltx.commit();
+        throw;
+    }
+}
+
+// The refund sale of a lay-by: one line of the instalment goods at minus
+// the refund, remarked with the lay-by's number, paid out in cash.
+SaleBill laybyRefundSale(Connection &server, const QString &orderNo, const Decimal &refund)
+{
+    SaleBill sale;
+    SaleHeader &h = sale.header;
+    h.OrderNo = QTGetBillNo(QStringLiteral("SaleOrder"));
+    if (h.OrderNo.isEmpty())
+        raiseTillError(tr("取单号失败！"), {}, ErrorKind::Refused);
+    h.OrderDate = QTGetServerTime();
+    h.StoreNo = till().strStoreNo;
+    h.ShopNo = till().strShopNo;
+    h.CashierNo = till().strCashierNo;
+    h.OnOverOrderNo = till().strOnOverOrderNo;
+    h.Amount = -refund;
+    h.RealAmount = -refund;
+    h.CashAmount = -refund;
+    SaleLine line;
+    line.SerialNo = 1;
+    line.GoodsNo = instalmentGoodsNo(server);
+    line.GoodsCode = QLatin1String(kLaybyGoodsCode);
+    line.Quantity = Decimal(1);
+    line.Price = -refund;
+    line.Amount = -refund;
+    line.Memo = orderNo;
+    sale.lines << line;
+    return sale;
 }
 
 void showLaybyError(const QString &prefix, const std::exception &e)
@@ -477,13 +610,13 @@ bool saveLaybyPayment(SaleBill &bill, Layby &layby, const LaybyPayment &p)
         if (online) {
             Connection &server = dm().conServer;
             settlePendingLaybyWork();
+            if (p.mode == 2 && localCopyPending(local, no))
+                uploadPendingLayby(server, local, no);
             setPending(local, no, s.OrderNo, PendingPayment);
             Layby stored;
             {
                 Transaction tx(server);
                 if (storeSaleInTransaction(server, sale, true)) {
-                    if (p.mode == 2 && localCopyPending(local, no))
-                        uploadOneLayby(server, local, no);
                     applyPaymentToLayby(server, after, p, 1);
                     if (p.pickUp)
                         bookPickUp(server, after, line);
@@ -502,8 +635,12 @@ bool saveLaybyPayment(SaleBill &bill, Layby &layby, const LaybyPayment &p)
             if (storeSaleInTransaction(local, sale, false)) {
                 applyPaymentToLayby(local, after, p, 0);
                 ensureBook(local, no);
-                if (p.pickUp)
-                    bookPickUp(local, after, line);
+                recordChangeSale(local, no, s.OrderNo, ChangeInstalment);
+                if (p.pickUp) {
+                    const QStringList picked = bookPickUp(local, after, line);
+                    recordChangeSale(local, no, picked.at(0), ChangeGoodsSale);
+                    recordChangeSale(local, no, picked.at(1), ChangeReversal);
+                }
             }
             bookSaleLocally(local, sale, false, true);
             markOfflineVoucher(local, sale);
@@ -567,20 +704,131 @@ QStringList UploadLaybyOrders()
         failures << errorText(e);
         return failures;
     }
-    const RowSet pending = readRows(local, QStringLiteral("SELECT OrderNo, Deposit FROM QTLayBy "
-                                                         "WHERE COALESCE(UPFlag, 0) = 0 ORDER BY OrderNo"));
+    const RowSet pending = readRows(local, QStringLiteral("SELECT OrderNo FROM QTLayBy WHERE COALESCE(UPFlag, 0) = 0 "
+                                                         "UNION SELECT OrderNo FROM QTLayByChange ORDER BY OrderNo"));
     for (int i = 0; i < pending.size(); ++i) {
         const QString no = pending.value(i, QStringLiteral("OrderNo")).toString();
         try {
-            Transaction tx(server);
-            uploadOneLayby(server, local, no);
-            tx.commit();
-            markUploaded(local, no, Decimal::fromVariant(pending.value(i, QStringLiteral("Deposit"))));
+            uploadPendingLayby(server, local, no);
         } catch (const std::exception &e) {
-            failures << tr("上传Layby[%1]失败：").arg(no) + errorText(e);
+            QString text = tr("上传Layby[%1]失败：").arg(no) + errorText(e);
+            if (!changeSalesOf(local, no).isEmpty())
+                text += tr("（本机的收款请在“删除 Layby”的“待处理收款”中退款或重新收款）");
+            failures << text;
         }
     }
     return failures;
+}
+
+QList<HeldLaybyChange> heldLaybyChanges()
+{
+    Connection &local = dm().conClient;
+    QList<HeldLaybyChange> out;
+    const RowSet r = readRows(local, QStringLiteral("SELECT DISTINCT OrderNo FROM QTLayByChange WHERE Refusal IS NOT NULL "
+                                                   "ORDER BY OrderNo"));
+    for (int i = 0; i < r.size(); ++i) {
+        HeldLaybyChange h;
+        h.orderNo = r.value(i, QStringLiteral("OrderNo")).toString();
+        const ChangeSales sales = changeSalesOf(local, h.orderNo);
+        h.paid = localSaleSum(local, sales.instalments, "Amount");
+        h.pickUp = !sales.pickUp.isEmpty();
+        h.refusal = local.scalar(QStringLiteral("SELECT MAX(Refusal) FROM QTLayByChange WHERE OrderNo = :no"),
+                                 laybyKey(h.orderNo))
+                        .toString();
+        out << h;
+    }
+    return out;
+}
+
+namespace {
+
+// The money of a held change taken onto the server's copy as it stands now,
+// with the change's pick-up when it pays the lay-by up; inside the caller's
+// server transaction. Refused when the server's balance does not allow it.
+void reapplyHeldChange(Connection &server, Connection &local, const QString &no, const ChangeSales &sales,
+                       const Decimal &paid)
+{
+    Layby theirs;
+    if (!readLayby(server, no, theirs))
+        raiseTillError(tr("Layby[%1]已不存在，可能已被删除！").arg(no), {}, ErrorKind::Refused);
+    if (theirs.header.CheckFlag == 1)
+        raiseTillError(tr("该单已经pickup,不能再次pickup"), {}, ErrorKind::Refused);
+    const bool pickUp = !sales.pickUp.isEmpty();
+    const Decimal open = theirs.header.Amount - theirs.header.Deposit;
+    if (paid > open || (pickUp && paid != open))
+        raiseTillError(tr("Layby[%1]在服务器上的余额为%2，不能再收取本机的%3，请退款！")
+                           .arg(no, open.toString(), paid.toString()),
+                       {}, ErrorKind::Refused);
+    const int n = server.execUpdate(
+        QStringLiteral("UPDATE QTLayBy SET Deposit = ROUND(COALESCE(Deposit, 0) + :p1, 4), "
+                       "Balance = ROUND(COALESCE(Amount, 0) - COALESCE(Deposit, 0) - :p2, 4), "
+                       "CashAmount = ROUND(COALESCE(CashAmount, 0) + :cash, 4), "
+                       "BankCardAmount = ROUND(COALESCE(BankCardAmount, 0) + :bank, 4), "
+                       "Card1Amount = ROUND(COALESCE(Card1Amount, 0) + :voucher, 4), "
+                       "CardAmount = ROUND(COALESCE(CardAmount, 0) + :card, 4), UPFlag = 1, "
+                       "CheckFlag = :picked WHERE OrderNo = :no AND COALESCE(CheckFlag, 0) = 0 "
+                       "AND COALESCE(Deposit, 0) = :d"),
+        {{QStringLiteral("p1"), paid.toVariant()},
+         {QStringLiteral("p2"), paid.toVariant()},
+         {QStringLiteral("cash"), localSaleSum(local, sales.instalments, "CashAmount").toVariant()},
+         {QStringLiteral("bank"), localSaleSum(local, sales.instalments, "BankCardAmount").toVariant()},
+         {QStringLiteral("voucher"), localSaleSum(local, sales.instalments, "Card1Amount").toVariant()},
+         {QStringLiteral("card"), localSaleSum(local, sales.instalments, "CardAmount").toVariant()},
+         {QStringLiteral("picked"), pickUp ? 1 : 0},
+         {QStringLiteral("no"), no},
+         {QStringLiteral("d"), theirs.header.Deposit.toVariant()}});
+    if (n != 1)
+        raiseTillError(tr("服务器上的Layby[%1]已被其他收银台修改，本机的修改不能上传！").arg(no), {},
+                       ErrorKind::Refused);
+    for (const QString &sale : sales.pickUp)
+        uploadLocalSale(server, local, sale);
+}
+
+} // namespace
+
+bool resolveHeldLaybyChange(const QString &orderNo, HeldLaybyResolution how)
+{
+    if (!till().blnOnLine) {
+        QTShowHintMsg(tr("请在连网状态下进行"));
+        return false;
+    }
+    Connection &local = dm().conClient;
+    Connection &server = dm().conServer;
+    try {
+        settlePendingLaybyWork();
+        const ChangeSales sales = changeSalesOf(local, orderNo);
+        const Decimal paid = localSaleSum(local, sales.instalments, "Amount");
+        SaleBill refund;
+        if (how == HeldLaybyResolution::Refund && !paid.isZero()) {
+            refund = laybyRefundSale(server, orderNo, paid);
+            setPending(local, orderNo, refund.header.OrderNo, PendingPayment);
+        }
+        Layby stored;
+        bool onServer = false;
+        {
+            Transaction tx(server);
+            for (const QString &sale : sales.instalments)
+                uploadLocalSale(server, local, sale);
+            if (how == HeldLaybyResolution::Reapply)
+                reapplyHeldChange(server, local, orderNo, sales, paid);
+            if (!refund.lines.isEmpty())
+                storeSaleInTransaction(server, refund, true);
+            onServer = readLayby(server, orderNo, stored);
+            tx.commit();
+        }
+        Transaction ltx(local);
+        if (!refund.lines.isEmpty())
+            bookSaleLocally(local, refund, true, true);
+        // A refunded change's pick-up never happened in the books.
+        for (const QString &sale : sales.all())
+            forgetChangeSale(local, sale);
+        takeServerCopy(local, onServer ? &stored : nullptr, orderNo);
+        ltx.commit();
+        return true;
+    } catch (const std::exception &e) {
+        showLaybyError(tr("Save the data failed,Reason: "), e);
+        return false;
+    }
 }
 
 void markLaybyDownloaded(Connection &local, const QString &orderNo)
@@ -612,36 +860,15 @@ bool DeleteLayby(const QString &orderNo)
     }
     try {
         settlePendingLaybyWork();
+        if (localCopyPending(local, orderNo))
+            uploadPendingLayby(server, local, orderNo);
         const Decimal refund = laybyRefund(l.header.Amount, l.header.Deposit, till().fltPoundage);
         SaleBill sale;
-        if (!refund.isZero()) {
-            SaleHeader &h = sale.header;
-            h.OrderNo = QTGetBillNo(QStringLiteral("SaleOrder"));
-            if (h.OrderNo.isEmpty())
-                raiseTillError(tr("取单号失败！"), {}, ErrorKind::Refused);
-            h.OrderDate = QTGetServerTime();
-            h.StoreNo = till().strStoreNo;
-            h.ShopNo = till().strShopNo;
-            h.CashierNo = till().strCashierNo;
-            h.OnOverOrderNo = till().strOnOverOrderNo;
-            h.Amount = -refund;
-            h.RealAmount = -refund;
-            h.CashAmount = -refund;
-            SaleLine line;
-            line.SerialNo = 1;
-            line.GoodsNo = instalmentGoodsNo(server);
-            line.GoodsCode = QLatin1String(kLaybyGoodsCode);
-            line.Quantity = Decimal(1);
-            line.Price = -refund;
-            line.Amount = -refund;
-            line.Memo = orderNo;
-            sale.lines << line;
-        }
+        if (!refund.isZero())
+            sale = laybyRefundSale(server, orderNo, refund);
         setPending(local, orderNo, sale.header.OrderNo.isEmpty() ? orderNo : sale.header.OrderNo, PendingRefund);
         {
             Transaction tx(server);
-            if (localCopyPending(local, orderNo))
-                uploadOneLayby(server, local, orderNo);
             const int gone = server.execUpdate(
                 QStringLiteral("DELETE FROM QTLayBy WHERE OrderNo = :no AND COALESCE(Deposit, 0) = :d "
                                "AND COALESCE(CheckFlag, 0) = 0"),
@@ -674,12 +901,11 @@ RowSet listLaybys(const LaybyListFilter &f, const Decimal &poundage)
     Connection &c = dm().conClient;
     const Dialect &d = c.dialect();
     QString sql = QStringLiteral(
-        "SELECT h.*, e.EmployeeCode, e.EmployeeName, s.StoreCode, s.StoreName, p.ShopName, c.CashierName, "
-        "ROUND(COALESCE(h.Deposit, 0) - COALESCE(h.Amount, 0) * :poundage / 100, 4) AS REFOUND "
+        "SELECT h.*, e.EmployeeCode, e.EmployeeName, s.StoreCode, s.StoreName, p.ShopName, c.CashierName "
         "FROM QTLayBy h LEFT JOIN JBEmployee e ON e.EmployeeNo = h.EmployeeNo "
         "LEFT JOIN JBStore s ON s.StoreNo = h.StoreNo LEFT JOIN QTShop p ON p.ShopNo = h.ShopNo "
         "LEFT JOIN QTCashier c ON c.CashierNo = h.CashierNo WHERE 1 = 1");
-    QVariantMap params{{QStringLiteral("poundage"), poundage.toVariant()}};
+    QVariantMap params;
     if (!f.shopNo.isEmpty()) {
         sql += QStringLiteral(" AND h.ShopNo = :shop");
         params.insert(QStringLiteral("shop"), f.shopNo);
@@ -715,11 +941,14 @@ RowSet listLaybys(const LaybyListFilter &f, const Decimal &poundage)
     }
     sql += QStringLiteral(" ORDER BY h.OrderNo");
     RowSet r = readRows(c, sql, params);
-    // Nothing goes back below zero: a fee above the deposit is not owed back.
-    const int refound = r.indexOf(QStringLiteral("REFOUND"));
+    // The sum to give back, by the very rule the cancellation pays out (the
+    // local store would divide whole numbers as whole numbers).
+    const int amount = r.indexOf(QStringLiteral("Amount"));
+    const int deposit = r.indexOf(QStringLiteral("Deposit"));
+    r.columns << QStringLiteral("REFOUND");
     for (QVariantList &row : r.rows)
-        if (Decimal::fromVariant(row.at(refound)).sign() < 0)
-            row[refound] = Decimal().toVariant();
+        row << laybyRefund(Decimal::fromVariant(row.at(amount)), Decimal::fromVariant(row.at(deposit)), poundage)
+                   .toVariant();
     return r;
 }
 

@@ -108,10 +108,32 @@ bool saveLaybyPayment(SaleBill &bill, Layby &layby, const LaybyPayment &p);
 // every online lay-by payment, refund and upload.
 void settlePendingLaybyWork();
 
-// Copies the local lay-bys that wait for it to the server. A copy the server
+// Copies the local lay-bys that wait for it to the server, each with the
+// sales of its offline changes in one server transaction. A copy the server
 // has moved past (another till paid or cancelled meanwhile) is refused with
-// its reason and stays pending. Returns the failures' texts (empty: none).
+// its reason, neither it nor those sales go up, and it is held for
+// resolveHeldLaybyChange. Returns the failures' texts (empty: none).
 QStringList UploadLaybyOrders();
+// Offline payments and pick-ups are kept as changes against the server copy
+// they started from; each goes up together with the sales carrying its money,
+// only while the server still stands there. A lay-by whose changes an upload
+// refused is held with its reason until the cashier resolves it online.
+struct HeldLaybyChange
+{
+    QString orderNo;
+    Decimal paid;        // the money its instalments took
+    bool pickUp = false; // the goods were handed out
+    QString refusal;
+};
+QList<HeldLaybyChange> heldLaybyChanges();
+enum class HeldLaybyResolution {
+    Refund,  // the instalments uploaded and paid back by a refund sale; a pick-up dropped
+    Reapply, // the money taken as a new instalment on the server's copy, when its balance allows
+};
+// The resolution in one server transaction, then the local copy the
+// server's. False after its message.
+bool resolveHeldLaybyChange(const QString &orderNo, HeldLaybyResolution how);
+
 // The lay-by download's bookkeeping: the copy now in step with the server.
 void markLaybyDownloaded(Connection &local, const QString &orderNo);
 

@@ -323,6 +323,33 @@ QHash<QString, RowSet> rowsBySale(const RowSet &all)
     return out;
 }
 
+// One local sale stored on the server inside the caller's server
+// transaction, with the card basis its book row kept: nothing when the
+// server holds the same sale, an error for a different one.
+void uploadSaleRows(Connection &server, const RowSet &header, const RowSet &lines, const RowSet &book)
+{
+    const QString no = header.value(0, QStringLiteral("OrderNo")).toString();
+    CardBasis basis;
+    bool voucherMarked = false;
+    if (book.size() > 0) {
+        basis.cardType = book.value(0, QStringLiteral("CardType")).toInt();
+        basis.noDiscountAmount = Decimal::fromVariant(book.value(0, QStringLiteral("NoDiscountAmount")));
+        basis.perJFAmount = Decimal::fromVariant(book.value(0, QStringLiteral("PerJFAmount")));
+        voucherMarked = book.value(0, QStringLiteral("VoucherMarked")).toInt() == 1;
+    } else {
+        basis = CardBasis{saleState().intCardType, Decimal(), till().fltPerJFAmount};
+    }
+    switch (storedState(server, header, lines)) {
+    case Stored::Different:
+        raiseConflict(no);
+    case Stored::Missing:
+        storeSaleRows(server, header, lines, basis, true, {true, !voucherMarked, false, Overdraw::Allow});
+        break;
+    case Stored::Same:
+        break;
+    }
+}
+
 // Removes uploaded sales from the local store in one transaction. A sale
 // left behind by a failure here is on the server already: the next upload
 // finds it there unchanged and only removes it.
@@ -351,8 +378,10 @@ QStringList UploadLocalSales()
     const LocalUploadLock lock;
     Connection &server = dm().conServer;
     Connection &local = dm().conClient;
-    // Every local sale in three reads.
-    const RowSet headers = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder ORDER BY OrderNo"));
+    // Every local sale in three reads; a sale an offline lay-by change
+    // carries goes up only with that change (the lay-by upload).
+    const RowSet headers = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo NOT IN "
+                                                         "(SELECT SaleNo FROM QTLayByChange) ORDER BY OrderNo"));
     const QHash<QString, RowSet> linesBySale =
         rowsBySale(readRows(local, QStringLiteral("SELECT * FROM QTSaleOrderDetail ORDER BY OrderNo, SerialNo")));
     const QHash<QString, RowSet> booksBySale = rowsBySale(readRows(local, QStringLiteral("SELECT * FROM QTSaleBook")));
@@ -365,26 +394,8 @@ QStringList UploadLocalSales()
         const RowSet lines = linesBySale.value(no);
         const RowSet book = booksBySale.value(no);
         try {
-            CardBasis basis;
-            bool voucherMarked = false;
-            if (book.size() > 0) {
-                basis.cardType = book.value(0, QStringLiteral("CardType")).toInt();
-                basis.noDiscountAmount = Decimal::fromVariant(book.value(0, QStringLiteral("NoDiscountAmount")));
-                basis.perJFAmount = Decimal::fromVariant(book.value(0, QStringLiteral("PerJFAmount")));
-                voucherMarked = book.value(0, QStringLiteral("VoucherMarked")).toInt() == 1;
-            } else {
-                basis = CardBasis{saleState().intCardType, Decimal(), till().fltPerJFAmount};
-            }
             Transaction tx(server);
-            switch (storedState(server, header, lines)) {
-            case Stored::Different:
-                raiseConflict(no);
-            case Stored::Missing:
-                storeSaleRows(server, header, lines, basis, true, {true, !voucherMarked, false, Overdraw::Allow});
-                break;
-            case Stored::Same:
-                break;
-            }
+            uploadSaleRows(server, header, lines, book);
             tx.commit();
         } catch (const std::exception &e) {
             failed << no;
@@ -400,6 +411,22 @@ QStringList UploadLocalSales()
     // Book rows of sales stored online are only needed while their payment may be retried.
     local.execUpdate(QStringLiteral("DELETE FROM QTSaleBook WHERE COALESCE(Uploaded, 0) = 1"));
     return failed;
+}
+
+void uploadLocalSale(Connection &server, Connection &local, const QString &orderNo)
+{
+    const RowSet header = readRows(local, QStringLiteral("SELECT * FROM QTSaleOrder WHERE OrderNo = :no"), orderKey(orderNo));
+    if (header.size() == 0)
+        raiseTillError(tr("本机找不到销售单[") + orderNo + QLatin1Char(']'), {}, ErrorKind::Refused);
+    uploadSaleRows(server, header,
+                   readRows(local, QStringLiteral("SELECT * FROM QTSaleOrderDetail WHERE OrderNo = :no"), orderKey(orderNo)),
+                   readRows(local, QStringLiteral("SELECT * FROM QTSaleBook WHERE OrderNo = :no"), orderKey(orderNo)));
+}
+
+void removeLocalSale(Connection &local, const QString &orderNo)
+{
+    for (const char *table : {"QTSaleOrderDetail", "QTSaleOrder", "QTSaleBook"})
+        local.execUpdate(QStringLiteral("DELETE FROM %1 WHERE OrderNo = :no").arg(QLatin1String(table)), orderKey(orderNo));
 }
 
 namespace {

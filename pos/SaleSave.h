@@ -58,7 +58,8 @@ void raisePromotionQuotas(Connection &conn, const QList<SaleLine> &lines);
 // its card totals (and its voucher when not yet marked) in one server
 // transaction; a sale the server holds with the same content is only removed
 // locally; a different sale under the same number is reported as a conflict
-// and kept. Returns the numbers that failed (each reported).
+// and kept. A sale an offline lay-by change carries waits for that change
+// (UploadLaybyOrders). Returns the numbers that failed (each reported).
 // One upload of a local store at a time, across processes: a second one
 // waits for the first (two minutes at most, then it is refused) and then
 // finds only what is left. Nested uses in one process share the first.
@@ -74,6 +75,12 @@ private:
     std::unique_ptr<QLockFile> m_file;
 };
 QStringList UploadLocalSales();
+// One local sale stored on the server inside the caller's server transaction
+// (as the upload stores it); nothing when the server holds the same sale,
+// an error when the local store lacks it or the server holds another.
+void uploadLocalSale(Connection &server, Connection &local, const QString &orderNo);
+// A local sale's rows and book row deleted, inside the caller's transaction.
+void removeLocalSale(Connection &local, const QString &orderNo);
 
 // Held sales (local store only).
 bool SaveHaltOrder(const SaleBill &bill);

@@ -103,7 +103,7 @@ SCOPE = {
     'AccountInfo': 'catalogue',
     'QTBill': 'till', 'DownLog': 'till', 'FuncKeySet': 'till', 'QTTillInfo': 'till',
     'QTHalSaleOrder': 'till', 'QTHalSaleOrderDetail': 'till', 'QTSaleBook': 'till',
-    'QTLayByBook': 'till',
+    'QTLayByBook': 'till', 'QTLayByChange': 'till',
     'xtgoods': 'goodsref',
 }
 # Account-set tables the till's local store mirrors.
@@ -202,6 +202,11 @@ EXTRA_COLUMNS = {
     # settled locally once the server has it
     'QTLayByBook': [('OrderNo', 'text(30)'), ('ServerDeposit', 'money'), ('PendingNo', 'text(30)'),
                     ('PendingKind', 'int')],
+    # the sales an offline lay-by change carries (1 the instalment, 2 the
+    # goods sale of a pick-up, 3 its reversal), uploaded only together with
+    # the change; the reason of the last upload that refused it
+    'QTLayByChange': [('SaleNo', 'text(30)'), ('Kind', 'int'), ('OrderNo', 'text(30)'),
+                      ('Refusal', 'text(200)')],
     # costing state of a goods: the last valued movement (so that its reversal
     # gives back the cost exactly) and the price of the movement under way
     'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
@@ -287,6 +292,7 @@ PRIMARY = {
     'QTTillInfo': ['TillId'],
     'QTSaleBook': ['OrderNo'],
     'QTLayByBook': ['OrderNo'],
+    'QTLayByChange': ['SaleNo'],
     'QTCardDiscount': ['IntegralNo'],
     'QTCards': ['CardNo'],
     'QTCashier': ['CashierNo'],

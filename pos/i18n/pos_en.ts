@@ -338,6 +338,10 @@
 <context>
     <name>LaybyRules</name>
     <message>
+        <source>Layby[%1]在服务器上的余额为%2，不能再收取本机的%3，请退款！</source>
+        <translation>The balance of Layby[%1] on the server is %2, the %3 taken on this till cannot be added to it; please refund it!</translation>
+    </message>
+    <message>
         <source>Layby[%1]已不存在，可能已被删除！</source>
         <translation>Layby[%1] no longer exists, it may have been deleted!</translation>
     </message>
@@ -390,12 +394,28 @@
         <translation>Layby[%1] on the server has been deleted, the changes on this till cannot be uploaded!</translation>
     </message>
     <message>
+        <source>本机已没有Layby[%1]，它在本机的收款不能上传！</source>
+        <translation>Layby[%1] is no longer on this till; its payments taken here cannot be uploaded!</translation>
+    </message>
+    <message>
+        <source>本机的Layby[%1]与本机的收款不符（已付款%2，收款%3），本机的修改不能上传！</source>
+        <translation>Layby[%1] on this till does not match the payments taken here (paid %2, taken %3), the changes on this till cannot be uploaded!</translation>
+    </message>
+    <message>
         <source>该单已经pickup,不能再次pickup</source>
         <translation>This bill has already been picked up and cannot be picked up again</translation>
     </message>
     <message>
+        <source>请在连网状态下进行</source>
+        <translation>Please do this while online</translation>
+    </message>
+    <message>
         <source>错误！</source>
         <translation>Error!</translation>
+    </message>
+    <message>
+        <source>（本机的收款请在“删除 Layby”的“待处理收款”中退款或重新收款）</source>
+        <translation> (refund the payments taken on this till, or take them as a new payment, under &quot;Held payments&quot; of &quot;Delete Layby&quot;)</translation>
     </message>
 </context>
 <context>
@@ -785,6 +805,10 @@
     <message>
         <source>服务器上已有另一张同号的销售单[</source>
         <translation>The server already has another sales bill with the same number [</translation>
+    </message>
+    <message>
+        <source>本机找不到销售单[</source>
+        <translation>Sale bill not found on this till: [</translation>
     </message>
     <message>
         <source>本机数据正在由另一个程序上传，请稍后再试！</source>
@@ -2414,6 +2438,49 @@ Do you really want to exit the system?</translation>
     </message>
 </context>
 <context>
+    <name>tolvex::pos::TfrmHeldLayby</name>
+    <message>
+        <source>待处理的Layby收款</source>
+        <translation>Held Layby payments</translation>
+    </message>
+    <message>
+        <source>单号</source>
+        <translation>Bill No.</translation>
+    </message>
+    <message>
+        <source>本机收款</source>
+        <translation>Taken here</translation>
+    </message>
+    <message>
+        <source>已取走</source>
+        <translation>Picked Up</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>退款</source>
+        <translation>Refund</translation>
+    </message>
+    <message>
+        <source>重新收款</source>
+        <translation>Take as new payment</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Please choose the Layby Bill</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tolvex::pos::TfrmLayby</name>
     <message>
         <source>新 Layby</source>
@@ -3323,6 +3390,10 @@ Do you really want to exit the system?</translation>
     <message>
         <source>删除</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>待处理收款</source>
+        <translation>Held payments</translation>
     </message>
     <message>
         <source>选择</source>

@@ -304,6 +304,13 @@ TfrmQryFellBack::TfrmQryFellBack(QWidget *parent)
     QPushButton *del = tillButton(tr("删除"), this, [this] { deleteTicked(); });
     del->setObjectName(QStringLiteral("btnDelete"));
     buttons->addWidget(del);
+    QPushButton *held = tillButton(tr("待处理收款"), this, [this] {
+        TfrmHeldLayby d(this);
+        d.exec();
+        find();
+    });
+    held->setObjectName(QStringLiteral("btnHeld"));
+    buttons->addWidget(held);
     buttons->addStretch();
     v->addLayout(buttons);
     orders = makeSaleGrid({tr("选择"), tr("Out"), tr("单号"), tr("日期"), tr("顾客"), tr("金额"), tr("已付"), tr("未付"),
@@ -393,6 +400,63 @@ void TfrmQryFellBack::deleteTicked()
         DeleteLayby(no);
     QTShowHintMsg(tr("Deleted!"));
     find();
+}
+
+// ---------------------------------------------------------------------------
+
+TfrmHeldLayby::TfrmHeldLayby(QWidget *parent)
+    : TfrmRootDialog(parent)
+{
+    setObjectName(QStringLiteral("frmHeldLayby"));
+    setWindowTitle(tr("待处理的Layby收款"));
+    auto *v = new QVBoxLayout(this);
+    orders = makeSaleGrid({tr("单号"), tr("本机收款"), tr("已取走"), tr("原因")}, this);
+    orders->setObjectName(QStringLiteral("orders"));
+    v->addWidget(orders);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *refund = tillButton(tr("退款"), this, [this] { resolve(HeldLaybyResolution::Refund); });
+    refund->setObjectName(QStringLiteral("btnRefund"));
+    buttons->addWidget(refund);
+    QPushButton *again = tillButton(tr("重新收款"), this, [this] { resolve(HeldLaybyResolution::Reapply); });
+    again->setObjectName(QStringLiteral("btnReapply"));
+    buttons->addWidget(again);
+    buttons->addStretch();
+    QPushButton *exit = tillButton(tr("退出"), this, [this] { reject(); });
+    exit->setObjectName(QStringLiteral("btnExit"));
+    buttons->addWidget(exit);
+    v->addLayout(buttons);
+    refresh();
+}
+
+void TfrmHeldLayby::refresh()
+{
+    try {
+        m_held = heldLaybyChanges();
+    } catch (const std::exception &ex) {
+        QTShowErrorMsg(errorText(ex));
+        return;
+    }
+    orders->setRowCount(int(m_held.size()));
+    for (int i = 0; i < m_held.size(); ++i) {
+        const HeldLaybyChange &h = m_held.at(i);
+        setSaleGridRow(orders, i, {h.orderNo, h.paid.toString(), h.pickUp ? tr("是") : QString(), h.refusal});
+    }
+    if (!m_held.isEmpty())
+        orders->selectRow(0);
+}
+
+void TfrmHeldLayby::resolve(HeldLaybyResolution how)
+{
+    const int row = orders->currentRow();
+    if (row < 0 || row >= m_held.size()) {
+        QTShowHintMsg(tr("Please choose the Layby Bill"));
+        return;
+    }
+    // Paying the money back out of the drawer is taking cash out.
+    if (how == HeldLaybyResolution::Refund && !requireCashierRight(RightTakeCash))
+        return;
+    resolveHeldLaybyChange(m_held.at(row).orderNo, how);
+    refresh();
 }
 
 // ---------------------------------------------------------------------------

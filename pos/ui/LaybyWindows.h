@@ -86,6 +86,22 @@ private:
     bool m_shown = false;
 };
 
+// "待处理的Layby收款": the lay-bys whose offline payments an upload held
+// back, each paid back ("退款") or taken onto the server's copy as a new
+// instalment ("重新收款").
+class TfrmHeldLayby : public TfrmRootDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmHeldLayby(QWidget *parent = nullptr);
+    QTableWidget *orders = nullptr;
+    void refresh();
+    void resolve(HeldLaybyResolution how);
+
+private:
+    QList<HeldLaybyChange> m_held;
+};
+
 class TfrmSearchLayby : public TfrmRootDialog
 {
     Q_OBJECT
