@@ -1,6 +1,7 @@
 // The retail day-end on a backlog: chunks that each claim and post their own
 // till bills, other writers let in between them, a killed run, goods not kept
 // in stock, and a return's receipt that can be taken back.
+#include "tests/bills/BillsFixture.h"
 #include "tests/bills/RetailDayEndFixture.h"
 
 #include "bills/engine/BillLifecycle.h"
@@ -411,6 +412,49 @@ TEST_F(BooksDayEndReturn, TheReceiptOfEitherSideCanBeTakenBack)
                       dec(c.paid));
         }
     }
+}
+
+class BooksDayEndAudit : public BillsDb
+{
+};
+
+// A purchase receipt of goods the run posts, audited in its window by another
+// user whose wait for the run's chunk runs out: the audit is refused with the
+// program's own words first, nothing of it stays, and once the run is done
+// the same audit goes through.
+TEST_F(BooksDayEndAudit, AnAuditThatWaitsTooLongIsToldInTheProgramsWords)
+{
+    for (const char *table : {"QTSaleOrderDetail", "QTSaleOrder"})
+        conn().exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    const QString receipt = newBill(ckjhOrderDescriptor(), {}, {{"G1", "5", "2"}});
+    ASSERT_FALSE(receipt.isEmpty());
+    RetailDayEndDb::writeTillBill(conn(), "A1", "2026-12-01T09:00:00", "K1", "E1", {{"G1", "1"}});
+    const int timeout = Connection::lockTimeoutSeconds();
+    Connection::setLockTimeoutSeconds(1);
+    RetailDayEnd run(conn(), RetailDayEndDb::dayEndEnv());
+    BillOutcome audit;
+    QString openError;
+    run.beforeCommit = [&] {
+        std::thread user([&] {
+            Connection other;
+            if (!other.open(params())) {
+                openError = other.lastError();
+                return;
+            }
+            audit = BillLifecycle(other, ckjhOrderDescriptor(), BillEnv::fromSession()).audit(receipt);
+        });
+        user.join();
+    };
+    const DayEndOutcome out = run.run();
+    Connection::setLockTimeoutSeconds(timeout);
+    ASSERT_EQ(out.status, DayEndOutcome::Status::Posted) << out.message.toStdString();
+    ASSERT_TRUE(openError.isEmpty()) << openError.toStdString();
+    std::printf("the audit was refused with: %s\n", audit.boxText.toUtf8().constData());
+    EXPECT_FALSE(audit.ok());
+    EXPECT_TRUE(audit.error.startsWith(Connection::lockTimeoutMessage())) << audit.error.toStdString();
+    EXPECT_TRUE(audit.boxText.contains(Connection::lockTimeoutMessage())) << audit.boxText.toStdString();
+    EXPECT_EQ(conn().scalar("SELECT CheckFlag FROM CKJHCheck WHERE OrderNo = :o", {{"o", receipt}}).toInt(), 0);
+    EXPECT_TRUE(life(ckjhOrderDescriptor()).audit(receipt).ok());
 }
 
 } // namespace
