@@ -1964,6 +1964,10 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <translation>No bill type name found for this table</translation>
     </message>
     <message>
+        <source>此前已日结的%1张前台零售单已过账，其余的留待下次日结。</source>
+        <translation>The %1 till bills of the chunks before it are posted; the rest wait for the next day-end.</translation>
+    </message>
+    <message>
         <source>没有汇总的零售数据！</source>
         <translation>No retail data to summarize!</translation>
     </message>

@@ -7,8 +7,10 @@
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -18,6 +20,11 @@
 namespace tolvex::bills {
 
 namespace {
+
+// On the embedded server: how long the run works before it pauses, and for
+// how long, so that other writers get the write lock (see post()).
+constexpr int kDayEndWorkBeforeYieldMs = 700;
+constexpr unsigned long kDayEndYieldMs = 120;
 
 QString dayEndTr(const char *text)
 {
@@ -163,6 +170,7 @@ QString takeNumber(Connection &conn, const BillEnv &env, const QString &kind)
 struct DayEndGoods
 {
     QVariant code, name, model, baseUnit;
+    bool kept = true; // kept in stock (StoreFlag not 1; a goods row missing counts as kept)
 };
 
 // What one posted group needs besides its lines.
@@ -177,12 +185,13 @@ struct DayEndPostingFacts
 QHash<QString, DayEndGoods> readDayEndGoods(Connection &conn, const QString &runId)
 {
     QHash<QString, DayEndGoods> out;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit FROM JBGoods g "
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, "
+                                           "COALESCE(g.StoreFlag, 0) FROM JBGoods g "
                                            "WHERE g.GoodsNo IN (SELECT d.GoodsNo FROM QTSaleOrderDetail d JOIN "
                                            "QTSaleOrder o ON o.OrderNo = d.OrderNo WHERE o.DayEndRun = :r)"),
                             {{QStringLiteral("r"), runId}});
     while (q.next())
-        out.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3), q.value(4)});
+        out.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toInt() != 1});
     return out;
 }
 
@@ -236,7 +245,11 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
     }
 
     // The stock-out bill, its lines valued at the goods' cost as it stands
-    // before this bill moves them.
+    // before this bill moves them. What the receipt settles on it is written
+    // as paid, on the bill's side: a return's due is negative, and so are its
+    // paid and adjusted amounts, as the receipt's are (so that taking the
+    // receipt back leaves the bill at zero).
+    const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
     const QString ckNo = takeNumber(conn, env, QStringLiteral("CKXSCheck"));
     QHash<QString, Decimal> costs;
     {
@@ -261,8 +274,8 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
                        "RePayName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', 1, ?, ?, ?, ?, 0, 1, ?, ?, ?, %1)")
             .arg(names),
         {ckNo, g.day, QString::fromLatin1(RetailClientNo), store, employee, operatorName,
-         QString::fromLatin1(RetailAccountNo), returned ? 2 : 1, bindDecimal(amount - g.adjust), bindDecimal(amount),
-         bindDecimal(g.adjust), bindDecimal(stockCost), facts.checkDate, facts.userName, memoMade,
+         QString::fromLatin1(RetailAccountNo), returned ? 2 : 1, bindDecimal((amount - g.adjust) * sign),
+         bindDecimal(amount), bindDecimal(g.adjust * sign), bindDecimal(stockCost), facts.checkDate, facts.userName, memoMade,
          QString::fromLatin1(RetailClientNo), store, employee, QString::fromLatin1(RetailAccountNo)});
     const QString ckLineSql =
         QStringLiteral("INSERT INTO CKXSCheckDetail (OrderNo, SerialNo, OrderSerialNo, GoodsNo, Quantity, Price, "
@@ -279,10 +292,14 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
                                  l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
                                  bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
                                  goods.code, goods.name, goods.model, goods.baseUnit});
-        moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
+        // Goods not kept in stock (the lay-by instalments among them) are
+        // sold and settled but move no stock.
+        if (goods.kept)
+            moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
         ++serial;
     }
-    const StockPostingResult stock = PostStockMovements(conn, moves, facts.negInFlag);
+    const StockPostingResult stock =
+        moves.isEmpty() ? StockPostingResult{} : PostStockMovements(conn, moves, facts.negInFlag);
     if (stock.refused >= 0) {
         const QString goodsNo = moves.at(stock.refused).goodsNo;
         const QString name =
@@ -293,7 +310,6 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
 
     // The receipt that settles it; a return pays the money back.
     const QString rcNo = takeNumber(conn, env, QStringLiteral("XSReceive"));
-    const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
     const QString receiptNames =
         QStringLiteral("(SELECT ClientName FROM JBClient WHERE ClientNo = ?), (SELECT EmployeeName FROM JBEmployee "
                        "WHERE EmployeeNo = ?), (SELECT AccSubjectName FROM JBAccountDetail WHERE AccSubjectNo = ?)");
@@ -327,6 +343,7 @@ QString stockShortageSql()
         "FROM V_QTSaleDetail "
         "UNION ALL SELECT StoreNo, GoodsNo, 0, Quantity, Quantity FROM CKCurrStore) x "
         "JOIN JBStore s ON s.StoreNo = x.StoreNo JOIN JBGoods g ON g.GoodsNo = x.GoodsNo "
+        "WHERE COALESCE(g.StoreFlag, 0) <> 1 "
         "GROUP BY s.StoreCode, s.StoreName, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit "
         "HAVING SUM(x.Quantity) < 0 AND SUM(x.QTQuantity) > 0 "
         "ORDER BY s.StoreCode, g.GoodsCode");
@@ -447,18 +464,19 @@ void RetailDayEnd::ensureRetailAccount(Connection &conn)
 DayEndOutcome RetailDayEnd::run()
 {
     DayEndOutcome out;
-    out.runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    out.runId = QUuid::createUuid().toString(QUuid::Id128);
     try {
         post(out);
     } catch (const Error &e) {
         out.status = DayEndOutcome::Status::Failed;
         out.message = dayEndFailureText(e.text());
-        out.tillBills = out.salesOrders = out.salesReturns = 0;
     } catch (const std::exception &e) {
         out.status = DayEndOutcome::Status::Failed;
         out.message = dayEndFailureText(QString::fromUtf8(e.what()));
-        out.tillBills = out.salesOrders = out.salesReturns = 0;
     }
+    if (out.status == DayEndOutcome::Status::Failed && out.tillBills > 0)
+        out.message += QStringLiteral("\n")
+            + dayEndTr("此前已日结的%1张前台零售单已过账，其余的留待下次日结。").arg(out.tillBills);
     return out;
 }
 
@@ -474,71 +492,127 @@ void RetailDayEnd::post(DayEndOutcome &out)
                                              "('XSOrder', 'XSReOrder', 'CKXSCheck', 'XSReceive')"));
     while (k.next())
         missing.removeAll(k.value(0).toString());
+    k.finish();
     if (!missing.isEmpty())
         throw Error(ErrorKind::Refused, dayEndTr("未找到该表相关单类型名") + QStringLiteral(" ") + missing.join(QStringLiteral(", ")));
 
+    // The till bills unposted now are this run's, in the order of their
+    // groups (day, store, sales assistant), so that a group mostly stays in
+    // one chunk. Read without a lock: each chunk claims its bills itself.
+    QStringList pending;
+    bool anyLine = false;
+    {
+        const QString day = m_conn.dialect().dateOf(QStringLiteral("o.OrderDate"));
+        QSqlQuery q = m_conn.exec(
+            QStringLiteral("SELECT o.OrderNo, CASE WHEN EXISTS (SELECT 1 FROM QTSaleOrderDetail d WHERE d.OrderNo = "
+                           "o.OrderNo AND d.GoodsNo IS NOT NULL AND d.GoodsNo <> '') THEN 1 ELSE 0 END "
+                           "FROM QTSaleOrder o WHERE COALESCE(o.TotalFlag, 0) = 0 "
+                           "ORDER BY %1, COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), o.OrderNo")
+                .arg(day));
+        while (q.next()) {
+            pending << q.value(0).toString();
+            anyLine = anyLine || q.value(1).toInt() == 1;
+        }
+    }
+    if (!anyLine) {
+        out.status = DayEndOutcome::Status::Nothing;
+        out.message = dayEndTr("没有汇总的零售数据！");
+        return;
+    }
+    progress(10);
+
+    const int size = qMax(1, chunkBills);
+    const int chunks = int((pending.size() + size - 1) / size);
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    for (int c = 0; c < chunks; ++c) {
+        const QStringList bills = pending.mid(qsizetype(c) * size, size);
+        postChunk(out, bills, QStringLiteral("%1.%2").arg(out.runId).arg(c, 0, 36));
+        progress(10 + 90 * (c + 1) / chunks);
+        if (c + 1 < chunks && !m_conn.isPostgres() && sinceYield.elapsed() >= kDayEndWorkBeforeYieldMs) {
+            // The embedded server hands its write lock to nobody in turn: a
+            // writer waiting for it looks again every 100 ms at most. A pause
+            // longer than that, once in a while, lets every waiting writer in
+            // (PostgreSQL queues them behind the chunk by itself).
+            QThread::msleep(kDayEndYieldMs);
+            sinceYield.restart();
+        }
+    }
+    out.status = DayEndOutcome::Status::Posted;
+    out.message = dayEndTr("零售日结完成！");
+}
+
+void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const QString &mark)
+{
     Transaction tx(m_conn);
     m_conn.lockSection(QStringLiteral("RetailDayEnd"));
-    out.tillBills = m_conn
-                        .exec(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = :r WHERE COALESCE(TotalFlag, 0) = 0"),
-                              {{QStringLiteral("r"), out.runId}})
-                        .numRowsAffected();
+    // The claim: only bills still unposted, so that a bill another run
+    // posted meanwhile is left to it (on PostgreSQL this waits for that run's
+    // chunk and then skips its bills).
+    QStringList marks;
+    QVariantList params{mark};
+    for (const QString &no : bills) {
+        marks << QStringLiteral("?");
+        params << no;
+    }
+    const int claimed = m_conn.runKept(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = ? WHERE OrderNo IN (%1) "
+                                                      "AND COALESCE(TotalFlag, 0) = 0")
+                                           .arg(marks.join(QStringLiteral(", "))),
+                                       params);
+    if (claimed == 0)
+        return; // rolls back
     if (afterClaim)
         afterClaim();
 
     DayEndSides sides;
-    readDayEndLines(m_conn, out.runId, false, sides.sold);
-    readDayEndLines(m_conn, out.runId, true, sides.returned);
-    if (sides.sold.empty() && sides.returned.empty()) {
-        out.status = DayEndOutcome::Status::Nothing;
-        out.message = dayEndTr("没有汇总的零售数据！");
-        out.tillBills = 0;
-        return; // rolls the claim back
-    }
-    readDayEndAdjustments(m_conn, out.runId, sides);
+    readDayEndLines(m_conn, mark, false, sides.sold);
+    readDayEndLines(m_conn, mark, true, sides.returned);
+    readDayEndAdjustments(m_conn, mark, sides);
     // An adjustment whose side holds no lines of its group has nothing to
     // settle against; it was put on the side that has lines above.
     for (auto *side : {&sides.sold, &sides.returned}) {
         for (auto it = side->begin(); it != side->end();)
             it = it->second.lines.isEmpty() ? side->erase(it) : std::next(it);
     }
-    progress(10);
 
-    ensureRetailClient(m_conn);
-    ensureRetailAccount(m_conn);
-    progress(30);
+    int orders = 0;
+    int returns = 0;
+    if (!sides.sold.empty() || !sides.returned.empty()) {
+        ensureRetailClient(m_conn);
+        ensureRetailAccount(m_conn);
 
-    QStringList goods;
-    for (const auto *side : {&sides.sold, &sides.returned})
-        for (const auto &[key, g] : *side)
-            for (const DayEndLine &l : g.lines)
-                goods << l.goodsNo;
-    std::sort(goods.begin(), goods.end());
-    goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
-    LockGoodsCosts(m_conn, goods);
+        DayEndPostingFacts facts;
+        facts.checkDate = m_conn.scalar(QStringLiteral("SELECT ") + m_conn.dialect().today()).toDate();
+        facts.userName = m_env.userName;
+        facts.negInFlag = m_env.minusStorage ? 0 : 1;
+        facts.goods = readDayEndGoods(m_conn, mark);
 
-    DayEndPostingFacts facts;
-    facts.checkDate = m_conn.scalar(QStringLiteral("SELECT ") + m_conn.dialect().today()).toDate();
-    facts.userName = m_env.userName;
-    facts.negInFlag = m_env.minusStorage ? 0 : 1;
-    facts.goods = readDayEndGoods(m_conn, out.runId);
+        QStringList goods;
+        for (const auto *side : {&sides.sold, &sides.returned})
+            for (const auto &[key, g] : *side)
+                for (const DayEndLine &l : g.lines)
+                    if (facts.goods.value(l.goodsNo).kept)
+                        goods << l.goodsNo;
+        std::sort(goods.begin(), goods.end());
+        goods.erase(std::unique(goods.begin(), goods.end()), goods.end());
+        LockGoodsCosts(m_conn, goods);
 
-    const int total = int(sides.sold.size() + sides.returned.size());
-    int done = 0;
-    for (bool returned : {false, true}) {
-        for (auto &[key, g] : returned ? sides.returned : sides.sold) {
-            postDayEndGroup(m_conn, m_env, facts, returned, g);
-            ++(returned ? out.salesReturns : out.salesOrders);
-            progress(30 + 60 * ++done / total);
+        for (bool returned : {false, true}) {
+            for (auto &[key, g] : returned ? sides.returned : sides.sold) {
+                postDayEndGroup(m_conn, m_env, facts, returned, g);
+                ++(returned ? returns : orders);
+            }
         }
     }
 
     m_conn.exec(QStringLiteral("UPDATE QTSaleOrder SET TotalFlag = 1 WHERE DayEndRun = :r"),
-                {{QStringLiteral("r"), out.runId}});
+                {{QStringLiteral("r"), mark}});
+    if (beforeCommit)
+        beforeCommit();
     tx.commit();
-    progress(100);
-    out.status = DayEndOutcome::Status::Posted;
-    out.message = dayEndTr("零售日结完成！");
+    out.tillBills += claimed;
+    out.salesOrders += orders;
+    out.salesReturns += returns;
 }
 
 } // namespace tolvex::bills

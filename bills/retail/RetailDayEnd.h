@@ -30,8 +30,10 @@ struct DayEndOutcome
     };
     Status status = Status::Nothing;
     QString message;       // the text to show
-    QString runId;         // the run's mark in QTSaleOrder.DayEndRun
-    int tillBills = 0;     // till bills this run posted
+    QString runId;         // the run's id; each chunk marks its bills in
+                           // QTSaleOrder.DayEndRun with "<runId>.<chunk>"
+    int tillBills = 0;     // till bills this run posted (on a failure: the
+                           // ones posted by the chunks before it)
     int salesOrders = 0;   // sales orders made
     int salesReturns = 0;  // sales returns made
 };
@@ -42,14 +44,27 @@ struct DayEndOutcome
 // assistant, each with its audited stock-out bill, its audited receipt and
 // its money on the retail settlement account.
 //
-// A run is one transaction. It first takes the day-end section (an advisory
-// lock on PostgreSQL; the embedded server's immediate transaction holds the
-// write lock already), then claims the unposted till bills with one
-// conditional update that writes its run mark into DayEndRun; a till bill
-// uploaded after that statement waits for the next run, and a second run
-// waits for the first and finds nothing of its bills left. Every error ends
-// the run with "零售日结失败！失败原因:" and the reason and rolls everything
-// back, the claim included.
+// A run takes the till bills unposted when it starts and posts them in
+// chunks of `chunkBills` bills (in the order of their day, store and sales
+// assistant), each chunk one transaction: it takes the day-end section (an
+// advisory lock on PostgreSQL; the embedded server's immediate transaction
+// holds the write lock already), claims its bills that are still unposted
+// with one conditional update writing the chunk's mark into DayEndRun, makes
+// the sales orders and returns of those bills with their stock-out bills,
+// receipts and money, marks them posted and commits. A till bill is thus
+// posted once, by the chunk that claimed it, or not at all; other users wait
+// at most about one chunk for the rows the run moves. A bill uploaded after
+// the run started waits for the next run; a second run at once takes only
+// what the first has not claimed. A group of a day, store and assistant that
+// spans two chunks gets a sales order (return) in each.
+//
+// Every error ends the run with "零售日结失败！失败原因:" and the reason; the
+// failing chunk is rolled back, the chunks before it stay posted (the
+// message says how many bills they held).
+//
+// Goods not kept in stock (StoreFlag 1, such as the lay-by instalment goods)
+// are sold and settled like the others but neither move stock nor take part
+// in the stock test.
 class RetailDayEnd
 {
 public:
@@ -57,9 +72,14 @@ public:
 
     // Progress 0 to 100 as the run goes (no widgets here).
     std::function<void(int)> onProgress;
-    // Called inside the transaction right after the claim (tests use it to
-    // upload a till bill while the run goes on).
+    // Called inside each chunk's transaction right after its claim (tests use
+    // it to upload a till bill while the run goes on).
     std::function<void()> afterClaim;
+    // Called inside each chunk's transaction after its bills are posted,
+    // right before the commit (tests use it to hold the chunk's locks).
+    std::function<void()> beforeCommit;
+    // Till bills per chunk.
+    int chunkBills = 300;
 
     DayEndOutcome run();
 
@@ -71,6 +91,7 @@ public:
 
 private:
     void post(DayEndOutcome &out);
+    void postChunk(DayEndOutcome &out, const QStringList &bills, const QString &mark);
     void progress(int value) const;
 
     Connection &m_conn;
@@ -85,7 +106,8 @@ struct DayEndCheck
     bool stockShort = false;  // some goods would go below zero (the last problem)
 };
 // The check; `progress` gets 20, 30, 40 and 70 after each base-data test.
-// The stock test runs only when negative stock is not allowed.
+// The stock test runs only when negative stock is not allowed, and only on
+// goods kept in stock.
 DayEndCheck checkDayEnd(Connection &conn, bool minusStorage, const std::function<void(int)> &progress = {});
 
 // Per store and goods, the pending till quantity, the stock and the stock

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>

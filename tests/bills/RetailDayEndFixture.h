@@ -4,8 +4,10 @@
 #include "tests/common/PostingFixture.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 namespace tolvex::test {
 
@@ -63,6 +65,24 @@ public:
                {{"o", no}, {"d", QDateTime::fromString(when, Qt::ISODate)}, {"s", store},
                 {"e", employee.isValid() ? employee : QVariant(QMetaType::fromType<QString>())},
                 {"a", total.toVariant()}, {"r", (total - adj).toVariant()}, {"j", adj.toVariant()}, {"m", memo}});
+    }
+
+    // After a run's process was killed: on PostgreSQL its session may still
+    // be ending (a commit it sent before the kill may still be applied);
+    // waits until no other session is on the database, so that what the test
+    // reads next is what stays.
+    static void waitForKilledSessions(Connection &c)
+    {
+        if (!c.isPostgres())
+            return;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000
+               && c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND pid <> pg_backend_pid()"))
+                          .toInt()
+                      > 0)
+            QThread::msleep(10);
     }
 
 protected:

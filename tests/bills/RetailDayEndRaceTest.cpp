@@ -127,6 +127,7 @@ TEST_F(DayEndRace, AKilledRunPostsEachBillOnceOrNotAtAll)
         p->kill();
         p->waitForFinished(30000);
         out += p->readAll();
+        waitForKilledSessions(conn());
         if (!out.contains("dayend done"))
             ++killedInside;
         delete p;

@@ -167,7 +167,7 @@ TEST_F(DayEndPosting, WritesAuditedBillsOfTheRetailClient)
     EXPECT_EQ(out.salesReturns, 1);
     // The cashier's remark stays; the run is kept in a column of its own.
     EXPECT_EQ(scalar("SELECT Memo FROM QTSaleOrder").toString(), QStringLiteral("要发票"));
-    EXPECT_EQ(scalar("SELECT DayEndRun FROM QTSaleOrder").toString(), out.runId);
+    EXPECT_EQ(scalar("SELECT DayEndRun FROM QTSaleOrder").toString(), out.runId + QStringLiteral(".0"));
 
     QSqlQuery o = conn().exec(QStringLiteral(
         "SELECT ClientNo, RePayType, CheckFlag, FinishFlag, SettleTypeFlag, Amount, CKAmount, tmpAdjAmount, "
@@ -199,7 +199,7 @@ TEST_F(DayEndPosting, WritesAuditedBillsOfTheRetailClient)
     EXPECT_EQ(k.value(6).toDate(), serverDay);
     ASSERT_TRUE(k.next());
     EXPECT_EQ(k.value(0).toInt(), 2);
-    EXPECT_EQ(decOf(k.value(1)), dec("6"));
+    EXPECT_EQ(decOf(k.value(1)), dec("-6")); // paid back, as its receipt says
     EXPECT_EQ(decOf(k.value(4)), dec("3"));
     EXPECT_EQ(stock("G1", "K1"), dec("-4"));
     EXPECT_EQ(stock("G2", "K1"), dec("1"));
