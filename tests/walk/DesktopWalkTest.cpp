@@ -113,10 +113,10 @@ TEST_F(DesktopWalkTest, ALineOfEverySimpleDesktopListOpensItsWindow)
     c.exec(QStringLiteral("INSERT INTO FZAffiche (AfficheNo, AfficheMan, AfficheSubject, AfficheDate) "
                           "VALUES ('WALK1', 'walk', 'Stocktaking', :d)"),
            {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))}});
-    c.exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, ExcutDate, MemoryDate, MemoryContent, ExcuteFlag, Operator) "
-                          "VALUES ('WALK1', :d, :d, 'Call the supplier', 0, :o)"),
+    c.exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, ExcutDate, MemoryDate, MemoryContent, ExcuteFlag, Operator, "
+                          "OperatorNo) VALUES ('WALK1', :d, :d, 'Call the supplier', 0, :o, :n)"),
            {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))},
-            {QStringLiteral("o"), session().strUserName}});
+            {QStringLiteral("o"), session().strUserName}, {QStringLiteral("n"), session().strUserNo}});
     struct Cleanup
     {
         ~Cleanup()
