@@ -364,8 +364,7 @@ void applyRunningBalance(DataSet &rows, const RunningBalance &b)
 // show the kinds in English, translated with the same texts as the program.
 bool sameKind(const QString &chineseName, const QString &shown)
 {
-    return chineseName == shown
-           || QCoreApplication::translate("ReportDefinitions", chineseName.toUtf8().constData()) == shown;
+    return chineseName == shown || billKindShown(chineseName) == shown;
 }
 
 const QStringList &billKindNames()
@@ -381,6 +380,11 @@ const QStringList &billKindNames()
         QStringLiteral("主生产计划单"), QStringLiteral("生产单"), QStringLiteral("领料单"), QStringLiteral("退料单"),
         QStringLiteral("生产验收入库单")};
     return names;
+}
+
+QString billKindShown(const QString &chineseName)
+{
+    return QCoreApplication::translate("ReportDefinitions", chineseName.toUtf8().constData());
 }
 
 QString billClassOfKind(const QString &kindName)

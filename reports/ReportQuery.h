@@ -94,6 +94,9 @@ void applyRunningBalance(DataSet &rows, const RunningBalance &balance);
 // The bill window class of a bill-kind name; empty for an unknown kind.
 QString billClassOfKind(const QString &kindName);
 const QStringList &billKindNames();
+// A bill kind stored under its Chinese name as the edition's statements show
+// it (the English edition's statements show the kinds in English).
+QString billKindShown(const QString &chineseName);
 
 // The bill class of a row of a window with its own movement kinds: the first
 // kind of the table equal to the trimmed kind; empty when none is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace tolvex {
@@ -14,6 +15,8 @@ Edition currentEdition();
 void setCurrentEdition(Edition edition);
 // "Chinese" or "English", as the programs report their edition at start.
 const char *editionName(Edition edition);
+// The language the edition's calendars and month names speak.
+QLocale editionLocale(Edition edition);
 
 // `XTSqlData` -> `XTSqlDataE` in the English edition.
 QString metadataTable(const QString &baseName);

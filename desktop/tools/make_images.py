@@ -3,7 +3,7 @@
 theme Debian ships (package adwaita-icon-theme; CC-BY-SA-3.0 or LGPL-3).
 
 Run from the repository root: python3 desktop/tools/make_images.py
-Needs the icon theme only. The banner MainTop.jpg is a plain gradient written
+Needs the icon theme only. The banner MainTop.jpg and the work area's MainBack.jpg are plain gradients written
 here in the PNG format (the program reads a picture by its content, so any
 format it knows may stand under that name).
 """
@@ -112,6 +112,8 @@ def main():
         shutil.copyfile(icon(src, 256),
                         os.path.join(OUT, name + '1.png'))
     write_gradient(os.path.join(OUT, 'MainTop.jpg'), 1000, 72, (0x1f, 0x5f, 0x9f), (0x6f, 0xa8, 0xdc))
+    # The picture behind the main window's work area, stretched over it.
+    write_gradient(os.path.join(OUT, 'MainBack.jpg'), 64, 768, (0xdc, 0xe8, 0xf4), (0x9f, 0xbf, 0xdf))
     groups = ['user-home', 'x-office-address-book', 'printer', 'document-send', 'mail-send', 'package-x-generic',
               'system-users', 'emblem-documents', 'x-office-spreadsheet', 'web-browser', 'pda',
               'preferences-system', 'applications-utilities']
@@ -119,7 +121,7 @@ def main():
     for i, g in enumerate(groups):
         shutil.copyfile(icon(g, 24), os.path.join(OUT, 'Dico', '%02d.png' % (i + 1)))
     with open(os.path.join(OUT, 'LICENSE.txt'), 'w', encoding='utf-8') as f:
-        f.write('The pictures of this folder (but MainTop.jpg, a plain gradient) are icons of the\n'
+        f.write('The pictures of this folder (but MainTop.jpg and MainBack.jpg, plain gradients) are icons of the\n'
                 'Adwaita icon theme as Debian ships it (package adwaita-icon-theme), by the GNOME\n'
                 'Project, licensed under the Creative Commons Attribution-Share Alike 3.0 United\n'
                 'States License or the GNU LGPL v3; the hover pictures (<name>1.png) are the same\n'

@@ -23,6 +23,7 @@
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QValueAxis>
@@ -122,6 +123,24 @@ QGroupBox *TfrmMainDock::makeGroup(const QString &name, const QString &caption)
     return g;
 }
 
+namespace {
+
+// The shown columns as wide as their captions and lines, and the list as
+// wide as its shown columns: no caption or line is cut, in either edition.
+void fitDockListColumns(QTreeWidget *list)
+{
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() + 4;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        list->resizeColumnToContents(c);
+        width += list->columnWidth(c);
+    }
+    list->setMinimumWidth(width);
+}
+
+} // namespace
+
 QTreeWidget *TfrmMainDock::makeList(const QString &name, const QString &caption, int columns)
 {
     auto *l = new QTreeWidget(this);
@@ -134,6 +153,7 @@ QTreeWidget *TfrmMainDock::makeList(const QString &name, const QString &caption,
     else
         l->setColumnWidth(1, 60);
     connect(l, &QTreeWidget::itemClicked, this, [this, l](QTreeWidgetItem *item) { listClicked(l, item); });
+    fitDockListColumns(l);
     return l;
 }
 
@@ -146,6 +166,7 @@ void TfrmMainDock::fill(QTreeWidget *list, const QList<desk::DockLine> &lines)
         if (list->columnCount() > 2)
             item->setText(2, line.key);
     }
+    fitDockListColumns(list);
 }
 
 bool TfrmMainDock::guarded(const std::function<void()> &load)
@@ -322,7 +343,9 @@ void TfrmMainDock::listClicked(QTreeWidget *list, QTreeWidgetItem *item)
         reopen(QStringLiteral("frmFZMemory"), QStringLiteral("TfrmFZMemory"));
         dropHandOver();
     } else if (list == m_bills && !item->text(0).isEmpty()) {
-        const QString kind = key.isEmpty() ? item->text(0) : key;
+        // The line carries the stored kind; the summary's statement shows
+        // the kind in the edition's language and is limited by that.
+        const QString kind = billKindShown(key.isEmpty() ? item->text(0) : key);
         auto *report = qobject_cast<TfrmRootReport *>(
             reopen(QStringLiteral("frmQryAllOrderMsg"), QStringLiteral("TfrmQryAllOrderMsg")));
         if (!report)

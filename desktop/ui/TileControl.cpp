@@ -3,6 +3,8 @@
 #include "desktop/DeskSettings.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QHBoxLayout>
@@ -33,6 +35,109 @@ TileColors TileColors::fromSettings()
     t.font = c("BtFont");
     return t;
 }
+
+
+namespace {
+
+// The captions' font: "宋体" at 9 points, not bold, where the system has it;
+// otherwise the first CJK font of the same kind that it has.
+QFont tileCaptionFont()
+{
+    static const QString family = [] {
+        const QStringList have = QFontDatabase::families();
+        // "宋体" by its character codes: a font's name, not a text to translate.
+        for (const char *f : {"\xe5\xae\x8b\xe4\xbd\x93", "SimSun", "NSimSun", "Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN",
+                              "Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"}) {
+            const QString name = QString::fromUtf8(f);
+            if (have.contains(name, Qt::CaseInsensitive))
+                return name;
+        }
+        return QString();
+    }();
+    QFont font = family.isEmpty() ? QFont() : QFont(family);
+    font.setPointSize(9);
+    font.setBold(false);
+    return font;
+}
+
+QString tileCaptionFontRule()
+{
+    const QFont font = tileCaptionFont();
+    return QStringLiteral("font-family: \"%1\"; font-size: 9pt; font-weight: normal;").arg(font.family());
+}
+
+// A menu caption as the tile shows it: without its mnemonic part "(&X)";
+// "&&" and a "&" before a space or at the end are the sign itself, any other
+// "&" marks a mnemonic and goes.
+QString tileCaptionShown(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c != QLatin1Char('&')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+            out += c;
+            ++i;
+        } else if (i + 1 == caption.size() || caption.at(i + 1).isSpace()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The caption in lines no wider than `width`: broken between words, and
+// between characters where a word or a Chinese text is wider than the tile.
+// "&" is doubled, so that the button shows it.
+QString tileCaptionLines(const QString &caption, const QFont &font, int width)
+{
+    const QFontMetrics fm(font);
+    auto fits = [&](const QString &t) { return fm.horizontalAdvance(t) <= width; };
+    QStringList tokens;
+    QString word;
+    for (const QChar c : caption) {
+        if (c.isSpace()) {
+            word += c;
+            tokens << word;
+            word.clear();
+        } else if (c.unicode() >= 0x2E80) {
+            if (!word.isEmpty())
+                tokens << word;
+            tokens << QString(c);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        tokens << word;
+    QStringList lines;
+    QString line;
+    for (const QString &token : std::as_const(tokens)) {
+        if (fits((line + token).trimmed())) {
+            line += token;
+            continue;
+        }
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+        line = token;
+        while (line.trimmed().size() > 1 && !fits(line.trimmed())) {
+            int n = int(line.size()) - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.trimmed().isEmpty())
+        lines << line.trimmed();
+    return lines.join(QLatin1Char('\n')).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
 
 TileControl::TileControl(const desk::FrameDef &frame, TileHost *host, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_host(host)
@@ -101,10 +206,10 @@ void TileControl::IniTileControl()
         const desk::TileState &s = m_states.at(i);
         QToolButton *b = m_buttons.at(i);
         b->setVisible(s.visible);
-        QString caption = s.caption;
-        caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-        caption.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
-        b->setText(caption);
+        const QString caption = tileCaptionShown(s.caption);
+        // The button reads a lone "&" as a mnemonic: the caption goes in
+        // escaped, broken into lines that fit the tile.
+        b->setText(tileCaptionLines(caption, tileCaptionFont(), b->width() - 12));
         b->setToolTip(caption);
         // No glyph is read for a tile that mirrors nothing.
         if (!desk::isFixedRootTile(s.def.name) && !m_host->menuItemState(s.def.name).exists) {
@@ -138,9 +243,9 @@ void TileControl::applyColors(const TileColors &c)
     auto tileRule = [&](const QString &selector, const QColor &start, const QColor &border, const QColor &end,
                         const QColor &fallback) {
         return QStringLiteral("%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3);"
-                              " border: 1px solid %4; color: %5; font-size: 9pt; }\n")
+                              " border: 1px solid %4; color: %5; %6 }\n")
             .arg(selector, name(start, fallback), name(end, fallback.darker(115)), name(border, fallback.darker(130)),
-                 name(c.font, QColor(Qt::black)));
+                 name(c.font, QColor(Qt::black)), tileCaptionFontRule());
     };
     // One sheet for the whole page: the tiles pick their rule by size.
     m_grid->setStyleSheet(

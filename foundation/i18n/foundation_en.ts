@@ -2413,6 +2413,13 @@ Please make sure the backup is made on the server!!</translation>
     </message>
 </context>
 <context>
+    <name>tolvex::DataSet</name>
+    <message>
+        <source>“%1”不是字段“%2”的有效值</source>
+        <translation>&quot;%1&quot; is not a valid value of field &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
     <name>tolvex::DataSetRoutines</name>
     <message>
         <source>数据集中没有字段“%1”</source>

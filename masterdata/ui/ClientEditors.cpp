@@ -183,7 +183,7 @@ TfrmKHInterview::TfrmKHInterview(QWidget *parent)
 {
     FormBuilder f(pnlBody());
     addToday(f, tr("回访日期"), QStringLiteral("InterviewDate"));
-    addText(f, tr("回访时间"), QStringLiteral("InterViewTime"));
+    addTime(f, tr("回访时间"), QStringLiteral("InterViewTime"));
     addOperatorList(f, tr("受理人"));
     addContactManList(f, tr("客户联系人"));
     addCodeList(f, tr("回访类型"), QStringLiteral("InteviewTypeNo"),

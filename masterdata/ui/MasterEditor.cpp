@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -198,6 +199,19 @@ QDateEdit *MasterEditor::addDate(FormBuilder &f, const QString &label, const QSt
     f.add(label, d);
     binder()->bind(d, field);
     return d;
+}
+
+QTimeEdit *MasterEditor::addTime(FormBuilder &f, const QString &label, const QString &field)
+{
+    auto *t = new QTimeEdit(f.page());
+    t->setObjectName(QStringLiteral("dtp") + field);
+    t->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Midnight stands for "no time" and shows no text.
+    t->setSpecialValueText(QStringLiteral(" "));
+    t->setTime(t->minimumTime());
+    f.add(label, t);
+    binder()->bind(t, field);
+    return t;
 }
 
 QPlainTextEdit *MasterEditor::addMemo(FormBuilder &f, const QString &label, const QString &field, int span)

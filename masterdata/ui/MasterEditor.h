@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QTimeEdit;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +77,9 @@ public:
     QComboBox *addKeyList(FormBuilder &f, const QString &label, const QString &field);
     QCheckBox *addFlag(FormBuilder &f, const QString &text, const QString &field);
     QDateEdit *addDate(FormBuilder &f, const QString &label, const QString &field);
+    // A time of day (hours and minutes) kept in a date-and-time field; it
+    // can stay empty.
+    QTimeEdit *addTime(FormBuilder &f, const QString &label, const QString &field);
     QPlainTextEdit *addMemo(FormBuilder &f, const QString &label, const QString &field, int span = 2);
     // A read-only name with a "......." button that picks a type of the tree;
     // the type's key goes to `field`, its name to `nameField` of the row.

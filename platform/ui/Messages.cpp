@@ -1,6 +1,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,23 +15,6 @@ namespace tolvex {
 
 namespace {
 MessageHandler g_handler;
-
-// A window manager cuts a title longer than its window: the box gets at
-// least the title's width plus room for the title bar's icon and buttons.
-void keepTitleVisible(QMessageBox &box)
-{
-    if (box.windowTitle().isEmpty())
-        return;
-    QFont font = box.font();
-    font.setBold(true);
-    const QFontMetrics fm(font);
-    int width = fm.horizontalAdvance(box.windowTitle()) + 4 * fm.height() + 48;
-    if (const QScreen *screen = box.screen())
-        width = std::min(width, screen->availableGeometry().width() * 4 / 5);
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-}
 
 MessageResult defaultHandler(const MessageRequest &r)
 {
@@ -55,6 +39,34 @@ MessageResult defaultHandler(const MessageRequest &r)
     return MessageResult::Ok;
 }
 } // namespace
+
+QString shownWindowTitle(const QString &title)
+{
+    // The platform adds the program's display name, when it has one of its
+    // own, to every window's title.
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || name == QCoreApplication::applicationName() || title.endsWith(name))
+        return title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// A window manager cuts a title longer than its window: the box gets at
+// least the title's width (as the title bar shows it) plus room for the
+// title bar's icon and buttons.
+void keepTitleVisible(QMessageBox &box)
+{
+    if (box.windowTitle().isEmpty())
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    int width = fm.horizontalAdvance(shownWindowTitle(box.windowTitle())) + 4 * fm.height() + 48;
+    if (const QScreen *screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 4 / 5);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 MessageHandler setMessageHandler(MessageHandler handler)
 {

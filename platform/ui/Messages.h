@@ -41,5 +41,11 @@ void showMessage(MessageIcon icon, const QString &title, const QString &text, QW
 // The box the default handler shows for a request, not yet shown: wide enough
 // for its whole title even when its text is short.
 std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest &request);
+// Makes a box wide enough for its whole title as the title bar shows it
+// (with the program's display name the platform adds); every box of both
+// programs goes through it.
+void keepTitleVisible(QMessageBox &box);
+// A window title as the title bar shows it.
+QString shownWindowTitle(const QString &title);
 
 } // namespace tolvex

@@ -5,6 +5,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/core/Decimal.h"
+#include "platform/ui/Messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -118,6 +119,7 @@ void MessageBoxPrompts::message(const QString &text, const QString &caption, Ico
                 : icon == Icon::Warning ? QMessageBox::Warning
                 : icon == Icon::Question ? QMessageBox::Question
                                          : QMessageBox::Information);
+    keepTitleVisible(box);
     box.exec();
 }
 
@@ -129,6 +131,7 @@ bool MessageBoxPrompts::ask(const QString &text, const QString &caption)
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
+    keepTitleVisible(box);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,4 +1,7 @@
 #include "desktop/ui/TfrmGuidForm.h"
+#include "desktop/ui/TfrmMainDock.h"
+#include "reports/ui/TfrmRootReport.h"
+#include "platform/dataset/DataSet.h"
 #include "foundation/mainwindow/MainMenuTable.h"
 #include "foundation/mainwindow/ui/TfrmMain.h"
 #include "foundation/rights/Rights.h"
@@ -8,6 +11,9 @@
 #include "tests/walk/WindowWalk.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -94,6 +100,75 @@ TEST_F(DesktopWalkTest, EveryTileOfAnAdministratorSecondHalf)
 TEST_F(DesktopWalkTest, EverySideBarEntryOfAnAdministrator)
 {
     walkAdministratorDesk(*main, openDesk(), WindowWalk::DesktopPart::SideBar, 1);
+}
+
+// A click on the first line of every list of the simple desktop opens the
+// window of that line; the waiting-bills line opens the bill summary on the
+// bills of its kind (in the English edition too, whose summary names the
+// kinds in English).
+TEST_F(DesktopWalkTest, ALineOfEverySimpleDesktopListOpensItsWindow)
+{
+    // A notice and a memo of today, so that every list has a line.
+    Connection &c = WalkBooks::conn();
+    c.exec(QStringLiteral("INSERT INTO FZAffiche (AfficheNo, AfficheMan, AfficheSubject, AfficheDate) "
+                          "VALUES ('WALK1', 'walk', 'Stocktaking', :d)"),
+           {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))}});
+    c.exec(QStringLiteral("INSERT INTO FZMemory (FZMemoryNo, ExcutDate, MemoryDate, MemoryContent, ExcuteFlag, Operator, "
+                          "OperatorNo) VALUES ('WALK1', :d, :d, 'Call the supplier', 0, :o, :n)"),
+           {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(9, 0))},
+            {QStringLiteral("o"), session().strUserName}, {QStringLiteral("n"), session().strUserNo}});
+    struct Cleanup
+    {
+        ~Cleanup()
+        {
+            WalkBooks::conn().exec(QStringLiteral("DELETE FROM FZAffiche WHERE AfficheNo = 'WALK1'"));
+            WalkBooks::conn().exec(QStringLiteral("DELETE FROM FZMemory WHERE FZMemoryNo = 'WALK1'"));
+        }
+    } cleanup;
+    TfrmMainDock *dock = nullptr;
+    for (QWidget *w : main->mdiChildren())
+        if (auto *d = qobject_cast<TfrmMainDock *>(w))
+            dock = d;
+    ASSERT_NE(dock, nullptr);
+    main->bringToFront(dock);
+    // The whole history of the books, typed into the period's begin date.
+    auto *begin = dock->findChild<QDateEdit *>(QStringLiteral("dtBeginDate"));
+    ASSERT_NE(begin, nullptr);
+    QTest::mouseClick(begin, Qt::LeftButton, {}, QPoint(8, begin->height() / 2));
+    QTest::keyClicks(begin, QStringLiteral("20000101"));
+    QTest::keyClick(begin, Qt::Key_Tab);
+    ASSERT_EQ(begin->date(), QDate(2000, 1, 1));
+    auto *query = dock->findChild<QPushButton *>(QStringLiteral("cxButton5"));
+    ASSERT_NE(query, nullptr);
+    QTest::mouseClick(query, Qt::LeftButton);
+    QApplication::processEvents();
+
+    const struct
+    {
+        QTreeWidget *list;
+        const char *opens;
+    } lists[] = {{dock->noticeList(), nullptr}, {dock->memoList(), "frmFZMemory"}, {dock->billList(), "frmQryAllOrderMsg"}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list->objectName().toStdString());
+        ASSERT_GT(l.list->topLevelItemCount(), 0);
+        QTreeWidgetItem *first = l.list->topLevelItem(0);
+        l.list->scrollToItem(first);
+        QTest::mouseClick(l.list->viewport(), Qt::LeftButton, {}, l.list->visualItemRect(first).center());
+        QApplication::processEvents();
+        const QString key = first->text(2);
+        const char *opens = l.opens ? l.opens
+                            : key.startsWith(QLatin1String("BH:")) ? "frmCardsInfo" : "frmAfficheInfo";
+        QWidget *opened = nullptr;
+        for (QWidget *w : main->mdiChildren())
+            if (w->objectName() == QLatin1String(opens))
+                opened = w;
+        ASSERT_NE(opened, nullptr) << opens;
+        if (auto *report = qobject_cast<TfrmRootReport *>(opened)) {
+            ASSERT_NE(report->dtsReport(), nullptr);
+            EXPECT_GT(report->dtsReport()->recordCount(), 0) << first->text(0).toStdString();
+        }
+        main->bringToFront(dock);
+    }
 }
 
 // An operator with few rights sees only the tiles and entries of the windows

@@ -10,11 +10,13 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimeEdit>
 
 namespace tolvex {
 
@@ -22,36 +24,15 @@ namespace {
 
 const char kNullableDateProperty[] = "tolvexNullableDate";
 
-// Opens the calendar of an empty date on today rather than on the lowest date.
-class NullDateCalendarStart : public QObject
-{
-public:
-    NullDateCalendarStart(QDateTimeEdit *edit, QCalendarWidget *calendar) : QObject(calendar), m_edit(edit)
-    {
-        calendar->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && m_edit && m_edit->dateTime() == m_edit->minimumDateTime()) {
-            const QDate today = QDate::currentDate();
-            static_cast<QCalendarWidget *>(watched)->setCurrentPage(today.year(), today.month());
-        }
-        return false;
-    }
-
-private:
-    QPointer<QDateTimeEdit> m_edit;
-};
-
 } // namespace
 
 void DataBinder::makeNullableDate(QDateTimeEdit *control)
 {
     control->setProperty(kNullableDateProperty, true);
     control->setMinimumDate(QDate(1900, 1, 1));
+    // The program's date boxes open an empty date's calendar on today
+    // (installProgramDateFormats).
     control->setSpecialValueText(QStringLiteral(" "));
-    if (control->calendarPopup() && control->calendarWidget())
-        new NullDateCalendarStart(control, control->calendarWidget());
 }
 
 DataBinder::DataBinder(DataSet *set, QObject *parent) : QObject(parent), m_set(set)
@@ -86,6 +67,33 @@ void allowEmptyDate(QDateTimeEdit *d)
 bool isEmptyDateEdit(const QDateTimeEdit *d)
 {
     return d->specialValueText() == kEmptyDateText;
+}
+
+// A time alone is stored on the zero day of the stored dates.
+QDateTime timeOfDay(const QTime &time)
+{
+    return QDateTime(QDate(1899, 12, 30), time);
+}
+
+// The text of the label that names a control (its buddy), without its
+// mnemonic, colon and padding.
+QString captionOf(const QWidget *control)
+{
+    const QWidget *window = control ? control->window() : nullptr;
+    if (!window)
+        return {};
+    const auto labels = window->findChildren<QLabel *>();
+    for (const QLabel *l : labels) {
+        if (l->buddy() != control)
+            continue;
+        QString t = l->text();
+        t.remove(QLatin1Char('&'));
+        t.remove(QLatin1Char(' '));
+        while (t.endsWith(QChar(0xFF1A)) || t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t.trimmed();
+    }
+    return {};
 }
 
 } // namespace
@@ -205,6 +213,15 @@ void DataBinder::load(QWidget *control)
         }
     } else if (auto *k = qobject_cast<QCheckBox *>(control)) {
         k->setChecked(!v.isNull() && v.toString().trimmed() == QLatin1String("1"));
+    } else if (auto *tm = qobject_cast<QTimeEdit *>(control)) {
+        // A time box shows the time of day of its stored date and time.
+        const QDateTime dt = v.toDateTime();
+        if (dt.isValid())
+            tm->setTime(dt.time());
+        else if (v.toTime().isValid())
+            tm->setTime(v.toTime());
+        else if (isEmptyDateEdit(tm))
+            tm->setDateTime(tm->minimumDateTime());
     } else if (auto *d = qobject_cast<QDateTimeEdit *>(control)) {
         const QDateTime dt = v.toDateTime();
         if (dt.isValid())
@@ -237,6 +254,8 @@ void DataBinder::write(QWidget *control)
         v = c->currentData().isValid() && !c->isEditable() ? c->currentData().toString() : c->currentText();
     else if (auto *k = qobject_cast<QCheckBox *>(control))
         v = k->isChecked() ? 1 : 0;
+    else if (auto *tm = qobject_cast<QTimeEdit *>(control))
+        v = tm->dateTime() == tm->minimumDateTime() && isEmptyDateEdit(tm) ? QVariant() : QVariant(timeOfDay(tm->time()));
     else if (auto *d = qobject_cast<QDateTimeEdit *>(control))
         v = d->dateTime() == d->minimumDateTime() && isEmptyDateEdit(d) ? QVariant() : QVariant(d->dateTime());
     else if (auto *s = qobject_cast<QSpinBox *>(control))
@@ -245,6 +264,16 @@ void DataBinder::write(QWidget *control)
         v = ds->value();
     m_loading = true;
     try {
+        // A value the field cannot hold is refused under the caption the
+        // user sees beside the box, not the stored field's name.
+        QVariant converted;
+        const int index = m_set->fieldIndex(field);
+        const QString caption = captionOf(control);
+        if (index >= 0 && !caption.isEmpty() && !v.isNull()
+            && !datavalue::convert(v, m_set->field(index).type(), converted)) {
+            throw DataSetError(QCoreApplication::translate("tolvex::DataSet", "“%1”不是字段“%2”的有效值")
+                                   .arg(datavalue::toText(v), caption));
+        }
         m_set->setValue(field, v);
     } catch (const DataSetError &e) {
         MessageRequest r;

@@ -13,8 +13,10 @@
 #include "foundation/reports/ReportTemplates.h"
 #include "foundation/reports/ui/TfrmReportDesign.h"
 #include "foundation/filters/ui/TfrmFilterCondition.h"
+#include "shared/Edition.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBoxes.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/Messages.h"
 
@@ -68,6 +70,9 @@ TfrmRoot *owningRoot(QObject *o)
 
 TfrmRoot::TfrmRoot(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
+    // Every window fixes the program's date and time formats, for the whole
+    // run, so that a typed date reads the same on every system locale.
+    installProgramDateFormats(editionLocale(currentEdition()));
     static const QHash<QString, const char *> captions{
         {QStringLiteral("bFirOrder"), QT_TRANSLATE_NOOP("TfrmRoot", "第一单")},
         {QStringLiteral("bLastOrder"), QT_TRANSLATE_NOOP("TfrmRoot", "最后单")},

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -64,6 +65,8 @@ QString TfrmMain::mainCaption()
 TfrmMain::TfrmMain(QWidget *parent, TfrmMainHooks hooks) : QMainWindow(parent), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmMain"));
+    // The program's title: the task bar's and the one the boxes carry.
+    QGuiApplication::setApplicationDisplayName(mainCaption());
     setWindowTitle(mainCaption());
     fillDefaultHooks();
 
@@ -72,6 +75,8 @@ TfrmMain::TfrmMain(QWidget *parent, TfrmMainHooks hooks) : QMainWindow(parent), 
     m_mdi->setTabPosition(QTabWidget::South);
     m_mdi->setTabsClosable(true);
     setCentralWidget(m_mdi);
+    m_background = backgroundPicture();
+    m_mdi->viewport()->installEventFilter(this);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
         updateCaption();
         updateTabButtons();

@@ -6,6 +6,7 @@
 #include "foundation/session/Session.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -126,6 +127,10 @@ public:
     void combineWindows();
     void splitWindows();
 
+    // The picture behind the work area (Image1), as read from the home
+    // folder's Image/MainBack.jpg; null when there is none.
+    static QImage backgroundPicture();
+
     // Window actions.
     void closeActiveWindow();
     void cascadeWindows();
@@ -180,6 +185,11 @@ private:
     void runCommand(MenuCommand command);
     void runDialog(QWidget *window);
     QMdiSubWindow *subWindowOf(const QWidget *window) const;
+    // A free window at least two thirds of the area (or its own wish).
+    void giveUsableSize(QMdiSubWindow *sub);
+    // With tabs: the window used last fills the area and is active.
+    void showNextTab();
+    void stretchBackground();
     void updateCaption();
     void updateTabButtons();
     void updateMessageTimer();
@@ -202,6 +212,7 @@ private:
     QSet<QString> m_disabled;           // lower-case names of unusable items
     std::unique_ptr<ConnectionGuard> m_guard;
     QPointer<HelpWindow> m_help;
+    QImage m_background;
     bool m_shown = false;
     bool m_ending = false;
 };

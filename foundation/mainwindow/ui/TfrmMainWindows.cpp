@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -221,26 +223,92 @@ QMdiSubWindow *TfrmMain::addMdiChild(QWidget *window)
     sub->setWindowIcon(subWindowIcon(this));
     // A window that closes itself (Esc, no view right) takes its frame along.
     window->installEventFilter(this);
-    if (tabbedMdi())
-        sub->show();
-    else
+    if (tabbedMdi()) {
+        sub->showMaximized();
+    } else {
         sub->showNormal();
+        giveUsableSize(sub);
+    }
     window->show();
     m_mdi->setActiveSubWindow(sub);
     return sub;
 }
 
+void TfrmMain::giveUsableSize(QMdiSubWindow *sub)
+{
+    // Two thirds of the area at least, or what the window asks for, never
+    // more than the area.
+    const QSize area = m_mdi->viewport()->size();
+    if (area.isEmpty())
+        return;
+    const QSize want = sub->sizeHint().expandedTo(QSize(area.width() * 2 / 3, area.height() * 2 / 3)).boundedTo(area);
+    if (sub->width() < want.width() || sub->height() < want.height())
+        sub->resize(sub->size().expandedTo(want));
+    // Wholly inside the area.
+    QRect g = sub->geometry();
+    if (g.right() > area.width() - 1)
+        g.moveRight(area.width() - 1);
+    if (g.bottom() > area.height() - 1)
+        g.moveBottom(area.height() - 1);
+    g.moveTopLeft(QPoint(qMax(0, g.left()), qMax(0, g.top())));
+    sub->setGeometry(g);
+}
+
+void TfrmMain::showNextTab()
+{
+    // The window used last before comes to the front, filling the area, as a
+    // tab does.
+    if (!tabbedMdi())
+        return;
+    QMdiSubWindow *next = nullptr;
+    const auto history = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (QMdiSubWindow *sub : history)
+        if (!sub->isHidden())
+            next = sub;
+    if (!next)
+        return;
+    m_mdi->setActiveSubWindow(next);
+    next->showMaximized();
+}
+
+QImage TfrmMain::backgroundPicture()
+{
+    // The picture shipped in Image/ of the home folder (a replaced one wins);
+    // its name matches without regard to letter case.
+    const QDir folder(AppPaths::file(QStringLiteral("Image")));
+    const QStringList names = folder.entryList({QStringLiteral("MainBack.jpg")}, QDir::Files);
+    return names.isEmpty() ? QImage() : QImage(folder.filePath(names.first()));
+}
+
+void TfrmMain::stretchBackground()
+{
+    // Image1: the picture stretched over the whole work area, behind the
+    // windows.
+    if (m_background.isNull())
+        return;
+    const QSize size = m_mdi->viewport()->size();
+    if (size.isEmpty())
+        return;
+    m_mdi->setBackground(QBrush(QPixmap::fromImage(
+        m_background.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))));
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_mdi->viewport() && event->type() == QEvent::Resize)
+        stretchBackground();
     if (event->type() == QEvent::Close) {
         auto *w = qobject_cast<QWidget *>(watched);
         QPointer<QWidget> guardW = w;
         QPointer<QMdiSubWindow> sub = subWindowOf(w);
         if (sub) {
-            QTimer::singleShot(0, this, [guardW, sub] {
+            QTimer::singleShot(0, this, [this, guardW, sub] {
                 if (guardW && sub && guardW->isHidden() && !sub->isHidden()) {
                     sub->hide();
                     sub->deleteLater();
+                    // The other windows stay as they were: with tabs, the
+                    // next one fills the area again.
+                    showNextTab();
                 }
             });
         }
@@ -252,7 +320,7 @@ void TfrmMain::bringToFront(QWidget *window)
 {
     if (QMdiSubWindow *sub = subWindowOf(window)) {
         if (tabbedMdi())
-            sub->show();
+            sub->showMaximized();
         else
             sub->showNormal();
         m_mdi->setActiveSubWindow(sub);
@@ -271,8 +339,12 @@ bool TfrmMain::tabbedMdi() const
 
 void TfrmMain::setTabbedMdi(bool on)
 {
-    if (on == tabbedMdi())
+    if (on == tabbedMdi()) {
+        // Asked again: the windows take the mode's shape again.
+        if (on)
+            showNextTab();
         return;
+    }
     m_mdi->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
     if (on) {
         if (auto *bar = m_mdi->findChild<QTabBar *>()) {
@@ -285,13 +357,17 @@ void TfrmMain::setTabbedMdi(bool on)
             }
         }
     } else {
-        // Free windows get their own title bars again.
+        // Free windows get their own title bars again, each at a usable size.
         const auto subs = m_mdi->subWindowList();
         for (QMdiSubWindow *sub : subs) {
-            if (!sub->isHidden())
+            if (!sub->isHidden()) {
                 sub->showNormal();
+                giveUsableSize(sub);
+            }
         }
     }
+    if (on)
+        showNextTab();
     m_splitButton->setVisible(on);
     updateCaption();
     updateTabButtons();
@@ -354,12 +430,11 @@ void TfrmMain::closeActiveWindow()
     m_mdi->closeActiveSubWindow();
 }
 
-// Cascading and tiling lay out free windows: from tabs they switch to
-// windows first (as "拆分窗口" does).
+// Cascading and tiling lay out free windows: from tabs they switch to free
+// windows first. Unlike "拆分窗体" they leave the desktops open.
 void TfrmMain::cascadeWindows()
 {
-    if (tabbedMdi())
-        splitWindows();
+    setTabbedMdi(false);
     cascade(m_mdi);
     if (QMdiSubWindow *active = m_mdi->activeSubWindow())
         active->raise();
@@ -369,16 +444,14 @@ void TfrmMain::cascadeWindows()
 void TfrmMain::tileWindowsHorizontally()
 {
     // One above the other, each the full width.
-    if (tabbedMdi())
-        splitWindows();
+    setTabbedMdi(false);
     tile(m_mdi, Qt::Vertical);
 }
 
 void TfrmMain::tileWindowsVertically()
 {
     // Side by side, each the full height.
-    if (tabbedMdi())
-        splitWindows();
+    setTabbedMdi(false);
     tile(m_mdi, Qt::Horizontal);
 }
 
