@@ -234,21 +234,23 @@ PdaPrintResult printPdaBill(Connection &conn, QChar kind, const QString &orderNo
     if (!k)
         return {false, pdaTr("无效的请求：%1").arg(QString(kind) + orderNo)};
     QString error;
+    int billRows = 0;
     try {
         PdaBill bill;
         if (!openPdaBill(conn, *k, orderNo, bill))
             return {false, pdaTr("没有找到单据，未打印：%1").arg(orderNo)};
+        billRows = bill.master.recordCount();
         ReportTemplate t;
         if (!loadPdaTemplate(*k, &t, &error))
-            return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error)};
+            return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error), billRows};
         const PdaBillSources sources(bill);
         const std::shared_ptr<PreparedReport> prepared = prepareReport(conn, t, sources.sources(), {}, &error);
         if (!prepared || !printOnDefaultPrinter(*prepared, &error))
-            return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error)};
+            return {false, pdaTr("打印失败：%1 %2").arg(orderNo, error), billRows};
     } catch (const DbError &e) {
-        return {false, pdaTr("打印失败：%1 %2").arg(orderNo, e.reason())};
+        return {false, pdaTr("打印失败：%1 %2").arg(orderNo, e.reason()), billRows};
     }
-    return {true, pdaTr("打印成功：%1").arg(orderNo)};
+    return {true, pdaTr("打印成功：%1").arg(orderNo), billRows};
 }
 
 // ---------------------------------------------------------------------------
@@ -367,7 +369,7 @@ void PdaPrintServer::printNext()
     const PdaPrintResult result = m_printer(kind, orderNo);
     m_printing = false;
     emit logged(result.line);
-    emit handled(result.printed);
+    emit handled(result.printed, result.billRows);
     if (!m_queue.isEmpty())
         QTimer::singleShot(0, this, &PdaPrintServer::printNext);
 }

@@ -103,6 +103,8 @@ struct PdaPrintResult
 {
     bool printed = false;
     QString line;
+    // Master rows of the bill opened for the request (0 when it names none).
+    int billRows = 0;
 };
 PdaPrintResult printPdaBill(Connection &conn, QChar kind, const QString &orderNo);
 
@@ -131,8 +133,9 @@ public:
 
 signals:
     void logged(const QString &line);
-    // After each request taken from the queue, printed or not.
-    void handled(bool printed);
+    // After each request taken from the queue, printed or not, with the
+    // master rows of the bill it opened.
+    void handled(bool printed, int billRows);
 
 private:
     void accept();

@@ -91,7 +91,7 @@ const ValidationTexts &validationTexts(bool sales, TradeKind kind)
     static const ValidationTexts purchaseOrder{"供应商不能为空！", "清货或货款结清时请选择仓库！", "单据明细不能为空！",
                                                "预付时,请先输入预付金额！", "预付金额必须大于零！",
                                                "货款结清或预付时,请选择结算帐户！ ", nullptr};
-    static const ValidationTexts purchaseReturn{"供应商不能为空！ ", "清货或货款结清时请选择仓库！", "单据明细不能为空！ ",
+    static const ValidationTexts purchaseReturn{"供应商不能为空！ ", "清货或或货款结清时请选择仓库！", "单据明细不能为空！ ",
                                                 "预付时,请选输入预付金额！ ", "预付金额必须大于零！",
                                                 "货款结清或预付时,请选择结算帐户！ ", nullptr};
     static const ValidationTexts purchaseStock{"供应商不能为空！ ", "仓库不能为空！", "单据明细不能为空！ ", nullptr, nullptr,

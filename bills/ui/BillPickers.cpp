@@ -35,6 +35,30 @@ BillPickerStep &pickerStep()
     return step;
 }
 
+// Delete or Backspace over the whole text of a picker's date box empties it,
+// as the clerk sees it: the box shows nothing and reads as no date.
+class PickerDateEmptier : public QObject
+{
+public:
+    explicit PickerDateEmptier(QDateEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace)
+            return false;
+        const QLineEdit *text = m_box->findChild<QLineEdit *>();
+        if (!text || !text->hasSelectedText() || text->selectedText() != text->text())
+            return false;
+        clearPickerDate(m_box);
+        return true;
+    }
+
+private:
+    QDateEdit *m_box;
+};
+
 QString runDialog(const QString &className, const bills::PickerCondition &condition, QWidget *parent)
 {
     const bills::PickerDescriptor *d = bills::findBillPicker(className);
@@ -57,6 +81,7 @@ QDateEdit *newPickerDateEdit(QWidget *parent, const char *objectName)
     // The lowest date stands for an empty box.
     e->setMinimumDate(QDate(1900, 1, 1));
     e->setSpecialValueText(QStringLiteral(" "));
+    new PickerDateEmptier(e);
     return e;
 }
 

@@ -76,7 +76,8 @@ private:
 };
 
 // The period boxes of the pickers: a date edit that may be empty (shown
-// blank, read as an invalid date), so that an advanced filter can empty them.
+// blank, read as an invalid date), so that an advanced filter can empty them;
+// Delete or Backspace over its whole text empties it too.
 QDateEdit *newPickerDateEdit(QWidget *parent, const char *objectName);
 QDate pickerDate(const QDateEdit *edit);
 void clearPickerDate(QDateEdit *edit);

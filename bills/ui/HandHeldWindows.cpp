@@ -68,7 +68,8 @@ TfrmPDAPrint2::TfrmPDAPrint2(QWidget *parent) : TfrmRootMDI(parent)
     m_server = new PdaPrintServer([this](QChar kind, const QString &orderNo) { return printPdaBill(connection(), kind, orderNo); },
                                   this);
     connect(m_server, &PdaPrintServer::logged, this, &TfrmPDAPrint2::addLog);
-    connect(m_server, &PdaPrintServer::handled, this, [this](bool printed) { m_printed += printed ? 1 : 0; });
+    // The window's bill is the one of the latest request.
+    connect(m_server, &PdaPrintServer::handled, this, [this](bool, int billRows) { m_billRows = billRows; });
     connect(suiButton1, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(spbtSave, &QPushButton::clicked, this, [this] { designTemplate(); });
 }
@@ -104,7 +105,7 @@ void TfrmPDAPrint2::IniForm()
 
 bool TfrmPDAPrint2::CanPrint()
 {
-    if (m_printed > 0)
+    if (m_billRows > 0)
         return true;
     ShowHintMsg(tr("没有可打印的数据！"), this);
     return false;

@@ -47,7 +47,7 @@ public:
 private:
     void addLog(const QString &line);
     PdaPrintServer *m_server = nullptr;
-    int m_printed = 0;
+    int m_billRows = 0;
 };
 
 // "手机端参数设置": the mobile client's defaults.

@@ -16,8 +16,10 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,10 +89,51 @@ TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget *parent) : TfrmRootSui(parent)
     m_grid->setReadOnly(true);
     m_grid->setRowSelect(true);
     connect(m_grid, &DataGrid::sortMarkingChanged, this, [this] { sortRowsAsMarked(*m_data, *m_grid); });
+    // Under the grid, the current shift in full: every column's title and value.
+    m_rowDetail = new QFrame(this);
+    m_rowDetail->setObjectName(QStringLiteral("RowDetailData"));
+    m_rowDetail->setFrameShape(QFrame::StyledPanel);
+    new QGridLayout(m_rowDetail);
+    connect(m_grid, &DataGrid::columnsChanged, this, &TfrmQTOnOverLog::buildRowDetail);
+    connect(m_grid, &DataGrid::currentSourceRowChanged, this, &TfrmQTOnOverLog::showRowDetail);
     auto *top = new QVBoxLayout(this);
     top->addLayout(filters);
     top->addWidget(m_grid, 1);
+    top->addWidget(m_rowDetail);
     setMDataSQL(QStringLiteral("SQLQTOnOverLog"));
+}
+
+void TfrmQTOnOverLog::buildRowDetail()
+{
+    auto *grid = static_cast<QGridLayout *>(m_rowDetail->layout());
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rowDetailValues.clear();
+    int at = 0;
+    for (const GridColumn &c : m_grid->columns()) {
+        if (!c.visible)
+            continue;
+        const QString caption = c.caption.isEmpty() ? c.field : c.caption;
+        auto *title = new QLabel(QString(caption).replace(QLatin1Char('\n'), QString()) + QLatin1Char(':'), m_rowDetail);
+        auto *value = new QLabel(m_rowDetail);
+        value->setObjectName(QStringLiteral("RowDetail_") + c.field);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(title, at / 4, (at % 4) * 2);
+        grid->addWidget(value, at / 4, (at % 4) * 2 + 1);
+        m_rowDetailValues.append({c.field, value});
+        ++at;
+    }
+    showRowDetail();
+}
+
+void TfrmQTOnOverLog::showRowDetail()
+{
+    const int source = m_grid->currentSourceRow();
+    const int viewRow = source >= 0 ? m_grid->viewRow(source) : -1;
+    for (const auto &[field, label] : std::as_const(m_rowDetailValues))
+        label->setText(viewRow >= 0 ? m_grid->displayText(viewRow, field) : QString());
 }
 
 TfrmQTOnOverLog::~TfrmQTOnOverLog() = default;
@@ -100,6 +143,9 @@ void TfrmQTOnOverLog::IniForm()
     m_params.clear();
     m_sql = bills::shiftLogSql(GetModuleSQL(connection(), MDataSQL()), {}, connection().dialect(), m_params);
     initDbGrid(m_grid, MDataSQL());
+    // The shift's number and shop stay in view while the amounts scroll.
+    m_grid->setFrozenColumnCount(2);
+    buildRowDetail();
     fill();
     IniPrintMenu();
 }
@@ -109,6 +155,7 @@ void TfrmQTOnOverLog::fill()
     try {
         m_data->open(connection(), m_sql, m_params);
         sortRowsAsMarked(*m_data, *m_grid);
+        showRowDetail();
     } catch (const Error &e) {
         m_data->close();
         ShowErrorMsg(e.text(), this);

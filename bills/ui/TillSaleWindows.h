@@ -7,6 +7,8 @@
 
 class QCheckBox;
 class QDateEdit;
+class QFrame;
+class QLabel;
 class QLineEdit;
 
 namespace tolvex {
@@ -42,18 +44,24 @@ public:
 
     DataSet *dtsLog() const { return m_data; }
     DataGrid *gdSystemLog() const { return m_grid; }
+    // The panel under the grid with the current row's columns ("RowDetailData").
+    QFrame *rowDetailData() const { return m_rowDetail; }
     bool CanPrint() override;
     QList<QPair<QString, const ReportDataSource *>> reportSources() override;
     void ensureDefaultReport() override;
 
 private:
     void fill();
+    void buildRowDetail();
+    void showRowDetail();
 
     QDateEdit *m_onBegin, *m_onEnd, *m_overBegin, *m_overEnd;
     QLineEdit *m_shop, *m_cashier;
     DataSet *m_data = nullptr;
     DataSetModel *m_model = nullptr;
     DataGrid *m_grid = nullptr;
+    QFrame *m_rowDetail = nullptr;
+    QList<QPair<QString, QLabel *>> m_rowDetailValues;
     std::unique_ptr<ReportDataSource> m_printSource;
     QString m_sql;
     QVariantMap m_params;

@@ -6,11 +6,6 @@
 
 #include <QSqlQuery>
 #include <QVariant>
-#include <QElapsedTimer>
-#include <ctime>
-#include <cstdio>
-static double cpuMs2(){timespec t;clock_gettime(CLOCK_THREAD_CPUTIME_ID,&t);return t.tv_sec*1e3+t.tv_nsec/1e6;}
-#define MARK(n) do{std::fprintf(stderr,"  %-10s wall %7.2f cpu %7.2f\n",n,et.nsecsElapsed()/1e6,cpuMs2()-c0);et.restart();c0=cpuMs2();}while(0)
 
 namespace tolvex {
 
@@ -381,10 +376,8 @@ void StoreMrpRunRows(Connection &conn, const QSet<SalesLineKey> &leftOut, int is
                       .arg(rows.column(0, "VARCHAR(30)"), rows.column(1, "INTEGER"), rows.from()),
                   rows.params());
     }
-    QElapsedTimer et; et.start(); double c0=cpuMs2();
     const QString inRun = QString::fromLatin1(kMrpGoodsFilter);
     conn.exec(QStringLiteral("DELETE FROM TempMrpPlanBala WHERE GoodsNo ") + inRun);
-    MARK("delete");
     // The opening rows (the stock of the stores counted by planning) and the
     // movements, written by the database itself in one statement.
     conn.exec(QStringLiteral("INSERT INTO TempMrpPlanBala (GoodsNo, WorkDate, OrderName, OrderNo, IsZhenghe, InOutFlag, Quantity, "
@@ -401,7 +394,6 @@ void StoreMrpRunRows(Connection &conn, const QSet<SalesLineKey> &leftOut, int is
                {QStringLiteral("opening"), QString::fromUtf8(MrpKind::Opening)},
                {QStringLiteral("safe"), isSafe},
                {QStringLiteral("so"), QString::fromUtf8(MrpKind::SalesOrder)}});
-    MARK("insert");
 }
 
 void P_MrpPlanORder(Connection &conn, DataSet &out)

@@ -1,12 +1,18 @@
 #include "masterdata/ui/SelectDialogs.h"
 
+#include "foundation/filters/ui/TfrmFilterCondition.h"
 #include "foundation/session/Session.h"
 #include "foundation/mainwindow/WindowRegistry.h"
 #include "masterdata/SelectBaseNOrder.h"
+#include "masterdata/ui/TfrmTypeBase.h"
+#include "platform/db/DbError.h"
+#include "foundation/routines/Messages.h"
+#include "foundation/session/TDMFM.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -251,6 +257,57 @@ SelectOutcome runSelectDialog(const SelectRequest &request)
     return out;
 }
 
+// The filter dialog's "......." button by the field's TypeValue: the select
+// dialog of a base table, opened on the whole list, or a type tree.
+bool runFilterPicker(int typeValue, QWidget *parent, QString &realValue, QString &shown)
+{
+    struct TablePick
+    {
+        int typeValue;
+        LookupKind kind;
+        const char *shownField;
+    };
+    static const TablePick tables[] = {
+        {10, LookupKind::Goods, "GoodsName"},          {11, LookupKind::Client, "ClientName"},
+        {12, LookupKind::Supplier, "SupplierName"},    {13, LookupKind::Store, "StoreName"},
+        {14, LookupKind::Counterman, "EmployeeName"},  {15, LookupKind::Employee, "EmployeeName"},
+        {16, LookupKind::Expense, "ExpenseCode"},      {17, LookupKind::RePay, "AccSubjectName"},
+        {18, LookupKind::QTShop, "ShopName"},          {19, LookupKind::Cashier, "CashierName"},
+    };
+    static const QHash<int, TypeTreeKind> trees{{20, TypeTreeKind::SupplierType}, {21, TypeTreeKind::GoodsType},
+                                                {22, TypeTreeKind::ClientType},   {25, TypeTreeKind::ExpenseType},
+                                                {26, TypeTreeKind::Department}};
+    if (trees.contains(typeValue)) {
+        QString name, autoCode;
+        if (PickType(trees.value(typeValue), parent, &name, &autoCode).isEmpty())
+            return false;
+        realValue = autoCode;
+        shown = name;
+        return true;
+    }
+    for (const TablePick &t : tables) {
+        if (t.typeValue != typeValue)
+            continue;
+        const LookupSpec &spec = lookupSpec(t.kind);
+        DataSet row;
+        try {
+            if (!FindOrSelect(mainConnection(), t.kind, QString::fromLatin1(spec.codeField), QString(),
+                              QStringLiteral("1=1"), row)
+                || row.isEmpty())
+                return false;
+        } catch (const DbError &e) {
+            ShowErrorMsg(TfrmSelect::tr("存取数据库错误！") + QLatin1Char('\n')
+                             + e.reason(),
+                         parent);
+            return false;
+        }
+        realValue = row.value(QString::fromLatin1(spec.keyField)).toString();
+        shown = row.value(QString::fromLatin1(t.shownField)).toString();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void registerSelectDialogs()
@@ -267,6 +324,7 @@ void registerSelectDialogs()
     reg<TfrmSelectQTShop>("TfrmSelectQTShop");
     reg<TfrmSelectCashier>("TfrmSelectCashier");
     setSelectDialogStep(runSelectDialog);
+    setFilterPicker(runFilterPicker);
 }
 
 } // namespace tolvex

@@ -12,6 +12,7 @@
 #include "platform/report/ReportTemplate.h"
 #include "platform/spreadsheet/XlsxWriter.h"
 #include "platform/ui/Messages.h"
+#include "shared/Edition.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -353,6 +354,8 @@ bool TfrmPrintBarcode::exportSheetClick()
     name = xlsxFileName(name);
     if (!confirmReplace({name}))
         return false;
+    if (currentEdition() == Edition::English)
+        return exportListAsShown(name);
     QList<LabelRow> copies;
     for (const LabelRow &r : list)
         for (int i = 0; i < r.Num; ++i)
@@ -365,6 +368,17 @@ bool TfrmPrintBarcode::exportSheetClick()
     QString error;
     if (!XlsxWriter::write(name, titles, int(copies.size()), int(fields.size()),
                            [&](int r, int c) { return labelFieldValue(copies.at(r), fields.at(c)); }, &error)) {
+        showMessage(MessageIcon::Critical, tr("错误"), error, this);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmPrintBarcode::exportListAsShown(const QString &file)
+{
+    // One row per list row, the list's columns and texts.
+    QString error;
+    if (!WriteModelToXlsx(*m_list->model(), file, true, &error)) {
         showMessage(MessageIcon::Critical, tr("错误"), error, this);
         return false;
     }

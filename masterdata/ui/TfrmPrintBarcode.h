@@ -73,6 +73,8 @@ public:
 
 private:
     bool confirmReplace(const QStringList &files);
+    // The English edition's "导出": the list as it shows.
+    bool exportListAsShown(const QString &file);
     bool writeFile(const QString &file, const QByteArray &bytes);
 
     QLineEdit *m_goods;

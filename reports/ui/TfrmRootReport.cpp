@@ -276,14 +276,24 @@ bool TfrmRootReport::pickPanelValue(QLineEdit *edit)
             picker = e.first.picker;
     if (picker == 0)
         return false;
+    // Every edit of the picker shows the choice, and a cancelled pick empties
+    // them all (a type picker's code with them).
+    const auto fillEdits = [this, picker](const QString &text) {
+        for (const auto &e : std::as_const(m_edits))
+            if (e.first.picker == picker)
+                e.second->setText(text);
+    };
     // Type trees: the picked type's name shows, its hierarchical code filters.
     const QHash<int, TypeTreeKind> types{{8, TypeTreeKind::SupplierType}, {9, TypeTreeKind::ClientType},
                                          {10, TypeTreeKind::GoodsType}};
     if (types.contains(picker)) {
         QString name, autoCode;
-        if (PickType(types.value(picker), this, &name, &autoCode).isEmpty())
+        if (PickType(types.value(picker), this, &name, &autoCode).isEmpty()) {
+            m_typeCodes.remove(picker);
+            fillEdits(QString());
             return false;
-        edit->setText(name);
+        }
+        fillEdits(name);
         m_typeCodes.insert(picker, autoCode);
         return true;
     }
@@ -293,16 +303,18 @@ bool TfrmRootReport::pickPanelValue(QLineEdit *edit)
                                        {31, LookupKind::Store},   {32, LookupKind::Store},  {60, LookupKind::Employee}};
     DataSet row;
     QString nameField;
+    bool picked = false;
     try {
         if (picker == 5) {
-            if (!FindOrSelectDepartment(connection(), row))
-                return false;
+            picked = FindOrSelectDepartment(connection(), row);
             nameField = QStringLiteral("DepartmentName");
         } else if (kinds.contains(picker)) {
+            // The select dialog always opens on the whole list, whatever the
+            // edit holds.
             const LookupSpec &spec = lookupSpec(kinds.value(picker));
             nameField = QString::fromLatin1(spec.nameField);
-            if (!FindOrSelect(connection(), spec.kind, nameField, edit->text().trimmed(), QString(), row))
-                return false;
+            picked = FindOrSelect(connection(), spec.kind, nameField, QString(),
+                                  picker == 11 ? QStringLiteral("1=1") : QString(), row);
         } else {
             return false;
         }
@@ -310,10 +322,9 @@ bool TfrmRootReport::pickPanelValue(QLineEdit *edit)
         ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
         return false;
     }
-    if (!row.isActive() || row.isEmpty())
-        return false;
-    edit->setText(row.value(nameField).toString());
-    return true;
+    picked = picked && row.isActive() && !row.isEmpty();
+    fillEdits(picked ? row.value(nameField).toString() : QString());
+    return picked;
 }
 
 QLineEdit *TfrmRootReport::panelEdit(const QString &hint, int tag) const

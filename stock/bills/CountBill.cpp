@@ -6,6 +6,7 @@
 #include "foundation/routines/PriceLookups.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -386,11 +387,14 @@ namespace tolvex::stock {
 
 bills::BillOutcome AuditCountBill(bills::BillLifecycle &life, Connection &conn, const QString &orderNo, bool fullCount)
 {
-    if (fullCount && !orderNo.isEmpty()) {
+    // Partial or full, the bill is stored again before the posting, so the
+    // count's start is the time of its audit.
+    if (!orderNo.isEmpty()) {
         bills::BillRecord bill = life.load(orderNo);
         if (!bill.isEmpty() && bill.intValue(QStringLiteral("CheckFlag")) != 1) {
             bill.detail->setFiltered(false);
-            AddUncountedGoods(conn, orderNo, bill.text(QStringLiteral("StoreNo")), *bill.detail);
+            if (fullCount)
+                AddUncountedGoods(conn, orderNo, bill.text(QStringLiteral("StoreNo")), *bill.detail);
             const bills::BillOutcome saved = life.save(*bill.master, *bill.detail, bills::WindowMode::Edit);
             if (!saved.ok())
                 return saved;
@@ -421,10 +425,30 @@ bills::BillOutcome AuditWholeCount(bills::BillLifecycle &life, Connection &conn,
         o.error = QCoreApplication::translate("tolvex::stock::CountBill", "检查有错,停止审核.");
         return o;
     }
-    const bills::BillOutcome saved = life.save(*bill.master, *bill.detail, bills::WindowMode::Edit);
-    if (!saved.ok())
-        return saved;
-    return life.audit(orderNo);
+    // The collected lines are stored and posted together: an audit refused
+    // (a shortage the store cannot give) leaves the stored bill as it was.
+    try {
+        Transaction tx(conn);
+        const bills::BillOutcome saved = life.save(*bill.master, *bill.detail, bills::WindowMode::Edit);
+        if (!saved.ok())
+            return saved;
+        const bills::BillOutcome audited = life.audit(orderNo);
+        if (audited.ok())
+            tx.commit();
+        return audited;
+    } catch (const std::exception &e) {
+        conn.rollback();
+        bills::BillOutcome o;
+        o.action = bills::BillOutcome::Audit;
+        o.status = bills::BillOutcome::Failed;
+        o.orderNo = orderNo;
+        o.loggedNo = orderNo;
+        if (auto *db = dynamic_cast<const DbError *>(&e))
+            o.reason = db->reason();
+        o.error = o.reason.isEmpty() ? QString::fromUtf8(e.what()) : o.reason;
+        o.boxText = bills::orderSaveErrorText(o.error);
+        return o;
+    }
 }
 
 } // namespace tolvex::stock

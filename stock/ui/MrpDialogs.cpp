@@ -3,6 +3,7 @@
 #include "bills/engine/BillRules.h"
 #include "database/procedures/ProductionProcedures.h"
 #include "foundation/routines/Messages.h"
+#include "masterdata/SelectBaseNOrder.h"
 #include "platform/core/Error.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
@@ -60,7 +61,14 @@ TfrmQrySCRequery::TfrmQrySCRequery(QWidget *parent) : TfrmRootDialog(parent)
     auto *head = new QGridLayout;
     head->addWidget(new QLabel(tr("商品名称"), this), 0, 0);
     m_name = new QLineEdit(this);
-    head->addWidget(m_name, 0, 1);
+    auto *nameBox = new QHBoxLayout;
+    nameBox->setSpacing(0);
+    nameBox->addWidget(m_name, 1);
+    auto *pick = new QPushButton(QStringLiteral("......."), this);
+    pick->setObjectName(QStringLiteral("btnSelectGoods"));
+    pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(pick->text()) + 12);
+    nameBox->addWidget(pick);
+    head->addLayout(nameBox, 0, 1);
     head->addWidget(new QLabel(tr("商品编号"), this), 0, 2);
     m_code = new QLineEdit(this);
     head->addWidget(m_code, 0, 3);
@@ -100,6 +108,7 @@ TfrmQrySCRequery::TfrmQrySCRequery(QWidget *parent) : TfrmRootDialog(parent)
                  tr("明细数据"));
     layout->addWidget(tabs, 1);
     connect(query, &QPushButton::clicked, this, &TfrmQrySCRequery::btnQueryClick);
+    connect(pick, &QPushButton::clicked, this, &TfrmQrySCRequery::btnSelectGoodsClick);
     connect(m_calendar, &QComboBox::currentIndexChanged, this, [this] { btnQueryClick(); });
 }
 
@@ -108,6 +117,23 @@ void TfrmQrySCRequery::IniForm()
     TfrmRootDialog::IniForm();
     if (blnClick)
         btnQueryClick();
+}
+
+void TfrmQrySCRequery::btnSelectGoodsClick()
+{
+    // Only goods made of components have a requirement of their own.
+    DataSet goods;
+    try {
+        if (!FindOrSelectGoods(QStringLiteral("GoodsName"), m_name->text().trimmed(),
+                               QStringLiteral("COALESCE(CombineFlag,0)=1"), goods)
+            || goods.isEmpty())
+            return;
+    } catch (const std::exception &e) {
+        ShowErrorMsg(planningFailureText(e), this);
+        return;
+    }
+    m_name->setText(goods.value(QStringLiteral("GoodsName")).toString());
+    m_code->setText(goods.value(QStringLiteral("GoodsCode")).toString());
 }
 
 void TfrmQrySCRequery::btnQueryClick()

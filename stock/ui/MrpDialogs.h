@@ -41,6 +41,9 @@ protected:
     void IniForm() override;
 
 private:
+    // "......." beside the goods name: the goods select dialog.
+    void btnSelectGoodsClick();
+
     QLineEdit *m_name = nullptr;
     QLineEdit *m_code = nullptr;
     QComboBox *m_calendar = nullptr;

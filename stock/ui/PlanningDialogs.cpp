@@ -2,6 +2,7 @@
 
 #include "bills/engine/BillNumbers.h"
 #include "bills/engine/BillRules.h"
+#include "bills/ui/BillPickers.h"
 #include "database/procedures/ProductionProcedures.h"
 #include "foundation/routines/CommonRoutines.h"
 #include "foundation/routines/Messages.h"
@@ -72,14 +73,11 @@ TfrmAutoCreatePlan::TfrmAutoCreatePlan(QWidget *parent) : TfrmRootDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *filter = new QHBoxLayout;
     filter->addWidget(new QLabel(tr("送货日期"), this));
-    m_begin = new QDateEdit(this);
-    m_begin->setCalendarPopup(true);
-    m_begin->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Either date may be emptied; the query then asks for it.
+    m_begin = newPickerDateEdit(this, "dtpBeginDate");
     filter->addWidget(m_begin);
     filter->addWidget(new QLabel(tr("至"), this));
-    m_end = new QDateEdit(this);
-    m_end->setCalendarPopup(true);
-    m_end->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_end = newPickerDateEdit(this, "dtpEndDate");
     filter->addWidget(m_end);
     filter->addWidget(new QLabel(tr("单据编号"), this));
     m_orderNo = new QLineEdit(this);
@@ -122,13 +120,13 @@ void TfrmAutoCreatePlan::IniForm()
 
 void TfrmAutoCreatePlan::runQuery()
 {
-    P_AutoCreatePlan(connection(), m_begin->date(), m_end->date(), m_orderNo->text().trimmed(), m_goodsCode->text().trimmed(),
+    P_AutoCreatePlan(connection(), pickerDate(m_begin), pickerDate(m_end), m_orderNo->text().trimmed(), m_goodsCode->text().trimmed(),
                      m_lines->rows());
 }
 
 void TfrmAutoCreatePlan::btnQueryClick()
 {
-    if (!m_begin->date().isValid() || !m_end->date().isValid()) {
+    if (!pickerDate(m_begin).isValid() || !pickerDate(m_end).isValid()) {
         ShowHintMsg(tr("请选择送货日期！"), this);
         return;
     }

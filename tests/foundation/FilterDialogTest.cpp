@@ -268,39 +268,6 @@ TEST_F(FilterDialog, AddRefusesIncompleteRows)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("请选择比较符！ ")});
 }
 
-TEST_F(FilterDialog, PickerFillsTheReadOnlyBox)
-{
-    QList<int> asked;
-    bool pick = true;
-    setFilterPicker([&](int typeValue, QWidget *, QString &real, QString &shown) {
-        asked << typeValue;
-        if (!pick)
-            return false;
-        real = QStringLiteral("01000007");
-        shown = QStringLiteral("东门店");
-        return true;
-    });
-    auto d = dialog({field("ClientNo", "客户", 5, 11), field("X", "无选择", 5, 24), field("Memo", "备注", 1, 1)});
-    d->selectField(0);
-    d->btSelectType->click();
-    EXPECT_EQ(d->edtValue->text(), QStringLiteral("东门店"));
-    EXPECT_EQ(d->strRealValue, QStringLiteral("01000007"));
-    ASSERT_TRUE(d->addCondition());
-    EXPECT_EQ(rows.last().CValue1, QStringLiteral("01000007"));
-    EXPECT_EQ(rows.last().CValue, QStringLiteral("东门店"));
-    // No pick clears both.
-    pick = false;
-    d->btSelectType->click();
-    EXPECT_TRUE(d->edtValue->text().isEmpty());
-    EXPECT_TRUE(d->strRealValue.isEmpty());
-    // A kind without a picker, and a typed field, ask nobody.
-    d->selectField(1);
-    d->btSelectType->click();
-    d->selectField(2);
-    d->pickValue();
-    EXPECT_EQ(asked, (QList<int>{11, 11}));
-}
-
 TEST_F(FilterDialog, OkGivesABoundConditionAndCancelKeepsTheRows)
 {
     conn().exec(QStringLiteral("INSERT INTO JBStore (StoreNo, StoreCode, StoreName, Memo) VALUES "

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace tolvex::test {
 
@@ -30,6 +31,27 @@ inline bool pickInSelectDialog(QWidget *dialog, const QString &search)
     if (select->dtsSelect()->isEmpty())
         return false;
     return clickButton(dialog, "btSelect");
+}
+
+// Double-clicks the node of that name in a type tree opened as a picker
+// (the tree "tvType"). False when the window has no such node.
+inline bool pickInTypeTree(QWidget *dialog, const QString &name)
+{
+    auto *tree = dialog ? dialog->findChild<QTreeWidget *>(QStringLiteral("tvType")) : nullptr;
+    if (!tree)
+        return false;
+    QApplication::setActiveWindow(dialog);
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    QTreeWidgetItem *node = found.first();
+    for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    tree->scrollToItem(node);
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    return true;
 }
 
 } // namespace tolvex::test

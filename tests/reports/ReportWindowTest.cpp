@@ -13,6 +13,8 @@
 #include "tests/foundation/ReportFixture.h"
 #include "tests/masterdata/SelectDialogDriver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QTableView>
 #include <QToolButton>
@@ -325,50 +327,47 @@ TEST_F(ReportWindow, LedgerRunsWithBothDatesAndFromItsSummary)
     delete total;
 }
 
-// A panel edit with a picker: a name matching one row is taken at once; the
-// select dialog opens on a partial name and its pick fills the edit; a goods
-// type picked from the tree shows its name and filters by its code; an edit
+// A panel edit with a picker: Enter opens the select dialog on the whole
+// list, whatever the edit holds, and its pick fills the edit; a goods type
+// picked in the tree shows its name and filters by its code; an edit
 // without a picker opens nothing.
 TEST_F(ReportWindow, PanelPickersFillTheirEdits)
 {
     loadWindowSeeds("masterdata");
     registerSelectDialogs();
-    const TypePickStep oldType = setTypePickStep([](TypeTreeKind kind, QWidget *, QString *name, QString *autoCode) {
-        EXPECT_EQ(kind, TypeTreeKind::GoodsType);
-        *name = QStringLiteral("饮料");
-        *autoCode = QStringLiteral("0102");
-        return QStringLiteral("T7");
-    });
+    exec(QStringLiteral("DELETE FROM JBGoodsType WHERE GoodsTypeNo = 'RT7'"));
+    exec(QStringLiteral("INSERT INTO JBGoodsType (GoodsTypeNo, AutoCode, GoodsTypeCode, GoodsTypeName, ParentNo) VALUES "
+                        "('RT7', 'RT7', 'R77', '报表饮料', '0')"));
     auto *summary = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal")));
     summary->setToday(QDate(2026, 3, 10));
     ASSERT_TRUE(summary->init());
     QLineEdit *supplier = summary->panelEdit(QStringLiteral("SupplierName"));
-    {
-        ModalScript none(1000);
-        typeAndPick(summary, supplier, QStringLiteral("alpha"));
-        EXPECT_FALSE(none.gaveUp()) << "no dialog for a name of one row";
+    for (const char *typed : {"alpha", "Be"}) {
+        SCOPED_TRACE(typed);
+        QString searched = QStringLiteral("not opened");
+        ModalScript script(5000);
+        script.then(QStringLiteral("frmSelectSupplier"), [&searched](QWidget *w) {
+            searched = static_cast<TfrmSelect *>(w)->edtKey()->text();
+            EXPECT_TRUE(pickInSelectDialog(w, QStringLiteral("S02")));
+        });
+        typeAndPick(summary, supplier, QString::fromLatin1(typed));
+        EXPECT_TRUE(script.finished() && !script.gaveUp());
+        EXPECT_TRUE(searched.isEmpty()) << "the dialog opens on the whole list: " << searched.toStdString();
+        EXPECT_EQ(supplier->text(), QStringLiteral("Beta"));
     }
-    EXPECT_EQ(supplier->text(), QStringLiteral("Alpha"));
-    QString searched;
-    ModalScript script(5000);
-    script.then(QStringLiteral("frmSelectSupplier"), [&searched](QWidget *w) {
-        searched = static_cast<TfrmSelect *>(w)->edtKey()->text();
-        EXPECT_TRUE(pickInSelectDialog(w, QStringLiteral("S02")));
-    });
-    typeAndPick(summary, supplier, QStringLiteral("Be"));
-    EXPECT_TRUE(script.finished() && !script.gaveUp());
-    EXPECT_EQ(searched, QStringLiteral("Be")) << "the dialog opens searching for the typed text";
-    EXPECT_EQ(supplier->text(), QStringLiteral("Beta"));
     EXPECT_FALSE(summary->pickPanelValue(summary->panelEdit(QStringLiteral("OrderDate"), 31)));
 
     auto *types = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKGoodsTypeTotal")));
     types->setToday(QDate(2026, 3, 10));
     ASSERT_TRUE(types->init());
     QLineEdit *type = types->panelEdit(QStringLiteral("GoodstypeAutoCode"));
-    EXPECT_TRUE(types->pickPanelValue(type));
-    EXPECT_EQ(type->text(), QStringLiteral("饮料"));
-    EXPECT_EQ(types->typeCode(10), QStringLiteral("0102"));
-    setTypePickStep(oldType);
+    ModalScript tree(5000);
+    tree.then(QStringLiteral("frmGoodsType"), [](QWidget *w) { EXPECT_TRUE(pickInTypeTree(w, QStringLiteral("报表饮料"))); });
+    typeAndPick(types, type, QString());
+    EXPECT_TRUE(tree.finished() && !tree.gaveUp());
+    EXPECT_EQ(type->text(), QStringLiteral("报表饮料"));
+    EXPECT_EQ(types->typeCode(10), QStringLiteral("RT7"));
+    exec(QStringLiteral("DELETE FROM JBGoodsType WHERE GoodsTypeNo = 'RT7'"));
 }
 
 // The shop, cashier and any-employee pickers fill their edits with the
@@ -565,3 +564,89 @@ TEST_F(ReportWindow, PrintingFollowsTheTemplatesRowOrderThenTheOperatorsSortAgai
     delete w;
 }
 
+
+namespace {
+
+// The report panel's pickers as a clerk meets them.
+class LastReportPickers : public ReportWindow
+{
+protected:
+    static void lastReportQuit(QWidget *dialog)
+    {
+        QApplication::setActiveWindow(dialog);
+        auto *quit = dialog->findChild<QAbstractButton *>(QStringLiteral("btQuit"));
+        ASSERT_NE(quit, nullptr);
+        QTest::mouseClick(quit, Qt::LeftButton);
+    }
+    static void lastReportDoubleClick(TfrmRootReport *w, QLineEdit *edit)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        QTest::mouseDClick(edit, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+// Every edit bound to a picker shows its choice, whichever of them opened
+// it; a cancelled pick empties them all, and a type picker forgets its code.
+TEST_F(LastReportPickers, APickFillsEveryEditOfItsPickerAndACancelEmptiesThem)
+{
+    loadWindowSeeds("masterdata");
+    registerSelectDialogs();
+    ReportDefinition def = *findReportDefinition(QStringLiteral("TfrmQryJHOrderTotal"));
+    // A second edit of the supplier picker that adds no condition of its own.
+    def.panel << PanelField{QStringLiteral("SupplierAgain"), QStringLiteral("供应商"), 0, 1};
+    auto *w = new TfrmRootReport(def);
+    w->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(w->init());
+    QLineEdit *first = w->panelEdit(QStringLiteral("SupplierName"));
+    QLineEdit *second = w->panelEdit(QStringLiteral("SupplierAgain"));
+    ASSERT_TRUE(first && second);
+    {
+        ModalScript script(5000);
+        script.then(QStringLiteral("frmSelectSupplier"),
+                    [](QWidget *d) { EXPECT_TRUE(pickInSelectDialog(d, QStringLiteral("S01"))); });
+        lastReportDoubleClick(w, second);
+        EXPECT_TRUE(script.finished() && !script.gaveUp());
+    }
+    EXPECT_EQ(first->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(second->text(), QStringLiteral("Alpha"));
+    w->suiBtQueryClick();
+    EXPECT_EQ(w->dtsReport()->recordCount(), 2);
+    {
+        ModalScript script(5000);
+        script.then(QStringLiteral("frmSelectSupplier"), [](QWidget *d) { lastReportQuit(d); });
+        lastReportDoubleClick(w, first);
+        EXPECT_TRUE(script.finished() && !script.gaveUp());
+    }
+    EXPECT_TRUE(first->text().isEmpty());
+    EXPECT_TRUE(second->text().isEmpty());
+    w->suiBtQueryClick();
+    EXPECT_EQ(w->dtsReport()->recordCount(), 3);
+
+    exec(QStringLiteral("DELETE FROM JBGoodsType WHERE GoodsTypeNo = 'RT8'"));
+    exec(QStringLiteral("INSERT INTO JBGoodsType (GoodsTypeNo, AutoCode, GoodsTypeCode, GoodsTypeName, ParentNo) VALUES "
+                        "('RT8', 'RT8', 'R88', '报表食品', '0')"));
+    auto *types = new TfrmRootReport(*findReportDefinition(QStringLiteral("TfrmQryCKGoodsTypeTotal")));
+    types->setToday(QDate(2026, 3, 10));
+    ASSERT_TRUE(types->init());
+    QLineEdit *type = types->panelEdit(QStringLiteral("GoodstypeAutoCode"));
+    {
+        ModalScript script(5000);
+        script.then(QStringLiteral("frmGoodsType"), [](QWidget *d) { EXPECT_TRUE(pickInTypeTree(d, QStringLiteral("报表食品"))); });
+        lastReportDoubleClick(types, type);
+        EXPECT_TRUE(script.finished() && !script.gaveUp());
+    }
+    EXPECT_EQ(type->text(), QStringLiteral("报表食品"));
+    EXPECT_EQ(types->typeCode(10), QStringLiteral("RT8"));
+    {
+        ModalScript script(5000);
+        script.then(QStringLiteral("frmGoodsType"), [](QWidget *d) { lastReportQuit(d); });
+        lastReportDoubleClick(types, type);
+        EXPECT_TRUE(script.finished() && !script.gaveUp());
+    }
+    EXPECT_TRUE(type->text().isEmpty());
+    EXPECT_TRUE(types->typeCode(10).isEmpty());
+    exec(QStringLiteral("DELETE FROM JBGoodsType WHERE GoodsTypeNo = 'RT8'"));
+}

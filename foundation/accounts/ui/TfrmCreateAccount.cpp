@@ -156,7 +156,7 @@ void TfrmCreateAccount::buildPage1()
     m_billType->addItems({tr("日期+流水型"), tr("流水线型")});
     m_orderNo = new QSpinBox(page);
     m_orderNo->setObjectName(QStringLiteral("suiOrderNo"));
-    m_orderNo->setRange(1, 10);
+    m_orderNo->setRange(1, 12); // the lengths the bill numbers are made with
     m_orderNoLabel = new QLabel(tr("流水号长度"), page);
     m_orderNoLabel->setBuddy(m_orderNo);
     connect(m_billType, &QComboBox::currentIndexChanged, this, [this] { updateOrderNoVisibility(); });
