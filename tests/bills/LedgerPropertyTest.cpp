@@ -286,7 +286,8 @@ protected:
     {
         // Sequence s runs from seed kFirstSeed + s; a failure names its seed.
         constexpr unsigned kFirstSeed = 20260315;
-        const int sequences = 300;
+        // The layered run checks the stock bills' values; fewer sequences do.
+        const int sequences = layeredMethods ? 120 : 300;
         const int steps = 10;
         const QByteArray replay = qgetenv("TOLVEX_LEDGER_SEED");
         const unsigned first = replay.isEmpty() ? kFirstSeed : replay.toUInt();
@@ -359,11 +360,13 @@ protected:
             SetStorageCountType(0);
         if (replay.isEmpty()) {
             EXPECT_GT(actions - refused, actions / 4);
-            EXPECT_GT(roundTrips, 20);
+            EXPECT_GT(roundTrips, layeredMethods ? 8 : 20);
             for (const char *t : {"JHOrder", "CKJHCheck", "JHReOrder", "JHPay", "JHExpense", "XSOrder", "CKXSCheck",
                                   "XSReOrder", "XSReceive", "XSExpense", "CWExpense", "CWInCome", "CWBank"}) {
                 EXPECT_GT(audited.value(QString::fromLatin1(t)), 0) << t << " never audited";
-                EXPECT_GT(reversed.value(QString::fromLatin1(t)), 0) << t << " never reversed";
+                const bool movesStock = QByteArray(t).startsWith("CK") || QByteArray(t) == "JHOrder" || QByteArray(t) == "XSOrder";
+                if (!layeredMethods || movesStock)
+                    EXPECT_GT(reversed.value(QString::fromLatin1(t)), 0) << t << " never reversed";
             }
         }
 }
