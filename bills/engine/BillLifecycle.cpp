@@ -554,7 +554,7 @@ BillOutcome BillLifecycle::audit(const QString &orderNo)
         if (n != 1)
             return refused(o, refusalForStatus(BillOutcome::Audit, readStoredFlags(m_conn, m_desc, orderNo)));
         BillRecord bill = load(orderNo, true);
-        BillContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today, orderNo, false, orderNo};
         if (const QString why = m_rules->checkAudit(ctx, bill); !why.isEmpty())
             return refused(o, why);
         m_rules->postAudit(ctx, bill);
@@ -593,7 +593,7 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
         if (const QString why = namedByPayment(orderNo); !why.isEmpty())
             return refused(o, why);
         BillRecord original = load(orderNo);
-        BillContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today, orderNo, true};
         if (const QString why = m_rules->checkRed(ctx, original); !why.isEmpty())
             return refused(o, why);
 
@@ -639,6 +639,7 @@ BillOutcome BillLifecycle::red(const QString &orderNo)
         insertRows(m_desc.masterTable, *red.master);
         if (m_desc.hasLines() && red.detail->recordCount() > 0)
             insertRows(m_desc.detailTable, *red.detail);
+        ctx.costedNo = redNo;
         m_rules->postRed(ctx, red, original);
         tx.commit();
         o.orderNo = redNo;
@@ -675,7 +676,7 @@ BillOutcome BillLifecycle::unAudit(const QString &orderNo)
         if (const QString why = namedByPayment(orderNo); !why.isEmpty())
             return refused(o, why);
         BillRecord bill = load(orderNo, true);
-        BillContext ctx{m_conn, m_desc, m_env, today};
+        BillContext ctx{m_conn, m_desc, m_env, today, orderNo, true};
         if (const QString why = m_rules->checkUnaudit(ctx, bill); !why.isEmpty())
             return refused(o, why);
         m_rules->postUnaudit(ctx, bill);

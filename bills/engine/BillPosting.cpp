@@ -15,6 +15,15 @@ PostingContext postingContextOf(const BillContext &ctx)
     p.userName = ctx.env.userName;
     p.minusStorage = ctx.env.minusStorage;
     p.underCostSale = ctx.env.underCostSale;
+    if (!ctx.postedNo.isEmpty()) {
+        p.billTable = ctx.desc.masterTable;
+        p.billNo = ctx.postedNo;
+        p.undoing = ctx.undoing;
+        if (!ctx.costedNo.isEmpty()) {
+            p.valueTable = ctx.desc.masterTable;
+            p.valueOrderNo = ctx.costedNo;
+        }
+    }
     return p;
 }
 

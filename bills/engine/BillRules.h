@@ -61,6 +61,13 @@ struct BillContext
     const BillDescriptor &desc;
     const BillEnv &env;
     QDate serverDate;
+    // The bill whose postings run (the reversed bill for a red copy), whether
+    // they take back what it posted (un-audit, red copy), and the bill whose
+    // lines receive the costs the postings find (the red copy itself; none
+    // for an un-audit).
+    QString postedNo;
+    bool undoing = false;
+    QString costedNo;
 };
 
 // A refusal that the rules raise while an action runs inside its transaction

@@ -9,6 +9,8 @@
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 
 #include <utility>
@@ -349,7 +351,38 @@ void UpdateCostPrice(const PostingContext &ctx, const QString &goodsNo, int inOu
 InOutCurrStockResult InOutCurrStock(const PostingContext &ctx, const QString &goodsNo, const QString &storeNo,
                                     const Decimal &qty, int negInFlag, int inOutFlag)
 {
-    return P_InOutCurrStock(ctx.conn, goodsNo, storeNo, qty, negInFlag, inOutFlag);
+    // A bill's header goods (a product) is line 0 of its bill in the layers' journal.
+    const QString ref = ctx.billTable.isEmpty() ? QString() : ctx.billTable + QLatin1Char(':') + ctx.billNo + QStringLiteral(":0");
+    return P_InOutCurrStock(ctx.conn, goodsNo, storeNo, qty, negInFlag, inOutFlag, ref, ctx.undoing);
+}
+
+InOutCurrStockResult PostHeaderGoods(const PostingContext &ctx, const QString &goodsNo, const QString &storeNo,
+                                     const Decimal &qty, int negInFlag, int inOutFlag, const Decimal &price,
+                                     const std::optional<Decimal> &value)
+{
+    const CostingMethod method = CurrentCostingMethod();
+    if (method != CostingMethod::FirstInFirstOut && method != CostingMethod::LastInFirstOut) {
+        UpdateCostPrice(ctx, goodsNo, inOutFlag, price, qty);
+        return InOutCurrStock(ctx, goodsNo, storeNo, qty, negInFlag, inOutFlag);
+    }
+    StockMovement m;
+    m.goodsNo = goodsNo;
+    m.storeNo = storeNo;
+    m.quantity = qty;
+    m.inOutFlag = inOutFlag;
+    m.price = price;
+    m.value = value;
+    m.ref = ctx.billTable.isEmpty() ? QString() : ctx.billTable + QLatin1Char(':') + ctx.billNo + QStringLiteral(":0");
+    m.undoes = ctx.undoing;
+    const StockPostingResult r = PostStockMovements(ctx.conn, {m}, negInFlag);
+    InOutCurrStockResult out;
+    if (r.refused >= 0) {
+        out.ReturnMsg = 1;
+        out.ReturnQty = r.stock;
+    } else if (!r.values.isEmpty()) {
+        out.Value = r.values.first();
+    }
+    return out;
 }
 
 QString NegativeStockMessage(const QString &goodsName, const Decimal &stock)
@@ -368,10 +401,45 @@ QString NegativeMoveStockMessage(const QString &goodsName, const Decimal &stock)
 
 namespace {
 
+// Whether the table has every one of the columns (asked once per table).
+bool tableHasColumns(Connection &conn, const QString &table, const QStringList &columns)
+{
+    static QMutex mutex;
+    static QHash<QString, QStringList> known;
+    QStringList has;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = known.constFind(table);
+        if (found != known.cend())
+            has = *found;
+    }
+    if (has.isEmpty()) {
+        has = conn.columns(table);
+        const QMutexLocker lock(&mutex);
+        known.insert(table, has);
+    }
+    for (const QString &c : columns)
+        if (!has.contains(c, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+// The reference of a line in the layers' journal: its bill and line.
+QString lineRef(const PostingContext &ctx, const DataSet &detail, int row)
+{
+    const int serial = detail.fieldIndex(QStringLiteral("SerialNo"));
+    const QString line = serial < 0 ? QString::number(row + 1) : detail.valueAt(row, serial).toString();
+    return ctx.billTable + QLatin1Char(':') + ctx.billNo + QLatin1Char(':') + line;
+}
+
 // The lines' movements into or out of one store, refused as a whole with
-// `message` when a line would leave its stock below zero.
+// `message` when a line would leave its stock below zero. `values`, when
+// given, brings the value of each line's movement into stock (a transfer's
+// receiving side) and takes back what each line moved (signed like its
+// quantity), by row; rows without goods have none.
 void postLinesToStore(const PostingContext &ctx, DataSet &detail, const QString &storeNo, int inOutFlag,
-                      int costFlag, QString (*message)(const QString &, const Decimal &))
+                      int costFlag, QString (*message)(const QString &, const Decimal &),
+                      QHash<int, Decimal> *values = nullptr, bool valuesIn = false)
 {
     if (detail.isEmpty())
         return;
@@ -382,7 +450,11 @@ void postLinesToStore(const PostingContext &ctx, DataSet &detail, const QString 
     const int priceField = detail.fieldIndex(atCostPrice ? QStringLiteral("CKPrice") : QStringLiteral("Price"));
     if (goodsField < 0)
         return;
+    const bool layered = ctx.billTable.isEmpty() ? false
+                                                 : (CurrentCostingMethod() == CostingMethod::FirstInFirstOut
+                                                    || CurrentCostingMethod() == CostingMethod::LastInFirstOut);
     QList<StockMovement> moves;
+    QList<int> rows;
     moves.reserve(detail.recordCount());
     for (int r = 0; r < detail.recordCount(); ++r) {
         StockMovement m;
@@ -394,7 +466,14 @@ void postLinesToStore(const PostingContext &ctx, DataSet &detail, const QString 
         m.inOutFlag = inOutFlag;
         if (costFlag == 1)
             m.price = priceField < 0 ? Decimal() : Decimal::fromVariant(detail.valueAt(r, priceField));
+        if (layered) {
+            m.ref = lineRef(ctx, detail, r);
+            m.undoes = ctx.undoing;
+            if (values && valuesIn && values->contains(r))
+                m.value = inOutFlag == 0 ? values->value(r) : -values->value(r);
+        }
         moves.append(m);
+        rows.append(r);
     }
     // One section: a refused line dooms the whole transaction, so nothing of
     // the lines before it remains either.
@@ -405,10 +484,50 @@ void postLinesToStore(const PostingContext &ctx, DataSet &detail, const QString 
                     message(LookupFieldValue(ctx.conn, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"),
                                                           QStringLiteral("GoodsName"), moves.at(res.refused).goodsNo),
                                          res.stock));
+    if (layered && res.values.size() == moves.size()) {
+        // The line's value, signed like its quantity.
+        QHash<int, Decimal> lineValues;
+        for (int i = 0; i < moves.size(); ++i)
+            lineValues.insert(rows.at(i), inOutFlag == 0 ? res.values.at(i) : -res.values.at(i));
+        if (values && !valuesIn)
+            *values = lineValues;
+        // What an out line took from the layers, or what came back without a
+        // price, is its cost on the bill.
+        if (!ctx.valueTable.isEmpty() && (inOutFlag == 1 || costFlag == 0))
+            WriteLineCosts(ctx, detail, lineValues);
+    }
     tx.commit();
 }
 
 } // namespace
+
+void WriteLineCosts(const PostingContext &ctx, const DataSet &detail, const QHash<int, Decimal> &lineValues)
+{
+    if (ctx.valueTable.isEmpty() || ctx.valueOrderNo.isEmpty() || lineValues.isEmpty())
+        return;
+    const QString lines = ctx.valueTable + QStringLiteral("Detail");
+    if (!tableHasColumns(ctx.conn, lines, {QStringLiteral("CKPrice"), QStringLiteral("CKAmount"), QStringLiteral("SerialNo")}))
+        return;
+    const int serial = detail.fieldIndex(QStringLiteral("SerialNo"));
+    const int qty = detail.fieldIndex(QStringLiteral("Quantity"));
+    if (serial < 0 || qty < 0)
+        return;
+    for (auto it = lineValues.cbegin(); it != lineValues.cend(); ++it) {
+        const Decimal q = Decimal::fromVariant(detail.valueAt(it.key(), qty));
+        const Decimal price = q.isZero() ? Decimal() : Decimal::div(it.value(), q);
+        ctx.conn.execCachedPositional(QStringLiteral("UPDATE %1 SET CKAmount = ?, CKPrice = ? WHERE OrderNo = ? AND SerialNo = ?")
+                                          .arg(lines),
+                                      {it.value().toVariant(), price.toVariant(), ctx.valueOrderNo,
+                                       detail.valueAt(it.key(), serial)})
+            .finish();
+    }
+    if (tableHasColumns(ctx.conn, ctx.valueTable, {QStringLiteral("CKAmount")}))
+        ctx.conn.execCachedPositional(QStringLiteral("UPDATE %1 SET CKAmount = (SELECT SUM(COALESCE(d.CKAmount, 0)) FROM %2 d "
+                                                     "WHERE d.OrderNo = ?) WHERE OrderNo = ?")
+                                          .arg(ctx.valueTable, lines),
+                                      {ctx.valueOrderNo, ctx.valueOrderNo})
+            .finish();
+}
 
 void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &storeNo, int inOutFlag, int costFlag)
 {
@@ -420,6 +539,67 @@ void PostMoveStock(const PostingContext &ctx, const DataSet &master, DataSet &de
 {
     postLinesToStore(ctx, detail, text(master, masterRow(master), storeColumn), inOutFlag, costFlag,
                      &NegativeMoveStockMessage);
+}
+
+void PostTransferStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, bool opposite)
+{
+    const QString in = QStringLiteral("InStoreNo");
+    const QString out = QStringLiteral("OutStoreNo");
+    const bool layered = CurrentCostingMethod() == CostingMethod::FirstInFirstOut
+                         || CurrentCostingMethod() == CostingMethod::LastInFirstOut;
+    if (!layered) {
+        // The receiving store first, whichever way.
+        PostMoveStock(ctx, master, detail, opposite ? 1 : 0, in, 0);
+        PostMoveStock(ctx, master, detail, opposite ? 0 : 1, out, 0);
+        return;
+    }
+    // The goods leave one store's layers and enter the other's at the value
+    // they left with.
+    const int r = masterRow(master);
+    QHash<int, Decimal> values;
+    postLinesToStore(ctx, detail, text(master, r, opposite ? in : out), 1, 0, &NegativeMoveStockMessage, &values, false);
+    PostingContext receiving = ctx;
+    receiving.valueTable.clear();
+    postLinesToStore(receiving, detail, text(master, r, opposite ? out : in), 0, 0, &NegativeMoveStockMessage, &values,
+                     true);
+}
+
+void PostDetailStockAtValues(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag,
+                             QHash<int, Decimal> values)
+{
+    postLinesToStore(ctx, detail, text(master, masterRow(master), QStringLiteral("StoreNo")), inOutFlag, 0,
+                     &NegativeStockMessage, &values, true);
+}
+
+QHash<int, Decimal> SharedByLineCost(const DataSet &detail, const Decimal &value)
+{
+    QHash<int, Decimal> out;
+    QList<int> rows;
+    Decimal weights;
+    const int goods = detail.fieldIndex(QStringLiteral("GoodsNo"));
+    const int amount = detail.fieldIndex(QStringLiteral("CKAmount"));
+    const int qty = detail.fieldIndex(QStringLiteral("Quantity"));
+    const auto weightOf = [&](int r, bool byQty) {
+        const int f = byQty ? qty : amount;
+        return f < 0 ? Decimal() : Decimal::fromVariant(detail.valueAt(r, f)).abs();
+    };
+    for (int r = 0; goods >= 0 && r < detail.recordCount(); ++r)
+        if (!detail.valueAt(r, goods).toString().isEmpty()) {
+            rows << r;
+            weights += weightOf(r, false);
+        }
+    const bool byQty = weights.isZero();
+    if (byQty)
+        for (int r : rows)
+            weights += weightOf(r, true);
+    Decimal given;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Decimal share = i + 1 == rows.size() ? value - given
+                                                   : ShareOfValue(value, weightOf(rows.at(i), byQty), weights);
+        out.insert(rows.at(i), share);
+        given += share;
+    }
+    return out;
 }
 
 void PostDetailStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag, int costFlag)

@@ -4,6 +4,7 @@
 #include "platform/core/Decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace tolvex {
@@ -44,6 +45,18 @@ struct PostingContext
     bool minusStorage = false;
     // The account set allows sales under cost (blnUnderCostSale).
     bool underCostSale = true;
+    // Under first in first out and last in first out: the bill whose lines
+    // post (its table and number name each line in the cost layers'
+    // journal), and whether the posting takes back what those lines posted
+    // (un-audit, red copy). Empty: the lines keep no journal.
+    QString billTable;
+    QString billNo;
+    bool undoing = false;
+    // The stock bill whose lines (table + "Detail", by SerialNo) receive the
+    // cost each line's movement took from or put into the layers (CKPrice,
+    // CKAmount; its header's CKAmount their sum); empty: none.
+    QString valueTable;
+    QString valueOrderNo;
 
     // The context of the open account set and the logged-in operator.
     static PostingContext fromSession(Connection &connection, const QString &moduleNo);
@@ -61,6 +74,15 @@ void UpdateCostPrice(const PostingContext &ctx, const QString &goodsNo, int inOu
 // Runs P_InOutCurrStock.
 InOutCurrStockResult InOutCurrStock(const PostingContext &ctx, const QString &goodsNo, const QString &storeNo,
                                     const Decimal &qty, int negInFlag, int inOutFlag);
+// A bill's header goods (the product of an assembly or a production) into or
+// out of the store: valued at `price` first and then moved, as UpdateCostPrice
+// and InOutCurrStock. Under first in first out and last in first out it is
+// line 0 of the bill in the cost layers' journal and comes in at `value` when
+// one is given (what its materials were worth). A refusal is reported as
+// InOutCurrStock's.
+InOutCurrStockResult PostHeaderGoods(const PostingContext &ctx, const QString &goodsNo, const QString &storeNo,
+                                     const Decimal &qty, int negInFlag, int inOutFlag, const Decimal &price,
+                                     const std::optional<Decimal> &value = std::nullopt);
 // Posts every line to the store's stock (`inOutFlag` 0 in, 1 out) at its stored
 // Quantity (a red copy's negative lines take back what the original moved);
 // with `costFlag` 1 each line is first valued through UpdateCostPrice at its
@@ -75,6 +97,22 @@ void PostDetailStock(const PostingContext &ctx, DataSet &detail, const QString &
 // The same on the master's StoreNo.
 void PostDetailStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag, int costFlag);
 
+// Writes each line's cost value (by row of `detail`, signed like its
+// quantity) to the lines of ctx.valueTable numbered ctx.valueOrderNo with the
+// same SerialNo (CKAmount, CKPrice = CKAmount / Quantity), then the header's
+// CKAmount as their sum. Tables without those columns are left alone.
+void WriteLineCosts(const PostingContext &ctx, const DataSet &detail, const QHash<int, Decimal> &lineValues);
+
+// Under first in first out and last in first out: the lines into (out of)
+// the master's StoreNo, each at its value by row of `detail` (signed like its
+// quantity) instead of a price.
+void PostDetailStockAtValues(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag,
+                             QHash<int, Decimal> values);
+// `value` shared among the lines with goods in proportion to their CKAmount
+// (their quantity when all are 0), the last line taking what the rounding
+// leaves; by row.
+QHash<int, Decimal> SharedByLineCost(const DataSet &detail, const Decimal &value);
+
 // The text of the negative-stock refusal.
 QString NegativeStockMessage(const QString &goodsName, const Decimal &stock);
 
@@ -85,6 +123,11 @@ QString NegativeStockMessage(const QString &goodsName, const Decimal &stock);
 void PostMoveStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, int inOutFlag,
                    const QString &storeColumn, int costFlag);
 QString NegativeMoveStockMessage(const QString &goodsName, const Decimal &stock);
+// A transfer's audit (or with `opposite` its un-audit) between the master's
+// OutStoreNo and InStoreNo. Under first in first out and last in first out
+// the goods leave first and enter the other store at the value they left
+// with; otherwise the receiving store posts first.
+void PostTransferStock(const PostingContext &ctx, const DataSet &master, DataSet &detail, bool opposite);
 
 // ---- order progress --------------------------------------------------------
 

@@ -44,9 +44,13 @@ PostingContext TradeLedger::posting() const
 }
 
 void TradeLedger::postStock(DataSet &lines, const QString &storeNo, Direction dir, bool updateCost,
-                               const QVariant &lastBuyDate)
+                               const QVariant &lastBuyDate, const QString &costedStockNo)
 {
-    const PostingContext p = posting();
+    PostingContext p = posting();
+    if (!costedStockNo.isEmpty()) {
+        p.valueTable = m_side.stockTable;
+        p.valueOrderNo = costedStockNo;
+    }
     PostDetailStock(p, lines, storeNo, dir == In ? 0 : 1, updateCost && !m_side.sales ? 1 : 0);
     if (lastBuyDate.isValid())
         UpdateLastBuyPrice(p, lines, lastBuyDate.toDate().isValid() ? lastBuyDate.toDate() : lastBuyDate.toDateTime().date());

@@ -31,9 +31,13 @@ public:
 
     // Every line into or out of the master's store, with the cost update first
     // (purchases only: a sale moves stock at the current cost); with a date,
-    // the goods' last purchase price and date are set as well.
+    // the goods' last purchase price and date are set as well. Under first in
+    // first out and last in first out the costs the lines move at go to the
+    // lines of the stock bill `costedStockNo` (a bill generated from an order)
+    // instead of the bill's own.
     void postStock(DataSet &lines, const QString &storeNo, Direction dir, bool updateCost,
-                   const QVariant &lastBuyDate = QVariant());
+                   const QVariant &lastBuyDate = QVariant(),
+                   const QString &costedStockNo = {});
     // Order fulfilment of the lines (add or take back).
     void fulfil(DataSet &lines, bool add, RefMode mode, JXFlag jx);
     // NeedPay / NeedRecive (or AdvanceAmount) of the supplier / client.

@@ -354,7 +354,7 @@ void TradeRules::auditOrder(BillContext &ctx, BillRecord &bill) const
         const QString stockNo = l.takeNo(m_side.stockTable);
         l.insertStockBill(bill, stockNo, memo);
         l.setOrderField(table, no, stockNo, m_side.stockLink);
-        l.postStock(lines, store, goods(forward()), true, lastBuyDate(m, forward()));
+        l.postStock(lines, store, goods(forward()), true, lastBuyDate(m, forward()), stockNo);
         if (settle == SettleGoods)
             l.partyAmount(party, false, forward(), amount);
         l.fulfil(lines, true, TradeLedger::IsOrderLine, jx);
@@ -402,7 +402,7 @@ void TradeRules::redOrder(BillContext &ctx, BillRecord &red, BillRecord &origina
             l.markHasRed(m_side.stockTable, oldStock);
             l.insertStockBill(red, stockNo, memo);
             l.setOrderField(table, redNo, stockNo, m_side.stockLink);
-            l.postStock(lines, store, goods(forward()), true);
+            l.postStock(lines, store, goods(forward()), true, {}, stockNo);
             if (settle == SettleGoods)
                 l.partyAmount(party, false, forward(), amount);
         }

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>ProductionProcedures</name>
+    <message>
+        <source>用量超出范围</source>
+        <translation>Quantity used out of range</translation>
+    </message>
+</context>
+<context>
     <name>SourceLiterals</name>
     <message>
         <source>主生产计划</source>
@@ -56,6 +63,10 @@
     <message>
         <source>成本价超出范围</source>
         <translation>Cost price out of range</translation>
+    </message>
+    <message>
+        <source>成本金额超出范围</source>
+        <translation>Cost amount out of range</translation>
     </message>
 </context>
 <context>

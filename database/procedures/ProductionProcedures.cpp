@@ -4,6 +4,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
+#include <QCoreApplication>
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -24,6 +26,33 @@ struct BomComponentRow
 };
 
 using BomComponentMap = QHash<QString, QList<BomComponentRow>>;
+
+// A total use is kept exact in units of 10^-18 down the levels and rounded
+// to the quantity's places only where it is shown.
+constexpr __int128 kBomExactScale = static_cast<__int128>(1000000000000000000LL);
+
+__int128 bomExactProduct(__int128 total, const Decimal &quantity)
+{
+    // total x raw / 10^4: exact while the path's quantities carry 18 places
+    // or fewer between them; beyond that it is rounded here, half away from zero.
+    const __int128 product = total * quantity.raw();
+    const __int128 q = product / Decimal::Scale;
+    const __int128 rest = product % Decimal::Scale;
+    const __int128 absRest = rest < 0 ? -rest : rest;
+    return absRest * 2 >= Decimal::Scale ? q + (product < 0 ? -1 : 1) : q;
+}
+
+Decimal bomRoundedTotal(__int128 exact)
+{
+    constexpr __int128 toRaw = kBomExactScale / Decimal::Scale;
+    __int128 q = exact / toRaw;
+    const __int128 rest = exact % toRaw;
+    if ((rest < 0 ? -rest : rest) * 2 >= toRaw)
+        q += exact < 0 ? -1 : 1;
+    if (q > Decimal::MaxRaw || q < -Decimal::MaxRaw)
+        throw DecimalError(QCoreApplication::translate("ProductionProcedures", "用量超出范围"));
+    return Decimal::fromRaw(static_cast<qint64>(q));
+}
 
 // Every component row at once, by the goods made, in the order of the
 // components' codes.
@@ -68,7 +97,8 @@ void explodeBomLevel(const BomComponentMap &map, const BomNode &parent, QStringL
         node.model = row.model;
         node.baseUnit = row.baseUnit;
         node.quantity = row.quantity;
-        node.totalQuantity = parent.totalQuantity * row.quantity;
+        node.exactTotal = bomExactProduct(parent.exactTotal, row.quantity);
+        node.totalQuantity = bomRoundedTotal(node.exactTotal);
         node.loseRate = row.loseRate;
         node.cycle = path.contains(row.goodsNo);
         out.append(node);
@@ -93,6 +123,7 @@ BomNode topBomNode(const QString &goodsNo, const QString &code, const QString &n
     node.model = model;
     node.baseUnit = unit;
     node.totalQuantity = Decimal(1);
+    node.exactTotal = kBomExactScale;
     return node;
 }
 

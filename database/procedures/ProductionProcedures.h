@@ -40,7 +40,12 @@ struct BomNode
     QString model;
     QString baseUnit;
     Decimal quantity;      // per one unit of the parent; 0 at level 0
-    Decimal totalQuantity; // per one unit of the level-0 goods; 1 at level 0
+    // Per one unit of the level-0 goods; 1 at level 0. The product of the
+    // quantities on the path, rounded once (not level by level).
+    Decimal totalQuantity;
+    // That product exactly, in units of 10^-18 (what the levels below
+    // multiply on).
+    __int128 exactTotal = 0;
     double loseRate = 0;
     // The goods stands on the path above this node already (a bill of
     // materials that contains itself): the node is listed, its components

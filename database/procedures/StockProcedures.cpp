@@ -80,6 +80,7 @@ struct GoodsCostState
 {
     bool exists = false;
     Decimal cost;
+    bool costNull = false; // the goods has no cost yet (a null CostPrice)
     Decimal stock; // over every store
     CostSlot slot;
     std::optional<Decimal> pendingQty;
@@ -97,6 +98,7 @@ GoodsCostState readCostState(Connection &conn, const QString &goodsNo)
     if (q.next()) {
         st.exists = true;
         st.cost = dec(q.value(0));
+        st.costNull = q.value(0).isNull();
         st.stock = dec(q.value(1));
         if (!q.value(2).isNull()) {
             st.slot.present = true;
@@ -175,6 +177,7 @@ CostStates readCostStates(Connection &conn, QStringList goods)
             GoodsCostState &st = out.states.emplace_back();
             st.exists = true;
             st.cost = dec(q.value(1));
+            st.costNull = q.value(1).isNull();
             st.stock = dec(q.value(2));
             if (!q.value(3).isNull())
                 st.slot = {true, dec(q.value(3)), dec(q.value(4)), dec(q.value(5)), dec(q.value(6)), dec(q.value(7))};
@@ -270,155 +273,403 @@ Decimal valueMovement(GoodsCostState &st, CostingMethod method, const Decimal &m
 }
 
 // ---- cost layers (first in first out, last in first out) -------------------
+//
+// Layers are kept per goods and store. A layer holds a quantity and its value
+// (Amount); taking part of it takes that share of its value, taking the rest
+// takes all that is left, so a store's stock value is always the sum of its
+// layers. Every change a bill line makes to a layer is journalled in
+// CKCostUse under the line's reference: a take (positive OutQty) or a put
+// (negative). Goods coming back without a price go back to what the latest
+// takes of the store still have out; the un-audit or red copy of a line
+// undoes exactly what its journal says, at the value the line was posted at.
+
+bool isLayered(CostingMethod m)
+{
+    return m == CostingMethod::FirstInFirstOut || m == CostingMethod::LastInFirstOut;
+}
+
+// amount x part / whole, rounded once (half away from zero); the whole
+// amount when part is the whole.
+Decimal shareOf(const Decimal &amount, const Decimal &part, const Decimal &whole)
+{
+    if (part == whole)
+        return amount;
+    if (whole.isZero())
+        return Decimal();
+    const __int128 num = static_cast<__int128>(amount.raw()) * part.raw();
+    const __int128 den = whole.raw();
+    __int128 q = num / den;
+    const __int128 rest = num % den;
+    if ((rest < 0 ? -rest : rest) * 2 >= (den < 0 ? -den : den))
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    if (q > Decimal::MaxRaw || q < -Decimal::MaxRaw)
+        throw DecimalError(tr("成本金额超出范围"));
+    return Decimal::fromRaw(static_cast<qint64>(q));
+}
 
 struct Layer
 {
     qint64 no = 0;
     Decimal quantity;
+    Decimal amount;
     Decimal price;
 };
 
-// Layers holding stock, oldest first.
-std::vector<Layer> openLayers(Connection &conn, const QString &goodsNo)
+// The store's layers that hold stock or value, oldest first.
+std::vector<Layer> storeLayers(Connection &conn, const QString &goodsNo, const QString &storeNo)
 {
     std::vector<Layer> out;
-    QSqlQuery &q = conn.execCached(QStringLiteral("SELECT LayerNo, Quantity, Price FROM CKCostLayer "
-                                           "WHERE GoodsNo = :g AND Quantity > 0 ORDER BY LayerNo"),
-                            {{QStringLiteral("g"), goodsNo}});
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("SELECT LayerNo, Quantity, COALESCE(Amount, 0), Price FROM CKCostLayer "
+                       "WHERE GoodsNo = ? AND StoreNo = ? AND (Quantity <> 0 OR COALESCE(Amount, 0) <> 0) ORDER BY LayerNo"),
+        {goodsNo, storeNo});
     while (q.next())
-        out.push_back({q.value(0).toLongLong(), dec(q.value(1)), dec(q.value(2))});
+        out.push_back({q.value(0).toLongLong(), dec(q.value(1)), dec(q.value(2)), dec(q.value(3))});
     q.finish();
     return out;
 }
 
-bool hasAnyLayer(Connection &conn, const QString &goodsNo)
+bool storeHasLayers(Connection &conn, const QString &goodsNo, const QString &storeNo)
 {
-    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM CKCostLayer WHERE GoodsNo = :g"),
-                       {{QStringLiteral("g"), goodsNo}}).toLongLong() > 0;
+    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM CKCostLayer WHERE GoodsNo = :g AND StoreNo = :s"),
+                             {{QStringLiteral("g"), goodsNo}, {QStringLiteral("s"), storeNo}})
+               .toLongLong()
+           > 0;
 }
 
-void addLayer(Connection &conn, const QString &goodsNo, const Decimal &qty, const Decimal &price)
+void changeLayer(Connection &conn, qint64 layerNo, const Decimal &dq, const Decimal &da)
 {
-    conn.execCached(QStringLiteral("INSERT INTO CKCostLayer (GoodsNo, InQty, Quantity, Price) VALUES (:g, :i, :q, :p)"),
-              {{QStringLiteral("g"), goodsNo}, {QStringLiteral("i"), qty.toVariant()},
-               {QStringLiteral("q"), qty.toVariant()}, {QStringLiteral("p"), price.toVariant()}});
+    conn.execCachedPositional(QStringLiteral("UPDATE CKCostLayer SET Quantity = ROUND(Quantity + ?, 4), "
+                                             "Amount = ROUND(COALESCE(Amount, 0) + ?, 4) WHERE LayerNo = ?"),
+                              {dq.toVariant(), da.toVariant(), layerNo}).finish();
 }
 
-void changeLayer(Connection &conn, qint64 layerNo, const Decimal &delta)
+Decimal unitPrice(const Decimal &amount, const Decimal &qty)
 {
-    conn.execCached(QStringLiteral("UPDATE CKCostLayer SET Quantity = ROUND(Quantity + :d, 4) WHERE LayerNo = :n"),
-              {{QStringLiteral("d"), delta.toVariant()}, {QStringLiteral("n"), layerNo}});
+    return qty.isZero() ? Decimal() : Decimal::div(amount, qty);
 }
 
-// Takes up to `wanted` from the layers in the given order; returns what was
-// taken per layer.
-std::vector<std::pair<qint64, Decimal>> takeFromLayers(Connection &conn, const std::vector<Layer> &ordered,
-                                                       Decimal wanted)
+// A new layer of the store; a value left on the store's empty layers (the
+// rounding of an undone line) goes into it.
+qint64 openLayer(Connection &conn, const QString &goodsNo, const QString &storeNo, const Decimal &qty, Decimal amount,
+                 const QString &ref)
 {
-    std::vector<std::pair<qint64, Decimal>> taken;
+    for (const Layer &l : storeLayers(conn, goodsNo, storeNo)) {
+        if (l.quantity.isZero() && !l.amount.isZero()) {
+            amount += l.amount;
+            changeLayer(conn, l.no, Decimal(), -l.amount);
+        }
+    }
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("INSERT INTO CKCostLayer (GoodsNo, StoreNo, InQty, Quantity, Price, Amount, SourceRef) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING LayerNo"),
+        {goodsNo, storeNo, qty.toVariant(), qty.toVariant(), unitPrice(amount, qty).toVariant(), amount.toVariant(), ref});
+    qint64 no = 0;
+    if (q.next())
+        no = q.value(0).toLongLong();
+    q.finish();
+    return no;
+}
+
+void journal(Connection &conn, const QString &goodsNo, const QString &storeNo, qint64 layerNo, const Decimal &qty,
+             const Decimal &amount, const QString &ref)
+{
+    conn.execCachedPositional(QStringLiteral("INSERT INTO CKCostUse (GoodsNo, StoreNo, LayerNo, Quantity, Amount, SourceRef, "
+                                             "OutQty, OutAmount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                              {goodsNo, storeNo, layerNo, qty.toVariant(), amount.toVariant(), ref, qty.toVariant(),
+                               amount.toVariant()}).finish();
+}
+
+// The store's layers with stock in the order an issue takes them; with a
+// price (goods going back to the supplier) the newest layers of that price
+// come first.
+std::vector<Layer> issueOrder(const std::vector<Layer> &layers, CostingMethod method,
+                              const std::optional<Decimal> &price = std::nullopt)
+{
+    std::vector<Layer> held;
+    for (const Layer &l : layers)
+        if (l.quantity.sign() > 0)
+            held.push_back(l);
+    if (method == CostingMethod::LastInFirstOut)
+        std::reverse(held.begin(), held.end());
+    if (!price)
+        return held;
+    std::vector<Layer> ordered;
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        if (it->price == *price)
+            ordered.push_back(*it);
+    for (const Layer &l : held)
+        if (l.price != *price)
+            ordered.push_back(l);
+    return ordered;
+}
+
+// The store's cost per unit: its layers' value over their stock, else the
+// goods' cost.
+Decimal storeCost(const std::vector<Layer> &layers, const Decimal &goodsCost)
+{
+    Decimal q, a;
+    for (const Layer &l : layers)
+        if (l.quantity.sign() > 0) {
+            q += l.quantity;
+            a += l.amount;
+        }
+    return q.sign() > 0 ? unitPrice(a, q) : goodsCost;
+}
+
+// Takes `wanted` from the layers in order (journalled under `ref` unless
+// `journalled` is false: an undone line's takes are not kept); what the layers lack leaves stock below zero: it is taken from the
+// store's layer below zero (opened at `cost` when there is none). Returns the
+// value taken.
+Decimal takeFromLayers(Connection &conn, const QString &goodsNo, const QString &storeNo,
+                       const std::vector<Layer> &ordered, const std::vector<Layer> &all, Decimal wanted,
+                       const Decimal &cost, const QString &ref, bool journalled = true)
+{
+    Decimal value;
     for (const Layer &l : ordered) {
         if (wanted.sign() <= 0)
             break;
         const Decimal take = l.quantity < wanted ? l.quantity : wanted;
-        if (take.sign() <= 0)
-            continue;
-        changeLayer(conn, l.no, -take);
-        taken.emplace_back(l.no, take);
+        const Decimal amount = shareOf(l.amount, take, l.quantity);
+        changeLayer(conn, l.no, -take, -amount);
+        if (journalled)
+            journal(conn, goodsNo, storeNo, l.no, take, amount, ref);
+        value += amount;
         wanted -= take;
     }
-    return taken;
+    if (wanted.sign() > 0) {
+        qint64 below = 0;
+        Decimal price = cost;
+        for (const Layer &l : all)
+            if (l.quantity.sign() < 0) {
+                below = l.no;
+                price = unitPrice(l.amount, l.quantity);
+            }
+        const Decimal amount = wanted * price;
+        if (below == 0)
+            below = openLayer(conn, goodsNo, storeNo, -wanted, -amount, ref);
+        else
+            changeLayer(conn, below, -wanted, -amount);
+        if (journalled)
+            journal(conn, goodsNo, storeNo, below, wanted, amount, ref);
+        value += amount;
+    }
+    return value;
 }
 
-std::vector<Layer> issueOrder(std::vector<Layer> layers, CostingMethod method)
+struct JournalRow
 {
-    if (method == CostingMethod::LastInFirstOut)
-        std::reverse(layers.begin(), layers.end());
-    return layers;
+    qint64 useNo = 0;
+    qint64 layerNo = 0;
+    Decimal quantity; // still out (takes)
+    Decimal amount;
+    Decimal outQty; // as posted: positive a take, negative a put
+    Decimal outAmount;
+};
+
+std::vector<JournalRow> journalOf(Connection &conn, const QString &goodsNo, const QString &storeNo, const QString &ref)
+{
+    std::vector<JournalRow> rows;
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("SELECT UseNo, LayerNo, Quantity, COALESCE(Amount, 0), COALESCE(OutQty, 0), COALESCE(OutAmount, 0) "
+                       "FROM CKCostUse WHERE SourceRef = ? AND GoodsNo = ? AND StoreNo = ? ORDER BY UseNo DESC"),
+        {ref, goodsNo, storeNo});
+    while (q.next())
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), dec(q.value(2)), dec(q.value(3)),
+                        dec(q.value(4)), dec(q.value(5))});
+    q.finish();
+    return rows;
 }
 
-void applyLayerMovement(Connection &conn, const QString &goodsNo, const Decimal &delta, CostingMethod method,
-                        const std::optional<Decimal> &valuedPrice, const Decimal &currentCost,
-                        const Decimal &stockBefore)
+void forgetJournal(Connection &conn, const QString &goodsNo, const QString &storeNo, const QString &ref)
 {
+    conn.execCachedPositional(QStringLiteral("DELETE FROM CKCostUse WHERE SourceRef = ? AND GoodsNo = ? AND StoreNo = ?"),
+                              {ref, goodsNo, storeNo}).finish();
+}
+
+// One layered movement of a goods in a store.
+struct LayerMove
+{
+    QString goodsNo;
+    QString storeNo;
+    Decimal delta; // signed: positive into stock
+    std::optional<Decimal> price;
+    std::optional<Decimal> value;
+    QString ref;
+    bool undoes = false;
+};
+
+// Moves the layers of a goods in a store; returns the value moved, signed
+// like the movement. `goodsCost` prices goods the layers cannot (stock that
+// was there before the layers were kept, goods below zero).
+Decimal moveLayers(Connection &conn, const LayerMove &m, CostingMethod method, const Decimal &goodsCost,
+                   const Decimal &rowQtyBefore, const Decimal &rowAmountBefore)
+{
+    const QString &g = m.goodsNo;
+    const QString &s = m.storeNo;
     // Stock that was there before the layers were kept becomes one opening
-    // layer at the cost it carried.
-    if (!hasAnyLayer(conn, goodsNo) && stockBefore.sign() > 0)
-        addLayer(conn, goodsNo, stockBefore, currentCost);
+    // layer at the value it carried.
+    if (!rowQtyBefore.isZero() && !storeHasLayers(conn, g, s))
+        openLayer(conn, g, s, rowQtyBefore, rowAmountBefore, QString());
+    std::vector<Layer> layers = storeLayers(conn, g, s);
+    const Decimal cost = storeCost(layers, goodsCost);
 
-    if (delta.sign() > 0) {
-        // Valued goods open a layer of their own; goods coming back without a
-        // price return to the layers the latest issues took them from, and
-        // what is left over opens a layer at the current cost.
-        if (valuedPrice) {
-            addLayer(conn, goodsNo, delta, *valuedPrice);
-            return;
+    if (m.delta.sign() > 0) {
+        Decimal left = m.delta;
+        if (m.undoes && !m.ref.isEmpty()) {
+            // Goods an un-audited or reversed out line took come back to the
+            // layers they left, at the value they were posted at.
+            const std::vector<JournalRow> rows = journalOf(conn, g, s, m.ref);
+            Decimal bookedQty, bookedAmount;
+            for (const JournalRow &r : rows)
+                if (r.outQty.sign() > 0) {
+                    bookedQty += r.outQty;
+                    bookedAmount += r.outAmount;
+                }
+            if (bookedQty.sign() > 0) {
+                const Decimal target = shareOf(bookedAmount, left, bookedQty);
+                Decimal value;
+                for (const JournalRow &r : rows) {
+                    if (r.outQty.sign() <= 0 || r.quantity.sign() <= 0 || left.sign() <= 0)
+                        continue;
+                    const Decimal back = r.quantity < left ? r.quantity : left;
+                    const Decimal amount = shareOf(r.amount, back, r.quantity);
+                    changeLayer(conn, r.layerNo, back, amount);
+                    value += amount;
+                    left -= back;
+                }
+                forgetJournal(conn, g, s, m.ref);
+                // What came back meanwhile through other bills (a sales
+                // return) comes in again at the rest of the posted value.
+                if (left.sign() > 0 || value != target)
+                    openLayer(conn, g, s, left, target - value, QString());
+                return target;
+            }
         }
-        Decimal left = delta;
-        QSqlQuery &q = conn.execCached(QStringLiteral("SELECT UseNo, LayerNo, Quantity FROM CKCostUse "
-                                               "WHERE GoodsNo = :g ORDER BY UseNo DESC"),
-                                {{QStringLiteral("g"), goodsNo}});
-        std::vector<std::tuple<qint64, qint64, Decimal>> uses;
+        if (m.price || m.value) {
+            const Decimal amount = m.value ? *m.value : left * *m.price;
+            const qint64 no = openLayer(conn, g, s, left, amount, m.ref);
+            journal(conn, g, s, no, -left, -amount, m.ref);
+            return amount;
+        }
+        // Goods coming back without a price go back to what the latest takes
+        // of the store still have out.
+        Decimal value;
+        QSqlQuery &q = conn.execCachedPositional(
+            QStringLiteral("SELECT UseNo, LayerNo, Quantity, COALESCE(Amount, 0) FROM CKCostUse "
+                           "WHERE GoodsNo = ? AND StoreNo = ? AND Quantity > 0 ORDER BY UseNo DESC"),
+            {g, s});
+        std::vector<std::tuple<qint64, qint64, Decimal, Decimal>> backs;
         while (left.sign() > 0 && q.next()) {
-            const Decimal used = dec(q.value(2));
-            const Decimal back = used < left ? used : left;
-            uses.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong(), back);
+            const Decimal out = dec(q.value(2));
+            const Decimal back = out < left ? out : left;
+            backs.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong(), back, shareOf(dec(q.value(3)), back, out));
             left -= back;
         }
         q.finish();
-        for (const auto &[useNo, layerNo, back] : uses) {
-            changeLayer(conn, layerNo, back);
-            conn.execCached(QStringLiteral("UPDATE CKCostUse SET Quantity = ROUND(Quantity - :b, 4) WHERE UseNo = :n"),
-                      {{QStringLiteral("b"), back.toVariant()}, {QStringLiteral("n"), useNo}});
+        for (const auto &[useNo, layerNo, back, amount] : backs) {
+            conn.execCachedPositional(QStringLiteral("UPDATE CKCostUse SET Quantity = ROUND(Quantity - ?, 4), "
+                                                     "Amount = ROUND(COALESCE(Amount, 0) - ?, 4) WHERE UseNo = ?"),
+                                      {back.toVariant(), amount.toVariant(), useNo}).finish();
+            changeLayer(conn, layerNo, back, amount);
+            journal(conn, g, s, layerNo, -back, -amount, m.ref);
+            value += amount;
         }
-        conn.execCached(QStringLiteral("DELETE FROM CKCostUse WHERE GoodsNo = :g AND Quantity <= 0"),
-                  {{QStringLiteral("g"), goodsNo}});
-        if (left.sign() > 0)
-            addLayer(conn, goodsNo, left, currentCost);
-        return;
+        if (left.sign() > 0) {
+            const Decimal amount = left * cost;
+            const qint64 no = openLayer(conn, g, s, left, amount, m.ref);
+            journal(conn, g, s, no, -left, -amount, m.ref);
+            value += amount;
+        }
+        return value;
     }
 
-    const Decimal wanted = -delta;
-    std::vector<Layer> layers = openLayers(conn, goodsNo);
-    if (valuedPrice) {
-        // Goods going back to the supplier (or a reversed receipt) leave the
-        // newest layers of their price first.
-        std::vector<Layer> ordered;
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            if (it->price == *valuedPrice)
-                ordered.push_back(*it);
-        for (const Layer &l : issueOrder(layers, method))
-            if (l.price != *valuedPrice)
-                ordered.push_back(l);
-        takeFromLayers(conn, ordered, wanted);
-        return;
+    const Decimal wanted = -m.delta;
+    if (m.undoes && !m.ref.isEmpty()) {
+        // Goods an un-audited or reversed in line brought leave the layers
+        // they went into, at the value they were posted at.
+        const std::vector<JournalRow> rows = journalOf(conn, g, s, m.ref);
+        Decimal bookedQty, bookedAmount;
+        for (const JournalRow &r : rows)
+            if (r.outQty.sign() < 0) {
+                bookedQty -= r.outQty;
+                bookedAmount -= r.outAmount;
+            }
+        if (bookedQty.sign() > 0) {
+            const Decimal target = shareOf(bookedAmount, wanted, bookedQty);
+            std::vector<Layer> ordered;
+            for (const JournalRow &r : rows) {
+                if (r.outQty.sign() >= 0)
+                    continue;
+                for (const Layer &l : layers)
+                    if (l.no == r.layerNo && l.quantity.sign() > 0
+                        && std::none_of(ordered.begin(), ordered.end(), [&l](const Layer &o) { return o.no == l.no; }))
+                        ordered.push_back(l);
+            }
+            for (const Layer &l : issueOrder(layers, method))
+                if (std::none_of(ordered.begin(), ordered.end(), [&l](const Layer &o) { return o.no == l.no; }))
+                    ordered.push_back(l);
+            const Decimal value = takeFromLayers(conn, g, s, ordered, layers, wanted, cost, QString(), false);
+            forgetJournal(conn, g, s, m.ref);
+            if (value != target) {
+                // Its layers were partly issued meanwhile at other values: the
+                // difference stays with the store's stock.
+                const std::vector<Layer> now = storeLayers(conn, g, s);
+                const std::vector<Layer> held = issueOrder(now, method);
+                if (!held.empty())
+                    changeLayer(conn, held.front().no, Decimal(), value - target);
+                else if (!now.empty())
+                    changeLayer(conn, now.back().no, Decimal(), value - target);
+                else
+                    openLayer(conn, g, s, Decimal(), value - target, QString());
+            }
+            return -target;
+        }
     }
-    const auto taken = takeFromLayers(conn, issueOrder(layers, method), wanted);
-    for (const auto &[layerNo, qty] : taken)
-        conn.execCached(QStringLiteral("INSERT INTO CKCostUse (GoodsNo, LayerNo, Quantity) VALUES (:g, :l, :q)"),
-                  {{QStringLiteral("g"), goodsNo}, {QStringLiteral("l"), layerNo},
-                   {QStringLiteral("q"), qty.toVariant()}});
+    return -takeFromLayers(conn, g, s, issueOrder(layers, method, m.price), layers, wanted, cost, m.ref);
 }
 
-// The price of the layer the next issue would take; none without stock.
-std::optional<Decimal> nextIssuePrice(Connection &conn, const QString &goodsNo, CostingMethod method)
+// The store's stock row takes the value of its layers (its cost per unit
+// follows while it holds stock); returns the goods' new cost (all its
+// stores' layers over their stock), none while it holds none.
+std::optional<Decimal> settleLayeredRow(Connection &conn, const QString &goodsNo, const QString &storeNo)
 {
-    const QString order = method == CostingMethod::LastInFirstOut ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    QSqlQuery &q = conn.execCached(QStringLiteral("SELECT Price FROM CKCostLayer WHERE GoodsNo = :g AND Quantity > 0 "
-                                           "ORDER BY LayerNo ") + order + conn.dialect().limit(1),
-                            {{QStringLiteral("g"), goodsNo}});
-    std::optional<Decimal> price;
-    if (q.next())
-        price = dec(q.value(0));
-    // Left unfinished, the statement would keep the embedded server's read
-    // snapshot past the transaction, and every later write of this
-    // connection would be refused once another one has written.
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("SELECT COALESCE(SUM(Amount), 0), COALESCE(SUM(Quantity), 0) FROM CKCostLayer WHERE GoodsNo = ? AND StoreNo = ?"),
+        {goodsNo, storeNo});
+    Decimal amount, qty;
+    if (q.next()) {
+        amount = dec(q.value(0));
+        qty = dec(q.value(1));
+    }
     q.finish();
-    return price;
+    conn.execCachedPositional(QStringLiteral("UPDATE CKCurrStore SET Amount = ?, CostPrice = CASE WHEN ? = 1 THEN ? ELSE CostPrice END "
+                                             "WHERE GoodsNo = ? AND StoreNo = ?"),
+                              {amount.toVariant(), qty.sign() > 0 ? 1 : 0, unitPrice(amount, qty).toVariant(), goodsNo, storeNo})
+        .finish();
+    QSqlQuery &t = conn.execCachedPositional(
+        QStringLiteral("SELECT COALESCE(SUM(Amount), 0), COALESCE(SUM(Quantity), 0) FROM CKCostLayer WHERE GoodsNo = ? AND Quantity > 0"),
+        {goodsNo});
+    std::optional<Decimal> cost;
+    if (t.next() && dec(t.value(1)).sign() > 0)
+        cost = unitPrice(dec(t.value(0)), dec(t.value(1)));
+    t.finish();
+    return cost;
 }
 
-bool isLayered(CostingMethod m)
+// The stock row's quantity and the value it carries at its cost (the
+// goods' when it has none); zero without a row.
+std::pair<Decimal, Decimal> stockRowOf(Connection &conn, const QString &goodsNo, const QString &storeNo)
 {
-    return m == CostingMethod::FirstInFirstOut || m == CostingMethod::LastInFirstOut;
+    QSqlQuery &q = conn.execCachedPositional(
+        QStringLiteral("SELECT COALESCE(s.Quantity, 0), COALESCE(s.CostPrice, g.CostPrice, 0) FROM CKCurrStore s "
+                       "JOIN JBGoods g ON g.GoodsNo = s.GoodsNo WHERE s.GoodsNo = ? AND s.StoreNo = ?"),
+        {goodsNo, storeNo});
+    std::pair<Decimal, Decimal> row;
+    if (q.next())
+        row = {dec(q.value(0)), dec(q.value(0)) * dec(q.value(1))};
+    q.finish();
+    return row;
 }
 
 // The goods' stock row in the store as it stands; none without a row.
@@ -529,6 +780,40 @@ InOutCurrStockResult moveValuedStockRow(Connection &conn, const QString &goodsNo
     return refusal(currentStock(conn, goodsNo, storeNo));
 }
 
+// After a valued movement under the layered methods: the exact reversal of
+// the goods' last valued movement, with nothing moved since, gives back the
+// cost that movement replaced (also when no stock is left to value);
+// otherwise it becomes the last valued movement. `cost` is what the layers
+// say afterwards.
+void followValuedMovement(GoodsCostState &st, const Decimal &delta, const Decimal &price, const Decimal &cost)
+{
+    if (reverses(st.slot, delta, price, st.stock, st.cost)) {
+        st.cost = st.slot.costBefore;
+        st.slot = CostSlot();
+    } else {
+        st.slot = {true, delta, price, st.stock, st.cost, cost};
+        st.cost = cost;
+    }
+    st.stock += delta;
+}
+
+// One movement under the layered methods: the stock row (with its
+// negative-stock test first), the store's layers, the row's value. `cost` is
+// the goods' cost, updated when the movement changes it; the movement's
+// value (signed like it) goes to `value`.
+InOutCurrStockResult layeredMovement(Connection &conn, const LayerMove &m, bool guarded, CostingMethod method,
+                                     Decimal &cost, Decimal &value)
+{
+    const auto [qtyBefore, amountBefore] = stockRowOf(conn, m.goodsNo, m.storeNo);
+    InOutCurrStockResult r = moveStockRow(conn, m.goodsNo, m.storeNo, m.delta, guarded, true, &cost);
+    if (r.ReturnMsg == 1)
+        return r;
+    value = moveLayers(conn, m, method, cost, qtyBefore, amountBefore);
+    if (const std::optional<Decimal> next = settleLayeredRow(conn, m.goodsNo, m.storeNo))
+        cost = *next;
+    return r;
+}
+
 } // namespace stockproc_detail
 
 using namespace stockproc_detail;
@@ -610,8 +895,28 @@ void SetGoodsCost(Connection &conn, const QString &GoodsNo, const Decimal &price
                              "WHERE GoodsNo = :g"),
               p);
     conn.exec(QStringLiteral("UPDATE JBGoods SET CostPrice = :p WHERE GoodsNo = :g"), p);
-    conn.exec(QStringLiteral("UPDATE CKCostLayer SET Price = :p WHERE GoodsNo = :g AND Quantity > 0"), p);
+    RepriceOpenLayers(conn, QStringLiteral("%1 = :g"), {{QStringLiteral("g"), GoodsNo}});
     tx.commit();
+}
+
+Decimal ShareOfValue(const Decimal &amount, const Decimal &part, const Decimal &whole)
+{
+    return shareOf(amount, part, whole);
+}
+
+void RepriceOpenLayers(Connection &conn, const QString &goodsCondition, const QVariantMap &params)
+{
+    const QString cost = QStringLiteral("(SELECT g.CostPrice FROM JBGoods g WHERE g.GoodsNo = CKCostLayer.GoodsNo)");
+    conn.exec(QStringLiteral("UPDATE CKCostLayer SET Price = COALESCE(%1, 0), Amount = ROUND(Quantity * COALESCE(%1, 0), 4) "
+                             "WHERE (Quantity <> 0 OR COALESCE(Amount, 0) <> 0) AND %2")
+                  .arg(cost, goodsCondition.arg(QStringLiteral("CKCostLayer.GoodsNo"))),
+              params);
+    conn.exec(QStringLiteral("UPDATE CKCurrStore SET Amount = (SELECT COALESCE(SUM(l.Amount), 0) FROM CKCostLayer l "
+                             "WHERE l.GoodsNo = CKCurrStore.GoodsNo AND l.StoreNo = CKCurrStore.StoreNo) "
+                             "WHERE EXISTS (SELECT 1 FROM CKCostLayer l WHERE l.GoodsNo = CKCurrStore.GoodsNo "
+                             "AND l.StoreNo = CKCurrStore.StoreNo) AND %1")
+                  .arg(goodsCondition.arg(QStringLiteral("CKCurrStore.GoodsNo"))),
+              params);
 }
 
 void SetStorageCountTypeSource(std::function<int()> source)
@@ -646,7 +951,8 @@ CostingMethod CurrentCostingMethod()
 }
 
 InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, const QString &StoreNo,
-                                      const Decimal &Quantity, int NegInFlag, int InOutFlag)
+                                      const Decimal &Quantity, int NegInFlag, int InOutFlag, const QString &ref,
+                                      bool undoes)
 {
     requireFlag(NegInFlag, "NegInFlag");
     requireFlag(InOutFlag, "InOutFlag");
@@ -666,40 +972,39 @@ InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, 
         tx.commit();
         return result;
     }
-    // The layered methods start from the goods' costing state (locked).
-    GoodsCostState state;
-    if (isLayered(method))
-        state = readCostState(conn, GoodsNo);
-
-    result = moveStockRow(conn, GoodsNo, StoreNo, delta, guarded, true, state.exists ? &state.cost : nullptr);
-    if (result.ReturnMsg == 1) {
-        tx.commit();
-        return result;
-    }
-
-    if (isLayered(method) && state.exists) {
+    if (isLayered(method)) {
+        GoodsCostState state = readCostState(conn, GoodsNo);
+        if (!state.exists) {
+            result = moveStockRow(conn, GoodsNo, StoreNo, delta, guarded, true, nullptr);
+            tx.commit();
+            return result;
+        }
+        LayerMove m{GoodsNo, StoreNo, delta, std::nullopt, std::nullopt, ref, undoes};
         // Was this movement valued at a price by P_UpdateCostPrice just before?
-        std::optional<Decimal> valuedPrice;
         if (state.pendingQty) {
             if (*state.pendingQty == delta)
-                valuedPrice = state.pendingPrice;
+                m.price = state.pendingPrice;
             conn.execCached(QStringLiteral("UPDATE CKGoodsCost SET PendingQty = NULL, PendingPrice = NULL "
                                            "WHERE GoodsNo = :g"),
                             {{QStringLiteral("g"), GoodsNo}});
         }
-        applyLayerMovement(conn, GoodsNo, delta, method, valuedPrice, state.cost, state.stock);
-        Decimal next = nextIssuePrice(conn, GoodsNo, method).value_or(state.cost);
-        if (valuedPrice) {
-            CostSlot record;
-            if (reverses(state.slot, delta, *valuedPrice, state.stock, state.cost))
-                next = state.slot.costBefore;
-            else
-                record = {true, delta, *valuedPrice, state.stock, state.cost, next};
-            writeSlot(conn, GoodsNo, record);
+        const Decimal before = state.cost;
+        Decimal cost = state.cost;
+        Decimal value;
+        result = layeredMovement(conn, m, guarded, method, cost, value);
+        result.Value = value;
+        if (result.ReturnMsg != 1 && m.price) {
+            followValuedMovement(state, delta, *m.price, cost);
+            writeSlot(conn, GoodsNo, state.slot);
+            cost = state.cost;
         }
-        if (next != state.cost)
-            writeGoodsCosts(conn, {{GoodsNo, next}});
+        if (result.ReturnMsg != 1 && (cost != before || state.costNull))
+            SetGoodsMoney(conn, QStringLiteral("CostPrice"), {{GoodsNo, cost}});
+        tx.commit();
+        return result;
     }
+
+    result = moveStockRow(conn, GoodsNo, StoreNo, delta, guarded, true, nullptr);
     tx.commit();
     return result;
 }
@@ -734,7 +1039,8 @@ void P_UpdateCostPrice(Connection &conn, const QString &GoodsNo, const Decimal &
     const Decimal before = state.cost;
     valueMovement(state, method, moved, BuyPrice);
     writeSlot(conn, GoodsNo, state.slot);
-    if (state.cost != before)
+    // A goods without a cost gets the one its stock rows get, even 0.
+    if (state.cost != before || state.costNull)
         writeGoodsCosts(conn, {{GoodsNo, state.cost}});
     tx.commit();
 }
@@ -754,20 +1060,57 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
         moved << m.goodsNo;
     LockGoodsCosts(conn, moved);
     if (isLayered(method)) {
-        // The layers follow every movement as it happens.
+        // The layers follow every movement as it happens; each movement's
+        // value is what its layers gave or took.
+        CostStates costs = readCostStates(conn, moved);
+        std::vector<Decimal> before;
+        for (const GoodsCostState &st : costs.states)
+            before.push_back(st.cost);
+        result.values.reserve(moves.size());
+        QSet<QString> slotsMoved;
         for (int i = 0; i < moves.size(); ++i) {
             const StockMovement &m = moves.at(i);
-            if (m.price)
-                P_UpdateCostPrice(conn, m.goodsNo, m.quantity, *m.price, m.inOutFlag, int(method));
-            const InOutCurrStockResult r = P_InOutCurrStock(conn, m.goodsNo, m.storeNo, m.quantity, NegInFlag,
-                                                            m.inOutFlag);
+            requireFlag(m.inOutFlag, "InOutFlag");
+            const Decimal delta = m.inOutFlag == 0 ? m.quantity : -m.quantity;
+            const int at = costs.indexOf(m.goodsNo);
+            Decimal value;
+            if (delta.isZero() || at < 0) {
+                if (!delta.isZero())
+                    moveStockRow(conn, m.goodsNo, m.storeNo, delta, false, false, nullptr);
+                result.values.append(value);
+                continue;
+            }
+            const bool guarded = NegInFlag == 1 && delta.sign() < 0;
+            LayerMove lm{m.goodsNo, m.storeNo, delta, m.price, m.value, m.ref, m.undoes};
+            GoodsCostState &st = costs.states[size_t(at)];
+            Decimal cost = st.cost;
+            const InOutCurrStockResult r = layeredMovement(conn, lm, guarded, method, cost, value);
             if (r.ReturnMsg == 1) {
                 result.refused = i;
                 result.stock = r.ReturnQty;
                 tx.commit();
                 return result;
             }
+            if (m.price) {
+                followValuedMovement(st, delta, *m.price, cost);
+                slotsMoved.insert(m.goodsNo);
+            } else {
+                st.cost = cost;
+                st.stock += delta;
+            }
+            result.values.append(value);
         }
+        QList<std::pair<QString, CostSlot>> lastMoves;
+        for (const QString &g : std::as_const(slotsMoved))
+            lastMoves.append({g, costs.states[size_t(costs.indexOf(g))].slot});
+        writeSlots(conn, lastMoves);
+        QList<std::pair<QString, Decimal>> changed;
+        for (auto it = costs.index.cbegin(); it != costs.index.cend(); ++it) {
+            const GoodsCostState &st = costs.states[size_t(it.value())];
+            if (st.cost != before[size_t(it.value())] || st.costNull)
+                changed.append({it.key(), st.cost});
+        }
+        SetGoodsMoney(conn, QStringLiteral("CostPrice"), changed);
         tx.commit();
         return result;
     }
@@ -833,7 +1176,7 @@ StockPostingResult PostStockMovements(Connection &conn, const QList<StockMovemen
             continue; // not in the catalogue: nothing to value
         const GoodsCostState &st = states[size_t(at)];
         lastMoves.append({goods, st.slot});
-        if (st.cost != costBefore[size_t(at)])
+        if (st.cost != costBefore[size_t(at)] || st.costNull)
             changed.append({goods, st.cost});
     }
     writeSlots(conn, lastMoves);
@@ -887,7 +1230,7 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
 }
 
 bool P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
-                         int AddFlag)
+                         int AddFlag, bool evenFinished)
 {
     requireFlag(AddFlag, "AddFlag");
     if (OrderNo.isEmpty())
@@ -902,7 +1245,8 @@ bool P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo,
     }
     return conn.execUpdate(QStringLiteral("UPDATE SCManuOrderDetail SET TakeQuantity = ROUND(COALESCE(TakeQuantity, 0) + :d, 4) "
                                           "WHERE OrderNo = :o AND SerialNo = :s AND EXISTS (SELECT 1 FROM SCManuOrder m "
-                                          "WHERE m.OrderNo = :o2 AND m.CheckFlag = 1 AND COALESCE(m.InAllFlag, 0) = 0)")
+                                          "WHERE m.OrderNo = :o2 AND m.CheckFlag = 1%1)")
+                                   .arg(evenFinished ? QString() : QStringLiteral(" AND COALESCE(m.InAllFlag, 0) = 0"))
                                + guard,
                            params)
            == 1;

@@ -31,13 +31,19 @@ class Connection;
 //     the average; a stock of zero or below is never divided by, the old cost
 //     stays then. The reversal of the last valued movement of a goods, while
 //     nothing else moved since, gives back the cost it replaced exactly.
-//   1 first in, first out / 2 last in, first out: every valued receipt opens a
-//     cost layer (CKCostLayer) at its price; issues take from the oldest (1)
-//     or newest (2) layers and remember what they took (CKCostUse), so goods
-//     coming back without a price (sales returns, reversed issues) return to
-//     the layers they left; returns to the supplier leave the newest layer of
-//     their price first. The cost price is the price of the layer the next
-//     issue would take; with no stock in any layer the old cost stays.
+//   1 first in, first out / 2 last in, first out: stock is held in cost
+//     layers per goods and store (CKCostLayer: quantity and value); every
+//     valued receipt opens one at its price; issues take from the oldest (1)
+//     or newest (2) layers of their store at the layers' values, and every
+//     line journals what it took or put (CKCostUse, under its reference), so
+//     goods coming back without a price (sales returns) return to the layers
+//     the latest issues took them from, returns to the supplier leave the
+//     newest layer of their price first, and the un-audit or red copy of a
+//     line undoes exactly what it posted, at the value it was posted at. A
+//     stock row's value is the sum of its store's layers and its cost their
+//     value over its quantity; the goods' cost is that over all its stores
+//     (with no stock in any layer the old cost stays). Each movement's value
+//     is reported to the caller, which writes it to its line.
 //   3 last purchase price: a valued receipt sets the cost to its price; the
 //     reversal of the last one gives back the cost it replaced.
 enum class CostingMethod { WeightedAverage = 0, FirstInFirstOut = 1, LastInFirstOut = 2, LastPurchasePrice = 3 };
@@ -59,6 +65,9 @@ struct InOutCurrStockResult
     // The goods' stock in the store: after the movement, or as it stands when
     // refused (0 when the store holds no row for the goods).
     Decimal ReturnQty;
+    // Under the layered methods: the value the movement took from or put
+    // into the layers, signed like the movement (0 otherwise).
+    Decimal Value;
 };
 
 // Moves the goods' stock in the store by Quantity: InOutFlag 0 into stock, 1 out
@@ -67,8 +76,12 @@ struct InOutCurrStockResult
 // refused, before anything moves, when the resulting stock would be below zero
 // (whatever InOutFlag says); with NegInFlag 0 every movement posts. The test and
 // the movement are one conditional update, so two sessions never both pass it.
+// Under the layered methods `ref` names the bill line the movement belongs to
+// and `undoes` says that it takes back what that line posted (un-audit, red
+// copy).
 InOutCurrStockResult P_InOutCurrStock(Connection &conn, const QString &GoodsNo, const QString &StoreNo,
-                                      const Decimal &Quantity, int NegInFlag, int InOutFlag);
+                                      const Decimal &Quantity, int NegInFlag, int InOutFlag, const QString &ref = {},
+                                      bool undoes = false);
 
 // Values a movement of BuyQty at BuyPrice (InOutFlag 0 in, 1 out) under the
 // costing method; called before the line's P_InOutCurrStock. A negative
@@ -85,6 +98,13 @@ struct StockMovement
     Decimal quantity;
     int inOutFlag = 0;
     std::optional<Decimal> price;
+    // Under the layered methods: the value a movement into stock brings
+    // (instead of quantity x price; a transfer's receiving side, a product),
+    // the bill line it belongs to ("table:number:line") and whether it takes
+    // back what that line posted (un-audit, red copy).
+    std::optional<Decimal> value;
+    QString ref;
+    bool undoes = false;
 };
 
 struct StockPostingResult
@@ -93,6 +113,9 @@ struct StockPostingResult
     // the caller must roll back), -1 when every movement posted.
     int refused = -1;
     Decimal stock; // the refused goods' stock in its store
+    // Under the layered methods, per movement posted: its value, signed like
+    // its quantity (what its line's CKAmount is); empty otherwise.
+    QList<Decimal> values;
 };
 
 // Posts the movements in order with the same effect as P_UpdateCostPrice (for
@@ -120,6 +143,16 @@ void LockGoodsCosts(Connection &conn, const QStringList &goods);
 // does not move; the goods is locked first (LockGoodsCosts).
 void SetGoodsCost(Connection &conn, const QString &GoodsNo, const Decimal &price);
 
+// amount x part / whole rounded once, half away from zero (the whole amount
+// when part is the whole, 0 when the whole is 0): the share of a value that
+// goes with part of its quantity.
+Decimal ShareOfValue(const Decimal &amount, const Decimal &part, const Decimal &whole);
+
+// Re-prices the open cost layers of the goods that meet `goodsCondition` (an
+// SQL condition with %1 for the goods column, its values in `params`) at the
+// goods' CostPrice, and gives each stock row that has layers their value.
+void RepriceOpenLayers(Connection &conn, const QString &goodsCondition, const QVariantMap &params = {});
+
 // Writes a money column of several goods (a goods listed twice takes its last
 // value), a few statements per hundred goods; `sameColumn`, when given, is set
 // to `sameValue` on each of them as well. Column names come from the caller's
@@ -138,12 +171,13 @@ void P_UpdateJXOrderFinishi(Connection &conn, const QString &OrderNo, int Serial
 
 // Manufacturing-order line: its taken quantity (TakeQuantity) changes by
 // Quantity, AddFlag 0 adding and 1 taking back, while the order is audited
-// and not finished (InAllFlag). A change that lowers it never takes it below
+// and not finished (InAllFlag); with `evenFinished` (the un-audit or red copy
+// of an issue or return already posted) a finished order too. A change that lowers it never takes it below
 // what the finished goods consumed (UsedQty): a return never takes back more
 // than was issued. Returns false, changing nothing, when the line is not
 // there, its order is not open or the change would go below; one conditional
 // statement. An empty OrderNo changes nothing (true).
 bool P_UpdateManuFinishi(Connection &conn, const QString &OrderNo, int SerialNo, const Decimal &Quantity,
-                         int AddFlag);
+                         int AddFlag, bool evenFinished = false);
 
 } // namespace tolvex

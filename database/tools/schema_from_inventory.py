@@ -212,12 +212,19 @@ EXTRA_COLUMNS = {
     'CKGoodsCost': [('GoodsNo', 'text(20)'), ('LastQty', 'qty'), ('LastPrice', 'money'),
                     ('StockBefore', 'qty'), ('CostBefore', 'money'), ('CostAfter', 'money'),
                     ('PendingQty', 'qty'), ('PendingPrice', 'money')],
-    # cost layers of the first-in-first-out and last-in-first-out methods
+    # cost layers of the first-in-first-out and last-in-first-out methods, per
+    # goods and store: what is left (Quantity) and its value (Amount), and the
+    # bill line that opened it
     'CKCostLayer': [('LayerNo', 'identity'), ('GoodsNo', 'text(20)'), ('InQty', 'qty'),
-                    ('Quantity', 'qty'), ('Price', 'money')],
-    # what the issues took from the layers, so that returned goods go back
+                    ('Quantity', 'qty'), ('Price', 'money'), ('StoreNo', 'text(20)'),
+                    ('Amount', 'money'), ('SourceRef', 'text(80)')],
+    # what each bill line took from a layer (positive) or put into it
+    # (negative), as posted (OutQty, OutAmount) and what of a take is still
+    # out (Quantity, Amount), so that returned goods go back and a reversed
+    # line undoes exactly what it did
     'CKCostUse': [('UseNo', 'identity'), ('GoodsNo', 'text(20)'), ('LayerNo', 'int'),
-                  ('Quantity', 'qty')],
+                  ('Quantity', 'qty'), ('StoreNo', 'text(20)'), ('Amount', 'money'),
+                  ('SourceRef', 'text(80)'), ('OutQty', 'qty'), ('OutAmount', 'money')],
     # the retail day-end run that claimed the till bill (the cashier's Memo
     # stays the cashier's)
     'QTSaleOrder': [('DayEndRun', 'text(40)')],
@@ -449,6 +456,7 @@ INDEXES = [
     ('XTReport', ['ModuleNo']),
     ('QTSaleOrder', ['TotalFlag']),
     ('QTSaleOrder', ['DayEndRun']),
+    ('CKCostUse', ['SourceRef']),
     ('JBGoods', ['DownLogNo']),
     # scans find goods by bar code; the unique index covers non-empty codes only
     ('JBGoods', ['BarCode']),

@@ -122,8 +122,14 @@ void RecalculateCosts(Connection &conn, const std::function<void(int)> &progress
     int i = 0;
     for (const QString &sql : statements) {
         conn.exec(sql);
+        // Once the goods have their new cost, the open cost layers of the
+        // goods recalculated take it too (with the stock rows' values), so
+        // that the issues that follow go on from the recalculated value.
+        if (i == 2)
+            RepriceOpenLayers(conn, QStringLiteral("EXISTS (SELECT 1 %1)").arg(purchaseLines(QStringLiteral("%1"))));
         if (progress)
-            progress(i++ < 6 ? 10 : 20);
+            progress(i < 6 ? 10 : 20);
+        ++i;
     }
     tx.commit();
 }

@@ -205,8 +205,7 @@ private:
             PostDetailStock(p, m, lines, dir(In), 1);
             break;
         case StockBillKind::Move:
-            PostMoveStock(p, m, lines, dir(In), QStringLiteral("InStoreNo"), 0);
-            PostMoveStock(p, m, lines, dir(Out), QStringLiteral("OutStoreNo"), 0);
+            PostTransferStock(p, m, lines, opposite);
             break;
         case StockBillKind::OtherInOut:
             PostDetailStock(p, m, lines, dir(bill.intValue(QStringLiteral("InOutFlag")) == OtherIssue ? Out : In), 0);
@@ -216,17 +215,40 @@ private:
             PostDetailStock(p, m, lines, dir(Out), 0);
             UpdateLoseQty(ctx.conn, bill.text(QStringLiteral("StoreNo")), lines, !opposite);
             break;
-        case StockBillKind::Combine:
+        case StockBillKind::Combine: {
+            const CostingMethod method = CurrentCostingMethod();
+            if (!opposite && !p.undoing
+                && (method == CostingMethod::FirstInFirstOut || method == CostingMethod::LastInFirstOut)) {
+                // The components leave first; the product comes in at what
+                // their layers gave up (the lines' costs, summed on the header).
+                PostDetailStock(p, m, lines, Out, 0);
+                const Decimal value = Decimal::fromVariant(
+                    ctx.conn.scalar(QStringLiteral("SELECT COALESCE(SUM(CKAmount), 0) FROM %1 WHERE OrderNo = :o")
+                                        .arg(ctx.desc.detailTable),
+                                    {{QStringLiteral("o"), bill.orderNo()}}));
+                moveProduct(p, bill, In, &NegativeStockMessage, value);
+                break;
+            }
             // The product comes in at the lines' unit cost (valued first),
             // then the components leave.
-            UpdateCostPrice(p, bill.text(QStringLiteral("GoodsNo")), dir(In), productPrice(bill), productQty(bill));
-            moveProduct(p, bill, dir(In), &NegativeStockMessage);
+            moveProduct(p, bill, dir(In), &NegativeStockMessage, std::nullopt, true);
             PostDetailStock(p, m, lines, dir(Out), 0);
             break;
-        case StockBillKind::Depart:
+        }
+        case StockBillKind::Depart: {
+            const CostingMethod method = CurrentCostingMethod();
+            if (!opposite && !p.undoing
+                && (method == CostingMethod::FirstInFirstOut || method == CostingMethod::LastInFirstOut)) {
+                // The components come in at what the product's layers gave
+                // up, shared in proportion to their costs on the lines.
+                const Decimal value = -moveProduct(p, bill, Out, &NegativeMoveStockMessage);
+                PostDetailStockAtValues(p, m, lines, In, SharedByLineCost(lines, value));
+                break;
+            }
             moveProduct(p, bill, dir(Out), &NegativeMoveStockMessage);
             PostDetailStock(p, m, lines, dir(In), 0);
             break;
+        }
         case StockBillKind::Check:
         case StockBillKind::WholeCheck:
             // Each line's signed difference: a surplus raises, a shortage lowers the stock.
@@ -254,15 +276,22 @@ private:
     // direction, a movement that lowers the stock below zero is refused
     // unless the account set allows negative stock (an assembly's red copy
     // and un-audit take the product out too).
-    static void moveProduct(const PostingContext &p, const BillRecord &bill, int inOutFlag,
-                            QString (*message)(const QString &, const Decimal &))
+    // Valued at the header's price (or `value`) when `valued` or a value is given.
+    // Returns the value the product moved at under the layered methods
+    // (signed like the movement).
+    static Decimal moveProduct(const PostingContext &p, const BillRecord &bill, int inOutFlag,
+                               QString (*message)(const QString &, const Decimal &),
+                               const std::optional<Decimal> &value = std::nullopt, bool valued = false)
     {
         const QString goods = bill.text(QStringLiteral("GoodsNo"));
         const int negIn = p.minusStorage ? 0 : 1;
         const InOutCurrStockResult r =
-            InOutCurrStock(p, goods, bill.text(QStringLiteral("StoreNo")), productQty(bill), negIn, inOutFlag);
+            valued || value ? PostHeaderGoods(p, goods, bill.text(QStringLiteral("StoreNo")), productQty(bill), negIn,
+                                              inOutFlag, productPrice(bill), value)
+                            : InOutCurrStock(p, goods, bill.text(QStringLiteral("StoreNo")), productQty(bill), negIn, inOutFlag);
         if (r.ReturnMsg == 1 && negIn == 1)
             throw Error(ErrorKind::Refused, message(bill.text(QStringLiteral("GoodsName")), r.ReturnQty));
+        return r.Value;
     }
 
     StockBillKind m_kind;

@@ -1192,8 +1192,16 @@
         <translation>Manufacturing order [%1] does not exist or is not audited!</translation>
     </message>
     <message>
+        <source>生产单[%1]未完工，不能入库！</source>
+        <translation>Manufacturing order [%1] is not finished and cannot be stocked in!</translation>
+    </message>
+    <message>
         <source>生产单[%1]未审核或已完工，不能领料或退料！</source>
         <translation>Manufacturing order [%1] is not audited or is finished, cannot issue or return materials!</translation>
+    </message>
+    <message>
+        <source>生产单[%1]未审核，不能反审核或冲红领料、退料！</source>
+        <translation>Manufacturing order [%1] is not audited: its material issues and returns cannot be un-audited or reversed!</translation>
     </message>
     <message>
         <source>生产单[%1]没有第%2行！</source>

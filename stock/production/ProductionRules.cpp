@@ -195,20 +195,25 @@ private:
 // Material issue and return
 
 // The orders the lines refer to are locked in the order of their numbers
-// (after the goods the engine locked) and must be audited and unfinished.
-void lockOpenOrders(Connection &conn, const DataSet &lines, const QString &orderColumn)
+// (after the goods the engine locked) and must be audited and unfinished; an
+// un-audit or red copy of an issue or return already posted (`undoing`) only
+// needs them audited: what it takes back is bounded by each order line's own
+// taken and used quantities (P_UpdateManuFinishi).
+void lockOpenOrders(Connection &conn, const DataSet &lines, const QString &orderColumn, bool undoing)
 {
     std::set<QString> orders;
     const int c = lines.fieldIndex(orderColumn);
     for (int r = 0; c >= 0 && r < lines.recordCount(); ++r)
         if (const QString o = lines.valueAt(r, c).toString().trimmed(); !o.isEmpty())
             orders.insert(o);
+    const QString open = undoing ? QString() : QStringLiteral(" AND COALESCE(InAllFlag,0) = 0");
     for (const QString &o : orders) {
         const int n = conn.execUpdate(QStringLiteral("UPDATE SCManuOrder SET InAllFlag = COALESCE(InAllFlag,0) WHERE OrderNo = :o "
-                                                     "AND CheckFlag = 1 AND COALESCE(InAllFlag,0) = 0"),
+                                                     "AND CheckFlag = 1") + open,
                                       {{QStringLiteral("o"), o}});
         if (n != 1)
-            throw BillRefusal(ptr("生产单[%1]未审核或已完工，不能领料或退料！").arg(o));
+            throw BillRefusal(undoing ? ptr("生产单[%1]未审核，不能反审核或冲红领料、退料！").arg(o)
+                                      : ptr("生产单[%1]未审核或已完工，不能领料或退料！").arg(o));
     }
 }
 
@@ -236,15 +241,18 @@ public:
 
     // Audit and the red copy (negated lines) go the bill's way; the
     // un-audit the other way.
-    void postAudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, false); }
-    void postRed(BillContext &ctx, BillRecord &red, BillRecord &) const override { post(ctx, red, false); }
-    void postUnaudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, true); }
+    void postAudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, false, false); }
+    void postRed(BillContext &ctx, BillRecord &red, BillRecord &) const override { post(ctx, red, false, true); }
+    void postUnaudit(BillContext &ctx, BillRecord &bill) const override { post(ctx, bill, true, true); }
 
 private:
-    void post(BillContext &ctx, BillRecord &bill, bool opposite) const
+    // `undoing`: the un-audit or red copy of a posted bill, allowed on a
+    // finished order as long as its lines keep what they took at or above
+    // what the finished goods used.
+    void post(BillContext &ctx, BillRecord &bill, bool opposite, bool undoing) const
     {
         DataSet &lines = *bill.detail;
-        lockOpenOrders(ctx.conn, lines, QStringLiteral("RelatedOrderNo"));
+        lockOpenOrders(ctx.conn, lines, QStringLiteral("RelatedOrderNo"), undoing);
         // An issue adds to what is out at the department, a return takes back.
         const bool adds = m_issue != opposite;
         const int order = lines.fieldIndex(QStringLiteral("RelatedOrderNo"));
@@ -257,7 +265,7 @@ private:
                 continue;
             const int line = serial >= 0 ? lines.valueAt(r, serial).toInt() : 0;
             const Decimal q = Decimal::fromVariant(lines.valueAt(r, qty));
-            if (P_UpdateManuFinishi(ctx.conn, o, line, q, adds ? 0 : 1))
+            if (P_UpdateManuFinishi(ctx.conn, o, line, q, adds ? 0 : 1, undoing))
                 continue;
             // Only a line that is not there refuses a raise (the order was locked open above).
             if (adds == (q.sign() >= 0))
@@ -298,10 +306,24 @@ public:
     // The product's cost is its materials' cost.
     void prepareSave(DataSet &master, DataSet &detail) const override { CombineCostFromLines(master, detail); }
 
+    // Only a finished order is stocked in (its picker offers no other); the
+    // statement also holds the order against its un-audit until the end.
+    QString checkAudit(BillContext &ctx, BillRecord &bill) const override
+    {
+        const QString order = bill.text(QStringLiteral("ManuOrderNo")).trimmed();
+        if (order.isEmpty())
+            return {};
+        const int n = ctx.conn.execUpdate(QStringLiteral("UPDATE SCManuOrder SET InAllFlag = InAllFlag WHERE OrderNo = :o "
+                                                         "AND CheckFlag = 1 AND COALESCE(InAllFlag,0) = 1"),
+                                          {{QStringLiteral("o"), order}});
+        return n == 1 ? QString() : ptr("生产单[%1]未完工，不能入库！").arg(order);
+    }
+
     void postAudit(BillContext &ctx, BillRecord &bill) const override
     {
+        const std::optional<Decimal> value = costFromConsumption(ctx, bill);
         countOnOrder(ctx, bill, true);
-        moveProduct(ctx, bill, ProdIn, false);
+        moveProduct(ctx, bill, ProdIn, false, value);
     }
     // The copy's negated quantity takes the product out again: it must pass
     // the negative-stock test, like the un-audit.
@@ -317,14 +339,73 @@ public:
     }
 
 private:
-    static void moveProduct(BillContext &ctx, const BillRecord &bill, int inOutFlag, bool negativeTest)
+    // Under first in first out and last in first out the product takes the
+    // value of the materials its order actually consumed: per order line,
+    // what the audited issues took from the layers less what the audited
+    // returns brought back, less what earlier in-stores of the order used,
+    // in proportion when this bill uses only part of what is left. The
+    // lines, the header's CKAmount and CKPrice are rewritten; the header's
+    // CKAmount is returned. None under the other methods.
+    static std::optional<Decimal> costFromConsumption(BillContext &ctx, BillRecord &bill)
+    {
+        const CostingMethod method = CurrentCostingMethod();
+        if (method != CostingMethod::FirstInFirstOut && method != CostingMethod::LastInFirstOut)
+            return std::nullopt;
+        const QString order = bill.text(QStringLiteral("ManuOrderNo")).trimmed();
+        DataSet &lines = *bill.detail;
+        const int goodsCol = lines.fieldIndex(QStringLiteral("GoodsNo"));
+        const int serialCol = lines.fieldIndex(QStringLiteral("OrderSerialNo"));
+        const int lineCol = lines.fieldIndex(QStringLiteral("SerialNo"));
+        const int qtyCol = lines.fieldIndex(QStringLiteral("Quantity"));
+        if (order.isEmpty() || goodsCol < 0 || serialCol < 0 || lineCol < 0 || qtyCol < 0)
+            return std::nullopt;
+        // Every audited bill of the order but this one.
+        const QString self = bill.orderNo();
+        const auto sumOf = [&ctx, &order, &self](const QString &master, const QString &orderColumn, int serial) {
+            return Decimal::fromVariant(ctx.conn.scalar(
+                QStringLiteral("SELECT COALESCE(SUM(d.CKAmount), 0) FROM %1Detail d JOIN %1 m ON m.OrderNo = d.OrderNo "
+                               "WHERE m.CheckFlag = 1 AND d.%2 = :o AND d.OrderSerialNo = :s AND m.OrderNo <> :x")
+                    .arg(master, orderColumn),
+                {{QStringLiteral("o"), order}, {QStringLiteral("s"), serial}, {QStringLiteral("x"), self}}));
+        };
+        Decimal total;
+        for (int r = 0; r < lines.recordCount(); ++r) {
+            if (lines.valueAt(r, goodsCol).toString().isEmpty())
+                continue;
+            const int serial = lines.valueAt(r, serialCol).toInt();
+            const Decimal net = sumOf(QStringLiteral("SCTakeMaterial"), QStringLiteral("RelatedOrderNo"), serial)
+                                - sumOf(QStringLiteral("SCReturnMaterial"), QStringLiteral("RelatedOrderNo"), serial)
+                                - sumOf(QStringLiteral("SCInStoreOrder"), QStringLiteral("RelateOrderNo"), serial);
+            QSqlQuery q = ctx.conn.exec(QStringLiteral("SELECT COALESCE(TakeQuantity,0) - COALESCE(UsedQty,0) FROM SCManuOrderDetail "
+                                                       "WHERE OrderNo = :o AND SerialNo = :s"),
+                                        {{QStringLiteral("o"), order}, {QStringLiteral("s"), serial}});
+            const Decimal left = q.next() ? Decimal::fromVariant(q.value(0)) : Decimal();
+            const Decimal qty = Decimal::fromVariant(lines.valueAt(r, qtyCol));
+            const Decimal value = left.sign() > 0 ? ShareOfValue(net, qty, left) : Decimal();
+            ctx.conn.exec(QStringLiteral("UPDATE SCInStoreOrderDetail SET CKAmount = :a, CKPrice = :p WHERE OrderNo = :n AND SerialNo = :s"),
+                          {{QStringLiteral("a"), value.toVariant()},
+                           {QStringLiteral("p"), (qty.isZero() ? Decimal() : Decimal::div(value, qty)).toVariant()},
+                           {QStringLiteral("n"), bill.orderNo()}, {QStringLiteral("s"), lines.valueAt(r, lineCol)}});
+            total += value;
+        }
+        const Decimal qty = Decimal::fromVariant(bill.value(QStringLiteral("Quantity")));
+        const Decimal price = qty.isZero() ? Decimal() : Decimal::div(total, qty);
+        ctx.conn.exec(QStringLiteral("UPDATE SCInStoreOrder SET CKAmount = :a, CKPrice = :p WHERE OrderNo = :n"),
+                      {{QStringLiteral("a"), total.toVariant()}, {QStringLiteral("p"), price.toVariant()},
+                       {QStringLiteral("n"), bill.orderNo()}});
+        return total;
+    }
+
+    static void moveProduct(BillContext &ctx, const BillRecord &bill, int inOutFlag, bool negativeTest,
+                            const std::optional<Decimal> &value = std::nullopt)
     {
         const PostingContext p = bills::postingContextOf(ctx);
         const QString goods = bill.text(QStringLiteral("GoodsNo"));
         const Decimal qty = Decimal::fromVariant(bill.value(QStringLiteral("Quantity")));
-        UpdateCostPrice(p, goods, inOutFlag, Decimal::fromVariant(bill.value(QStringLiteral("CKPrice"))), qty);
+
         const int negIn = negativeTest && !p.minusStorage ? 1 : 0;
-        const InOutCurrStockResult r = InOutCurrStock(p, goods, bill.text(QStringLiteral("StoreNo")), qty, negIn, inOutFlag);
+        const InOutCurrStockResult r = PostHeaderGoods(p, goods, bill.text(QStringLiteral("StoreNo")), qty, negIn, inOutFlag,
+                                                       Decimal::fromVariant(bill.value(QStringLiteral("CKPrice"))), value);
         if (r.ReturnMsg == 1 && negIn == 1)
             throw Error(ErrorKind::Refused, NegativeStockMessage(bill.text(QStringLiteral("GoodsName")), r.ReturnQty));
     }

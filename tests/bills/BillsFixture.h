@@ -81,7 +81,7 @@ protected:
                                   "XSReOrderDetail", "CKXSCheck", "CKXSCheckDetail", "XSReceive", "XSReceiveDetail",
                                   "JHExpense", "JHExpenseDetail", "XSExpense", "XSExpenseDetail", "CWExpense",
                                   "CWExpenseDetail", "CWInCome", "CWInComeDetail", "CWBank", "CWBankDetail",
-                                  "CKCurrStore", "XTUserLog"})
+                                  "CKCurrStore", "CKCostLayer", "CKCostUse", "CKGoodsCost", "XTUserLog"})
             c.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
         c.exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));
         c.exec(QStringLiteral("UPDATE JBClient SET NeedRecive = 0, AdvanceAmount = 0"));

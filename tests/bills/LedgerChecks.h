@@ -325,4 +325,67 @@ inline QStringList ledgerMismatches(Connection &c)
     return out;
 }
 
+// Under first in first out and last in first out, per goods and store:
+// - the stock row's value is the sum of its open cost layers;
+// - the audited bills' in-values less their out-values equal the stock
+//   value: purchase receipts at quantity x price and opening stock at its
+//   cost price, every other line at the cost written on it when it was
+//   posted (CKAmount: what it took from the layers or put back), products of
+//   assemblies and production at their header's CKAmount, a transfer out of
+//   one store and into the other at its line's cost; red copies and their
+//   negated lines count with their signs.
+// Returns what differs, empty when all agree.
+inline QStringList layerMismatches(Connection &c)
+{
+    QStringList out;
+    QMap<QString, Decimal> rows, layers, bills;
+    auto key = [](const QSqlQuery &q) { return q.value(0).toString() + QLatin1Char('/') + q.value(1).toString(); };
+    QSqlQuery q = c.exec(QStringLiteral("SELECT GoodsNo, StoreNo, Amount FROM CKCurrStore"));
+    while (q.next())
+        ledgerAdd(rows, key(q), bills::amountOf(q.value(2)));
+    q = c.exec(QStringLiteral("SELECT GoodsNo, StoreNo, Amount FROM CKCostLayer"));
+    while (q.next())
+        ledgerAdd(layers, key(q), bills::amountOf(q.value(2)));
+    ledgerCompare("stock value against layers", rows, layers, out);
+    // goods, store, sign (1 in, -1 out), value (or quantity and price)
+    const char *const values[] = {
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity, d.Price FROM CKJHCheck m JOIN CKJHCheckDetail d ON d.OrderNo = m.OrderNo "
+        "WHERE m.CheckFlag = 1 AND COALESCE(m.InOutTypeNo, 1) = 1",
+        "SELECT d.GoodsNo, m.StoreNo, -1, d.CKAmount, NULL FROM CKJHCheck m JOIN CKJHCheckDetail d ON d.OrderNo = m.OrderNo "
+        "WHERE m.CheckFlag = 1 AND m.InOutTypeNo = 2",
+        "SELECT d.GoodsNo, m.StoreNo, -1, d.CKAmount, NULL FROM CKXSCheck m JOIN CKXSCheckDetail d ON d.OrderNo = m.OrderNo "
+        "WHERE m.CheckFlag = 1 AND COALESCE(m.InOutTypeNo, 1) = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.CKAmount, NULL FROM CKXSCheck m JOIN CKXSCheckDetail d ON d.OrderNo = m.OrderNo "
+        "WHERE m.CheckFlag = 1 AND m.InOutTypeNo = 2",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.Quantity, d.CKPrice FROM CKInitStore m JOIN CKInitStoreDetail d "
+        "ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.InStoreNo, 1, d.CKAmount, NULL FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.OutStoreNo, -1, d.CKAmount, NULL FROM CKMove m JOIN CKMoveDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1 - 2 * m.InOutFlag, d.CKAmount, NULL FROM CKOtherInOut m JOIN CKOtherInOutDetail d "
+        "ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, -1, d.CKAmount, NULL FROM CKLose m JOIN CKLoseDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT m.GoodsNo, m.StoreNo, 1, m.CKAmount, NULL FROM CKCombine m WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, -1, d.CKAmount, NULL FROM CKCombine m JOIN CKCombineDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT m.GoodsNo, m.StoreNo, -1, m.CKAmount, NULL FROM CKDepart m WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.CKAmount, NULL FROM CKDepart m JOIN CKDepartDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.CKAmount, NULL FROM CKCheck m JOIN CKCheckDetail d ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, -1, d.CKAmount, NULL FROM SCTakeMaterial m JOIN SCTakeMaterialDetail d "
+        "ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT d.GoodsNo, m.StoreNo, 1, d.CKAmount, NULL FROM SCReturnMaterial m JOIN SCReturnMaterialDetail d "
+        "ON d.OrderNo = m.OrderNo WHERE m.CheckFlag = 1",
+        "SELECT m.GoodsNo, m.StoreNo, 1, m.CKAmount, NULL FROM SCInStoreOrder m WHERE m.CheckFlag = 1",
+    };
+    for (const char *sql : values) {
+        q = c.exec(QString::fromLatin1(sql));
+        while (q.next()) {
+            // Quantity x price as the posting rounds it, or the value written.
+            const Decimal v = q.value(4).isNull() ? bills::amountOf(q.value(3))
+                                                  : bills::amountOf(q.value(3)) * bills::amountOf(q.value(4));
+            ledgerAdd(bills, key(q), q.value(2).toInt() < 0 ? -v : v);
+        }
+    }
+    ledgerCompare("stock value against the bills' values", rows, bills, out);
+    return out;
+}
+
 } // namespace tolvex::test

@@ -282,9 +282,101 @@ protected:
         return o.orderNo;
     }
 
+    void runLedgerSequences(bool layeredMethods)
+    {
+        // Sequence s runs from seed kFirstSeed + s; a failure names its seed.
+        constexpr unsigned kFirstSeed = 20260315;
+        // The layered run checks the stock bills' values; fewer sequences do.
+        const int sequences = layeredMethods ? 120 : 300;
+        const int steps = 10;
+        const QByteArray replay = qgetenv("TOLVEX_LEDGER_SEED");
+        const unsigned first = replay.isEmpty() ? kFirstSeed : replay.toUInt();
+        const int runs = replay.isEmpty() ? sequences : 1;
+        int actions = 0, refused = 0, roundTrips = 0;
+        QMap<QString, int> audited, reversed; // by table
+        for (int s = 0; s < runs; ++s) {
+            const unsigned seed = first + unsigned(s);
+            rng.seed(seed);
+            SetUp();
+            session().blnMinusStorage = seed % 2 == 0;
+            // With the layered methods, first in first out and last in first
+            // out take turns by sequence.
+            if (layeredMethods)
+                SetStorageCountType(seed % 4 < 2 ? 1 : 2);
+            QList<Bill> bills;
+            for (int step = 0; step < steps; ++step) {
+                const int what = bills.isEmpty() ? 0 : pick(5);
+                if (what == 0) {
+                    newRandomBill(bills);
+                    checkBooks("save", seed, step);
+                    if (HasFailure())
+                        return;
+                    continue;
+                }
+                // Half the time the newest bill, so that bills go through their
+                // whole life (saved, audited, reversed) within a sequence.
+                const Bill b = bills.at(pick(2) ? int(bills.size()) - 1 : pick(int(bills.size())));
+                const Ledger before = readBooks(conn());
+                BillOutcome o;
+                if (what == 1 || what == 2) {
+                    o = life(*b.desc).audit(b.no);
+                    if (o.ok())
+                        ++audited[b.desc->masterTable];
+                    // Now and then the audit is taken back at once: nothing may remain.
+                    if (o.ok() && what == 2) {
+                        const BillOutcome back = life(*b.desc).unAudit(b.no);
+                        if (back.ok()) {
+                            ++roundTrips;
+                            const Ledger after = readBooks(conn());
+                            ASSERT_TRUE(after == before) << "audit + un-audit of " << b.no.toStdString() << " (seed " << seed
+                                                         << ", step " << step << "): before "
+                                                         << before.describe().toStdString() << ", after "
+                                                         << after.describe().toStdString();
+                        }
+                    }
+                } else if (what == 3) {
+                    o = life(*b.desc).red(b.no);
+                    if (o.ok()) {
+                        bills << Bill{b.desc, o.orderNo};
+                        ++reversed[b.desc->masterTable];
+                    }
+                } else {
+                    o = life(*b.desc).unAudit(b.no);
+                }
+                ++actions;
+                if (!o.ok()) {
+                    ++refused;
+                    const Ledger after = readBooks(conn());
+                    ASSERT_TRUE(after == before) << "a refused action changed the books (seed " << seed << ", step " << step
+                                                 << "): " << o.error.toStdString();
+                }
+                checkBooks("posting", seed, step);
+                if (HasFailure())
+                    return;
+            }
+        }
+        // The sequences did exercise the postings.
+        if (layeredMethods)
+            SetStorageCountType(0);
+        if (replay.isEmpty()) {
+            EXPECT_GT(actions - refused, actions / 4);
+            EXPECT_GT(roundTrips, layeredMethods ? 8 : 20);
+            for (const char *t : {"JHOrder", "CKJHCheck", "JHReOrder", "JHPay", "JHExpense", "XSOrder", "CKXSCheck",
+                                  "XSReOrder", "XSReceive", "XSExpense", "CWExpense", "CWInCome", "CWBank"}) {
+                EXPECT_GT(audited.value(QString::fromLatin1(t)), 0) << t << " never audited";
+                const bool movesStock = QByteArray(t).startsWith("CK") || QByteArray(t) == "JHOrder" || QByteArray(t) == "XSOrder";
+                if (!layeredMethods || movesStock)
+                    EXPECT_GT(reversed.value(QString::fromLatin1(t)), 0) << t << " never reversed";
+            }
+        }
+}
+
     void checkBooks(const char *after, unsigned seed, int step)
     {
-        const QStringList wrong = ledgerMismatches(conn());
+        QStringList wrong = ledgerMismatches(conn());
+        if (CurrentCostingMethod() == CostingMethod::FirstInFirstOut
+            || CurrentCostingMethod() == CostingMethod::LastInFirstOut)
+            wrong << layerMismatches(conn());
         ASSERT_TRUE(wrong.isEmpty()) << after << " (seed " << seed << ", step " << step << "): "
                                      << wrong.join(QStringLiteral("; ")).toStdString();
     }
@@ -292,82 +384,25 @@ protected:
 
 TEST_F(LedgerProperty, BooksFollowTheAuditedBillsOverRandomSequences)
 {
-    // Sequence s runs from seed kFirstSeed + s; a failure names its seed.
-    constexpr unsigned kFirstSeed = 20260315;
-    const int sequences = 300;
-    const int steps = 10;
-    const QByteArray replay = qgetenv("TOLVEX_LEDGER_SEED");
-    const unsigned first = replay.isEmpty() ? kFirstSeed : replay.toUInt();
-    const int runs = replay.isEmpty() ? sequences : 1;
-    int actions = 0, refused = 0, roundTrips = 0;
-    QMap<QString, int> audited, reversed; // by table
-    for (int s = 0; s < runs; ++s) {
-        const unsigned seed = first + unsigned(s);
-        rng.seed(seed);
-        SetUp();
-        session().blnMinusStorage = seed % 2 == 0;
-        QList<Bill> bills;
-        for (int step = 0; step < steps; ++step) {
-            const int what = bills.isEmpty() ? 0 : pick(5);
-            if (what == 0) {
-                newRandomBill(bills);
-                checkBooks("save", seed, step);
-                if (HasFailure())
-                    return;
-                continue;
-            }
-            // Half the time the newest bill, so that bills go through their
-            // whole life (saved, audited, reversed) within a sequence.
-            const Bill b = bills.at(pick(2) ? int(bills.size()) - 1 : pick(int(bills.size())));
-            const Ledger before = readBooks(conn());
-            BillOutcome o;
-            if (what == 1 || what == 2) {
-                o = life(*b.desc).audit(b.no);
-                if (o.ok())
-                    ++audited[b.desc->masterTable];
-                // Now and then the audit is taken back at once: nothing may remain.
-                if (o.ok() && what == 2) {
-                    const BillOutcome back = life(*b.desc).unAudit(b.no);
-                    if (back.ok()) {
-                        ++roundTrips;
-                        const Ledger after = readBooks(conn());
-                        ASSERT_TRUE(after == before) << "audit + un-audit of " << b.no.toStdString() << " (seed " << seed
-                                                     << ", step " << step << "): before "
-                                                     << before.describe().toStdString() << ", after "
-                                                     << after.describe().toStdString();
-                    }
-                }
-            } else if (what == 3) {
-                o = life(*b.desc).red(b.no);
-                if (o.ok()) {
-                    bills << Bill{b.desc, o.orderNo};
-                    ++reversed[b.desc->masterTable];
-                }
-            } else {
-                o = life(*b.desc).unAudit(b.no);
-            }
-            ++actions;
-            if (!o.ok()) {
-                ++refused;
-                const Ledger after = readBooks(conn());
-                ASSERT_TRUE(after == before) << "a refused action changed the books (seed " << seed << ", step " << step
-                                             << "): " << o.error.toStdString();
-            }
-            checkBooks("posting", seed, step);
-            if (HasFailure())
-                return;
-        }
+    runLedgerSequences(false);
+}
+
+// The same sequences under first in first out and last in first out: after
+// every action, besides the books above, each stock row's value is the sum
+// of its open layers and the audited bills' in-values less their out-values.
+class BooksLayersTradeLedger : public LedgerProperty
+{
+protected:
+    void TearDown() override
+    {
+        SetStorageCountType(0);
+        LedgerProperty::TearDown();
     }
-    // The sequences did exercise the postings.
-    if (replay.isEmpty()) {
-        EXPECT_GT(actions - refused, actions / 4);
-        EXPECT_GT(roundTrips, 20);
-        for (const char *t : {"JHOrder", "CKJHCheck", "JHReOrder", "JHPay", "JHExpense", "XSOrder", "CKXSCheck",
-                              "XSReOrder", "XSReceive", "XSExpense", "CWExpense", "CWInCome", "CWBank"}) {
-            EXPECT_GT(audited.value(QString::fromLatin1(t)), 0) << t << " never audited";
-            EXPECT_GT(reversed.value(QString::fromLatin1(t)), 0) << t << " never reversed";
-        }
-    }
+};
+
+TEST_F(BooksLayersTradeLedger, StockValueIsItsLayersAndWhatTheBillsMoved)
+{
+    runLedgerSequences(true);
 }
 
 } // namespace

@@ -153,21 +153,27 @@ struct MethodCase
 {
     int method;
     const char *costAfter[7];
+    // The stock value after each step when it is not the stock times the
+    // cost (the layered methods: the sum of the layers).
+    const char *valueAfter[7];
 };
 
 TEST_F(StockProcedures, FourCostingMethodsOnOneSequence)
 {
     const MethodCase methods[] = {
         // moving average: (0+40)/10, (40+60)/20, -, (75-30)/10, -, -, (22.5+20)/9
-        {0, {"4", "5", "5", "4.5", "4.5", "4.5", "4.7222"}},
-        // first in first out: the oldest layer's price; the return leaves the
-        // price-6 layer, the issue of 8 empties the 4-layer and takes 3 of the
-        // 6-layer, the sales return gives those 3 back
-        {1, {"4", "4", "4", "4", "6", "6", "6"}},
-        // last in first out: the newest layer's price
-        {2, {"4", "6", "6", "4", "4", "4", "5"}},
+        {0, {"4", "5", "5", "4.5", "4.5", "4.5", "4.7222"}, {}},
+        // first in first out: the layers' value over the stock; the issue of
+        // 5 takes the 4-layer's half, the return leaves the price-6 layer,
+        // the issue of 8 empties the 4-layer and takes 3 of the 6-layer, the
+        // sales return gives those 3 back
+        {1, {"4", "5", "5.3333", "5", "6", "6", "5.5556"}, {"40", "100", "80", "50", "12", "30", "50"}},
+        // last in first out: the issue of 5 takes from the 6-layer, the
+        // return empties it, the issue of 8 and the sales return use the
+        // 4-layer
+        {2, {"4", "5", "4.6667", "4", "4", "4", "4.4444"}, {"40", "100", "70", "40", "8", "20", "40"}},
         // last purchase price: returns and issues leave it
-        {3, {"4", "6", "6", "6", "6", "6", "5"}},
+        {3, {"4", "6", "6", "6", "6", "6", "5"}, {}},
     };
     for (const MethodCase &m : methods) {
         SCOPED_TRACE(m.method);
@@ -185,10 +191,10 @@ TEST_F(StockProcedures, FourCostingMethodsOnOneSequence)
             EXPECT_EQ(r.ReturnMsg, 0);
             EXPECT_EQ(stock(QStringLiteral("G1"), QStringLiteral("S1")), dec(kStockAfter[i]));
             EXPECT_EQ(cost(QStringLiteral("G1")), dec(m.costAfter[i]));
-            // The stock row is valued at the goods' cost.
+            // The stock row is valued at the goods' cost, or at its layers.
             EXPECT_EQ(column(QStringLiteral("CKCurrStore"), QStringLiteral("Amount"), QStringLiteral("GoodsNo"),
                              QStringLiteral("G1")),
-                      dec(kStockAfter[i]) * dec(m.costAfter[i]));
+                      m.valueAfter[i] ? dec(m.valueAfter[i]) : dec(kStockAfter[i]) * dec(m.costAfter[i]));
         }
     }
 }
@@ -217,7 +223,8 @@ TEST_F(StockProcedures, StockThatPredatesTheLayersBecomesAnOpeningLayer)
     setStock(QStringLiteral("G1"), QStringLiteral("S1"), "4");
     P_UpdateCostPrice(conn(), QStringLiteral("G1"), 2, 7, 0);
     P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 2, 1, 0);
-    EXPECT_EQ(cost(QStringLiteral("G1")), dec("3"));
+    // 4 at 3 and 2 at 7.
+    EXPECT_EQ(cost(QStringLiteral("G1")), dec("4.3333"));
     P_InOutCurrStock(conn(), QStringLiteral("G1"), QStringLiteral("S1"), 4, 1, 1);
     EXPECT_EQ(cost(QStringLiteral("G1")), dec("7"));
 }

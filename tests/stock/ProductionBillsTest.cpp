@@ -248,26 +248,33 @@ TEST_F(ProductionBills, CompletionAndStockInLockTheOrder)
 
 // The chain plan -> order -> issue -> return -> in-store under each costing
 // method: G1 was received 10 at 2 and then 10 at 4, G2 10 at 3; an order of
-// 4 P1 takes 8 G1 and 2 G2, 1 G1 comes back, and the 4 P1 stocked in cost
-// exactly the materials they used.
+// 4 (or 6) P1 takes 8 (12) G1 and 2 (3) G2, 1 G1 comes back, and the P1
+// stocked in cost exactly the materials they used. Under first in first out
+// and last in first out an order of 6 takes G1 from both layers.
 TEST_F(ProductionBills, TheChainCostsTheProductAtItsMaterialsUnderEveryCostingMethod)
 {
     struct Case
     {
         int method;
-        const char *g1Cost;      // G1's cost when issued and when stocked in
-        const char *g1Value;     // G1's stock value at the end (13 left)
+        const char *plan;
+        const char *issued;      // the issue's cost
+        const char *g1Cost;      // G1's cost after the return
+        const char *g1Value;     // G1's stock value at the end
         const char *usedValue;   // the in-store bill's material cost
         const char *productCost; // P1's cost afterwards
     };
     const Case cases[] = {
-        {0, "3", "39", "27", "6.75"},
-        {1, "2", "26", "20", "5"},
-        {2, "4", "52", "34", "8.5"},
-        {3, "4", "52", "34", "8.5"},
+        {0, "4", "30", "3", "39", "27", "6.75"},
+        {1, "4", "22", "3.5385", "46", "20", "5"},
+        {2, "4", "38", "2.4615", "32", "34", "8.5"},
+        {3, "4", "38", "4", "52", "34", "8.5"},
+        {0, "6", "45", "3", "27", "42", "7"},
+        {1, "6", "37", "4", "36", "33", "5.5"},
+        {2, "6", "53", "2", "18", "51", "8.5"},
+        {3, "6", "57", "4", "36", "53", "8.8333"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.method);
+        SCOPED_TRACE(QStringLiteral("method %1, plan %2").arg(c.method).arg(QString::fromLatin1(c.plan)).toStdString());
         resetStock();
         clearProduction();
         for (const char *t : {"CKCurrStore", "CKCostLayer", "CKCostUse", "CKGoodsCost"})
@@ -278,36 +285,44 @@ TEST_F(ProductionBills, TheChainCostsTheProductAtItsMaterialsUnderEveryCostingMe
         for (const QList<StockLine> &lines : {QList<StockLine>{{"G1", "10", "2"}, {"G2", "10", "3"}}, QList<StockLine>{{"G1", "10", "4"}}})
             expectDone(life(stock::initStoreDescriptor()).audit(newStockBill(stock::initStoreDescriptor(), {{"StoreNo", "K1"}}, lines)));
 
-        const QString plan = newPlan("4");
+        const Decimal planned = dec(c.plan);
+        const QString plan = newPlan(c.plan);
         const QString order = newManuOrder(nullptr, plan);
-        EXPECT_EQ(planUsed(plan), dec("4"));
+        EXPECT_EQ(planUsed(plan), planned);
         const QString issue = newMaterial(stock::MaterialMode::Issue, {order});
-        EXPECT_EQ(amount(QStringLiteral("SCTakeMaterial"), issue, QStringLiteral("CKAmount")),
-                  dec("8") * dec(c.g1Cost) + dec("6"));
+        EXPECT_EQ(amount(QStringLiteral("SCTakeMaterial"), issue, QStringLiteral("CKAmount")), dec(c.issued));
         newMaterial(stock::MaterialMode::Return, {order}, {}, {"1"});
-        EXPECT_EQ(orderProgress(order), QStringList({"7/0", "2/0"}));
+        const Decimal g1Taken = planned * dec("2") - dec("1");
+        const Decimal g2Taken = planned * dec("0.5");
+        EXPECT_EQ(orderProgress(order), QStringList({g1Taken.toString() + QStringLiteral("/0"), g2Taken.toString() + QStringLiteral("/0")}));
         EXPECT_EQ(cost(QStringLiteral("G1")), dec(c.g1Cost));
         ASSERT_EQ(stock::CompleteManuOrder(conn(), order), stock::CompletionResult::Completed);
         const QString in = newInStore(order);
         EXPECT_EQ(amount(QStringLiteral("SCInStoreOrder"), in, QStringLiteral("CKAmount")), dec(c.usedValue));
-        EXPECT_EQ(orderProgress(order), QStringList({"7/7", "2/2"}));
-        EXPECT_EQ(amount(QStringLiteral("SCManuOrder"), order, QStringLiteral("InStoreQty")), dec("4"));
+        EXPECT_EQ(orderProgress(order), QStringList({g1Taken.toString() + QLatin1Char('/') + g1Taken.toString(),
+                                                     g2Taken.toString() + QLatin1Char('/') + g2Taken.toString()}));
+        EXPECT_EQ(amount(QStringLiteral("SCManuOrder"), order, QStringLiteral("InStoreQty")), planned);
         EXPECT_EQ(field(QStringLiteral("SCManuOrder"), order, QStringLiteral("InAllFlag")).toInt(), 1);
 
-        EXPECT_EQ(stock(QStringLiteral("G1")), dec("13"));
+        EXPECT_EQ(stock(QStringLiteral("G1")), dec("20") - g1Taken);
         EXPECT_EQ(stockValue(QStringLiteral("G1"), QStringLiteral("K1")), dec(c.g1Value));
-        EXPECT_EQ(stock(QStringLiteral("G2")), dec("8"));
-        EXPECT_EQ(stockValue(QStringLiteral("G2"), QStringLiteral("K1")), dec("24"));
-        EXPECT_EQ(stock(QStringLiteral("P1")), dec("4"));
+        EXPECT_EQ(stock(QStringLiteral("G2")), dec("10") - g2Taken);
+        EXPECT_EQ(stockValue(QStringLiteral("G2"), QStringLiteral("K1")), (dec("10") - g2Taken) * dec("3"));
+        EXPECT_EQ(stock(QStringLiteral("P1")), planned);
         EXPECT_EQ(cost(QStringLiteral("P1")), dec(c.productCost));
-        EXPECT_EQ(stockValue(QStringLiteral("P1"), QStringLiteral("K1")), dec(c.usedValue));
+        // Its layer holds what the materials were worth; otherwise the
+        // quantity at the cost.
+        EXPECT_EQ(stockValue(QStringLiteral("P1"), QStringLiteral("K1")),
+                  c.method == 1 || c.method == 2 ? dec(c.usedValue) : planned * dec(c.productCost));
 
         // Un-auditing the in-store bill takes it all back; the order stays finished.
         expectDone(life(stock::scInStoreDescriptor()).unAudit(in));
         EXPECT_EQ(stock(QStringLiteral("P1")), dec("0"));
-        EXPECT_EQ(orderProgress(order), QStringList({"7/0", "2/0"}));
+        EXPECT_EQ(orderProgress(order), QStringList({g1Taken.toString() + QStringLiteral("/0"), g2Taken.toString() + QStringLiteral("/0")}));
         EXPECT_EQ(field(QStringLiteral("SCManuOrder"), order, QStringLiteral("InAllFlag")).toInt(), 1);
     }
+    SetStorageCountType(0);
+    session().intStorageCountType = 0;
 }
 
 } // namespace

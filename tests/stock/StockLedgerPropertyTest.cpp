@@ -199,6 +199,12 @@ protected:
             newProductionBill(bills, kind - 9);
             return;
         }
+        if (kind == 8 && layered()) {
+            // A cost adjustment restates the value of the stock rather than
+            // moving it: left out where the bills' values must add up to it.
+            newProductionBill(bills, 1 + pick(3));
+            return;
+        }
         if (kind >= 5) {
             const BillDescriptor &d = kind == 5 ? stock::ckCombineDescriptor()
                                     : kind == 6 ? stock::ckDepartDescriptor()
@@ -293,7 +299,8 @@ protected:
         QMap<QString, Decimal> lose;
         while (q.next()) {
             const Decimal expected = amountOf(q.value(2)) * amountOf(q.value(4));
-            if ((amountOf(q.value(3)) - expected).abs() > Decimal::fromRaw(1))
+            // Under the layered methods each store's value is its layers'.
+            if (!layered() && (amountOf(q.value(3)) - expected).abs() > Decimal::fromRaw(1))
                 out << QStringLiteral("value of %1/%2: %3, quantity x cost %4")
                            .arg(q.value(0).toString(), q.value(1).toString(), amountOf(q.value(3)).toString(),
                                 expected.toString());
@@ -310,7 +317,15 @@ protected:
         if (losses != lose)
             out << QStringLiteral("LoseQty differs from the audited losses");
         out << productionMismatches();
+        if (layered())
+            out << layerMismatches(conn());
         return out;
+    }
+
+    static bool layered()
+    {
+        return CurrentCostingMethod() == CostingMethod::FirstInFirstOut
+               || CurrentCostingMethod() == CostingMethod::LastInFirstOut;
     }
 
     // The order lines' taken and used quantities and the orders' stocked-in
@@ -351,6 +366,62 @@ protected:
         return out;
     }
 
+    void runSequences(int method)
+    {
+        const int sequences = 20;
+        const int steps = 12;
+        {
+            SetStorageCountType(method);
+            int actions = 0, refused = 0, production = 0;
+            for (int s = 0; s < sequences; ++s) {
+                resetStock();
+                // The starting stock holds no history: start from empty books.
+                conn().exec(QStringLiteral("DELETE FROM CKCurrStore"));
+                conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 0"));
+                for (const char *t : {"CKJHCheck", "CKJHCheckDetail", "JHPay", "JHPayDetail", "SCManuOrder", "SCManuOrderDetail",
+                                      "SCTakeMaterial", "SCTakeMaterialDetail", "SCReturnMaterial", "SCReturnMaterialDetail",
+                                      "SCInStoreOrder", "SCInStoreOrderDetail"})
+                    conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+                conn().exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));
+                session().blnMinusStorage = s % 2 == 0;
+                QList<Bill> bills;
+                for (int step = 0; step < steps; ++step) {
+                    const int what = bills.isEmpty() ? 0 : pick(5);
+                    if (what == 0) {
+                        newRandomBill(bills);
+                    } else {
+                        const Bill b = bills.at(pick(int(bills.size())));
+                        const QString before = snapshot();
+                        BillOutcome o;
+                        if (what <= 2) {
+                            o = life(*b.desc).audit(b.no);
+                        } else if (what == 3) {
+                            o = life(*b.desc).red(b.no);
+                            if (o.ok())
+                                bills << Bill{b.desc, o.orderNo};
+                        } else {
+                            o = life(*b.desc).unAudit(b.no);
+                        }
+                        ++actions;
+                        if (o.ok() && b.desc->masterTable.startsWith(QLatin1String("SC")))
+                            ++production;
+                        if (!o.ok()) {
+                            ++refused;
+                            ASSERT_EQ(snapshot(), before) << "a refused action changed the books: " << o.error.toStdString();
+                        }
+                    }
+                    const QStringList wrong = mismatches();
+                    ASSERT_TRUE(wrong.isEmpty()) << "method " << method << ", sequence " << s << ", step " << step << ": "
+                                                 << wrong.join(QStringLiteral("; ")).toStdString();
+                }
+            }
+            // The sequences did post: many actions are refusals by design (an
+            // audit of an audited bill, issues from an empty store).
+            EXPECT_GT(actions - refused, 25) << "method " << method;
+            EXPECT_GT(production, 10) << "method " << method;
+        }
+    }
+
     QString snapshot()
     {
         QStringList s;
@@ -367,58 +438,22 @@ protected:
 
 TEST_F(StockLedgerProperty, BooksFollowTheAuditedBillsUnderEveryCostingMethod)
 {
-    const int sequences = 20;
-    const int steps = 12;
-    for (int method = 0; method <= 3; ++method) {
-        SetStorageCountType(method);
-        int actions = 0, refused = 0, production = 0;
-        for (int s = 0; s < sequences; ++s) {
-            resetStock();
-            // The starting stock holds no history: start from empty books.
-            conn().exec(QStringLiteral("DELETE FROM CKCurrStore"));
-            conn().exec(QStringLiteral("UPDATE JBGoods SET CostPrice = 0"));
-            for (const char *t : {"CKJHCheck", "CKJHCheckDetail", "JHPay", "JHPayDetail", "SCManuOrder", "SCManuOrderDetail",
-                                  "SCTakeMaterial", "SCTakeMaterialDetail", "SCReturnMaterial", "SCReturnMaterialDetail",
-                                  "SCInStoreOrder", "SCInStoreOrderDetail"})
-                conn().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
-            conn().exec(QStringLiteral("UPDATE JBSupplier SET NeedPay = 0, AdvanceAmount = 0"));
-            session().blnMinusStorage = s % 2 == 0;
-            QList<Bill> bills;
-            for (int step = 0; step < steps; ++step) {
-                const int what = bills.isEmpty() ? 0 : pick(5);
-                if (what == 0) {
-                    newRandomBill(bills);
-                } else {
-                    const Bill b = bills.at(pick(int(bills.size())));
-                    const QString before = snapshot();
-                    BillOutcome o;
-                    if (what <= 2) {
-                        o = life(*b.desc).audit(b.no);
-                    } else if (what == 3) {
-                        o = life(*b.desc).red(b.no);
-                        if (o.ok())
-                            bills << Bill{b.desc, o.orderNo};
-                    } else {
-                        o = life(*b.desc).unAudit(b.no);
-                    }
-                    ++actions;
-                    if (o.ok() && b.desc->masterTable.startsWith(QLatin1String("SC")))
-                        ++production;
-                    if (!o.ok()) {
-                        ++refused;
-                        ASSERT_EQ(snapshot(), before) << "a refused action changed the books: " << o.error.toStdString();
-                    }
-                }
-                const QStringList wrong = mismatches();
-                ASSERT_TRUE(wrong.isEmpty()) << "method " << method << ", sequence " << s << ", step " << step << ": "
-                                             << wrong.join(QStringLiteral("; ")).toStdString();
-            }
-        }
-        // The sequences did post: many actions are refusals by design (an
-        // audit of an audited bill, issues from an empty store).
-        EXPECT_GT(actions - refused, 25) << "method " << method;
-        EXPECT_GT(production, 10) << "method " << method;
-    }
+    // First in first out and last in first out: BooksLayersStockLedger.
+    for (int method : {0, 3})
+        runSequences(method);
+}
+
+// Under first in first out and last in first out, after every action the
+// value of each stock row is the sum of its open layers and equals the
+// audited bills' in-values less their out-values.
+class BooksLayersStockLedger : public StockLedgerProperty
+{
+};
+
+TEST_F(BooksLayersStockLedger, StockValueIsItsLayersAndWhatTheBillsMoved)
+{
+    for (int method : {1, 2})
+        runSequences(method);
 }
 
 } // namespace
