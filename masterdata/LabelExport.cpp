@@ -108,6 +108,19 @@ QString scaleFileFilter(ScaleMake make)
     }
 }
 
+QString labelCellRefusal(const QString &caption, const QString &text, bool wholeNumber)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    if (wholeNumber)
+        ok = t.toInt(&ok) >= 0 && ok;
+    else
+        ok = Decimal::parse(t).has_value();
+    return ok ? QString() : labelTr("“%1”不是字段“%2”的有效值").arg(text, caption);
+}
+
 QString checkScaleList(const QList<LabelRow> &rows)
 {
     if (rows.isEmpty())

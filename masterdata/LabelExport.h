@@ -29,6 +29,11 @@ struct LabelRow
 // code printed (rows of one code keep their list order).
 QList<LabelRow> labelPrintSet(const QList<LabelRow> &rows);
 
+// Text typed into an editable cell of the label list: the number of labels
+// a whole number not below 0, a price a number; an empty cell counts as 0.
+// Empty when it holds, else the message naming the column (`caption`).
+QString labelCellRefusal(const QString &caption, const QString &text, bool wholeNumber);
+
 // Text as the Chinese edition writes its files for other programs: GBK.
 // False (with the characters that GBK cannot hold) when the text does not
 // fit in it.

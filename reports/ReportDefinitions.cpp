@@ -639,7 +639,8 @@ QList<ReportDefinition> analysisReports()
 }
 
 // Master production plans, manufacturing orders, production in-store bills
-// and the material issue and return bills.
+// and the material issue and return bills. Their cost columns show to every
+// operator who may open them, as the other production figures do.
 QList<ReportDefinition> productionReports()
 {
     using From = NamedParam::From;
@@ -678,7 +679,6 @@ QList<ReportDefinition> productionReports()
         dated("TfrmQrySCInStoreTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库汇总表"), "SqlQrySCInStoreTotal", 1,
               {"OrderNO", "Quantity", "CKAmount"}, {orderNoHas, inStore, workshop}),
         "TfrmQrySCInStoreDetail", {key("OrderNo")}, {});
-    inStoreTotal.costColumns = names({"CKPrice", "CKAmount"});
     inStoreTotal.copiedRowFields = {{QStringLiteral("OrderNo"), QStringLiteral("OrderNo")},
                                     {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")},
                                     {QStringLiteral("StoreName"), QStringLiteral("StoreName")}};
@@ -716,22 +716,18 @@ QList<ReportDefinition> productionReports()
                toBill(dated("TfrmQrySCInStoreDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "生产验收入库明细表"),
                             "SqlSqySCInStoreDetail", 2, {"OrderNo", "Quantity"}, {inStore, workshop, orderNoHas}),
                       "TfrmSCInStoreOrder"),
-               withCost(toDetail(dated("TfrmQryTakeMateriTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单汇总表"),
-                                       "SQLQryTakeMateriTotal", 1, {}, {orderNoHas, store, department}),
-                                 "TfrmQryTakeMaterialDetail", {key("OrderNo")}, {}),
-                        {"CKAmount"}),
-               withCost(toBill(dated("TfrmQryTakeMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单明细表"),
-                                     "SQLQryTakeMaterialDetail", 2, {}, {orderNoHas, store, department}),
-                               "TfrmSCTakeMaterial"),
-                        {"CKPrice", "CKAmount"}),
-               withCost(toDetail(dated("TfrmQryTakeReMaterialTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单汇总表"),
-                                       "QryTakeReMaterialTotal", 1, {}, {orderNoHas, store, department}),
-                                 "TfrmQryTakeReMaterialDetail", {key("OrderNo")}, {}),
-                        {"CKAmount"}),
-               withCost(toBill(dated("TfrmQryTakeReMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单明细表"),
-                                     "SQLQryTakeReMaterialDetail", 2, {}, {orderNoHas, store, department}),
-                               "TfrmReturnMaterial"),
-                        {"CKPrice", "CKAmount"}),
+               toDetail(dated("TfrmQryTakeMateriTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单汇总表"),
+                              "SQLQryTakeMateriTotal", 1, {}, {orderNoHas, store, department}),
+                        "TfrmQryTakeMaterialDetail", {key("OrderNo")}, {}),
+               toBill(dated("TfrmQryTakeMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "领料单明细表"),
+                            "SQLQryTakeMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                      "TfrmSCTakeMaterial"),
+               toDetail(dated("TfrmQryTakeReMaterialTotal", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单汇总表"),
+                              "QryTakeReMaterialTotal", 1, {}, {orderNoHas, store, department}),
+                        "TfrmQryTakeReMaterialDetail", {key("OrderNo")}, {}),
+               toBill(dated("TfrmQryTakeReMaterialDetail", QT_TRANSLATE_NOOP("ReportDefinitions", "退料单明细表"),
+                            "SQLQryTakeReMaterialDetail", 2, {}, {orderNoHas, store, department}),
+                      "TfrmReturnMaterial"),
            } +
            taken;
 }

@@ -319,7 +319,8 @@ QString fromGbk(const QByteArray &bytes)
     return ok ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(bytes);
 }
 
-QList<QString> splitCsvLine(const QString &line, QChar sep)
+// `unclosed` is set when the line ends inside a quoted cell.
+QList<QString> splitCsvLine(const QString &line, QChar sep, bool *unclosed)
 {
     QList<QString> cells;
     QString cur;
@@ -347,6 +348,7 @@ QList<QString> splitCsvLine(const QString &line, QChar sep)
         }
     }
     cells << cur;
+    *unclosed = quoted;
     return cells;
 }
 
@@ -358,24 +360,71 @@ bool readCsv(const QString &fileName, QList<QVariantList> &table, QString *error
         return false;
     }
     QByteArray bytes = f.readAll();
-    QString text;
+    // UTF-8 (with or without its mark), else GBK; each line is decoded on its
+    // own, so that a file whose lines mix the two is refused naming the first
+    // line that differs instead of turning into other characters.
+    enum class LineCode { Ascii, Utf8, Gbk };
+    LineCode fileCode = LineCode::Ascii;
+    int fileCodeLine = 0;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = fromGbk(bytes);
+        bytes = bytes.mid(3);
+        fileCode = LineCode::Utf8;
+        fileCodeLine = 1;
     }
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    const QChar sep = !lines.isEmpty() && lines.first().count(QLatin1Char('\t')) > lines.first().count(QLatin1Char(','))
+    QList<QPair<int, QString>> lines; // file line number, text
+    int lineNo = 0;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        const QByteArray raw = bytes.mid(start, end - start);
+        ++lineNo;
+        if (end + 1 < bytes.size() && bytes.at(end) == '\r' && bytes.at(end + 1) == '\n')
+            ++end;
+        start = end + 1;
+        if (raw.isEmpty())
+            continue;
+        LineCode code = LineCode::Ascii;
+        for (const char c : raw)
+            if (uchar(c) >= 0x80) {
+                code = LineCode::Utf8;
+                break;
+            }
+        QString text;
+        if (code == LineCode::Ascii) {
+            text = QString::fromLatin1(raw);
+        } else {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            text = utf8.decode(raw);
+            if (utf8.hasError()) {
+                code = LineCode::Gbk;
+                text = fromGbk(raw);
+            }
+            if (fileCode == LineCode::Ascii) {
+                fileCode = code;
+                fileCodeLine = lineNo;
+            } else if (code != fileCode) {
+                *error = tr("第%1行的文字编码与第%2行不同（UTF-8 与 GBK 混在一个文件里），不能导入！请把文件存成一种编码后再导入。")
+                             .arg(lineNo)
+                             .arg(fileCodeLine);
+                return false;
+            }
+        }
+        lines.append({lineNo, text});
+    }
+    const QChar sep = !lines.isEmpty() && lines.first().second.count(QLatin1Char('\t')) > lines.first().second.count(QLatin1Char(','))
                           ? QLatin1Char('\t')
                           : QLatin1Char(',');
-    for (const QString &line : lines) {
-        if (line.isEmpty())
-            continue;
+    for (const auto &[number, line] : lines) {
         QVariantList row;
-        for (const QString &cell : splitCsvLine(line, sep))
+        bool unclosed = false;
+        const QList<QString> cells = splitCsvLine(line, sep, &unclosed);
+        if (unclosed) {
+            *error = tr("第%1行的引号没有闭合，不能导入！").arg(number);
+            return false;
+        }
+        for (const QString &cell : cells)
             row << (cell.isEmpty() ? QVariant() : numberOrText(cell.trimmed()));
         table << row;
     }
@@ -515,6 +564,7 @@ ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &m
         if (goodsCode.isEmpty() || goodsCode == total)
             continue;
         ImportRow r;
+        r.sheetRow = sheetRow;
         r.goodsCode = goodsCode;
         r.goodsName = cell(row, name).toString().trimmed();
         r.baseUnit = cell(row, unit).toString().trimmed();
@@ -543,6 +593,17 @@ ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &m
         plan.rows << r;
     }
     return plan;
+}
+
+QString missingGoodsRefusal(const ImportPlan &plan)
+{
+    QStringList rows;
+    for (const ImportRow &r : plan.rows)
+        if (r.goodsNo.isEmpty())
+            rows << tr("第%1行“%2”").arg(r.sheetRow).arg(r.goodsCode);
+    if (rows.isEmpty())
+        return {};
+    return tr("以下行的商品不存在，你没有新增商品的权限，不能导入：") + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
 }
 
 void applyImportValues(DataSet &lines, const ImportRow &row, const QString &moduleNo,

@@ -28,7 +28,8 @@ struct SheetRows
 };
 
 // Reads the first sheet by position from .xlsx, .xls or .csv (UTF-8, else
-// GBK); false with the reason when the file cannot be read.
+// GBK); false with the reason when the file cannot be read, when a line of a
+// .csv ends inside a quoted cell, or when its lines mix UTF-8 and GBK.
 bool readSheet(const QString &fileName, SheetRows &sheet, QString *error);
 
 // Text from one encoding into another (iconv names); a byte the source
@@ -38,6 +39,7 @@ QByteArray recodeText(const QByteArray &bytes, const char *from, const char *to,
 // One sheet row to become a line.
 struct ImportRow
 {
+    int sheetRow = 0;  // the row of the sheet, its title row being 1
     QString goodsCode;
     QString goodsNo;   // empty: the goods does not exist (yet)
     QString goodsName; // for a goods to create
@@ -63,6 +65,10 @@ struct ImportPlan
 // column's title and the value); then the plan is empty.
 ImportPlan planImport(Connection &conn, const SheetRows &sheet, const QString &moduleNo, bool english,
                       QString *error);
+
+// For an operator who may not add goods: empty when every row's goods
+// exists, else the refusal that names each row whose goods is missing.
+QString missingGoodsRefusal(const ImportPlan &plan);
 
 // Writes a row's values into the current line in the order quantity, price,
 // discount, tax rate, memo (the stock count: counted quantity and memo);

@@ -1838,8 +1838,24 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <translation>Not a valid spreadsheet file: %1</translation>
     </message>
     <message>
+        <source>以下行的商品不存在，你没有新增商品的权限，不能导入：</source>
+        <translation>The goods of these rows do not exist and you have no right to add goods; nothing was imported:</translation>
+    </message>
+    <message>
+        <source>第%1行“%2”</source>
+        <translation>Row %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
         <source>第%1行“%2”列的值“%3”不是有效的数字！</source>
         <translation>The value &quot;%3&quot; in column &quot;%2&quot; of row %1 is not a valid number!</translation>
+    </message>
+    <message>
+        <source>第%1行的引号没有闭合，不能导入！</source>
+        <translation>Row %1 has a quote that is not closed; nothing was imported!</translation>
+    </message>
+    <message>
+        <source>第%1行的文字编码与第%2行不同（UTF-8 与 GBK 混在一个文件里），不能导入！请把文件存成一种编码后再导入。</source>
+        <translation>Row %1 is in another text encoding than row %2 (the file mixes UTF-8 and GBK); nothing was imported! Save the file in one encoding and import it again.</translation>
     </message>
     <message>
         <source>表中没有“%1”列！</source>

@@ -123,7 +123,7 @@ public:
     std::optional<ValidationFailure> validate(const DataSet &m, const DataSet &d) const override;
     bool asksBeforeAudit(const BillEnv &env) const override
     {
-        return m_side.sales && !env.underCostSale && (isOrder() || m_kind == TradeKind::Stock);
+        return m_side.sales && !env.underCostSale && isOrder();
     }
     QString askBeforeAudit(BillContext &ctx, BillRecord &bill) const override { return belowCost(ctx, bill, true); }
     QString checkAudit(BillContext &ctx, BillRecord &bill) const override;
@@ -250,12 +250,13 @@ QString TradeRules::generatedChanged(BillContext &ctx, const BillRecord &bill) c
     return {};
 }
 
-// Goods that leave on a sale are not sold under cost unless the account set
-// allows it.
+// A sales order is not sold under cost unless the account set allows it. The
+// delivery out of stock is not checked: an order settled with goods was
+// checked at its own audit, and a delivery entered by hand is the
+// storekeeper's record of goods that left, priced as agreed.
 QString TradeRules::belowCost(BillContext &ctx, BillRecord &bill, bool ask) const
 {
-    if (m_side.sales
-        && (isOrder() || (m_kind == TradeKind::Stock && bill.intValue(QStringLiteral("InOutTypeNo")) != StockBack)))
+    if (m_side.sales && isOrder())
         return ledger(ctx).belowCost(*bill.detail, ask);
     return {};
 }

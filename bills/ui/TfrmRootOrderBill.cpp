@@ -453,14 +453,20 @@ void TfrmRootOrderBill::importLines(const QString &fileName)
     bool mayAdd = false;
     try {
         mayAdd = HasRight(connection(), session().strUserNo, QStringLiteral("frmGoodsInfo"), QStringLiteral("bAdd"));
-    } catch (const DbError &) {
-        mayAdd = false;
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+        return;
+    }
+    if (!mayAdd) {
+        const QString refused = bills::missingGoodsRefusal(plan);
+        if (!refused.isEmpty()) {
+            ShowErrorMsg(refused, this);
+            return;
+        }
     }
     QList<bills::ImportRow> accepted;
     for (bills::ImportRow &row : plan.rows) {
         if (row.goodsNo.isEmpty()) {
-            if (!mayAdd)
-                continue;
             MessageRequest r;
             r.icon = MessageIcon::Question;
             r.buttons = MessageButtons::YesNo;

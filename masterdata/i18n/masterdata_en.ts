@@ -247,6 +247,10 @@
         <translation> is not 5 digits long, cannot export!</translation>
     </message>
     <message>
+        <source>“%1”不是字段“%2”的有效值</source>
+        <translation>&quot;%1&quot; is not a valid value of field &quot;%2&quot;</translation>
+    </message>
+    <message>
         <source>以下字符不能用GBK编码写出：</source>
         <translation>The following characters cannot be written in GBK encoding: </translation>
     </message>
@@ -3330,6 +3334,10 @@ Amount</translation>
         <translation>Goods:</translation>
     </message>
     <message>
+        <source>提示</source>
+        <translation>Information</translation>
+    </message>
+    <message>
         <source>错误</source>
         <translation>Error</translation>
     </message>
@@ -3396,10 +3404,6 @@ Amount</translation>
     <message>
         <source>保存导出文件</source>
         <translation>Save Export File</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Information</translation>
     </message>
     <message>
         <source>导出电子秤数据成功！</source>

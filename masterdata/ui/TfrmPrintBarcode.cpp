@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +51,8 @@ const LabelColumn kLabelColumns[] = {
     {"BRefPrice", QT_TRANSLATE_NOOP("TfrmPrintBarcode", "参考进价"), true},
     {"SRefPrice", QT_TRANSLATE_NOOP("TfrmPrintBarcode", "参考销价"), true},
 };
+// The last accepted text of an editable cell.
+constexpr int kLabelAcceptedRole = Qt::UserRole + 1;
 enum LabelCol { LabelColCode, LabelColName, LabelColBar, LabelColUnit, LabelColModel, LabelColNum, LabelColBPrice, LabelColSPrice, LabelColCount };
 
 QVariant labelFieldValue(const LabelRow &r, const QString &field)
@@ -181,6 +184,21 @@ TfrmPrintBarcode::TfrmPrintBarcode(QWidget *parent) : TfrmRootDialog(parent)
     v->addLayout(bottom);
     resize(760, 480);
 
+    // A number typed into the list that is no number is refused naming its
+    // column, and the cell keeps what it held before.
+    connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        const int col = item->column();
+        if (m_checkingCell || !kLabelColumns[col].editable)
+            return;
+        const QScopedValueRollback<bool> checking(m_checkingCell, true);
+        const QString refused = labelCellRefusal(tr(kLabelColumns[col].caption), item->text(), col == LabelColNum);
+        if (refused.isEmpty()) {
+            item->setData(kLabelAcceptedRole, item->text());
+            return;
+        }
+        item->setText(item->data(kLabelAcceptedRole).toString());
+        showMessage(MessageIcon::Warning, tr("提示"), refused, this);
+    });
     connect(m_goods, &QLineEdit::returnPressed, this, &TfrmPrintBarcode::selectGoodsClick);
     connect(select, &QPushButton::clicked, this, &TfrmPrintBarcode::selectGoodsClick);
     connect(del, &QPushButton::clicked, this, &TfrmPrintBarcode::deleteRowClick);
@@ -227,6 +245,7 @@ bool TfrmPrintBarcode::addGoods(const QString &goodsNo)
         m_list->insertRow(row);
         auto cell = [&](int col, const QString &text) {
             auto *item = new QTableWidgetItem(text);
+            item->setData(kLabelAcceptedRole, text);
             if (!kLabelColumns[col].editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_list->setItem(row, col, item);

@@ -80,6 +80,7 @@ private:
     QLineEdit *m_goods;
     QTableWidget *m_list;
     int m_counter = 1;
+    bool m_checkingCell = false;
     std::unique_ptr<ListReportDataSource> m_printSource;
 };
 

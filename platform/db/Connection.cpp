@@ -201,9 +201,22 @@ void Connection::fail(const QString &reason, const QString &sql)
     throw err;
 }
 
-void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
+void Connection::refuseNul(const QString &sql)
+{
+    if (sql.contains(QChar(0)))
+        fail(QObject::tr("文字中含有空字符（NUL），不能用于查询或保存，请删除后再试！"), QString(sql).replace(QChar(0), QStringLiteral("\\0")));
+}
+
+void Connection::refuseNul(const QString &sql, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+        fail(QObject::tr("文字中含有空字符（NUL），不能用于查询或保存，请删除后再试！"), sql);
+}
+
+void Connection::bindAll(QSqlQuery &q, const QVariantMap &params, const QString &sql)
 {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        refuseNul(sql, it.value());
         QString name = it.key();
         if (!name.startsWith(QLatin1Char(':')))
             name.prepend(QLatin1Char(':'));
@@ -213,6 +226,8 @@ void Connection::bindAll(QSqlQuery &q, const QVariantMap &params)
 
 void Connection::runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
+    for (const QVariant &v : params)
+        refuseNul(sql, v);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, m_dialect.toBindValue(params.at(i)));
     if (!q.exec())
@@ -223,6 +238,7 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (!isOpen())
         fail(QObject::tr("数据库连接未打开"), sql);
+    refuseNul(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -232,7 +248,7 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantMap &params)
     }
     if (!q.prepare(sql))
         fail(errorText(q.lastError()), sql);
-    bindAll(q, params);
+    bindAll(q, params, sql);
     if (!q.exec())
         fail(errorText(q.lastError()), sql);
     return q;
@@ -242,6 +258,7 @@ QSqlQuery &Connection::cachedQuery(const QString &sql)
 {
     if (!isOpen())
         fail(QObject::tr("数据库连接未打开"), sql);
+    refuseNul(sql);
     std::shared_ptr<QSqlQuery> &slot = m_cached[sql];
     if (!slot) {
         auto q = std::make_shared<QSqlQuery>(m_db);
@@ -261,7 +278,7 @@ QSqlQuery &Connection::cachedQuery(const QString &sql)
 QSqlQuery &Connection::execCached(const QString &sql, const QVariantMap &params)
 {
     QSqlQuery &q = cachedQuery(sql);
-    bindAll(q, params);
+    bindAll(q, params, sql);
     if (!q.exec())
         fail(errorText(q.lastError()), sql);
     return q;
@@ -413,6 +430,9 @@ std::unique_ptr<EmbeddedRows> Connection::execEmbedded(const QString &sql, const
 {
     if (!m_directReading || m_dialect.isPostgres() || !isOpen())
         return nullptr;
+    refuseNul(sql);
+    for (const QVariant &v : params)
+        refuseNul(sql, v);
     sqlite3 *h = sqliteHandle();
     if (!h)
         return nullptr;
@@ -476,6 +496,8 @@ void Connection::finalizeKept()
 
 int Connection::runKept(const QString &sql, const QVariantList &params, const KeptRowReader &read)
 {
+    for (const QVariant &v : params)
+        refuseNul(sql, v);
     if (m_dialect.isPostgres()) {
         QSqlQuery &q = execCachedPositional(sql, params);
         if (read) {
@@ -532,6 +554,7 @@ QSqlQuery Connection::execPositional(const QString &sql, const QVariantList &par
 {
     if (!isOpen())
         fail(QObject::tr("数据库连接未打开"), sql);
+    refuseNul(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -636,6 +659,7 @@ QSqlQuery Connection::prepare(const QString &sql)
 {
     if (!isOpen())
         fail(QObject::tr("数据库连接未打开"), sql);
+    refuseNul(sql);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -645,6 +669,8 @@ QSqlQuery Connection::prepare(const QString &sql)
 
 void Connection::execPrepared(QSqlQuery &query)
 {
+    for (const QVariant &v : query.boundValues())
+        refuseNul(query.lastQuery(), v);
     if (!query.exec())
         fail(errorText(query.lastError()), query.lastQuery());
 }

@@ -208,7 +208,12 @@ private:
     [[noreturn]] void fail(const QString &reason, const QString &sql);
     // Exact sum/total/avg/round on an embedded connection.
     bool registerEmbeddedFunctions();
-    void bindAll(QSqlQuery &q, const QVariantMap &params);
+    // A NUL character in a statement or in a text it binds is refused with
+    // the program's message on both servers: the PostgreSQL driver would cut
+    // the text short and show the server's parse error instead.
+    void refuseNul(const QString &sql);
+    void refuseNul(const QString &sql, const QVariant &value);
+    void bindAll(QSqlQuery &q, const QVariantMap &params, const QString &sql);
     // Binds the values in order and runs the prepared statement.
     void runPositional(QSqlQuery &q, const QString &sql, const QVariantList &params);
     QSqlQuery &cachedQuery(const QString &sql);

@@ -332,6 +332,10 @@
         <translation>Database connection is not open</translation>
     </message>
     <message>
+        <source>文字中含有空字符（NUL），不能用于查询或保存，请删除后再试！</source>
+        <translation>The text holds a NUL character and cannot be searched for or saved; remove it and try again!</translation>
+    </message>
+    <message>
         <source>没有进行中的事务</source>
         <translation>No transaction in progress</translation>
     </message>

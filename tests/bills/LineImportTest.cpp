@@ -182,4 +182,73 @@ TEST_F(LineImport, NewGoodsAreCreatedInTheSaveTransactionOnly)
     conn().exec("DELETE FROM JBGoods WHERE GoodsCode = 'B900'");
 }
 
+class BooksInputLineImport : public BillsDb
+{
+};
+
+// A .csv that would turn into other lines than the person wrote is refused
+// naming its row: a quote left open (the rest of the row would become one
+// text cell, the line quantity 1 and no price) and a file whose lines mix
+// UTF-8 and GBK (read as one encoding, its titles are lost).
+TEST_F(BooksInputLineImport, CsvRowsThatReadAsSomethingElseAreRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray utf8Title = QStringLiteral("商品编号,商品名称,数量,单价\n").toUtf8();
+    const QByteArray gbkTitle = toGbk(QStringLiteral("商品编号,商品名称,数量,单价\n"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        {"quote left open", utf8Title + "A001,2,3.5\nA002,\"Pen,2,3.5\n", "第3行的引号没有闭合，不能导入！"},
+        {"quote left open at the end", utf8Title + "A001,x,2,\"3.5", "第2行的引号没有闭合，不能导入！"},
+        {"UTF-8 titles, a GBK row",
+         utf8Title + "A001,x,1,2\n" + toGbk(QStringLiteral("A002,钢笔,1,2\n")),
+         "第3行的文字编码与第1行不同（UTF-8 与 GBK 混在一个文件里），不能导入！请把文件存成一种编码后再导入。"},
+        {"GBK titles, a UTF-8 row", gbkTitle + QStringLiteral("A002,钢笔,1,2\r\n").toUtf8(),
+         "第2行的文字编码与第1行不同（UTF-8 与 GBK 混在一个文件里），不能导入！请把文件存成一种编码后再导入。"},
+        {"marked UTF-8, a GBK row", QByteArray("\xEF\xBB\xBF") + "Code,Name\nA001,x\n" + toGbk(QStringLiteral("A002,钢笔\n")),
+         "第3行的文字编码与第1行不同（UTF-8 与 GBK 混在一个文件里），不能导入！请把文件存成一种编码后再导入。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("refused.csv"));
+        writeFile(file, c.bytes);
+        SheetRows sheet;
+        QString error;
+        EXPECT_FALSE(readSheet(file, sheet, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+    }
+
+    // Quotes that close, doubled quotes and one encoding throughout still read.
+    const QString good = dir.filePath(QStringLiteral("good.csv"));
+    writeFile(good, toGbk(QStringLiteral("商品编号,商品名称,数量,单价\nA001,\"铅笔,\"\"HB\"\"\",2,3.5\n\nA002,钢笔,1,2\n")));
+    SheetRows sheet;
+    QString error;
+    ASSERT_TRUE(readSheet(good, sheet, &error)) << error.toStdString();
+    ASSERT_EQ(sheet.rows.size(), 2);
+    EXPECT_EQ(sheet.rows.at(0).at(1).toString(), QStringLiteral("铅笔,\"HB\""));
+    EXPECT_EQ(sheet.rows.at(1).at(1).toString(), QStringLiteral("钢笔"));
+}
+
+// Without the right to add goods the rows of unknown goods are not dropped
+// without a word: the import is refused naming each of them.
+TEST_F(BooksInputLineImport, UnknownGoodsWithoutTheAddRightAreNamed)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.csv"));
+    writeFile(file, QStringLiteral("商品编号,商品名称,数量\nA001,铅笔,1\nB900,新商品,2\nA002,钢笔,1\nB901,另一个,3\n").toUtf8());
+    SheetRows sheet;
+    QString error;
+    ASSERT_TRUE(readSheet(file, sheet, &error)) << error.toStdString();
+    ImportPlan plan = planImport(conn(), sheet, QStringLiteral("frmBuyOrder"), false, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(missingGoodsRefusal(plan),
+              QStringLiteral("以下行的商品不存在，你没有新增商品的权限，不能导入：\n第3行“B900”\n第5行“B901”"));
+    plan.rows.removeAt(3);
+    plan.rows.removeAt(1);
+    EXPECT_EQ(missingGoodsRefusal(plan), QString());
+}
+
 } // namespace

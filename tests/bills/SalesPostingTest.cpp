@@ -484,9 +484,8 @@ TEST_F(SalesPosting, ReturnsFollowWhatWasDelivered)
     EXPECT_EQ(stock(QStringLiteral("G1")), before);
 }
 
-// Sale below cost (cost 2): refused with the goods named when the account
-// set does not allow it, on the order and on a delivery; a goods return
-// into stock is never checked.
+// Sale below cost (cost 2): the order is refused with the goods named when
+// the account set does not allow it.
 TEST_F(SalesPosting, BelowCostSaleFollowsTheAccountSetOption)
 {
     struct Case
@@ -502,9 +501,6 @@ TEST_F(SalesPosting, BelowCostSaleFollowsTheAccountSetOption)
         {&saleOrderDescriptor(), {{"SettleTypeFlag", 0}}, false, "1.5", true},
         {&saleOrderDescriptor(), {{"SettleTypeFlag", 1}}, true, "1.5", false},
         {&saleOrderDescriptor(), {{"SettleTypeFlag", 1}}, false, "2", false},
-        {&ckxsOrderDescriptor(), {{"InOutTypeNo", 1}}, false, "1.9999", true},
-        {&ckxsOrderDescriptor(), {{"InOutTypeNo", 1}}, true, "1", false},
-        {&ckxsOrderDescriptor(), {{"InOutTypeNo", 2}}, false, "1", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.bill->moduleNo + QStringLiteral(" price ") + QString::fromLatin1(c.price)
@@ -526,6 +522,48 @@ TEST_F(SalesPosting, BelowCostSaleFollowsTheAccountSetOption)
             // The box waits for the operator with no transaction open.
             EXPECT_FALSE(boxInTransaction.first());
         }
+    }
+}
+
+class LastDifferencesBelowCost : public SalesPosting
+{
+};
+
+// The delivery out of stock has no check of a sale below cost, whatever the
+// account-set option says: it is audited, moves the goods and raises the
+// client's debt, and no box interrupts it.
+TEST_F(LastDifferencesBelowCost, DeliveryIsAuditedWhateverTheOption)
+{
+    struct Case
+    {
+        int type;
+        bool allowed;
+        const char *price;
+        const char *stock;      // of G1, from 20
+        const char *needRecive; // from 0
+    };
+    const Case cases[] = {
+        {1, false, "1.9999", "10", "19.999"},
+        {1, false, "0", "10", "0"},
+        {1, true, "1", "10", "10"},
+        {2, false, "1", "30", "-10"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("type %1 price %2%3")
+                         .arg(c.type)
+                         .arg(QString::fromLatin1(c.price), c.allowed ? QStringLiteral(" allowed") : QString())
+                         .toStdString());
+        SetUp();
+        session().blnUnderCostSale = c.allowed;
+        const QString no = newBill(ckxsOrderDescriptor(), {{"InOutTypeNo", c.type}}, {{"G1", "10", c.price}});
+        ASSERT_EQ(stock(QStringLiteral("G1")), dec("20"));
+        messages.clear();
+        const BillOutcome o = life(ckxsOrderDescriptor()).audit(no);
+        ASSERT_TRUE(o.ok()) << o.error.toStdString();
+        EXPECT_EQ(messages.size(), 0);
+        EXPECT_EQ(field("CKXSCheck", no, "CheckFlag").toInt(), 1);
+        EXPECT_EQ(stock(QStringLiteral("G1")), dec(c.stock));
+        EXPECT_EQ(client("NeedRecive"), dec(c.needRecive));
     }
 }
 

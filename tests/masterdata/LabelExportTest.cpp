@@ -5,6 +5,9 @@
 #include "tests/platform/ReportTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
@@ -224,4 +227,90 @@ TEST_F(LabelWindow, PrintedLabelsDecodeToTheGoodsBarCodes)
     }
     // Sorted by the code printed; the fourth place holds no label.
     EXPECT_EQ(read, (QStringList{"10002", "ABC-123", "ABC-123"}));
+}
+
+namespace {
+
+class BooksInputLabels : public LabelWindow
+{
+protected:
+    // Opens the cell's editor with a double click, types `text` and ends with
+    // Enter, as a person does.
+    static void typeIntoLabelCell(QTableWidget *list, int row, int column, const QString &text)
+    {
+        QTableWidgetItem *item = list->item(row, column);
+        ASSERT_NE(item, nullptr);
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        // Latin keys as keys; a Chinese character as the input method
+        // commits it.
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(editor, QString(ch));
+            } else {
+                QInputMethodEvent typed;
+                typed.setCommitString(QString(ch));
+                QApplication::sendEvent(editor, &typed);
+            }
+        }
+        ASSERT_EQ(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits the editor's text from the event loop.
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// A number typed into the label list that is no number is refused naming its
+// column and the cell keeps its value; before, "3,50" went into the scale
+// file as 0 and "两" printed no label.
+TEST_F(BooksInputLabels, TypedNumbersThatAreNoNumbersAreRefused)
+{
+    TfrmPrintBarcode w;
+    ASSERT_TRUE(w.init());
+    w.show();
+    QTest::keyClicks(w.suiEdtGoods(), QStringLiteral("10001"));
+    QTest::keyClick(w.suiEdtGoods(), Qt::Key_Return);
+    QTableWidget *list = w.dbgList();
+    ASSERT_EQ(list->rowCount(), 1);
+    const int copies = 5, buy = 6, sale = 7;
+    ASSERT_EQ(list->item(0, sale)->text(), QStringLiteral("3.5"));
+
+    const struct
+    {
+        int column;
+        const char *typed;
+        const char *message; // empty: taken
+        const char *kept;
+    } cases[] = {
+        {sale, "3,50", "“3,50”不是字段“参考销价”的有效值", "3.5"},
+        {copies, "两", "“两”不是字段“打印数”的有效值", "1"},
+        {copies, "-1", "“-1”不是字段“打印数”的有效值", "1"},
+        {copies, "1.5", "“1.5”不是字段“打印数”的有效值", "1"},
+        {buy, "abc", "“abc”不是字段“参考进价”的有效值", "2"},
+        {copies, "3", "", "3"},
+        {sale, "4.25", "", "4.25"},
+        {copies, "两", "“两”不是字段“打印数”的有效值", "3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        typeIntoLabelCell(list, 0, c.column, QString::fromUtf8(c.typed));
+        EXPECT_EQ(messageTexts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(list->item(0, c.column)->text(), QString::fromUtf8(c.kept));
+    }
+    const QList<LabelRow> rows = w.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().Num, 3);
+    EXPECT_EQ(rows.first().SRefPrice, *Decimal::parse("4.25"));
 }

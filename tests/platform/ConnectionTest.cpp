@@ -1,4 +1,5 @@
 #include "platform/core/Decimal.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnicodeCase.h"
 #include "tests/common/TestDb.h"
@@ -8,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTcpServer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -387,4 +390,49 @@ TEST(Connection, AWaitForAnotherWritersLockEndsWithAMessage)
     EXPECT_TRUE(reason.startsWith(Connection::lockTimeoutMessage())) << reason.toStdString();
     first.commit();
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT N FROM Counter")).toInt(), 2);
+}
+
+// A NUL character typed into a search or an entry reaches no server: every
+// way a statement runs refuses it with the program's message (the
+// PostgreSQL driver would cut the text short at it and show the server's
+// parse error), and the row with the text around it is neither found nor
+// written.
+TEST(BooksInputNul, EveryWayAStatementRunsRefusesIt)
+{
+    test::ScratchDatabase db;
+    Connection &c = db.conn();
+    c.execBatch(QStringLiteral("CREATE TABLE TNul (Code VARCHAR(20), Name VARCHAR(40))"));
+    c.exec(QStringLiteral("INSERT INTO TNul (Code, Name) VALUES ('A1', 'ab')"));
+    const QString typed = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const QString message = QStringLiteral("文字中含有空字符（NUL），不能用于查询或保存，请删除后再试！");
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"a search's rows", [&] {
+             DataSet rows;
+             rows.open(c, QStringLiteral("SELECT * FROM TNul WHERE Name LIKE :n"), {{"n", typed}});
+         }},
+        {"bound by name", [&] { c.exec(QStringLiteral("SELECT * FROM TNul WHERE Name LIKE :n"), {{"n", typed}}); }},
+        {"in the statement", [&] { c.exec(QStringLiteral("SELECT * FROM TNul WHERE Name = '%1'").arg(typed)); }},
+        {"kept", [&] { c.execCached(QStringLiteral("SELECT * FROM TNul WHERE Name = :n"), {{"n", typed}}); }},
+        {"by position", [&] { c.execPositional(QStringLiteral("SELECT * FROM TNul WHERE Name = ?"), {typed}); }},
+        {"kept by position",
+         [&] { c.runKept(QStringLiteral("INSERT INTO TNul (Code, Name) VALUES (?, ?)"), {QStringLiteral("A2"), typed}); }},
+        {"prepared", [&] {
+             QSqlQuery q = c.prepare(QStringLiteral("INSERT INTO TNul (Code, Name) VALUES (:c, :n)"));
+             q.bindValue(QStringLiteral(":c"), QStringLiteral("A3"));
+             q.bindValue(QStringLiteral(":n"), typed);
+             c.execPrepared(q);
+         }},
+    };
+    for (const auto &[name, run] : ways) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.reason(), message);
+        }
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TNul")).toInt(), 1);
+    // The same search without the NUL runs as always.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TNul WHERE Name = :n"), {{"n", QStringLiteral("ab")}}).toInt(), 1);
 }

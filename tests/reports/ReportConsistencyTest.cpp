@@ -1,6 +1,10 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportQuery.h"
 
+#include "bills/money/MoneyBills.h"
+#include "bills/posting/PostingRoutines.h"
+#include "tests/bills/RetailDayEndFixture.h"
+
 #include "foundation/routines/CommonRoutines.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/stock/StockFixture.h"
@@ -236,4 +240,208 @@ TEST_F(ReportConsistency, StockBalancesAndBillReportsAgreeWithTheBooks)
         EXPECT_EQ(total(w, "Quantity"),
                   bills::amountOf(conn().scalar(QStringLiteral("SELECT SUM(Quantity) FROM %1").arg(QString::fromLatin1(table)))));
     }
+}
+
+// ---------------------------------------------------------------------------
+// The money reports against the books the posting keeps: the cash and bank
+// reports against the accounts' balances, the arrears windows against the
+// partners' balances.
+
+namespace {
+
+class BooksReportsMoney : public ReportConsistency
+{
+protected:
+    void SetUp() override
+    {
+        ReportConsistency::SetUp();
+        session().blnMinusStorage = true;
+        conn().exec(QStringLiteral("DELETE FROM QTSaleOrderDetail"));
+        conn().exec(QStringLiteral("DELETE FROM QTSaleOrder"));
+    }
+
+    // A payment (receipt) of the kind, its lines paying bills with what they
+    // write off; audited.
+    struct MoneyReportLine
+    {
+        QString bill;
+        const char *now;
+        const char *adjust = "0";
+    };
+    QString moneyReportsPayment(bool sales, int kind, const char *amountText,
+                                const QList<MoneyReportLine> &lines = {}, const char *account = "001")
+    {
+        const bills::BillDescriptor &d = sales ? bills::xsPayDescriptor() : bills::jhPayDescriptor();
+        DataSet master, detail;
+        openEmpty(d, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(d).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 18));
+        master.setValue(QStringLiteral("Operator"), session().strUserName);
+        master.setValue(sales ? QStringLiteral("ClientNo") : QStringLiteral("SupplierNo"),
+                        sales ? QStringLiteral("C1") : QStringLiteral("S1"));
+        master.setValue(QStringLiteral("PayType"), kind);
+        master.setValue(QStringLiteral("Amount"), QString::fromLatin1(amountText));
+        if (account)
+            master.setValue(QStringLiteral("RePayType"), QString::fromLatin1(account));
+        master.post();
+        int serial = 0;
+        for (const MoneyReportLine &l : lines) {
+            detail.append();
+            detail.setValue(QStringLiteral("SerialNo"), ++serial);
+            detail.setValue(QStringLiteral("PayOrderNo"), l.bill);
+            detail.setValue(QStringLiteral("TableType"), PaidStockBill);
+            detail.setValue(QStringLiteral("NowCollated"), QString::fromLatin1(l.now));
+            detail.setValue(QStringLiteral("Adjust"), QString::fromLatin1(l.adjust));
+            detail.setValue(QStringLiteral("Amount"), (dec(l.now) + dec(l.adjust)).toVariant());
+            detail.post();
+        }
+        const bills::BillOutcome o = life(d).save(master, detail, bills::WindowMode::New);
+        EXPECT_TRUE(o.ok()) << o.error.toStdString();
+        audited(d, o.orderNo);
+        return o.orderNo;
+    }
+
+    // Each account's balance against what the summary and the ledger say.
+    void expectAccountReportsFollowTheBalances()
+    {
+        DataSet summary;
+        runReport(summary, "TfrmQryAccountTotal");
+        DataSet ledger;
+        runReport(ledger, "TfrmQryAccountDetail");
+        QSqlQuery q = conn().exec(QStringLiteral("SELECT AccSubjectNo, AccSubjectCode, Amount FROM JBAccountDetail"));
+        int accounts = 0;
+        while (q.next()) {
+            ++accounts;
+            const QString code = q.value(1).toString();
+            SCOPED_TRACE(code.toStdString());
+            const Decimal balance = bills::amountOf(q.value(2));
+            ASSERT_TRUE(summary.locate(QStringLiteral("AccSubjectCode"), code));
+            EXPECT_EQ(bills::amountOf(summary.value(QStringLiteral("EndAmount"))), balance);
+            EXPECT_EQ(bills::amountOf(summary.value(QStringLiteral("BeginAmount"))) +
+                          bills::amountOf(summary.value(QStringLiteral("NowInAmount"))) -
+                          bills::amountOf(summary.value(QStringLiteral("NowOutAmount"))),
+                      balance);
+            // The ledger: the opening row, then the movements.
+            Decimal running;
+            for (int r = 0; r < ledger.recordCount(); ++r) {
+                if (ledger.valueAt(r, ledger.fieldIndex(QStringLiteral("AccSubjectNo"))).toString() != q.value(0).toString())
+                    continue;
+                if (ledger.valueAt(r, ledger.fieldIndex(QStringLiteral("Type"))).toString() == QStringLiteral("期初结存"))
+                    running = bills::amountOf(ledger.valueAt(r, ledger.fieldIndex(QStringLiteral("EndAmount"))));
+                else
+                    running = running + bills::amountOf(ledger.valueAt(r, ledger.fieldIndex(QStringLiteral("NowInAmount")))) -
+                              bills::amountOf(ledger.valueAt(r, ledger.fieldIndex(QStringLiteral("NowOutAmount"))));
+            }
+            EXPECT_EQ(running, balance);
+        }
+        EXPECT_GE(accounts, 3);
+    }
+
+    // The arrears window's owed column by partner code, against the balance.
+    Decimal arrearsOf(const char *className, const char *codeColumn, const char *code, const char *owedColumn)
+    {
+        DataSet rows;
+        runReport(rows, className);
+        Decimal sum;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            if (rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(codeColumn))).toString() == QLatin1String(code))
+                sum += bills::amountOf(rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(owedColumn))));
+        return sum;
+    }
+    // The first audited receipt (delivery) of the books, never reversed.
+    QString firstAudited(const char *table, int inOutType)
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT MIN(OrderNo) FROM %1 WHERE CheckFlag = 1 AND COALESCE(InOutTypeNo, 1) = %2")
+                        .arg(QString::fromLatin1(table))
+                        .arg(inOutType))
+            .toString();
+    }
+};
+
+} // namespace
+
+// Every way money reaches an account: payments and receipts of each kind
+// (paying bills with a write-off, advances, moves between balance and
+// advance that touch no account, direct), one of them reversed, bills
+// settled at once, a settled expense, a bank transfer and a retail day-end
+// whose tills rounded their bills off.
+TEST_F(BooksReportsMoney, CashAndBankReportsFollowTheAccounts)
+{
+    expectAccountReportsFollowTheBalances();
+    const QString delivery = firstAudited("CKXSCheck", 1);
+    const QString receipt = firstAudited("CKJHCheck", 1);
+    ASSERT_FALSE(delivery.isEmpty());
+    ASSERT_FALSE(receipt.isEmpty());
+    // The delivery of 15 gets 9.355 of which 0.355 is written off: the cash
+    // account takes 9.
+    moneyReportsPayment(true, 1, "9.355", {{delivery, "9", "0.355"}});
+    moneyReportsPayment(false, 1, "4", {{receipt, "3.5", "0.5"}}, "002");
+    moneyReportsPayment(true, 2, "3");
+    moneyReportsPayment(true, 3, "1", {{delivery, "0.75", "0.25"}}, nullptr);
+    moneyReportsPayment(false, 4, "2", {}, nullptr);
+    moneyReportsPayment(false, 5, "1.5");
+    const QString undone = moneyReportsPayment(true, 1, "2", {{delivery, "1.8", "0.2"}});
+    const bills::BillOutcome red = life(bills::xsPayDescriptor()).red(undone);
+    ASSERT_TRUE(red.ok()) << red.error.toStdString();
+
+    // Settled at once: a delivery and a return.
+    const bills::BillDescriptor &sale = bills::ckxsOrderDescriptor();
+    audited(sale, newBill(sale, {{"CollateType", 1}, {"RePayType", "002"}}, {{"G1", "1", "7.5"}}));
+    audited(sale, newBill(sale, {{"InOutTypeNo", 2}, {"CollateType", 1}, {"RePayType", "002"}}, {{"G1", "1", "2.5"}}));
+
+    // A transfer of 4 from cash to the bank.
+    {
+        const bills::BillDescriptor &bank = bills::cwBankDescriptor();
+        DataSet master, detail;
+        openEmpty(bank, master, detail);
+        master.append();
+        master.setValue(QStringLiteral("OrderNo"), life(bank).proposeNumber());
+        master.setValue(QStringLiteral("OrderDate"), QDate(2026, 3, 19));
+        master.post();
+        detail.append();
+        detail.setValue(QStringLiteral("SerialNo"), 1);
+        detail.setValue(QStringLiteral("OutRePayType"), QStringLiteral("001"));
+        detail.setValue(QStringLiteral("OutRePayName"), QStringLiteral("现金"));
+        detail.setValue(QStringLiteral("InRePayType"), QStringLiteral("002"));
+        detail.setValue(QStringLiteral("InRePayName"), QStringLiteral("工商银行"));
+        detail.setValue(QStringLiteral("Amount"), QStringLiteral("4"));
+        detail.post();
+        const bills::BillOutcome o = life(bank).save(master, detail, bills::WindowMode::New);
+        ASSERT_TRUE(o.ok()) << o.error.toStdString();
+        audited(bank, o.orderNo);
+    }
+
+    // The tills' bills of the 20th: a sale of 9.98 rounded to 9.9 and a return
+    // of 4.99 rounded to 4.9, posted by the day-end to the retail account.
+    RetailDayEndDb::writeTillBill(conn(), QStringLiteral("T0001"), QStringLiteral("2026-03-20T10:00:00"),
+                                  QStringLiteral("K1"), {}, {{"G1", "2", "4.99"}}, "0.08");
+    RetailDayEndDb::writeTillBill(conn(), QStringLiteral("T0002"), QStringLiteral("2026-03-20T11:00:00"),
+                                  QStringLiteral("K1"), {}, {{"G1", "-1", "4.99"}}, "-0.09");
+    bills::RetailDayEnd dayEnd(conn(), RetailDayEndDb::dayEndEnv());
+    const bills::DayEndOutcome ran = dayEnd.run();
+    ASSERT_EQ(ran.status, bills::DayEndOutcome::Status::Posted) << ran.message.toStdString();
+
+    EXPECT_EQ(account("001"), dec("9") + dec("3") - dec("1.5") - dec("4"));
+    EXPECT_EQ(account("002"), dec("-3.5") + dec("7.5") - dec("2.5") + dec("4"));
+    expectAccountReportsFollowTheBalances();
+}
+
+// The arrears windows count a return against the partner: a return settled
+// at once owes nothing, an open one is owed back, so the windows total the
+// partner's balance whatever was paid or written off.
+TEST_F(BooksReportsMoney, ArrearsWindowsTotalThePartnersBalances)
+{
+    const bills::BillDescriptor &sale = bills::ckxsOrderDescriptor();
+    const bills::BillDescriptor &purchase = bills::ckjhOrderDescriptor();
+    audited(sale, newBill(sale, {{"InOutTypeNo", 2}, {"CollateType", 1}, {"RePayType", "001"}}, {{"G1", "1", "5"}}));
+    audited(purchase,
+            newBill(purchase, {{"InOutTypeNo", 2}, {"CollateType", 1}, {"RePayType", "001"}}, {{"G1", "1", "2"}}));
+    moneyReportsPayment(true, 1, "4", {{firstAudited("CKXSCheck", 1), "3.6", "0.4"}});
+    moneyReportsPayment(false, 1, "3", {{firstAudited("CKJHCheck", 1), "2.5", "0.5"}});
+    EXPECT_EQ(arrearsOf("TfrmQryClientTotal", "ClientCode", "C001", "QKAmount"), client("NeedRecive"));
+    EXPECT_EQ(arrearsOf("TfrmQrySupplierTotal", "SupplierCode", "S001", "FKAmount"), supplier("NeedPay"));
+    EXPECT_EQ(client("NeedRecive"), dec("6"));
+    EXPECT_EQ(supplier("NeedPay"), dec("11"));
 }

@@ -1,4 +1,5 @@
 #include "reports/ReportQuery.h"
+#include "reports/ui/TfrmRootReport.h"
 
 #include "database/Schema.h"
 #include "platform/dataset/DataSet.h"
@@ -803,7 +804,8 @@ bool reportWithholds(const ReportDefinition &def, const QString &column)
 }
 
 // The margin and analysis windows, the assembly and disassembly totals, the
-// movement ledger, its summary and the alarms show cost to every operator.
+// movement ledger, its summary, the alarms and the production and material
+// windows show cost to every operator.
 bool reportShowsCostToEveryone(const ReportDefinition &def)
 {
     static const QStringList windows{
@@ -811,7 +813,11 @@ bool reportShowsCostToEveryone(const ReportDefinition &def)
         QStringLiteral("TfrmQryXSMLOrderDetail"), QStringLiteral("TfrmQryXSZSTotal"),     QStringLiteral("TfrmQryCKXSMonthTotal"),
         QStringLiteral("TfrmQryNewGoodsTotal"),   QStringLiteral("TfrmQryCKJHCheckAlas"), QStringLiteral("TfrmQryCKXSCheckAlas"),
         QStringLiteral("TfrmQryCKCombineTotal"),  QStringLiteral("TfrmQryCKDepartTotal"), QStringLiteral("TfrmQryCKDetail"),
-        QStringLiteral("TfrmQryCKTotal"),         QStringLiteral("TfrmQryCKGoodsLack"),   QStringLiteral("TfrmQryCKOverTotal")};
+        QStringLiteral("TfrmQryCKTotal"),         QStringLiteral("TfrmQryCKGoodsLack"),   QStringLiteral("TfrmQryCKOverTotal"),
+        // The production and material windows.
+        QStringLiteral("TfrmQrySCInStoreTotal"), QStringLiteral("TfrmQryTakeMateriTotal"),
+        QStringLiteral("TfrmQryTakeMaterialDetail"), QStringLiteral("TfrmQryTakeReMaterialTotal"),
+        QStringLiteral("TfrmQryTakeReMaterialDetail")};
     return windows.contains(def.className);
 }
 
@@ -974,4 +980,45 @@ TEST_F(StockReports, CostWithholdingTableOfTheOtherWindows)
         }
     }
     logInCostViewer(costViewers().first());
+}
+
+namespace {
+
+class LastDifferencesProductionCost : public ProductionReports
+{
+};
+
+} // namespace
+
+// The production and material windows show their cost prices and amounts to
+// an operator without the cost right, in the window as it opens and after a
+// new query, as every other figure of the production bills.
+TEST_F(LastDifferencesProductionCost, WindowsShowCostWithoutTheCostRight)
+{
+    const struct
+    {
+        const char *className;
+        const char *cost;
+    } windows[] = {
+        {"TfrmQrySCInStoreTotal", "6.4"},      {"TfrmQryTakeMateriTotal", "6.4"},
+        {"TfrmQryTakeMaterialDetail", "6.4"},  {"TfrmQryTakeReMaterialTotal", "0.8"},
+        {"TfrmQryTakeReMaterialDetail", "0.8"},
+    };
+    for (const auto &c : windows) {
+        SCOPED_TRACE(c.className);
+        exec(QStringLiteral("DELETE FROM XTOPRight"));
+        exec(QStringLiteral("DELETE FROM JBUser WHERE UserNo <> '001'"));
+        RootFormsDb::loginOperator(QString::fromLatin1(c.className + 1), {QStringLiteral("bView")});
+        ASSERT_FALSE(canViewCost(conn()));
+        const ReportDefinition *def = findReportDefinition(QString::fromLatin1(c.className));
+        ASSERT_NE(def, nullptr);
+        auto *w = new TfrmRootReport(*def);
+        w->setToday(QDate(2026, 3, 10));
+        ASSERT_TRUE(w->init());
+        ASSERT_EQ(w->dtsReport()->recordCount(), 1);
+        EXPECT_EQ(w->dtsReport()->sum(QStringLiteral("CKAmount")), *Decimal::parse(c.cost));
+        w->refresh();
+        EXPECT_EQ(w->dtsReport()->sum(QStringLiteral("CKAmount")), *Decimal::parse(c.cost));
+        delete w;
+    }
 }

@@ -3,14 +3,22 @@ from gen import write, CAPS
 CAPS.update({'AccSubjectCode': '帐户编号', 'AccSubjectName': '帐户名称', 'Type': '业务类型', 'NowInAmount': '本期收入',
              'NowOutAmount': '本期支出', 'EndAmount': '余额', 'BeginAmount': '期初余额'})
 # Audited money movements of the settlement accounts.
-def bill(table, kind, inflow):
-    amounts = "a.Amount AS InAmount, 0 AS OutAmount" if inflow else "0 AS InAmount, a.Amount AS OutAmount"
+def bill(table, kind, inflow, money=None):
+    money = money or "a.Amount"
+    amounts = f"{money} AS InAmount, 0 AS OutAmount" if inflow else f"0 AS InAmount, {money} AS OutAmount"
     return f"SELECT a.RePayType AS AccSubjectNo, a.OrderNo, a.OrderDate, '{kind}' AS Type, {amounts} FROM {table} a WHERE COALESCE(a.CheckFlag,0) = 1"
+# A payment or receipt moves its account by the money that changed hands: a
+# payment of picked bills (kind 1) by its amount less what it wrote off on
+# them; the kinds that only move between the balance and the advance (3, 4)
+# move no money and are left out.
+def payment(table, kind, inflow):
+    money = "CASE WHEN COALESCE(a.PayType, 1) = 1 THEN a.Amount - COALESCE(a.TAdjustAmount, 0) ELSE a.Amount END"
+    return bill(table, kind, inflow, money) + " AND COALESCE(a.PayType, 1) NOT IN (3, 4)"
 def bank(side, kind, inflow):
     amounts = "b.Amount AS InAmount, 0 AS OutAmount" if inflow else "0 AS InAmount, b.Amount AS OutAmount"
     return (f"SELECT b.{side}RePayType AS AccSubjectNo, a.OrderNo, a.OrderDate, '{kind}' AS Type, {amounts} "
             f"FROM CWBank a JOIN CWBankDetail b ON b.OrderNo = a.OrderNo WHERE COALESCE(a.CheckFlag,0) = 1")
-mv = '(' + ' UNION ALL '.join([bill('JHPay', '采购付款', False), bill('XSReceive', '销售收款', True),
+mv = '(' + ' UNION ALL '.join([payment('JHPay', '采购付款', False), payment('XSReceive', '销售收款', True),
                                  bill('CWExpense', '其他费用', False), bill('CWInCome', '其他收入', True),
                                  bank('Out', '转帐支出', False), bank('In', '转帐收入', True)]) + ')'
 opening = f"""COALESCE(ac.BeginAmount, 0) + COALESCE((SELECT SUM(m.InAmount - m.OutAmount) FROM {mv} m

@@ -13,12 +13,17 @@ def finish(master, detail, side, done, rest):
 def fcols(side, done, rest):
     return ['OrderNo', 'OrderDate', f'{side}Code', f'{side}Name', 'StoreName', 'GoodsCode', 'GoodsName', 'Unit', 'Quantity', done, rest]
 def ff(side): return [('OrderDate', 3), ('OrderNo', 1), (f'{side}Name', 1), ('GoodsCode', 1), ('GoodsName', 1), ('StoreName', 1)]
-# Audited bills with what is still owed on them, named by their bill kind.
+# Audited bills with what is still owed on them, named by their bill kind. A
+# return (stock type 2) keeps a positive amount but settles with negative paid
+# and written-off amounts: its amount counts against the partner, so a settled
+# return owes nothing and an open one is owed back.
 def owed(table, kind, side, owe):
     p = 'JBSupplier' if side == 'Supplier' else 'JBClient'
-    return f"""SELECT a.OrderNo, a.OrderDate, {kind_sql(kind).replace('InOutTypeNo', 'a.InOutTypeNo')} AS OrderType, p.{side}Code, a.{side}Name, a.EmployeeName, a.Amount,
-      COALESCE(a.PayAmount, 0) AS PayAmount, COALESCE(a.AdjustAmount, 0) AS AdjustAmount,
-      COALESCE(a.Amount, 0) - COALESCE(a.PayAmount, 0) - COALESCE(a.AdjustAmount, 0) AS {owe}
+    amount = ("CASE WHEN COALESCE(a.InOutTypeNo, 1) = 2 THEN -1 ELSE 1 END * COALESCE(a.Amount, 0)"
+              if kind.startswith('CASE') else "COALESCE(a.Amount, 0)")
+    return f"""SELECT a.OrderNo, a.OrderDate, {kind_sql(kind).replace('InOutTypeNo', 'a.InOutTypeNo')} AS OrderType, p.{side}Code, a.{side}Name, a.EmployeeName,
+      {amount} AS Amount, COALESCE(a.PayAmount, 0) AS PayAmount, COALESCE(a.AdjustAmount, 0) AS AdjustAmount,
+      {amount} - COALESCE(a.PayAmount, 0) - COALESCE(a.AdjustAmount, 0) AS {owe}
     FROM {table} a LEFT JOIN {p} p ON p.{side}No = a.{side}No WHERE COALESCE(a.CheckFlag, 0) = 1"""
 def arrears(parts, owe):
     return f"SELECT * FROM ({' UNION ALL '.join(parts)}) q WHERE {owe} <> 0 AND %s ORDER BY OrderDate, OrderNo"
