@@ -5,6 +5,7 @@
 // window is scripted.
 
 #include "bills/BillWindows.h"
+#include "bills/engine/BillValues.h"
 #include "bills/ui/TfrmRootOrder.h"
 #include "foundation/mainwindow/MainMenuTable.h"
 #include "masterdata/MasterDataWindows.h"
@@ -12,6 +13,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/ui/ReportPreview.h"
+#include "reports/ReportWindows.h"
+#include "reports/ui/TfrmRootReport.h"
 #include "shared/QtTranslations.h"
 #include "stock/StockWindows.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -170,6 +173,7 @@ protected:
         registerMasterDataWindows();
         registerBillWindows();
         registerStockWindows();
+        registerReportWindows();
         byHandLinesBaseRows(conn());
     }
     void SetUp() override
@@ -454,6 +458,57 @@ TEST_F(ByHandBillLines, PrintButtonPrintsTheDefaultTemplate)
     EXPECT_TRUE(printed.contains(QStringLiteral("G001")) && printed.contains(QStringLiteral("G002")))
         << printed.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(grid->rowCount(), 30) << "the grid shows 30 rows again";
+}
+
+// The price list: a price typed into a cell and not saved makes Esc ask
+// before the window closes, as a bill does; Esc in a cell being typed only
+// ends that edit.
+TEST_F(ByHandBillLines, EscInThePriceListAsksAboutUnsavedPrices)
+{
+    TfrmMain &main = makeMain();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    main.menuItem(QStringLiteral("NJBSetGoodsPrice"))->trigger();
+    QApplication::processEvents();
+    TfrmRootReport *list = nullptr;
+    for (QWidget *w : main.mdiChildren())
+        if (auto *r = qobject_cast<TfrmRootReport *>(w))
+            list = r;
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list->window());
+    DataSet *rows = list->dtsReport();
+    ASSERT_TRUE(rows->locate(QStringLiteral("GoodsNo"), QStringLiteral("G1")));
+    const int row = rows->row();
+    DataGrid *grid = list->dbgReport();
+
+    // Esc while typing a price: no question, the price stays as it was.
+    ASSERT_TRUE(byHandClickCell(grid, row, QStringLiteral("SRefPrice")));
+    QWidget *editor = byHandTypeKeys(QStringLiteral("8"));
+    ASSERT_NE(editor, nullptr);
+    messages.clear();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(rows->hasUpdates());
+
+    // A price typed and not saved: Esc asks; No keeps the window and the price.
+    ASSERT_TRUE(byHandClickCell(grid, row, QStringLiteral("SRefPrice")));
+    editor = byHandTypeKeys(QStringLiteral("7"));
+    ASSERT_NE(editor, nullptr);
+    byHandEnter(editor);
+    answers << MessageResult::No;
+    // Enter went on into the next cell's editor: the first Esc ends that
+    // edit, the next one is outside an edit.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    if (messages.isEmpty())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(messages.isEmpty()) << "Esc closed the list without asking";
+    EXPECT_EQ(messages.last().text, QStringLiteral("数据没有保存，确实要退出吗？"));
+    EXPECT_TRUE(list->isVisible()) << "No keeps the list";
+    EXPECT_EQ(bills::amountOf(rows->value(QStringLiteral("SRefPrice"))), *Decimal::parse("7"));
 }
 
 // The English purchase receipt, on English books: the same typing.
