@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlQuery>
 
 namespace tolvex::bills {
@@ -32,6 +33,7 @@ QString actionVerb(BillOutcome::Action a, bool newBill)
     case BillOutcome::Audit: return tr("审核[");
     case BillOutcome::Red: return tr("冲红[");
     case BillOutcome::UnAudit: return tr("反审核[");
+    case BillOutcome::Copy: return tr("复制[");
     }
     return {};
 }
@@ -164,7 +166,7 @@ void BillLifecycle::finish(BillOutcome &o)
                              || o.action == BillOutcome::UnAudit;
         o.logLine = verb + caption + (posting ? QStringLiteral(" ]") : QStringLiteral("]")) + tr("完毕,单据编号为(")
                     + o.loggedNo + QLatin1Char(')');
-    } else if (o.action == BillOutcome::Save) {
+    } else if (o.action == BillOutcome::Save || o.action == BillOutcome::Copy) {
         o.logLine = verb + caption + tr("]发生错误,单据编号为(") + o.loggedNo + tr("),原因:") + o.error;
     } else if (o.action == BillOutcome::Delete) {
         o.logLine = verb + caption + tr("]失败！,单据编号为(") + o.loggedNo + tr(")  原因:") + o.error;
@@ -193,6 +195,24 @@ BillOutcome lifecycleOutcome(BillOutcome::Action action, const QString &orderNo)
 }
 
 } // namespace
+
+BillOutcome BillLifecycle::writeCopyFiles(const DataSet &master, const DataSet &detail, const QString &folder)
+{
+    BillOutcome o = lifecycleOutcome(BillOutcome::Copy,
+                                     master.isActive() && !master.isEmpty() ? master.value(m_desc.keyColumn).toString()
+                                                                            : QString());
+    try {
+        const QDir dir(folder);
+        master.saveToFile(dir.filePath(QStringLiteral("dtsMain.tmp")));
+        detail.saveToFile(dir.filePath(QStringLiteral("dtsDetail.tmp")));
+    } catch (const Error &e) {
+        o.status = BillOutcome::Failed;
+        o.error = e.text();
+        o.boxText = tr("单据复制失败！原因：") + o.error;
+    }
+    finish(o);
+    return o;
+}
 
 BillOutcome BillLifecycle::refused(BillOutcome &o, const QString &text)
 {
@@ -292,6 +312,8 @@ QString BillLifecycle::refusalForStatus(BillOutcome::Action action, const Stored
         if (!f.exists)
             return tr("该单已被删除，不能保存！");
         return tr("该单已审核，不能修改！");
+    case BillOutcome::Copy:
+        break;
     }
     return {};
 }
@@ -311,6 +333,7 @@ QString BillLifecycle::missingRight(BillOutcome::Action action, bool newBill) co
     case BillOutcome::Audit: right = QStringLiteral("bCheck"); break;
     case BillOutcome::Red: right = QStringLiteral("bRed"); break;
     case BillOutcome::UnAudit: right = QStringLiteral("bUnCheck"); break;
+    case BillOutcome::Copy: return {};
     }
     if (HasRight(m_conn, m_env.userNo, m_desc.moduleNo, right))
         return {};

@@ -26,7 +26,7 @@ struct BillOutcome
         Refused,  // a guard or the validation said no; nothing changed
         Failed,   // the database or a posting failed; everything rolled back
     };
-    enum Action { Save, Delete, Audit, Red, UnAudit };
+    enum Action { Save, Delete, Audit, Red, UnAudit, Copy };
 
     Action action = Save;
     Status status = Done;
@@ -75,6 +75,11 @@ public:
     // On success `orderNo` of the outcome is the red copy's number.
     BillOutcome red(const QString &orderNo);
     BillOutcome unAudit(const QString &orderNo);
+    // The copy action: the shown bill's master and lines as they are on
+    // screen go to the copy files dtsMain.tmp and dtsDetail.tmp in `folder`
+    // (files there are replaced; a missing folder fails the copy), and the
+    // copy is logged.
+    BillOutcome writeCopyFiles(const DataSet &master, const DataSet &detail, const QString &folder);
 
     // The stored bill with every column and its real lines (empty when none);
     // for an audit or un-audit (`forPosting`) the lines with the columns the

@@ -1040,6 +1040,10 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <translation>Exit</translation>
     </message>
     <message>
+        <source>复制单据</source>
+        <translation>Copy Bill</translation>
+    </message>
+    <message>
         <source>生成单据</source>
         <translation>Generate Bill</translation>
     </message>
@@ -1076,6 +1080,10 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <translation>Error</translation>
     </message>
     <message>
+        <source>没有可复制的单据！</source>
+        <translation>There is no bill to copy!</translation>
+    </message>
+    <message>
         <source>删除该单后不能恢复，确认要删除该单吗？</source>
         <translation>A deleted bill cannot be recovered. Are you sure you want to delete this bill?</translation>
     </message>
@@ -1102,6 +1110,14 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     <message>
         <source>打印员</source>
         <translation>Printed By</translation>
+    </message>
+    <message>
+        <source>存取数据库错误！</source>
+        <translation>Database access error!</translation>
+    </message>
+    <message>
+        <source>没有可用的打印样式！</source>
+        <translation>There is no print template!</translation>
     </message>
 </context>
 <context>
@@ -1415,6 +1431,10 @@ This account set does not allow sales below cost; to allow it, set it in the acc
         <translation>, reason: </translation>
     </message>
     <message>
+        <source>单据复制失败！原因：</source>
+        <translation>Copying the bill has failed! Reason: </translation>
+    </message>
+    <message>
         <source>生成主表SQL时为空</source>
         <translation>The generated master SQL is empty</translation>
     </message>
@@ -1549,6 +1569,10 @@ This account set does not allow sales below cost; to allow it, set it in the acc
     <message>
         <source>反审核[</source>
         <translation>Un-audit[</translation>
+    </message>
+    <message>
+        <source>复制[</source>
+        <translation>Copy[</translation>
     </message>
     <message>
         <source>审核[</source>

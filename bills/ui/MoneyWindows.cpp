@@ -509,37 +509,64 @@ void TfrmCWBill::BindDetailEvents()
         TfrmItemLinesBill::BindDetailEvents();
         return;
     }
-    // Each account of a line is found by its name or code; the same account
-    // on both sides is refused.
+    // Each account of a line is found by its name; the same account on both
+    // sides is refused.
     DataSet *d = dtsDetail();
-    struct Side
-    {
-        QString name, key, otherKey;
-    };
-    const Side sides[] = {{QStringLiteral("OutRePayName"), QStringLiteral("OutRePayType"), QStringLiteral("InRePayType")},
-                          {QStringLiteral("InRePayName"), QStringLiteral("InRePayType"), QStringLiteral("OutRePayType")}};
-    for (const Side &side : sides) {
-        if (!d->hasField(side.name))
+    for (const QString &name : {QStringLiteral("OutRePayName"), QStringLiteral("InRePayName")}) {
+        if (!d->hasField(name))
             continue;
-        d->onFieldChange(side.name, [this, side](DataField field) {
-            if (m_finding)
-                return;
-            const QString text = field.asString().trimmed();
-            DataSet *lines = dtsDetail();
-            m_finding = true;
-            DataSet found;
-            bool ok = !text.isEmpty()
-                      && FindOrSelect(connection(), LookupKind::RePay, QStringLiteral("AccSubjectName"), text, QString(), found)
-                      && !found.isEmpty();
-            if (ok && found.value(QStringLiteral("AccSubjectNo")).toString() == lines->value(side.otherKey).toString()) {
-                ok = false;
-                ShowHintMsg(tr("转出帐户与转入帐户不能相同！"), this);
-            }
-            lines->setValue(side.key, ok ? found.value(QStringLiteral("AccSubjectNo")) : QVariant());
-            lines->setValue(side.name, ok ? found.value(QStringLiteral("AccSubjectName")) : QVariant());
-            m_finding = false;
+        d->onFieldChange(name, [this, name](DataField field) {
+            if (!m_finding)
+                findLineAccount(name, field.asString().trimmed(), false);
         });
     }
+}
+
+bool TfrmCWBill::lineCellLookup(const QString &field)
+{
+    const bool account = field.compare(QLatin1String("OutRePayName"), Qt::CaseInsensitive) == 0
+                         || field.compare(QLatin1String("InRePayName"), Qt::CaseInsensitive) == 0;
+    if (!m_bank || !account)
+        return TfrmItemLinesBill::lineCellLookup(field);
+    DataSet *lines = dtsDetail();
+    if (mode() == bills::WindowMode::Browse || lines->row() < 0 || !lines->hasField(field))
+        return false;
+    findLineAccount(field.compare(QLatin1String("OutRePayName"), Qt::CaseInsensitive) == 0 ? QStringLiteral("OutRePayName")
+                                                                                            : QStringLiteral("InRePayName"),
+                    QString(), true);
+    return true;
+}
+
+void TfrmCWBill::findLineAccount(const QString &nameColumn, const QString &text, bool pick)
+{
+    const bool out = nameColumn.compare(QLatin1String("OutRePayName"), Qt::CaseInsensitive) == 0;
+    const QString key = out ? QStringLiteral("OutRePayType") : QStringLiteral("InRePayType");
+    const QString otherKey = out ? QStringLiteral("InRePayType") : QStringLiteral("OutRePayType");
+    DataSet *lines = dtsDetail();
+    m_finding = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_finding};
+    DataSet found;
+    bool ok = false;
+    try {
+        ok = (pick || !text.isEmpty())
+             && FindOrSelect(connection(), LookupKind::RePay, QStringLiteral("AccSubjectName"), text, QString(), found)
+             && !found.isEmpty();
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+        return;
+    }
+    if (pick)
+        returnFocus();
+    if (ok && found.value(QStringLiteral("AccSubjectNo")).toString() == lines->value(otherKey).toString()) {
+        ok = false;
+        ShowHintMsg(tr("转出帐户与转入帐户不能相同！"), this);
+    }
+    lines->setValue(key, ok ? found.value(QStringLiteral("AccSubjectNo")) : QVariant());
+    lines->setValue(nameColumn, ok ? found.value(QStringLiteral("AccSubjectName")) : QVariant());
 }
 
 TfrmCWExpense::TfrmCWExpense(QWidget *parent) : TfrmCWBill(bills::cwExpenseDescriptor(), parent) {}

@@ -172,8 +172,14 @@ class TfrmCWBill : public TfrmItemLinesBill
 public:
     explicit TfrmCWBill(const bills::BillDescriptor &desc, QWidget *parent = nullptr);
     void BindDetailEvents() override;
+    // A double click on an account of a line opens the account picker.
+    bool lineCellLookup(const QString &field) override;
 
 private:
+    // The account of one side of the current line ("OutRePayName" or
+    // "InRePayName") by its name; `pick` opens the picker with every account.
+    void findLineAccount(const QString &nameColumn, const QString &text, bool pick);
+
     bool m_bank;
     bool m_finding = false;
 };

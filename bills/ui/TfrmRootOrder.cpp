@@ -278,6 +278,12 @@ void TfrmRootOrder::buildToolbar()
             }
         }
     }
+    // The copy of the shown bill into the copy files.
+    if (QAction *copy = action(QStringLiteral("bCopy"))) {
+        copy->setText(tr("复制单据"));
+        popup->addAction(copy);
+        connect(copy, &QAction::triggered, this, &TfrmRootOrder::bCopyExecute);
+    }
     QAction *generated = new QAction(tr("生成单据"), this);
     generated->setObjectName(QStringLiteral("bGenerated"));
     generated->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -305,6 +311,7 @@ void TfrmRootOrder::buildToolbar()
     connect(action(QStringLiteral("bNextOrder")), &QAction::triggered, this, &TfrmRootOrder::bNextOrderExecute);
     connect(action(QStringLiteral("bLastOrder")), &QAction::triggered, this, &TfrmRootOrder::bLastOrderExecute);
     connect(action(QStringLiteral("bExcel")), &QAction::triggered, this, &TfrmRootOrder::bExcelExecute);
+    connect(action(QStringLiteral("bPrint")), &QAction::triggered, this, &TfrmRootOrder::bPrintExecute);
     connect(action(QStringLiteral("bQuit")), &QAction::triggered, this, [this] { close(); });
 }
 

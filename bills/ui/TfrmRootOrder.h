@@ -95,6 +95,11 @@ public:
     void bNextOrderExecute();
     void bLastOrderExecute();
     void bExcelExecute();
+    // The button part of "打印": the window's default template (the
+    // shipped one, else the first of the drop-down).
+    void bPrintExecute();
+    // Writes the shown bill's copy files and logs the copy.
+    void bCopyExecute();
     // Opens the bill this one generated at its audit (receipt or payment).
     void bGeneratedExecute();
 
@@ -162,6 +167,7 @@ protected:
     int intSeria = 0;
 
 private:
+    QAction *defaultPrintItem();
     void buildToolbar();
     void buildHeader(QGridLayout *grid);
     void navigate(const QString &sql, int which);

@@ -1,5 +1,7 @@
 #include "bills/ui/TfrmRootOrder.h"
 
+#include "platform/AppPaths.h"
+
 #include "bills/posting/PostingRoutines.h"
 #include "bills/ui/BillPickers.h"
 #include "foundation/mainwindow/MainMenuTable.h"
@@ -164,6 +166,15 @@ bool TfrmRootOrder::SaveOrder(int, QString &error)
     clearPendingGoods();
     showBill(o.orderNo);
     return true;
+}
+
+void TfrmRootOrder::bCopyExecute()
+{
+    if (m_mode != bills::WindowMode::Browse || !m_main->isActive() || m_main->isEmpty()) {
+        ShowHintMsg(tr("没有可复制的单据！"), this);
+        return;
+    }
+    showOutcome(lifecycle().writeCopyFiles(*m_main, *m_detail, AppPaths::tempFolder()));
 }
 
 bool TfrmRootOrder::OrderCheck(QString &error)

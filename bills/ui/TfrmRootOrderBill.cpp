@@ -110,23 +110,49 @@ TfrmRootOrderBill::TfrmRootOrderBill(const bills::BillDescriptor &desc, QWidget 
                     HeaderLookup(tag);
             });
     }
+    // A double click on a look-up cell, or its "..." button, runs the cell's look-up.
     connect(dbgDetail(), &DataGrid::rowDoubleClicked, this, [this](int) {
         QTableView *v = dbgDetail()->view();
-        const QString f = dbgDetail()->fieldName(v->currentIndex().column());
+        if (mode() != bills::WindowMode::Browse)
+            lineCellLookup(dbgDetail()->fieldName(v->currentIndex().column()));
+    });
+    connect(dbgDetail(), &DataGrid::cellButtonClicked, this, [this](int row, const QString &field) {
         if (mode() == bills::WindowMode::Browse)
             return;
-        if (f.compare(QLatin1String("Unit"), Qt::CaseInsensitive) == 0)
-            SelectLineUnit();
-        else if (f.compare(QLatin1String("GoodsCode"), Qt::CaseInsensitive) == 0)
-            dtsDetail()->setValue(QStringLiteral("GoodsCode"), QString());
-        else if (f.compare(QLatin1String("StoreName"), Qt::CaseInsensitive) == 0 && lineStoreChosen()
-                 && columnEditable(QStringLiteral("GoodsCode")))
-            // The emptied cell offers every store.
-            dtsDetail()->setValue(QStringLiteral("StoreName"), QString());
-        else if (f.compare(QLatin1String("ExpenseName"), Qt::CaseInsensitive) == 0)
-            // The emptied cell offers every item.
-            dtsDetail()->setValue(QStringLiteral("ExpenseName"), QString());
+        if (row != dtsDetail()->row())
+            dtsDetail()->moveToRow(row);
+        lineCellLookup(field);
     });
+}
+
+QStringList TfrmRootOrderBill::lineLookupColumns() const
+{
+    QStringList columns{QStringLiteral("GoodsCode"), QStringLiteral("Unit"), QStringLiteral("ExpenseName")};
+    if (lineStoreChosen() && columnEditable(QStringLiteral("GoodsCode")))
+        columns << QStringLiteral("StoreName");
+    return columns;
+}
+
+bool TfrmRootOrderBill::lineCellLookup(const QString &field)
+{
+    DataSet *d = dtsDetail();
+    if (mode() == bills::WindowMode::Browse || !d->isActive() || d->row() < 0)
+        return false;
+    auto is = [&field](const char *name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Unit")) {
+        SelectLineUnit();
+    } else if (is("GoodsCode") && d->hasField(QStringLiteral("GoodsCode"))) {
+        pickGoodsForLine(QString());
+    } else if (is("StoreName") && lineStoreChosen() && columnEditable(QStringLiteral("GoodsCode"))) {
+        // The emptied cell offers every store.
+        d->setValue(QStringLiteral("StoreName"), QString());
+    } else if (is("ExpenseName") && d->hasField(QStringLiteral("ExpenseName"))) {
+        // The emptied cell offers every item.
+        d->setValue(QStringLiteral("ExpenseName"), QString());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 TfrmRootOrderBill::~TfrmRootOrderBill() = default;
@@ -180,6 +206,13 @@ void TfrmRootOrderBill::IniForm()
         if (c.visible && dbgDetail()->modelColumn(c.field) >= 0)
             ++shown;
     dbgDetail()->setFrozenColumnCount(shown > 2 ? 2 : 0);
+    dbgDetail()->setCellButtons(lineLookupColumns());
+    // The goods search only where the lines hold goods.
+    if (QAction *find = findChild<QAction *>(QStringLiteral("NQGoods"))) {
+        const bool goods = dtsDetail()->isActive() && dtsDetail()->hasField(QStringLiteral("GoodsCode"));
+        find->setVisible(goods);
+        find->setEnabled(goods);
+    }
     if (OpNoViewRight == 1)
         return;
     enableSettleControls(false);
@@ -379,6 +412,20 @@ void TfrmRootOrderBill::collateBoxClicked()
     }
     binder()->refresh();
     enableSettleControls(true);
+}
+
+bool TfrmRootOrderBill::SaveOrder(int flag, QString &error)
+{
+    // The cell still being typed ends its edit here; its goods text is
+    // looked up without a dialog.
+    m_saving = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_saving};
+    commitTypedCell();
+    return TfrmRootOrder::SaveOrder(flag, error);
 }
 
 void TfrmRootOrderBill::NewOrder()

@@ -58,11 +58,21 @@ public:
     // A goods picked in the goods dialog goes to the current line when it is
     // empty, else to the next empty line, else to a new line at the end.
     void AddSelectedGoods(const QString &goodsNo);
-    // Goods by typed text: name, code, bar code, then auxiliary bar code
-    // among goods in use; nothing found opens the goods dialog searching for
-    // the text, whose first goods fills the current line (nothing chosen
-    // puts the line's own code back).
+    // Goods by the text a cell's edit ended with: one goods (an exact name,
+    // code or bar code, or the only one holding the text) fills the line;
+    // several open the goods dialog searching for the text; none, or an
+    // empty text, puts the line's own goods back. During a save no dialog
+    // opens: the text stays and the save names the line.
     void FindGoodsByInput(const QString &text);
+    // The goods dialog for the current line, searching for the text (every
+    // goods for an empty one); its first goods fills the line, nothing
+    // chosen puts the line's own goods back.
+    void pickGoodsForLine(const QString &text);
+
+    // The look-up of a line cell, run by a double click on it and by its
+    // "..." button: goods, unit, store and expense item (and the accounts
+    // of the bank bill); false when the column has none.
+    virtual bool lineCellLookup(const QString &field);
 
     // The spreadsheet import of lines ("导入").
     void btAAClick();
@@ -78,6 +88,7 @@ public:
     static UnitPickStep setUnitPickStep(UnitPickStep step);
 
     void IniForm() override;
+    bool SaveOrder(int flag, QString &error) override;
     void NewOrder() override;
     void EditOrder() override;
     void bCancelExecute();
@@ -103,6 +114,8 @@ private:
     void collateBoxClicked();
     void attachMasterHandlers();
     void attachLineHandlers();
+    // The line columns whose cells show a "..." button.
+    QStringList lineLookupColumns() const;
     // The lines have a store that the store picker chooses.
     bool lineStoreChosen() const;
     // The grid shows the column and lets it be edited.
@@ -118,6 +131,7 @@ private:
     QCheckBox *m_chkPayNStore = nullptr;
     QCheckBox *m_chkCollate = nullptr;
     bool m_filling = false;
+    bool m_saving = false;
     QList<bills::NewGoods> m_pendingGoods;
     QHash<QString, QPair<QVariant, QVariant>> m_goodsShown;
 };

@@ -1,6 +1,7 @@
 #include "bills/ui/TfrmRootOrderBill.h"
 
 #include "bills/engine/BillValues.h"
+#include "bills/engine/GoodsByText.h"
 #include "bills/engine/LineImport.h"
 #include "bills/ui/BillLookups.h"
 #include "bills/posting/LineArithmetic.h"
@@ -275,52 +276,44 @@ void TfrmRootOrderBill::SelectLineUnit()
 
 void TfrmRootOrderBill::FindGoodsByInput(const QString &text)
 {
+    if (mode() == bills::WindowMode::Browse)
+        return;
     const QString typed = text.trimmed();
     if (typed.isEmpty()) {
-        // An emptied cell offers the goods dialog.
-        if (mode() == bills::WindowMode::Browse)
-            return;
-    }
-    QString goodsNo;
-    QString barCode;
-    if (!typed.isEmpty()) {
-        struct Rule
-        {
-            const char *sql;
-            bool barCode;
-        };
-        const Rule rules[] = {
-            {"SELECT GoodsNo, BarCode FROM JBGoods WHERE COALESCE(StopFlag,0)=0 AND GoodsName = :t", false},
-            {"SELECT GoodsNo, BarCode FROM JBGoods WHERE COALESCE(StopFlag,0)=0 AND GoodsCode = :t", false},
-            {"SELECT GoodsNo, BarCode FROM JBGoods WHERE COALESCE(StopFlag,0)=0 AND BarCode = :t AND BarCode <> ''", true},
-            {"SELECT b.GoodsNo, b.BarCode FROM JBGoodsBarCode b JOIN JBGoods g ON g.GoodsNo = b.GoodsNo "
-             "WHERE COALESCE(g.StopFlag,0)=0 AND b.BarCode = :t",
-             true},
-        };
-        try {
-            for (const Rule &r : rules) {
-                QSqlQuery q = connection().exec(QString::fromUtf8(r.sql), {{QStringLiteral("t"), typed}});
-                if (q.next()) {
-                    goodsNo = q.value(0).toString();
-                    barCode = r.barCode ? typed : QString();
-                    break;
-                }
-            }
-        } catch (const DbError &e) {
-            ShowErrorMsg(e.reason(), this);
-            return;
-        }
-    }
-    if (!goodsNo.isEmpty()) {
-        FillGoodsLine(goodsNo, barCode);
+        // An emptied cell keeps the goods the line holds (none on an empty line).
+        restoreLineGoods();
         return;
     }
-    // Nothing found: the goods dialog. The first goods chosen fills the line
-    // being edited, whether or not it held goods; the others go to the empty
-    // lines below it.
+    bills::GoodsByText found;
+    try {
+        found = bills::findGoodsByText(connection(), typed);
+    } catch (const DbError &e) {
+        ShowErrorMsg(e.reason(), this);
+        return;
+    }
+    if (found.kind == bills::GoodsByText::One) {
+        FillGoodsLine(found.goodsNo, found.barCode);
+        return;
+    }
+    // A save opens no dialog: the text stays and the save names the line.
+    if (m_saving)
+        return;
+    if (found.kind == bills::GoodsByText::None) {
+        restoreLineGoods();
+        return;
+    }
+    pickGoodsForLine(typed);
+}
+
+void TfrmRootOrderBill::pickGoodsForLine(const QString &text)
+{
+    if (mode() == bills::WindowMode::Browse || m_saving)
+        return;
+    // The first goods chosen fills the line being edited, whether or not it
+    // held goods; the others go to the empty lines below it.
     DataSet *d = dtsDetail();
     const int row = d->row();
-    const QStringList picked = goodsPickStep() ? goodsPickStep()(this, typed) : pickGoodsWithDialog(this, typed);
+    const QStringList picked = goodsPickStep() ? goodsPickStep()(this, text) : pickGoodsWithDialog(this, text);
     if (row >= 0 && row < d->recordCount() && d->row() != row)
         d->moveToRow(row);
     returnFocus();

@@ -12,6 +12,7 @@
 #include "foundation/routines/Messages.h"
 #include "foundation/reports/DefaultTemplates.h"
 #include "foundation/reports/PrintService.h"
+#include "foundation/reports/ReportTemplates.h"
 #include "foundation/forms/ui/DataBinder.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetModel.h"
@@ -126,6 +127,42 @@ void TfrmRootOrder::printDataClosed()
     } catch (const std::exception &e) {
         ShowErrorMsg(QString::fromStdString(e.what()), this);
     }
+}
+
+QAction *TfrmRootOrder::defaultPrintItem()
+{
+    int defaultNo = -1;
+    try {
+        for (const ReportTemplateInfo &t : listReportTemplates(connection(), ModuleNo()))
+            if (t.isDefault) {
+                defaultNo = t.reportNo;
+                break;
+            }
+    } catch (const DbError &e) {
+        ShowErrorMsg(tr("存取数据库错误！") + QLatin1Char('\n') + e.reason(), this);
+        return nullptr;
+    }
+    QAction *first = nullptr;
+    for (QAction *a : suiPrintMenu()->actions()) {
+        if (!a->objectName().startsWith(QLatin1String("Pm")))
+            continue;
+        if (a->objectName() == QStringLiteral("Pm") + QString::number(defaultNo))
+            return a;
+        if (!first)
+            first = a;
+    }
+    return first;
+}
+
+void TfrmRootOrder::bPrintExecute()
+{
+    if (!action(QStringLiteral("bPrint"))->isEnabled())
+        return;
+    // The button prints as the drop-down's item of the default template does.
+    if (QAction *item = defaultPrintItem())
+        PrintMenuClick(item);
+    else
+        ShowHintMsg(tr("没有可用的打印样式！"), this);
 }
 
 void TfrmRootOrder::PrintMenuClick(QAction *item)

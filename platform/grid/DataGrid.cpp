@@ -627,8 +627,13 @@ QString DataGrid::rowNumberCaption() const
     return tr("序号");
 }
 
-void DataGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &)
+void DataGrid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // The look-up buttons follow the current row.
+    if (!m_buttonFields.isEmpty() && current.row() != previous.row()) {
+        m_view->viewport()->update();
+        m_frozen->viewport()->update();
+    }
     if (current.isValid()) {
         // Keyboard focus follows the cell between the table and the overlay.
         QWidget *focus = QApplication::focusWidget();
@@ -656,6 +661,57 @@ void DataGrid::setReadOnly(bool readOnly)
 bool DataGrid::isReadOnly() const
 {
     return m_display->isReadOnly();
+}
+
+void DataGrid::setCellButtons(const QStringList &fields)
+{
+    m_buttonFields.clear();
+    for (const QString &f : fields)
+        m_buttonFields.insert(f.toLower());
+    m_view->viewport()->update();
+    m_frozen->viewport()->update();
+}
+
+QStringList DataGrid::cellButtons() const
+{
+    return QStringList(m_buttonFields.cbegin(), m_buttonFields.cend());
+}
+
+bool DataGrid::showsCellButton(const QModelIndex &index) const
+{
+    if (m_buttonFields.isEmpty() || !index.isValid() || m_display->isReadOnly())
+        return false;
+    if (!(index.flags() & Qt::ItemIsEditable))
+        return false;
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid() || current.row() != index.row())
+        return false;
+    return m_buttonFields.contains(fieldName(index.column()).toLower());
+}
+
+QRect DataGrid::cellButtonRect(int sourceRow, const QString &field, QWidget **viewport) const
+{
+    const int column = modelColumn(field);
+    const int row = viewRow(sourceRow);
+    if (column < 0 || row < 0)
+        return {};
+    const QModelIndex index = m_display->index(row, column);
+    if (!showsCellButton(index))
+        return {};
+    QTableView *v = m_frozenColumns.contains(column) ? static_cast<QTableView *>(m_frozen) : m_view;
+    const QRect cell = v->visualRect(index);
+    if (!cell.isValid())
+        return {};
+    if (viewport)
+        *viewport = v->viewport();
+    return GridDelegate::buttonRect(cell);
+}
+
+void DataGrid::clickCellButton(const QModelIndex &index)
+{
+    const QModelIndex s = toSource(index);
+    if (s.isValid())
+        emit cellButtonClicked(s.row(), fieldName(s.column()));
 }
 
 bool DataGrid::isEditableColumn(int modelColumn) const

@@ -140,6 +140,16 @@ public:
     // Caption of the row-number column ("序号").
     QString rowNumberCaption() const;
 
+    // --- look-up cells: the fields' cells of the current row show a "..."
+    // button while they can be edited; a click on it is cellButtonClicked.
+    void setCellButtons(const QStringList &fields);
+    QStringList cellButtons() const;
+    // Whether the cell (an index of the views' model) shows its button now.
+    bool showsCellButton(const QModelIndex &index) const;
+    // The button of the cell of a data row, in the coordinates of the
+    // viewport that shows the cell (`viewport`); empty when it shows none.
+    QRect cellButtonRect(int sourceRow, const QString &field, QWidget **viewport = nullptr) const;
+
     // --- editing and selection
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
@@ -163,6 +173,7 @@ public:
 signals:
     void currentSourceRowChanged(int sourceRow);
     void rowDoubleClicked(int sourceRow);
+    void cellButtonClicked(int sourceRow, const QString &field);
     void sortMarkingChanged();
     void columnsChanged();
 
@@ -170,6 +181,7 @@ private:
     friend class GridView;
     friend class GridHeader;
     friend class GridFooter;
+    friend class GridDelegate;
 
     struct Mapping
     {
@@ -192,6 +204,7 @@ private:
     QModelIndex toSource(const QModelIndex &displayIndex) const;
     QModelIndex fromSource(const QModelIndex &sourceIndex) const;
     bool isEditableColumn(int modelColumn) const;
+    void clickCellButton(const QModelIndex &index);
 
     QPointer<QAbstractItemModel> m_source;
     MultiSortProxyModel *m_sort = nullptr;
@@ -211,6 +224,7 @@ private:
     bool m_costVisible = false;
     bool m_syncing = false;
     int m_lastCurrentRow = -1;
+    QSet<QString> m_buttonFields; // lower case
 };
 
 } // namespace tolvex

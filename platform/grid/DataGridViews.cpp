@@ -6,10 +6,13 @@
 #include "platform/grid/MultiSortProxyModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -137,12 +140,85 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
 
 // -------------------------------------------------------------- GridDelegate
 
+GridDelegate::GridDelegate(DataGrid *grid, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_grid(grid)
+{
+}
+
+QRect GridDelegate::buttonRect(const QRect &cell)
+{
+    const int w = std::min(18, cell.width() / 2);
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!m_grid->showsCellButton(index))
+        return;
+    QStyleOptionButton button;
+    button.rect = buttonRect(option.rect);
+    button.text = QStringLiteral("...");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    if (m_pressed == index)
+        button.state |= QStyle::State_Sunken;
+    const QWidget *w = option.widget;
+    QStyle *style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, w);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (m_grid->showsCellButton(index)) {
+        QRect r = editor->geometry();
+        r.setRight(buttonRect(option.rect).left() - 1);
+        editor->setGeometry(r);
+    }
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool onButton = mouse->button() == Qt::LeftButton && m_grid->showsCellButton(index)
+                              && buttonRect(option.rect).contains(mouse->position().toPoint());
+        if (type == QEvent::MouseButtonRelease && m_pressed.isValid()) {
+            const QModelIndex pressed = m_pressed;
+            m_pressed = QPersistentModelIndex();
+            if (auto *v = qobject_cast<QAbstractItemView *>(parent()))
+                v->viewport()->update();
+            if (onButton && pressed == index) {
+                m_grid->clickCellButton(index);
+                return true;
+            }
+        }
+        if (onButton) {
+            if (type == QEvent::MouseButtonPress)
+                m_pressed = index;
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
 bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *editor = qobject_cast<QWidget *>(watched);
         const bool multiLine = editor && (editor->inherits("QTextEdit") || editor->inherits("QPlainTextEdit"));
+        if (key->key() == Qt::Key_Escape && editor && key->modifiers() == Qt::NoModifier) {
+            // Esc drops what was typed into the cell, and only that: the
+            // row's other changes stay.
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor && !multiLine) {
             // The editor sees the key first (spin boxes and date edits take
             // their typed text then); the value is committed right after.
@@ -150,7 +226,9 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(
                 this,
                 [this, guarded] {
-                    if (!guarded)
+                    // An editor its view closed meanwhile (hidden until it
+                    // goes) is no longer the view's to commit or close.
+                    if (!guarded || !guarded->isVisible())
                         return;
                     emit commitData(guarded);
                     emit closeEditor(guarded, QAbstractItemDelegate::EditNextItem);
@@ -174,7 +252,7 @@ GridView::GridView(DataGrid *grid, bool frozen, QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setItemDelegate(new GridDelegate(this));
+    setItemDelegate(new GridDelegate(grid, this));
     if (!frozen) {
         // The top-left cell titles the row-number column.
         m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
@@ -278,6 +356,12 @@ void GridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // A key that opened a cell's editor is done with: the view ignores it
+    // (its editor has it), and an ignored key goes on to the parent widget,
+    // which for the frozen overlay is the main table, whose own edit would
+    // take the focus from the new editor and so end its edit at once.
+    if (state() == EditingState || (m_partner && m_partner->state() == EditingState))
+        event->accept();
 }
 
 void GridView::focusInEvent(QFocusEvent *event)

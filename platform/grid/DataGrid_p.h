@@ -38,15 +38,29 @@ private:
 };
 
 // Enter in a cell editor commits the value and goes on to the next editable
-// cell (Tab does the same through the base class).
+// cell (Tab does the same through the base class). A look-up cell of the
+// current row shows its "..." button at its right edge; a click on it is
+// the grid's cellButtonClicked, and the cell's editor leaves it in view.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    GridDelegate(DataGrid *grid, QObject *parent);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    // Where a cell's button is drawn (within the cell's rectangle).
+    static QRect buttonRect(const QRect &cell);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    DataGrid *m_grid;
+    QPersistentModelIndex m_pressed;
 };
 
 // The main table and the overlay that holds the frozen columns share this

@@ -344,6 +344,30 @@
         <translation>Cash/Bank Detail</translation>
     </message>
     <message>
+        <source>采购付款</source>
+        <translation>Supplier Payment</translation>
+    </message>
+    <message>
+        <source>销售收款</source>
+        <translation>Client Receipt</translation>
+    </message>
+    <message>
+        <source>其他费用</source>
+        <translation>Other Expense</translation>
+    </message>
+    <message>
+        <source>其他收入</source>
+        <translation>Other Income</translation>
+    </message>
+    <message>
+        <source>转帐支出</source>
+        <translation>Transfer Out</translation>
+    </message>
+    <message>
+        <source>转帐收入</source>
+        <translation>Transfer In</translation>
+    </message>
+    <message>
         <source>现金银行汇总表</source>
         <translation>Cash/Bank Summary</translation>
     </message>
@@ -486,6 +510,70 @@
     <message>
         <source>应收款明细表</source>
         <translation>Receivable Detail</translation>
+    </message>
+    <message>
+        <source>进货收货</source>
+        <translation>Purchase Receipt</translation>
+    </message>
+    <message>
+        <source>进货退回</source>
+        <translation>Purchase Return</translation>
+    </message>
+    <message>
+        <source>我方垫付</source>
+        <translation>Paid by Us</translation>
+    </message>
+    <message>
+        <source>对方垫付</source>
+        <translation>Paid by Partner</translation>
+    </message>
+    <message>
+        <source>应付款</source>
+        <translation>Payable</translation>
+    </message>
+    <message>
+        <source>预付款</source>
+        <translation>Advance Paid</translation>
+    </message>
+    <message>
+        <source>预付冲应付</source>
+        <translation>Advance Paid against Payable</translation>
+    </message>
+    <message>
+        <source>应付转预付</source>
+        <translation>Payable to Advance Paid</translation>
+    </message>
+    <message>
+        <source>直接付款</source>
+        <translation>Direct Payment</translation>
+    </message>
+    <message>
+        <source>销售出货</source>
+        <translation>Sales Delivery</translation>
+    </message>
+    <message>
+        <source>销售退回</source>
+        <translation>Sales Return</translation>
+    </message>
+    <message>
+        <source>应收款</source>
+        <translation>Receivable</translation>
+    </message>
+    <message>
+        <source>预收款</source>
+        <translation>Advance Received</translation>
+    </message>
+    <message>
+        <source>预收冲应收</source>
+        <translation>Advance Received against Receivable</translation>
+    </message>
+    <message>
+        <source>应收转预收</source>
+        <translation>Receivable to Advance Received</translation>
+    </message>
+    <message>
+        <source>直接收款</source>
+        <translation>Direct Receipt</translation>
     </message>
     <message>
         <source>应付款总帐</source>
@@ -842,20 +930,12 @@
         <translation>Master Production Plan</translation>
     </message>
     <message>
-        <source>其他收入</source>
-        <translation>Other Income</translation>
-    </message>
-    <message>
         <source>其他收入单</source>
         <translation>Other Income Bill</translation>
     </message>
     <message>
         <source>其他收发货单</source>
         <translation>Other In/Out Bill</translation>
-    </message>
-    <message>
-        <source>其他费用</source>
-        <translation>Other Expense</translation>
     </message>
     <message>
         <source>其他费用单</source>
@@ -878,10 +958,6 @@
         <translation>Greater or Equal</translation>
     </message>
     <message>
-        <source>对方垫付</source>
-        <translation>Paid by Partner</translation>
-    </message>
-    <message>
         <source>小于</source>
         <translation>Less Than</translation>
     </message>
@@ -898,28 +974,8 @@
         <translation>Ends With</translation>
     </message>
     <message>
-        <source>应付款</source>
-        <translation>Payable</translation>
-    </message>
-    <message>
-        <source>应付转预付</source>
-        <translation>Payable to Advance Paid</translation>
-    </message>
-    <message>
-        <source>应收款</source>
-        <translation>Receivable</translation>
-    </message>
-    <message>
-        <source>应收转预收</source>
-        <translation>Receivable to Advance Received</translation>
-    </message>
-    <message>
         <source>开始日期</source>
         <translation>Start Date</translation>
-    </message>
-    <message>
-        <source>我方垫付</source>
-        <translation>Paid by Us</translation>
     </message>
     <message>
         <source>报损单</source>
@@ -966,14 +1022,6 @@
         <translation>Stock Count Entry Bill (Method 2)</translation>
     </message>
     <message>
-        <source>直接付款</source>
-        <translation>Direct Payment</translation>
-    </message>
-    <message>
-        <source>直接收款</source>
-        <translation>Direct Receipt</translation>
-    </message>
-    <message>
         <source>等于</source>
         <translation>Equals</translation>
     </message>
@@ -990,24 +1038,8 @@
         <translation>Transfer Bill</translation>
     </message>
     <message>
-        <source>转帐支出</source>
-        <translation>Transfer Out</translation>
-    </message>
-    <message>
-        <source>转帐收入</source>
-        <translation>Transfer In</translation>
-    </message>
-    <message>
-        <source>进货收货</source>
-        <translation>Purchase Receipt</translation>
-    </message>
-    <message>
         <source>进货订单</source>
         <translation>Purchase Order</translation>
-    </message>
-    <message>
-        <source>进货退回</source>
-        <translation>Purchase Return</translation>
     </message>
     <message>
         <source>进货退回单</source>
@@ -1016,10 +1048,6 @@
     <message>
         <source>退料单</source>
         <translation>Material Return</translation>
-    </message>
-    <message>
-        <source>采购付款</source>
-        <translation>Supplier Payment</translation>
     </message>
     <message>
         <source>采购付款单</source>
@@ -1042,16 +1070,8 @@
         <translation>Bank Deposit/Withdrawal Bill</translation>
     </message>
     <message>
-        <source>销售出货</source>
-        <translation>Sales Delivery</translation>
-    </message>
-    <message>
         <source>销售发货出库单</source>
         <translation>Sales Delivery</translation>
-    </message>
-    <message>
-        <source>销售收款</source>
-        <translation>Client Receipt</translation>
     </message>
     <message>
         <source>销售收款单</source>
@@ -1066,32 +1086,12 @@
         <translation>Sales Expense</translation>
     </message>
     <message>
-        <source>销售退回</source>
-        <translation>Sales Return</translation>
-    </message>
-    <message>
         <source>销售退回单</source>
         <translation>Sales Return Order</translation>
     </message>
     <message>
         <source>销售退货入库单</source>
         <translation>Sales Return Receipt</translation>
-    </message>
-    <message>
-        <source>预付冲应付</source>
-        <translation>Advance Paid against Payable</translation>
-    </message>
-    <message>
-        <source>预付款</source>
-        <translation>Advance Paid</translation>
-    </message>
-    <message>
-        <source>预收冲应收</source>
-        <translation>Advance Received against Receivable</translation>
-    </message>
-    <message>
-        <source>预收款</source>
-        <translation>Advance Received</translation>
     </message>
     <message>
         <source>领料单</source>
@@ -1419,6 +1419,14 @@
     <message>
         <source>保存失败！</source>
         <translation>Save failed!</translation>
+    </message>
+    <message>
+        <source>数据没有保存，确实要退出吗？</source>
+        <translation>The data has not been saved. Are you sure you want to exit?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Information</translation>
     </message>
 </context>
 </TS>

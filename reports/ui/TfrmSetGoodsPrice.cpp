@@ -64,4 +64,17 @@ void TfrmSetGoodsPrice::tbCClick()
     }
 }
 
+bool TfrmSetGoodsPrice::FormCloseQuery()
+{
+    DataSet *rows = dtsReport();
+    if (!m_mayEdit || !rows->isActive() || !(rows->isEditing() || rows->hasUpdates()))
+        return TfrmRootReport::FormCloseQuery();
+    if (!AskYesNo(tr("数据没有保存，确实要退出吗？"), tr("提示"), this))
+        return false;
+    if (rows->isEditing())
+        rows->cancel();
+    rows->cancelUpdates();
+    return TfrmRootReport::FormCloseQuery();
+}
+
 } // namespace tolvex

@@ -24,6 +24,8 @@ public:
 
 protected:
     void reportOpened() override;
+    // Prices edited and not saved: closing asks first, as a bill does.
+    bool FormCloseQuery() override;
 
 private:
     QToolButton *m_save = nullptr;

@@ -68,9 +68,9 @@ protected:
     QPointer<TfrmRootOrder> m_window;
 };
 
-// A text typed over a filled goods line: the goods dialog opens searching for
-// it; closing it puts the line's own code back; the goods chosen replaces
-// the line's goods.
+// A text typed over a filled goods line: a text no goods holds puts the
+// line's own code back; a text several goods hold opens the goods dialog
+// searching for it, and the goods chosen replaces the line's goods.
 TEST_F(BillLineEntry, TextOverAFilledGoodsLine)
 {
     auto *w = openNew<TfrmBuyOrder>();
@@ -82,14 +82,15 @@ TEST_F(BillLineEntry, TextOverAFilledGoodsLine)
     ASSERT_EQ(lineText(w, 0, "GoodsNo"), QStringLiteral("G1"));
     ASSERT_EQ(lineText(w, 1, "GoodsNo"), QStringLiteral("G2"));
 
+    // A text no goods holds puts the line's own goods back, without a dialog.
     int listed = -1;
-    ASSERT_TRUE(typeCellWithDialog(w, 0, "GoodsCode", "XYZ", "frmSelectGoods", [&listed](TfrmSelect *d) {
-        listed = d->dtsSelect()->recordCount();
-        QTest::keyClick(d, Qt::Key_Escape);
-    }));
-    EXPECT_EQ(listed, 0) << "the dialog searches for the typed text";
+    {
+        ModalScript none(500);
+        typeCell(w, 0, "GoodsCode", "XYZ");
+        EXPECT_FALSE(none.gaveUp()) << "a dialog opened";
+    }
     EXPECT_EQ(lineText(w, 0, "GoodsNo"), QStringLiteral("G1"));
-    EXPECT_EQ(lineText(w, 0, "GoodsCode"), QStringLiteral("A001")) << "nothing chosen puts the code back";
+    EXPECT_EQ(lineText(w, 0, "GoodsCode"), QStringLiteral("A001")) << "the code is put back";
     EXPECT_EQ(lineText(w, 0, "GoodsName"), QStringLiteral("铅笔"));
 
     // "A00" is no code of its own: the dialog lists the three goods holding
@@ -153,7 +154,7 @@ TEST_F(BillLineEntry, KeysKeepWorkingAfterSavesAndPickers)
 
     w->action(QStringLiteral("bAdd"))->trigger();
     typeCell(w, 0, "GoodsCode", "A001");
-    ASSERT_TRUE(typeCellWithDialog(w, 1, "GoodsCode", "XYZ", "frmSelectGoods",
+    ASSERT_TRUE(typeCellWithDialog(w, 1, "GoodsCode", "A00", "frmSelectGoods",
                                    [](TfrmSelect *d) { QTest::keyClick(d, Qt::Key_Escape); }));
     QWidget *f = QApplication::focusWidget();
     EXPECT_TRUE(f && w->dbgDetail()->isAncestorOf(f)) << "the focus is back in the lines: "
@@ -168,6 +169,8 @@ TEST_F(BillLineEntry, UnresolvedGoodsRefusesTheSave)
     typeInto(w->findChild<QLineEdit *>("suidbSupplier"), "S001");
     typeInto(w->findChild<QLineEdit *>("suidbStoreName"), "K001");
     typeCell(w, 0, "GoodsCode", "A001");
+    // Enter went on into the next cell's editor: Esc leaves it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     {
         // A line left with a text and no goods (as a stale window could hold it).
         DataSet *d = w->dtsDetail();

@@ -10,6 +10,7 @@
 #include "tests/foundation/ModalScript.h"
 #include "tests/foundation/ReportFixture.h"
 
+#include <QLineEdit>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>

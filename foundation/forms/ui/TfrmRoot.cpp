@@ -54,6 +54,19 @@ bool isMemo(const QWidget *w) { return qobject_cast<const QTextEdit *>(w) || qob
 bool isTree(const QWidget *w) { return qobject_cast<const QTreeView *>(w) != nullptr; }
 bool isTable(const QWidget *w) { return qobject_cast<const QTableView *>(w) != nullptr; }
 
+// A widget inside the open editor of a list's or grid's cell.
+bool isCellEditor(const QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return false;
+        if (auto *view = qobject_cast<const QAbstractItemView *>(parent->parentWidget()); view && view->viewport() == parent)
+            return true;
+    }
+    return false;
+}
+
 // The nearest root window holding a widget (the widget itself included).
 TfrmRoot *owningRoot(QObject *o)
 {
@@ -469,11 +482,16 @@ bool TfrmRoot::FormKeyDown(QKeyEvent *event)
     QWidget *f = QApplication::focusWidget();
     const int key = event->key();
     if (key == Qt::Key_Escape) {
+        // Esc in a cell being typed cancels that cell's edit only; the next
+        // Esc closes the window (asking first when it holds changes).
+        if (isCellEditor(f))
+            return false;
         close();
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (isTable(f) || isMemo(f) || isTree(f))
+        // A grid moves on by itself, from a cell being typed too.
+        if (isTable(f) || isMemo(f) || isTree(f) || isCellEditor(f))
             return false;
         UpKey = false;
         moveFocus(true);
