@@ -17,15 +17,16 @@ QString tr(const char *text)
 
 } // namespace
 
-QString cardTextLabel(const QString &stored)
-{
-    static const char *const labels[] = {
-        QT_TRANSLATE_NOOP("CardRoutines", "普通会员卡"), QT_TRANSLATE_NOOP("CardRoutines", "储值卡"),
-        QT_TRANSLATE_NOOP("CardRoutines", "会员价消费"), QT_TRANSLATE_NOOP("CardRoutines", "累计积分折扣"),
-        QT_TRANSLATE_NOOP("CardRoutines", "固定折扣"),   QT_TRANSLATE_NOOP("CardRoutines", "积分兑换礼品"),
-    };
-    return storedTextLabel("CardRoutines", labels, stored);
-}
+namespace {
+const char *const cardTexts[] = {
+    QT_TRANSLATE_NOOP("CardRoutines", "普通会员卡"), QT_TRANSLATE_NOOP("CardRoutines", "储值卡"),
+    QT_TRANSLATE_NOOP("CardRoutines", "会员价消费"), QT_TRANSLATE_NOOP("CardRoutines", "累计积分折扣"),
+    QT_TRANSLATE_NOOP("CardRoutines", "固定折扣"),   QT_TRANSLATE_NOOP("CardRoutines", "积分兑换礼品"),
+};
+const StoredTextList cardTextList("CardRoutines", cardTexts);
+} // namespace
+
+QString cardTextLabel(const QString &stored) { return cardTextList.label(stored); }
 
 CardCheck checkCard(const QString &cardsCode, const QString &cardType, const QString &salesType,
                     const QDate &sendDate, const QDate &beginDate, const QString &discount)

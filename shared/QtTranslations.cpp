@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSet>
 #include <QTranslator>
 
 #include <cstring>
@@ -134,5 +135,33 @@ QString storedTextLabel(const char *context, std::span<const char *const> texts,
             return QCoreApplication::translate(context, text);
     return stored;
 }
+
+namespace {
+
+QSet<QString> &declaredStoredTexts()
+{
+    static QSet<QString> texts;
+    return texts;
+}
+
+} // namespace
+
+StoredTextList::StoredTextList(const char *context, std::span<const char *const> texts)
+    : m_context(context)
+    , m_texts(texts)
+{
+    for (const char *text : texts)
+        declaredStoredTexts().insert(QString::fromUtf8(text));
+}
+
+QStringList StoredTextList::texts() const
+{
+    QStringList out;
+    for (const char *text : m_texts)
+        out << QString::fromUtf8(text);
+    return out;
+}
+
+bool storedTextListsHold(const QString &text) { return declaredStoredTexts().contains(text); }
 
 } // namespace tolvex

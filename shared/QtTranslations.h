@@ -2,6 +2,7 @@
 
 #include "shared/Edition.h"
 
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -58,5 +59,29 @@ QTranslator *installQtTranslations(Edition edition);
 // the stored texts, marked with QT_TRANSLATE_NOOP under `context`; a stored
 // text among them comes back translated, any other text as it is.
 QString storedTextLabel(const char *context, std::span<const char *const> texts, const QString &stored);
+
+// One list of stored texts that windows show by their labels. Each list is
+// declared once, at namespace scope, and known to storedTextListsHold(), so
+// that a check can tell a stored text shown as it is stored.
+class StoredTextList
+{
+public:
+    StoredTextList(const char *context, std::span<const char *const> texts);
+    StoredTextList(const StoredTextList &) = delete;
+    StoredTextList &operator=(const StoredTextList &) = delete;
+
+    // The label of a stored text of the list; any other text as it is.
+    QString label(const QString &stored) const { return storedTextLabel(m_context, m_texts, stored); }
+    // The stored texts, in the list's order.
+    QStringList texts() const;
+
+private:
+    const char *m_context;
+    std::span<const char *const> m_texts;
+};
+
+// Whether `text` is a stored text of a declared StoredTextList: a window
+// showing it as it is shows a stored text without its label.
+bool storedTextListsHold(const QString &text);
 
 } // namespace tolvex

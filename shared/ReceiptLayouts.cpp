@@ -12,6 +12,7 @@ const char *const layouts[] = {
     QT_TRANSLATE_NOOP("ReceiptLayouts", "代码+数量+单价+金额"),
     QT_TRANSLATE_NOOP("ReceiptLayouts", "条码+数量+单价+金额"),
 };
+const StoredTextList layoutList("ReceiptLayouts", layouts);
 } // namespace
 
 const QStringList &receiptContents()
@@ -25,6 +26,6 @@ const QStringList &receiptContents()
     return list;
 }
 
-QString receiptContentLabel(const QString &content) { return storedTextLabel("ReceiptLayouts", layouts, content); }
+QString receiptContentLabel(const QString &content) { return layoutList.label(content); }
 
 } // namespace tolvex

@@ -8,6 +8,7 @@
 #include "platform/core/Error.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TableInfo.h"
+#include "shared/CardRoutines.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -358,8 +359,9 @@ ImportResult BaseImport::run(const SheetTable &source, const QList<ImportMapping
             }
             cols.append({c, -1, nullptr, Slot::Default, value});
         };
-        def("CardType", tr("普通会员卡"));
-        def("SalesType", tr("固定折扣"));
+        // The kind and mode are stored as their Chinese texts in either edition.
+        def("CardType", cardtext::MemberCard);
+        def("SalesType", cardtext::FixedDiscount);
         def("Discount", Decimal(100).toVariant());
     }
     if (t.typeTree) {

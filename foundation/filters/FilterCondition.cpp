@@ -43,6 +43,7 @@ const char *const operatorNames[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "大于等于"), QT_TRANSLATE_NOOP("FilterCondition", "小于等于"),
     QT_TRANSLATE_NOOP("FilterCondition", "属于"),
 };
+const StoredTextList operatorList("FilterCondition", operatorNames);
 
 bool toIntCheck(const QString &s)
 {
@@ -202,7 +203,7 @@ QString preselectedOperator(int dataType)
     return dataType == 1 ? QStringLiteral("包含") : operatorsForDataType(dataType).value(0);
 }
 
-QString operatorLabel(const QString &op) { return storedTextLabel("FilterCondition", operatorNames, op); }
+QString operatorLabel(const QString &op) { return operatorList.label(op); }
 
 namespace {
 // The bill kinds, stored as these texts by the bills: the first sixteen are
@@ -218,6 +219,7 @@ const char *const billKinds[] = {
     QT_TRANSLATE_NOOP("FilterCondition", "其他收入单"),  QT_TRANSLATE_NOOP("FilterCondition", "银行存取款"),
     QT_TRANSLATE_NOOP("FilterCondition", "进货退回单"),  QT_TRANSLATE_NOOP("FilterCondition", "销售退回单"),
 };
+const StoredTextList billKindList("FilterCondition", billKinds);
 enum BillKindIndex { PurchaseOrder = 0, SalesOrder = 4, EveryKindCount = 16, PurchaseReturnOrder = 16, SalesReturnOrder = 17 };
 QString kind(int i) { return QString::fromUtf8(billKinds[i]); }
 } // namespace
@@ -238,7 +240,7 @@ QStringList valueListForTypeValue(int typeValue)
     }
 }
 
-QString valueListLabel(const QString &value) { return storedTextLabel("FilterCondition", billKinds, value); }
+QString valueListLabel(const QString &value) { return billKindList.label(value); }
 
 QString validateFilterInput(const FilterInput &in, QString *focus)
 {

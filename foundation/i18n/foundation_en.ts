@@ -1970,10 +1970,6 @@ Upgrade now?</translation>
         <translation>Cannot write the temporary file</translation>
     </message>
     <message>
-        <source>固定折扣</source>
-        <translation>User-define discount</translation>
-    </message>
-    <message>
         <source>字段“%1”的值“%2”无效</source>
         <translation>The value &quot;%2&quot; of field &quot;%1&quot; is not valid</translation>
     </message>
@@ -1992,10 +1988,6 @@ Upgrade now?</translation>
     <message>
         <source>文件&apos;</source>
         <translation>File &apos;</translation>
-    </message>
-    <message>
-        <source>普通会员卡</source>
-        <translation>Common card</translation>
     </message>
     <message>
         <source>没有找到读取Access文件的程序%1（mdbtools）</source>
@@ -2360,14 +2352,6 @@ Please make sure the backup is made on the server!!</translation>
     <message>
         <source>------------检查数据完毕！--------------</source>
         <translation>------------Data check finished!--------------</translation>
-    </message>
-    <message>
-        <source>普通会员卡</source>
-        <translation>Common card</translation>
-    </message>
-    <message>
-        <source>固定折扣</source>
-        <translation>User-define discount</translation>
     </message>
     <message>
         <source>--------------系统开始导入数据------------</source>

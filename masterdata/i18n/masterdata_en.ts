@@ -1581,14 +1581,6 @@
         <translation>Gender</translation>
     </message>
     <message>
-        <source>男</source>
-        <translation>Male</translation>
-    </message>
-    <message>
-        <source>女</source>
-        <translation>Female</translation>
-    </message>
-    <message>
         <source>生   日</source>
         <translation>Birthday</translation>
     </message>
@@ -2072,14 +2064,6 @@
         <translation>Gender</translation>
     </message>
     <message>
-        <source>男</source>
-        <translation>Male</translation>
-    </message>
-    <message>
-        <source>女</source>
-        <translation>Female</translation>
-    </message>
-    <message>
         <source>职  务</source>
         <translation>Job Title</translation>
     </message>
@@ -2139,48 +2123,8 @@
         <translation>Gender</translation>
     </message>
     <message>
-        <source>男</source>
-        <translation>Male</translation>
-    </message>
-    <message>
-        <source>女</source>
-        <translation>Female</translation>
-    </message>
-    <message>
         <source>学    历</source>
         <translation>Education</translation>
-    </message>
-    <message>
-        <source>小学</source>
-        <translation>Primary School</translation>
-    </message>
-    <message>
-        <source>初中</source>
-        <translation>Junior High School</translation>
-    </message>
-    <message>
-        <source>中专</source>
-        <translation>Technical Secondary School</translation>
-    </message>
-    <message>
-        <source>高中</source>
-        <translation>Senior High School</translation>
-    </message>
-    <message>
-        <source>大专</source>
-        <translation>Junior College</translation>
-    </message>
-    <message>
-        <source>本科</source>
-        <translation>Bachelor</translation>
-    </message>
-    <message>
-        <source>硕士</source>
-        <translation>Master</translation>
-    </message>
-    <message>
-        <source>博士</source>
-        <translation>Doctorate</translation>
     </message>
     <message>
         <source>出生日期</source>

@@ -9,6 +9,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSetWriter.h"
+#include "shared/PersonTexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -74,11 +75,8 @@ TfrmEmployeeEdit::TfrmEmployeeEdit(QWidget *parent)
     addText(f, tr("员工名称"), QStringLiteral("EmployeeName"));
     addTypePicker(f, tr("部    门"), QStringLiteral("DepartmentNo"), QStringLiteral("DepartmentName"),
                   TypeTreeKind::Department);
-    addTextList(f, tr("性    别"), QStringLiteral("Sex"), staticMetaObject.className(),
-                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
-    addTextList(f, tr("学    历"), QStringLiteral("Diploma"), staticMetaObject.className(),
-                {QT_TR_NOOP("小学"), QT_TR_NOOP("初中"), QT_TR_NOOP("中专"), QT_TR_NOOP("高中"), QT_TR_NOOP("大专"),
-                 QT_TR_NOOP("本科"), QT_TR_NOOP("硕士"), QT_TR_NOOP("博士")});
+    addStoredTextList(f, tr("性    别"), QStringLiteral("Sex"), sexTexts(), sexLabel);
+    addStoredTextList(f, tr("学    历"), QStringLiteral("Diploma"), schoolingTexts(), schoolingLabel);
     addDate(f, tr("出生日期"), QStringLiteral("BirthDay"));
     addDate(f, tr("入职日期"), QStringLiteral("JoinDate"));
     addNumber(f, tr("年    龄"), QStringLiteral("Age"));

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
+#include "shared/PersonTexts.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -144,8 +145,7 @@ TfrmContactManEdit::TfrmContactManEdit(QWidget *parent)
     addText(f, tr("编  号"), QStringLiteral("LinkManCode"));
     addText(f, tr("姓  名"), QStringLiteral("LinkManName"));
     addText(f, tr("部  门"), QStringLiteral("Department"));
-    addTextList(f, tr("性  别"), QStringLiteral("Sex"), staticMetaObject.className(),
-                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
+    addStoredTextList(f, tr("性  别"), QStringLiteral("Sex"), sexTexts(), sexLabel);
     addText(f, tr("职  务"), QStringLiteral("Duty"));
     addText(f, tr("电  话"), QStringLiteral("TelePhone"));
     addDate(f, tr("生  日"), QStringLiteral("BirthDate"));

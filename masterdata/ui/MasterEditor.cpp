@@ -105,17 +105,6 @@ QLineEdit *MasterEditor::addNumber(FormBuilder &f, const QString &label, const Q
     return e;
 }
 
-QComboBox *MasterEditor::addTextList(FormBuilder &f, const QString &label, const QString &field, const char *context,
-                                     std::initializer_list<const char *> texts)
-{
-    QStringList codes;
-    for (const char *text : texts)
-        codes << QString::fromUtf8(text);
-    return addStoredTextList(f, label, field, codes, [context](const QString &code) {
-        return QCoreApplication::translate(context, code.toUtf8().constData());
-    });
-}
-
 QComboBox *MasterEditor::addStoredTextList(FormBuilder &f, const QString &label, const QString &field,
                                            const QStringList &codes, const std::function<QString(const QString &)> &labelOf)
 {

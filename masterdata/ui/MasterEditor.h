@@ -63,10 +63,6 @@ public:
     // ---- controls -----------------------------------------------------------
     QLineEdit *addText(FormBuilder &f, const QString &label, const QString &field, int span = 1);
     QLineEdit *addNumber(FormBuilder &f, const QString &label, const QString &field);
-    // A list of fixed texts (marked with QT_TR_NOOP in `context`), each shown
-    // translated and stored as written, the same in either edition.
-    QComboBox *addTextList(FormBuilder &f, const QString &label, const QString &field, const char *context,
-                           std::initializer_list<const char *> texts);
     // A list of stored texts, each shown by its label (`labelOf`), storing the text itself.
     QComboBox *addStoredTextList(FormBuilder &f, const QString &label, const QString &field, const QStringList &codes,
                                  const std::function<QString(const QString &)> &labelOf);

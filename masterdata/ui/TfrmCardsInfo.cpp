@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/security/PasswordHash.h"
 #include "platform/ui/Messages.h"
+#include "shared/PersonTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -120,8 +121,7 @@ TfrmCardsInfoEdit::TfrmCardsInfoEdit(QWidget *parent)
     m_password->setObjectName(QStringLiteral("edtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     f.add(tr("卡密码"), m_password);
-    addTextList(f, tr("性    别"), QStringLiteral("Sex"), staticMetaObject.className(),
-                {QT_TR_NOOP("男"), QT_TR_NOOP("女")});
+    addStoredTextList(f, tr("性    别"), QStringLiteral("Sex"), sexTexts(), sexLabel);
     addDate(f, tr("生   日"), QStringLiteral("BirhtDate"));
     addText(f, tr("电  话"), QStringLiteral("Telephone"));
     addText(f, tr("邮  编"), QStringLiteral("PostNo"));

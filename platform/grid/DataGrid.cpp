@@ -257,6 +257,7 @@ void DataGrid::applyColumns()
         i.alignment = col.alignment;
         i.readOnly = col.readOnly;
         i.masked = isColumnMasked(col);
+        i.labelOf = m_labels.value(col.field.toLower());
         info.insert(c, i);
         order << c;
     }
@@ -467,6 +468,15 @@ void DataGrid::setColumnFormat(const QString &field, const QString &displayForma
     if (e < 0)
         return;
     m_columns[e].displayFormat = displayFormat;
+    applyColumns();
+}
+
+void DataGrid::setColumnLabels(const QString &field, const std::function<QString(const QString &)> &labelOf)
+{
+    if (labelOf)
+        m_labels.insert(field.toLower(), labelOf);
+    else
+        m_labels.remove(field.toLower());
     applyColumns();
 }
 

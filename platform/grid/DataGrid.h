@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QLocale;
 class QTableView;
@@ -72,6 +74,10 @@ public:
     QRect upperTitleRect(const QString &field) const;
     void setColumnReadOnly(const QString &field, bool readOnly);
     void setColumnFormat(const QString &field, const QString &displayFormat);
+    // Stored texts of the field show by their labels (`labelOf` of the
+    // stored text); editing, sorting and the data keep the stored text. Kept
+    // for the field across column lists; a null function shows them as stored.
+    void setColumnLabels(const QString &field, const std::function<QString(const QString &)> &labelOf);
     void setColumnFooter(const QString &field, FooterKind kind, const QString &text = QString());
     // Footer as the bills set it: the first field shows "合计", the others their
     // sums; every other column has no footer. An empty list removes the footer.
@@ -215,6 +221,7 @@ private:
     FooterAggregator *m_aggregator = nullptr;
 
     QList<GridColumn> m_columns;
+    QHash<QString, std::function<QString(const QString &)>> m_labels; // by field, lower case
     bool m_autoColumns = true;
     Mapping m_map;
     QSet<int> m_frozenColumns; // model columns shown by the overlay

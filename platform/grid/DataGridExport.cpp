@@ -41,7 +41,8 @@ GridTable DataGrid::exportTable() const
                 row << costMaskText();
                 continue;
             }
-            QVariant v = idx.data(Qt::EditRole);
+            // A stored text goes out by its label, as shown.
+            QVariant v = m_display->columnInfo(cols.at(i)).labelOf ? idx.data(Qt::DisplayRole) : idx.data(Qt::EditRole);
             if (!v.isValid())
                 v = toSource(idx).data(Qt::DisplayRole);
             row << v;

@@ -61,6 +61,8 @@ QVariant GridDisplayModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
+        if (info && info->labelOf && !v.isNull())
+            return info->labelOf(v.toString());
         return formatValue(v, info ? info->displayFormat : QString());
     }
     case Qt::TextAlignmentRole: {

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 
+#include <functional>
+
 namespace tolvex {
 
 // What the grid's views, copies, exports and prints see: values formatted
@@ -19,6 +21,8 @@ public:
         Qt::Alignment alignment;
         bool readOnly = false;
         bool masked = false;
+        // The label a stored text shows with; null: shown as stored.
+        std::function<QString(const QString &)> labelOf;
     };
 
     explicit GridDisplayModel(QObject *parent = nullptr);

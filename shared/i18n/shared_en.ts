@@ -53,6 +53,49 @@
     </message>
 </context>
 <context>
+    <name>PersonTexts</name>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>小学</source>
+        <translation>Primary School</translation>
+    </message>
+    <message>
+        <source>初中</source>
+        <translation>Junior High School</translation>
+    </message>
+    <message>
+        <source>中专</source>
+        <translation>Technical Secondary School</translation>
+    </message>
+    <message>
+        <source>高中</source>
+        <translation>Senior High School</translation>
+    </message>
+    <message>
+        <source>大专</source>
+        <translation>Junior College</translation>
+    </message>
+    <message>
+        <source>本科</source>
+        <translation>Bachelor</translation>
+    </message>
+    <message>
+        <source>硕士</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>博士</source>
+        <translation>Doctorate</translation>
+    </message>
+</context>
+<context>
     <name>ProAndFunc</name>
     <message>
         <source>托管服务器列表%1的格式错误：%2</source>

@@ -3,7 +3,9 @@
 #include "foundation/metadata/ModuleColumns.h"
 #include "platform/core/Decimal.h"
 #include "platform/spreadsheet/XlsxWriter.h"
+#include "shared/CardRoutines.h"
 #include "tests/common/WindowDbFixture.h"
+#include "tests/foundation/EnglishEdition.h"
 
 #include <QDir>
 #include <QComboBox>
@@ -212,6 +214,30 @@ TEST_F(BaseImportDb, AMissingNameColumnStopsAndRefusedRowsAreReported)
     EXPECT_EQ(r.lines.filter("【重号】导入失败！").size(), 1);
     EXPECT_EQ(conn().scalar("SELECT COUNT(*) FROM JBGoods WHERE GoodsCode IN ('a1', 'a4')").toInt(), 2);
     EXPECT_EQ(conn().scalar("SELECT MAX(DownLogNo) FROM JBGoods").toInt(), 43);
+}
+
+// The English edition's import stores a card's default kind and mode as the
+// books keep them (the Chinese texts), not their English labels.
+class LastEnglishCardImport : public BaseImportDb
+{
+};
+
+TEST_F(LastEnglishCardImport, DefaultKindAndModeAreStoredAsTheirCodes)
+{
+    EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    ASSERT_NE(cardTextLabel(cardtext::MemberCard), cardtext::MemberCard);
+    SheetTable cards;
+    cards.titles = {"卡编号", "持卡人姓名"};
+    cards.rows = {{"e1", "Smith"}};
+    BaseImport cardImport(conn(), target("QTCards"));
+    const ImportResult r = cardImport.run(cards, {{"卡编号", "CardsCode"}, {"持卡人姓名", "HolderNAme"}});
+    ASSERT_TRUE(r.started) << r.refusal.toStdString();
+    EXPECT_EQ(r.added, 1);
+    QSqlQuery q = conn().exec("SELECT CardType, SalesType FROM QTCards WHERE CardsCode = 'e1'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), cardtext::MemberCard);
+    EXPECT_EQ(q.value(1).toString(), cardtext::FixedDiscount);
 }
 
 TEST_F(BaseImportDb, CardsGetTheirDefaultsAndTypesTheirTreeColumns)

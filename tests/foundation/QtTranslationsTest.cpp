@@ -1,5 +1,9 @@
 #include "shared/QtTranslations.h"
 #include "foundation/mainwindow/ui/TfrmAbout.h"
+#include "shared/CardRoutines.h"
+#include "shared/PersonTexts.h"
+#include "shared/ReceiptLayouts.h"
+#include "tests/foundation/EnglishEdition.h"
 
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>
@@ -267,4 +271,40 @@ TEST(TranslationUpdate, GathersEveryChineseTextKeepsTranslationsAndImportsDictio
     EXPECT_EQ(translator.translate("Texts", "保存"), QStringLiteral("Save"));
     EXPECT_EQ(translator.translate("Own", "第%1行"), QStringLiteral("Line %1"));
     EXPECT_EQ(translator.translate("Own", "未审核"), QStringLiteral("Not Audited"));
+}
+
+// The stored texts the windows show by their labels are known as such (the
+// walks judge a cell that shows one as it is), and each comes back as its
+// English label in the English edition; other texts are neither.
+TEST(LastEnglishStoredTexts, DeclaredListsKnowTheirTextsAndLabelThemInEnglish)
+{
+    struct Case
+    {
+        QString stored;
+        QString (*labelOf)(const QString &);
+        const char *english;
+    };
+    const Case cases[] = {
+        {cardtext::StoredValueCard, cardTextLabel, "Saving Card"},
+        {cardtext::FixedDiscount, cardTextLabel, "User-define discount"},
+        {QStringLiteral("女"), sexLabel, "Female"},
+        {QStringLiteral("本科"), schoolingLabel, "Bachelor"},
+        {receiptContents().first(), receiptContentLabel, nullptr},
+    };
+    for (const Case &c : cases) {
+        EXPECT_TRUE(storedTextListsHold(c.stored)) << c.stored.toStdString();
+        EXPECT_EQ(c.labelOf(c.stored), c.stored) << "the Chinese edition shows the stored text";
+    }
+    EXPECT_FALSE(storedTextListsHold(QStringLiteral("王经理")));
+    EXPECT_FALSE(storedTextListsHold(QString()));
+
+    EnglishEdition english;
+    ASSERT_TRUE(english.loaded());
+    for (const Case &c : cases) {
+        const QString label = c.labelOf(c.stored);
+        EXPECT_NE(label, c.stored);
+        if (c.english)
+            EXPECT_EQ(label, QString::fromUtf8(c.english));
+    }
+    EXPECT_EQ(sexLabel(QStringLiteral("王经理")), QStringLiteral("王经理"));
 }

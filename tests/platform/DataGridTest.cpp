@@ -914,3 +914,37 @@ TEST(DataGrid, AColumnIsNeverNarrowerThanItsCaption)
     EXPECT_GT(h->sectionSize(1), fm.horizontalAdvance(QStringLiteral("数量")));
     EXPECT_EQ(h->sectionSize(2), 300);  // a wider column keeps its width
 }
+
+// ------------------------------------------------------------ stored texts
+
+// A column of stored texts shows their labels in the view and the export,
+// while edits and the data keep the stored text; the labels stay with the
+// field when the column list is set again, and a null function drops them.
+TEST(LastEnglishGridLabels, StoredTextsShowByTheirLabelsAndKeepTheirValues)
+{
+    auto m = makeModel({"Code", "Kind"}, {{"001", QStringLiteral("储值卡")}, {"002", QStringLiteral("另一种")}});
+    DataGrid g;
+    g.setColumnLabels("kind", [](const QString &stored) {
+        return stored == QStringLiteral("储值卡") ? QStringLiteral("Stored-value card") : stored;
+    });
+    g.setColumns({col("Code"), col("Kind")});
+    g.setModel(m.get());
+    EXPECT_EQ(g.displayText(0, "Kind"), QStringLiteral("Stored-value card"));
+    EXPECT_EQ(g.displayText(1, "Kind"), QStringLiteral("另一种")); // not a stored text of the list
+    const QAbstractItemModel *vm = g.view()->model();
+    EXPECT_EQ(vm->index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("储值卡"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("labels.csv");
+    QString error;
+    ASSERT_TRUE(ExportGridToXls(g, file, &error)) << error.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll().mid(3)),
+              QStringLiteral("T_Code,T_Kind\r\n001,Stored-value card\r\n002,另一种\r\n"));
+
+    g.setColumns({col("Kind"), col("Code")});
+    EXPECT_EQ(g.displayText(0, "Kind"), QStringLiteral("Stored-value card"));
+    g.setColumnLabels("Kind", nullptr);
+    EXPECT_EQ(g.displayText(0, "Kind"), QStringLiteral("储值卡"));
+}

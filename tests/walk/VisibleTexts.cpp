@@ -8,6 +8,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QTableView>
+#include <QTreeView>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -190,6 +193,8 @@ void VisibleTexts::collect(const QWidget *window, const QString &where)
                 cells(QModelIndex(), 0);
             }
         }
+        if (auto *v = qobject_cast<const QAbstractItemView *>(w))
+            collectStoredTextCells(*v, at);
         if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w))
             add(w->windowTitle(), at);
         if (auto *l = qobject_cast<const QLabel *>(w))
@@ -220,6 +225,44 @@ void VisibleTexts::collect(const QWidget *window, const QString &where)
             }
         }
     }
+}
+
+void VisibleTexts::collectStoredTextCells(const QAbstractItemView &view, const QString &where)
+{
+    // A cell holding a stored text the program shows by its label (a card's
+    // kind, a sex, a receipt layout, ...) shows that text untranslated.
+    // Other cells are the books' data (names, addresses) and are not judged.
+    const QAbstractItemModel *m = view.model();
+    if (!m)
+        return;
+    const auto *table = qobject_cast<const QTableView *>(&view);
+    const auto *tree = qobject_cast<const QTreeView *>(&view);
+    const auto columnShown = [&](int c) {
+        if (table)
+            return !table->isColumnHidden(c);
+        if (tree)
+            return !tree->isColumnHidden(c);
+        return c == qobject_cast<const QListView *>(&view)->modelColumn();
+    };
+    if (!table && !tree && !qobject_cast<const QListView *>(&view))
+        return;
+    std::function<void(const QModelIndex &, int)> cells = [&](const QModelIndex &parent, int depth) {
+        for (int r = 0; r < std::min(m->rowCount(parent), 200); ++r) {
+            if (table && table->isRowHidden(r))
+                continue;
+            for (int c = 0; c < m->columnCount(parent); ++c) {
+                const QModelIndex i = m->index(r, c, parent);
+                if (!columnShown(c))
+                    continue;
+                const QString text = i.data(Qt::DisplayRole).toString().trimmed();
+                if (storedTextListsHold(text))
+                    add(text, where + QStringLiteral(" [cell of a stored text]"));
+                if (c == 0 && tree && depth < 3 && m->hasChildren(i))
+                    cells(i, depth + 1);
+            }
+        }
+    };
+    cells(QModelIndex(), 0);
 }
 
 void VisibleTexts::collectShownWindows(const QString &where)

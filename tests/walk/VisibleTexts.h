@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace tolvex {
@@ -19,8 +20,10 @@ namespace tolvex::test {
 bool hasHanCharacter(QStringView text);
 
 // The texts a person sees while a walk runs: window titles, menus, labels,
-// buttons, tabs, group titles, the column captions of item views, message
-// boxes, the side bar's entries and the fixed texts of printed previews.
+// buttons, tabs, group titles, the column captions of item views, the cells
+// of item views that show a stored text the program shows by its label
+// (storedTextListsHold), message boxes, the side bar's entries and the fixed
+// texts of printed previews.
 // Each text is kept once, with where it was first seen.
 class VisibleTexts
 {
@@ -47,6 +50,7 @@ public:
     int size() const { return int(m_where.size()); }
 
 private:
+    void collectStoredTextCells(const QAbstractItemView &view, const QString &where);
     void addExtra(const QString &text, const QString &where);
 
     QHash<QString, QString> m_where;

@@ -45,9 +45,14 @@ void setIf(DataSet &ds, const char *field, const QVariant &value)
 }
 
 // The base data the bills name, beyond the demonstration books: an expense
-// item, a receipt type and an assembled goods.
+// item, a receipt type, an assembled goods, and two cards whose kinds, modes
+// and holders' sexes the lists show by their labels.
 void addWalkBaseData(Connection &c)
 {
+    c.exec(QStringLiteral("INSERT INTO QTCards (CardNo, CardsCode, HolderNAme, Sex, CardType, SalesType, Discount, "
+                          "Amount, TotalSaleAmount, TotalSaleCount, PointTotal) VALUES "
+                          "('W1', 'VIP01', '钱经理', '男', '普通会员卡', '固定折扣', 90, 0, 0, 0, 0), "
+                          "('W2', 'VIP02', '周女士', '女', '储值卡', '会员价消费', 100, 50, 0, 0, 0)"));
     c.exec(QStringLiteral("INSERT INTO JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) "
                           "VALUES ('1111000001', 'E01', '运输费', '10002')"));
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM JBSTInOutType")).toInt() == 0)

@@ -97,7 +97,8 @@ public:
     // ---- virtual operations ------------------------------------------------
     virtual void SetGridTitleColor();
     // Builds a grid's columns from the XTSqlField rows of `dataNo`; a key
-    // without rows leaves the grid's columns as they are.
+    // without rows leaves the grid's columns as they are. Sexes, schoolings,
+    // card kinds and modes and receipt layouts show by their labels.
     virtual void initDbGrid(DataGrid *grid, const QString &dataNo);
     // Rebuilds the print menu from the module's templates.
     virtual void IniPrintMenu();

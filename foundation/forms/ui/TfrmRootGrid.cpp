@@ -6,6 +6,9 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ui/TfrmSetColumns.h"
+#include "shared/CardRoutines.h"
+#include "shared/PersonTexts.h"
+#include "shared/ReceiptLayouts.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,6 +20,25 @@
 
 // The grid services of the root window.
 namespace tolvex {
+
+namespace {
+
+// The fields whose stored texts the lists show by their labels: the books
+// keep the same texts in either edition.
+struct RootGridLabelledField
+{
+    const char *field;
+    QString (*labelOf)(const QString &);
+};
+const RootGridLabelledField kRootGridLabelledFields[] = {
+    {"Sex", sexLabel},
+    {"Diploma", schoolingLabel},
+    {"CardType", cardTextLabel},
+    {"SalesType", cardTextLabel},
+    {"PrintContent", receiptContentLabel},
+};
+
+} // namespace
 
 void TfrmRoot::SetGridTitleColor()
 {
@@ -45,6 +67,8 @@ void TfrmRoot::initDbGrid(DataGrid *grid, const QString &dataNo)
 {
     if (!grid)
         return;
+    for (const RootGridLabelledField &f : kRootGridLabelledFields)
+        grid->setColumnLabels(QString::fromLatin1(f.field), f.labelOf);
     QList<SqlFieldRow> rows;
     if (!m_primedDataNo.isEmpty() && m_primedDataNo == dataNo) {
         rows = std::exchange(m_primedRows, {});
