@@ -45,8 +45,9 @@ struct DayEndOutcome
 // its money on the retail settlement account.
 //
 // A run takes the till bills unposted when it starts and posts them in
-// chunks of `chunkBills` bills (in the order of their day, store and sales
-// assistant), each chunk one transaction: it takes the day-end section (an
+// chunks (in the order of their day, store and sales assistant; sized so
+// that each takes about a quarter of a second and, where that is near, ends
+// where a group ends), each chunk one transaction: it takes the day-end section (an
 // advisory lock on PostgreSQL; the embedded server's immediate transaction
 // holds the write lock already), claims its bills that are still unposted
 // with one conditional update writing the chunk's mark into DayEndRun, makes
@@ -78,8 +79,9 @@ public:
     // Called inside each chunk's transaction after its bills are posted,
     // right before the commit (tests use it to hold the chunk's locks).
     std::function<void()> beforeCommit;
-    // Till bills per chunk.
-    int chunkBills = 300;
+    // Till bills per chunk; 0: sized by time, each chunk's transaction kept
+    // to about a quarter of a second.
+    int chunkBills = 0;
 
     DayEndOutcome run();
 

@@ -115,9 +115,10 @@ TEST_F(BooksDayEndChunks, PostsABacklogChunkByChunkWithTheBooksOfOneRun)
     run.onProgress = [&](int v) { progress << v; };
     run.afterClaim = [&] {
         ++claims;
-        // Inside the chunk only its own bills are claimed, and nothing else
-        // of the run is posted yet beyond the chunks before it.
-        EXPECT_EQ(count("QTSaleOrder", "TotalFlag = 1"), 4 * (claims - 1));
+        // Inside the chunk only its own bills are claimed (and marked posted
+        // with the claim), and nothing else of the run beyond the chunks
+        // before it.
+        EXPECT_EQ(count("QTSaleOrder", "TotalFlag = 1"), qMin(27, 4 * claims));
     };
     const DayEndOutcome out = run.run();
     ASSERT_EQ(out.status, DayEndOutcome::Status::Posted) << out.message.toStdString();
