@@ -32,6 +32,8 @@ constexpr unsigned long kDayEndYieldMs = 120;
 // times and at least a quarter of it.
 constexpr int kDayEndFirstChunk = 1000;
 constexpr qint64 kDayEndChunkMs = 250;
+// PostgreSQL queues a waiting writer right behind the chunk: it may take longer.
+constexpr qint64 kDayEndChunkMsPostgres = 400;
 constexpr int kDayEndMinChunk = 20;
 constexpr int kDayEndMaxChunk = 8192; // bound by the claim's parameters
 // The embedded server's page cache of the run's connection (KiB).
@@ -207,6 +209,33 @@ struct DayEndPostingFacts
     QHash<QString, DayEndGoods> goods;
 };
 
+// Runs a one-row "INSERT ... VALUES (...)" for each of `rows`, many rows a
+// statement (blocks of 128, the rest in falling powers of two, so that the
+// connection keeps a few statements), so that a group's lines take a few
+// round trips to the server rather than one each.
+void insertDayEndRows(Connection &conn, const QString &oneRowSql, const QList<QVariantList> &rows)
+{
+    const QLatin1String values(" VALUES ");
+    const qsizetype at = oneRowSql.indexOf(values);
+    Q_ASSERT(at > 0);
+    const QString head = oneRowSql.left(at + values.size());
+    const QString row = oneRowSql.mid(at + values.size());
+    qsizetype done = 0;
+    while (done < rows.size()) {
+        qsizetype take = 128;
+        while (take > rows.size() - done)
+            take /= 2;
+        QStringList marks;
+        QVariantList params;
+        for (qsizetype k = 0; k < take; ++k) {
+            marks << row;
+            params << rows.at(done + k);
+        }
+        conn.runKept(head + marks.join(QStringLiteral(", ")), params);
+        done += take;
+    }
+}
+
 void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFacts &facts, bool returned,
                      DayEndGroup &g)
 {
@@ -246,15 +275,19 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
                        "Discount, SaleAmount, TaxAmount, Amount, UnitRate, CKPrice, CKAmount, Memo, GoodsCode, "
                        "GoodsName, Model, BaseUnit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, ?, ?, ?, %2)")
             .arg(orderTable, goodsCols);
+    QList<QVariantList> rows;
+    rows.reserve(g.lines.size());
     int serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
         ++serial;
         const DayEndGoods goods = facts.goods.value(l.goodsNo);
-        conn.runKept(orderLineSql,
-                     {orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
-                      bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount), l.ckPrice,
-                      bindDecimal(l.ckAmount), l.memo, goods.code, goods.name, goods.model, goods.baseUnit});
+        rows << QVariantList{orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
+                             bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
+                             l.ckPrice, bindDecimal(l.ckAmount), l.memo, goods.code, goods.name, goods.model,
+                             goods.baseUnit};
     }
+    insertDayEndRows(conn, orderLineSql, rows);
+    rows.clear();
 
     // The stock-out bill, its lines valued at the goods' cost as it stands
     // before this bill moves them. What the receipt settles on it is written
@@ -300,16 +333,17 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
     serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
         const DayEndGoods goods = facts.goods.value(l.goodsNo);
-        conn.runKept(ckLineSql, {ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
-                                 l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
-                                 bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
-                                 goods.code, goods.name, goods.model, goods.baseUnit});
+        rows << QVariantList{ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
+                             l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
+                             bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
+                             goods.code, goods.name, goods.model, goods.baseUnit};
         // Goods not kept in stock (the lay-by instalments among them) are
         // sold and settled but move no stock.
         if (goods.kept)
             moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
         ++serial;
     }
+    insertDayEndRows(conn, ckLineSql, rows);
     const StockPostingResult stock =
         moves.isEmpty() ? StockPostingResult{} : PostStockMovements(conn, moves, facts.negInFlag);
     if (stock.refused >= 0) {
@@ -603,7 +637,7 @@ void RetailDayEnd::post(DayEndOutcome &out)
         progress(10 + int(qint64(90) * start / total));
         if (timed) {
             // The next chunk's size by this one's pace, within bounds.
-            const qint64 paced = qint64(taken) * kDayEndChunkMs / qMax<qint64>(1, ms);
+            const qint64 paced = qint64(taken) * (m_conn.isPostgres() ? kDayEndChunkMsPostgres : kDayEndChunkMs) / qMax<qint64>(1, ms);
             size = int(qBound<qint64>(qMax(kDayEndMinChunk, taken / 4), paced,
                                       qMin<qint64>(kDayEndMaxChunk, qint64(taken) * 4)));
         }
