@@ -23,7 +23,7 @@ namespace {
 
 // On the embedded server: how long the run works before it pauses, and for
 // how long, so that other writers get the write lock (see post()).
-constexpr int kDayEndWorkBeforeYieldMs = 700;
+constexpr int kDayEndWorkBeforeYieldMs = 600;
 constexpr unsigned long kDayEndYieldMs = 120;
 
 // Chunks sized by time (RetailDayEnd::chunkBills 0): the first chunk takes
@@ -637,7 +637,8 @@ void RetailDayEnd::post(DayEndOutcome &out)
         progress(10 + int(qint64(90) * start / total));
         if (timed) {
             // The next chunk's size by this one's pace, within bounds.
-            const qint64 paced = qint64(taken) * (m_conn.isPostgres() ? kDayEndChunkMsPostgres : kDayEndChunkMs) / qMax<qint64>(1, ms);
+            const qint64 target = m_conn.isPostgres() ? kDayEndChunkMsPostgres : kDayEndChunkMs;
+            const qint64 paced = qint64(taken) * target / qMax<qint64>(1, ms);
             size = int(qBound<qint64>(qMax(kDayEndMinChunk, taken / 4), paced,
                                       qMin<qint64>(kDayEndMaxChunk, qint64(taken) * 4)));
         }
@@ -660,10 +661,10 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
     m_conn.lockSection(QStringLiteral("RetailDayEnd"));
     // The claim: only bills still unposted, so that a bill another run
     // posted meanwhile is left to it (on PostgreSQL this waits for that run's
-    // chunk and then skips its bills).
-    // The list of bills is padded (with its last bill again) to a power of
-    // two, so that the connection keeps a few claim statements, not one per
-    // chunk size.
+    // chunk and then skips its bills). It marks them posted at once: the
+    // chunk's transaction posts them all or none. The list of bills is
+    // padded (with its last bill again) to a power of two, so that the
+    // connection keeps a few claim statements, not one per chunk size.
     qsizetype room = 16;
     while (room < bills.size())
         room *= 2;
@@ -673,8 +674,8 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
         marks << QStringLiteral("?");
         params << bills.at(qMin(i, bills.size() - 1));
     }
-    const int claimed = m_conn.runKept(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = ?, TotalFlag = 1 WHERE OrderNo IN (%1) "
-                                                      "AND COALESCE(TotalFlag, 0) = 0")
+    const int claimed = m_conn.runKept(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = ?, TotalFlag = 1 "
+                                                      "WHERE OrderNo IN (%1) AND COALESCE(TotalFlag, 0) = 0")
                                            .arg(marks.join(QStringLiteral(", "))),
                                        params);
     if (claimed == 0)
