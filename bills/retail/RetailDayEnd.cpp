@@ -27,10 +27,11 @@ constexpr int kDayEndWorkBeforeYieldMs = 600;
 constexpr unsigned long kDayEndYieldMs = 120;
 
 // Chunks sized by time (RetailDayEnd::chunkBills 0): the first chunk takes
-// kDayEndFirstChunk bills, each next one as many as should keep its
-// transaction near kDayEndChunkMs by the pace of the one before, at most four
-// times and at least a quarter of it.
-constexpr int kDayEndFirstChunk = 1000;
+// kDayEndFirstChunk bills (PostgreSQL: kDayEndFirstChunkPostgres), each
+// next one as many as should keep its transaction near kDayEndChunkMs by the
+// pace of the one before, at most four times and at least a quarter of it.
+constexpr int kDayEndFirstChunk = 3000;
+constexpr int kDayEndFirstChunkPostgres = 1000; // each line a round trip slower
 constexpr qint64 kDayEndChunkMs = 250;
 // PostgreSQL queues a waiting writer right behind the chunk: it may take longer.
 constexpr qint64 kDayEndChunkMsPostgres = 400;
@@ -604,7 +605,7 @@ void RetailDayEnd::post(DayEndOutcome &out)
     progress(10);
 
     const bool timed = chunkBills <= 0;
-    int size = timed ? kDayEndFirstChunk : chunkBills;
+    int size = !timed ? chunkBills : m_conn.isPostgres() ? kDayEndFirstChunkPostgres : kDayEndFirstChunk;
     const int total = int(pending.size());
     QElapsedTimer sinceYield;
     sinceYield.start();
