@@ -21,9 +21,11 @@ namespace tolvex::bills {
 
 namespace {
 
-// On the embedded server: how long the run works before it pauses, and for
-// how long, so that other writers get the write lock (see post()).
-constexpr int kDayEndWorkBeforeYieldMs = 600;
+// On the embedded server: how long the run works at most between two pauses
+// (it pauses before a chunk that, at the pace of the last one, would go past
+// it), and for how long it pauses, so that other writers get the write lock
+// (see post()).
+constexpr int kDayEndWorkBetweenYieldsMs = 750;
 constexpr unsigned long kDayEndYieldMs = 120;
 
 // Chunks sized by time (RetailDayEnd::chunkBills 0): the first chunk takes
@@ -643,7 +645,7 @@ void RetailDayEnd::post(DayEndOutcome &out)
             size = int(qBound<qint64>(qMax(kDayEndMinChunk, taken / 4), paced,
                                       qMin<qint64>(kDayEndMaxChunk, qint64(taken) * 4)));
         }
-        if (start < total && !m_conn.isPostgres() && sinceYield.elapsed() >= kDayEndWorkBeforeYieldMs) {
+        if (start < total && !m_conn.isPostgres() && sinceYield.elapsed() + ms >= kDayEndWorkBetweenYieldsMs) {
             // The embedded server hands its write lock to nobody in turn: a
             // writer waiting for it looks again every 100 ms at most. A pause
             // longer than that, once in a while, lets every waiting writer in
