@@ -21,10 +21,26 @@ namespace tolvex::bills {
 
 namespace {
 
-// On the embedded server: how long the run works before it pauses, and for
-// how long, so that other writers get the write lock (see post()).
-constexpr int kDayEndWorkBeforeYieldMs = 700;
+// On the embedded server: how long the run works at most between two pauses
+// (it pauses before a chunk that, at the pace of the last one, would go past
+// it), and for how long it pauses, so that other writers get the write lock
+// (see post()).
+constexpr int kDayEndWorkBetweenYieldsMs = 750;
 constexpr unsigned long kDayEndYieldMs = 120;
+
+// Chunks sized by time (RetailDayEnd::chunkBills 0): the first chunk takes
+// kDayEndFirstChunk bills (PostgreSQL: kDayEndFirstChunkPostgres), each
+// next one as many as should keep its transaction near kDayEndChunkMs by the
+// pace of the one before, at most four times and at least a quarter of it.
+constexpr int kDayEndFirstChunk = 3000;
+constexpr int kDayEndFirstChunkPostgres = 1000; // each line a round trip slower
+constexpr qint64 kDayEndChunkMs = 250;
+// PostgreSQL queues a waiting writer right behind the chunk: it may take longer.
+constexpr qint64 kDayEndChunkMsPostgres = 400;
+constexpr int kDayEndMinChunk = 20;
+constexpr int kDayEndMaxChunk = 8192; // bound by the claim's parameters
+// The embedded server's page cache of the run's connection (KiB).
+constexpr int kDayEndCacheKiB = 65536;
 
 QString dayEndTr(const char *text)
 {
@@ -87,41 +103,62 @@ struct DayEndSides
     std::map<GroupKey, DayEndGroup> returned;
 };
 
-// The run's till lines of one side, summed by day, store, sales assistant
-// and line key, in that order.
-void readDayEndLines(Connection &conn, const QString &runId, bool returned, std::map<GroupKey, DayEndGroup> &groups)
+// The goods' own columns copied into the lines.
+struct DayEndGoods
 {
-    const Dialect &d = conn.dialect();
-    const QString day = d.dateOf(QStringLiteral("o.OrderDate"));
-    const QString keys = day
-        + QStringLiteral(", COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), d.GoodsNo, d.Price, d.Discount, "
-                         "d.CKPrice, COALESCE(d.Memo, '')");
+    QVariant code, name, model, baseUnit;
+    bool kept = true; // kept in stock (StoreFlag not 1; a goods row missing counts as kept)
+};
+
+// The chunk's till lines of both sides (returned: quantity below 0), summed
+// by side, day, store, sales assistant and line key, in that order, with
+// their goods' own columns.
+void readDayEndLines(Connection &conn, const QString &runId, DayEndSides &sides, QHash<QString, DayEndGoods> &goods)
+{
+    const QStringList exprs{QStringLiteral("CASE WHEN COALESCE(d.Quantity, 0) < 0 THEN 1 ELSE 0 END"),
+                            conn.dialect().dateOf(QStringLiteral("o.OrderDate")),
+                            QStringLiteral("COALESCE(o.StoreNo, '')"),
+                            QStringLiteral("COALESCE(o.EmployeeNo, '')"),
+                            QStringLiteral("d.GoodsNo"),
+                            QStringLiteral("d.Price"),
+                            QStringLiteral("d.Discount"),
+                            QStringLiteral("d.CKPrice"),
+                            QStringLiteral("COALESCE(d.Memo, '')")};
+    QStringList named;
+    QStringList order;
+    for (qsizetype i = 0; i < exprs.size(); ++i) {
+        named << QStringLiteral("%1 AS k%2").arg(exprs.at(i)).arg(i);
+        order << QStringLiteral("x.k%1").arg(i);
+    }
     const QString sql =
-        QStringLiteral("SELECT %1, SUM(d.Quantity), SUM(d.Amount), SUM(d.CKAmount) "
+        QStringLiteral("SELECT x.*, g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, COALESCE(g.StoreFlag, 0) "
+                       "FROM (SELECT %1, SUM(d.Quantity) AS q, SUM(d.Amount) AS a, SUM(d.CKAmount) AS c "
                        "FROM QTSaleOrderDetail d JOIN QTSaleOrder o ON o.OrderNo = d.OrderNo "
                        "WHERE o.DayEndRun = :r AND d.GoodsNo IS NOT NULL AND d.GoodsNo <> '' "
-                       "AND COALESCE(d.Quantity, 0) %2 0 "
-                       "GROUP BY %1 ORDER BY %1")
-            .arg(keys, returned ? QStringLiteral("<") : QStringLiteral(">="));
+                       "GROUP BY %2) x LEFT JOIN JBGoods g ON g.GoodsNo = x.k4 ORDER BY %3")
+            .arg(named.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")));
     QSqlQuery q = conn.exec(sql, {{QStringLiteral("r"), runId}});
-    const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
     while (q.next()) {
-        const GroupKey key{q.value(0).toDate(), q.value(1).toString(), q.value(2).toString()};
-        DayEndGroup &g = groups[key];
+        const bool returned = q.value(0).toInt() == 1;
+        const Decimal sign = returned ? Decimal::fromRaw(-10000) : Decimal::fromRaw(10000);
+        const GroupKey key{q.value(1).toDate(), q.value(2).toString(), q.value(3).toString()};
+        DayEndGroup &g = (returned ? sides.returned : sides.sold)[key];
         if (g.lines.isEmpty()) {
             g.day = std::get<0>(key);
             g.storeNo = std::get<1>(key);
             g.employeeNo = std::get<2>(key);
         }
         DayEndLine line;
-        line.goodsNo = q.value(3).toString();
-        line.price = q.value(4);
-        line.discount = q.value(5);
-        line.ckPrice = q.value(6);
-        line.memo = q.value(7).toString();
-        line.quantity = decimalOf(q.value(8)) * sign;
-        line.amount = decimalOf(q.value(9)) * sign;
-        line.ckAmount = decimalOf(q.value(10)) * sign;
+        line.goodsNo = q.value(4).toString();
+        line.price = q.value(5);
+        line.discount = q.value(6);
+        line.ckPrice = q.value(7);
+        line.memo = q.value(8).toString();
+        line.quantity = decimalOf(q.value(9)) * sign;
+        line.amount = decimalOf(q.value(10)) * sign;
+        line.ckAmount = decimalOf(q.value(11)) * sign;
+        if (!q.value(12).isNull() && !goods.contains(line.goodsNo))
+            goods.insert(line.goodsNo, {q.value(13), q.value(14), q.value(15), q.value(16), q.value(17).toInt() != 1});
         g.lines << line;
     }
 }
@@ -166,13 +203,6 @@ QString takeNumber(Connection &conn, const BillEnv &env, const QString &kind)
     return no;
 }
 
-// The goods' own columns copied into the lines.
-struct DayEndGoods
-{
-    QVariant code, name, model, baseUnit;
-    bool kept = true; // kept in stock (StoreFlag not 1; a goods row missing counts as kept)
-};
-
 // What one posted group needs besides its lines.
 struct DayEndPostingFacts
 {
@@ -182,17 +212,31 @@ struct DayEndPostingFacts
     QHash<QString, DayEndGoods> goods;
 };
 
-QHash<QString, DayEndGoods> readDayEndGoods(Connection &conn, const QString &runId)
+// Runs a one-row "INSERT ... VALUES (...)" for each of `rows`, many rows a
+// statement (blocks of 128, the rest in falling powers of two, so that the
+// connection keeps a few statements), so that a group's lines take a few
+// round trips to the server rather than one each.
+void insertDayEndRows(Connection &conn, const QString &oneRowSql, const QList<QVariantList> &rows)
 {
-    QHash<QString, DayEndGoods> out;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, "
-                                           "COALESCE(g.StoreFlag, 0) FROM JBGoods g "
-                                           "WHERE g.GoodsNo IN (SELECT d.GoodsNo FROM QTSaleOrderDetail d JOIN "
-                                           "QTSaleOrder o ON o.OrderNo = d.OrderNo WHERE o.DayEndRun = :r)"),
-                            {{QStringLiteral("r"), runId}});
-    while (q.next())
-        out.insert(q.value(0).toString(), {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5).toInt() != 1});
-    return out;
+    const QLatin1String values(" VALUES ");
+    const qsizetype at = oneRowSql.indexOf(values);
+    Q_ASSERT(at > 0);
+    const QString head = oneRowSql.left(at + values.size());
+    const QString row = oneRowSql.mid(at + values.size());
+    qsizetype done = 0;
+    while (done < rows.size()) {
+        qsizetype take = 128;
+        while (take > rows.size() - done)
+            take /= 2;
+        QStringList marks;
+        QVariantList params;
+        for (qsizetype k = 0; k < take; ++k) {
+            marks << row;
+            params << rows.at(done + k);
+        }
+        conn.runKept(head + marks.join(QStringLiteral(", ")), params);
+        done += take;
+    }
 }
 
 void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFacts &facts, bool returned,
@@ -234,15 +278,19 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
                        "Discount, SaleAmount, TaxAmount, Amount, UnitRate, CKPrice, CKAmount, Memo, GoodsCode, "
                        "GoodsName, Model, BaseUnit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 1, ?, ?, ?, %2)")
             .arg(orderTable, goodsCols);
+    QList<QVariantList> rows;
+    rows.reserve(g.lines.size());
     int serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
         ++serial;
         const DayEndGoods goods = facts.goods.value(l.goodsNo);
-        conn.runKept(orderLineSql,
-                     {orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
-                      bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount), l.ckPrice,
-                      bindDecimal(l.ckAmount), l.memo, goods.code, goods.name, goods.model, goods.baseUnit});
+        rows << QVariantList{orderNo, serial, l.goodsNo, bindDecimal(origPriceOf(l)), l.price, bindDecimal(l.quantity),
+                             bindDecimal(l.quantity), l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
+                             l.ckPrice, bindDecimal(l.ckAmount), l.memo, goods.code, goods.name, goods.model,
+                             goods.baseUnit};
     }
+    insertDayEndRows(conn, orderLineSql, rows);
+    rows.clear();
 
     // The stock-out bill, its lines valued at the goods' cost as it stands
     // before this bill moves them. What the receipt settles on it is written
@@ -288,16 +336,17 @@ void postDayEndGroup(Connection &conn, const BillEnv &env, const DayEndPostingFa
     serial = 0;
     for (const DayEndLine &l : std::as_const(g.lines)) {
         const DayEndGoods goods = facts.goods.value(l.goodsNo);
-        conn.runKept(ckLineSql, {ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
-                                 l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
-                                 bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
-                                 goods.code, goods.name, goods.model, goods.baseUnit});
+        rows << QVariantList{ckNo, serial + 1, serial + 1, l.goodsNo, bindDecimal(l.quantity), l.price,
+                             l.discount, bindDecimal(l.amount), bindDecimal(l.amount),
+                             bindDecimal(costs.value(l.goodsNo)), bindDecimal(lineCosts.at(serial)), l.memo,
+                             goods.code, goods.name, goods.model, goods.baseUnit};
         // Goods not kept in stock (the lay-by instalments among them) are
         // sold and settled but move no stock.
         if (goods.kept)
             moves << StockMovement{l.goodsNo, g.storeNo, l.quantity, returned ? 0 : 1, std::nullopt};
         ++serial;
     }
+    insertDayEndRows(conn, ckLineSql, rows);
     const StockPostingResult stock =
         moves.isEmpty() ? StockPostingResult{} : PostStockMovements(conn, moves, facts.negInFlag);
     if (stock.refused >= 0) {
@@ -465,14 +514,41 @@ DayEndOutcome RetailDayEnd::run()
 {
     DayEndOutcome out;
     out.runId = QUuid::createUuid().toString(QUuid::Id128);
+    // On the embedded server a commit copies the write-ahead log back into
+    // the book whenever the log has grown past its limit, so that a run of
+    // many chunks would copy the pages they all touch (stock, goods, the
+    // indexes of the bills) again and again: the run copies them once, at
+    // its end. Its connection keeps more pages in memory meanwhile, as each
+    // chunk reads its till lines across the whole table.
+    int autoCheckpoint = -1;
+    int cacheSize = 0;
+    const auto fail = [&out](const QString &reason) {
+        out.status = DayEndOutcome::Status::Failed;
+        out.message = dayEndFailureText(reason);
+    };
     try {
+        if (!m_conn.isPostgres()) {
+            autoCheckpoint = m_conn.scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
+            cacheSize = m_conn.scalar(QStringLiteral("PRAGMA cache_size")).toInt();
+            m_conn.execBatch(QStringLiteral("PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=-%1;")
+                                 .arg(kDayEndCacheKiB));
+        }
         post(out);
     } catch (const Error &e) {
-        out.status = DayEndOutcome::Status::Failed;
-        out.message = dayEndFailureText(e.text());
+        fail(e.text());
     } catch (const std::exception &e) {
-        out.status = DayEndOutcome::Status::Failed;
-        out.message = dayEndFailureText(QString::fromUtf8(e.what()));
+        fail(QString::fromUtf8(e.what()));
+    }
+    if (autoCheckpoint >= 0) {
+        try {
+            m_conn.execBatch(QStringLiteral("PRAGMA wal_autocheckpoint=%1; PRAGMA cache_size=%2;")
+                                 .arg(autoCheckpoint)
+                                 .arg(cacheSize));
+            m_conn.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        } catch (const Error &e) {
+            if (out.status != DayEndOutcome::Status::Failed)
+                fail(e.text());
+        }
     }
     if (out.status == DayEndOutcome::Status::Failed && out.tillBills > 0)
         out.message += QStringLiteral("\n")
@@ -500,18 +576,27 @@ void RetailDayEnd::post(DayEndOutcome &out)
     // groups (day, store, sales assistant), so that a group mostly stays in
     // one chunk. Read without a lock: each chunk claims its bills itself.
     QStringList pending;
+    QList<int> groupOf; // each bill's group, numbered in order
     bool anyLine = false;
     {
         const QString day = m_conn.dialect().dateOf(QStringLiteral("o.OrderDate"));
         QSqlQuery q = m_conn.exec(
             QStringLiteral("SELECT o.OrderNo, CASE WHEN EXISTS (SELECT 1 FROM QTSaleOrderDetail d WHERE d.OrderNo = "
-                           "o.OrderNo AND d.GoodsNo IS NOT NULL AND d.GoodsNo <> '') THEN 1 ELSE 0 END "
+                           "o.OrderNo AND d.GoodsNo IS NOT NULL AND d.GoodsNo <> '') THEN 1 ELSE 0 END, "
+                           "%1, COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, '') "
                            "FROM QTSaleOrder o WHERE COALESCE(o.TotalFlag, 0) = 0 "
                            "ORDER BY %1, COALESCE(o.StoreNo, ''), COALESCE(o.EmployeeNo, ''), o.OrderNo")
                 .arg(day));
+        GroupKey last;
         while (q.next()) {
             pending << q.value(0).toString();
             anyLine = anyLine || q.value(1).toInt() == 1;
+            GroupKey key{q.value(2).toDate(), q.value(3).toString(), q.value(4).toString()};
+            if (groupOf.isEmpty() || key != last)
+                groupOf << (groupOf.isEmpty() ? 0 : groupOf.last() + 1);
+            else
+                groupOf << groupOf.last();
+            last = std::move(key);
         }
     }
     if (!anyLine) {
@@ -521,15 +606,46 @@ void RetailDayEnd::post(DayEndOutcome &out)
     }
     progress(10);
 
-    const int size = qMax(1, chunkBills);
-    const int chunks = int((pending.size() + size - 1) / size);
+    const bool timed = chunkBills <= 0;
+    int size = !timed ? chunkBills : m_conn.isPostgres() ? kDayEndFirstChunkPostgres : kDayEndFirstChunk;
+    const int total = int(pending.size());
     QElapsedTimer sinceYield;
     sinceYield.start();
-    for (int c = 0; c < chunks; ++c) {
-        const QStringList bills = pending.mid(qsizetype(c) * size, size);
-        postChunk(out, bills, QStringLiteral("%1.%2").arg(out.runId).arg(c, 0, 36));
-        progress(10 + 90 * (c + 1) / chunks);
-        if (c + 1 < chunks && !m_conn.isPostgres() && sinceYield.elapsed() >= kDayEndWorkBeforeYieldMs) {
+    int chunk = 0;
+    for (int start = 0; start < total; ++chunk) {
+        int end = qMin(total, start + size);
+        if (timed && end < total && groupOf.at(end - 1) == groupOf.at(end)) {
+            // The chunk would split a group, which then gets a sales order
+            // in each chunk: end it at the group's end when that is near,
+            // else at the group's start when that keeps most of the chunk.
+            const int group = groupOf.at(end);
+            const int reach = qMin(total, start + size + size / 4);
+            int groupEnd = end;
+            while (groupEnd < reach && groupOf.at(groupEnd) == group)
+                ++groupEnd;
+            int groupStart = end - 1;
+            while (groupStart > start && groupOf.at(groupStart - 1) == group)
+                --groupStart;
+            if (groupEnd == total || groupOf.at(groupEnd) != group)
+                end = groupEnd;
+            else if (groupStart - start >= size / 2)
+                end = groupStart;
+        }
+        const int taken = end - start;
+        QElapsedTimer took;
+        took.start();
+        postChunk(out, pending.mid(start, taken), QStringLiteral("%1.%2").arg(out.runId).arg(chunk, 0, 36));
+        const qint64 ms = took.elapsed();
+        start = end;
+        progress(10 + int(qint64(90) * start / total));
+        if (timed) {
+            // The next chunk's size by this one's pace, within bounds.
+            const qint64 target = m_conn.isPostgres() ? kDayEndChunkMsPostgres : kDayEndChunkMs;
+            const qint64 paced = qint64(taken) * target / qMax<qint64>(1, ms);
+            size = int(qBound<qint64>(qMax(kDayEndMinChunk, taken / 4), paced,
+                                      qMin<qint64>(kDayEndMaxChunk, qint64(taken) * 4)));
+        }
+        if (start < total && !m_conn.isPostgres() && sinceYield.elapsed() + ms >= kDayEndWorkBetweenYieldsMs) {
             // The embedded server hands its write lock to nobody in turn: a
             // writer waiting for it looks again every 100 ms at most. A pause
             // longer than that, once in a while, lets every waiting writer in
@@ -548,15 +664,21 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
     m_conn.lockSection(QStringLiteral("RetailDayEnd"));
     // The claim: only bills still unposted, so that a bill another run
     // posted meanwhile is left to it (on PostgreSQL this waits for that run's
-    // chunk and then skips its bills).
+    // chunk and then skips its bills). It marks them posted at once: the
+    // chunk's transaction posts them all or none. The list of bills is
+    // padded (with its last bill again) to a power of two, so that the
+    // connection keeps a few claim statements, not one per chunk size.
+    qsizetype room = 16;
+    while (room < bills.size())
+        room *= 2;
     QStringList marks;
     QVariantList params{mark};
-    for (const QString &no : bills) {
+    for (qsizetype i = 0; i < room; ++i) {
         marks << QStringLiteral("?");
-        params << no;
+        params << bills.at(qMin(i, bills.size() - 1));
     }
-    const int claimed = m_conn.runKept(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = ? WHERE OrderNo IN (%1) "
-                                                      "AND COALESCE(TotalFlag, 0) = 0")
+    const int claimed = m_conn.runKept(QStringLiteral("UPDATE QTSaleOrder SET DayEndRun = ?, TotalFlag = 1 "
+                                                      "WHERE OrderNo IN (%1) AND COALESCE(TotalFlag, 0) = 0")
                                            .arg(marks.join(QStringLiteral(", "))),
                                        params);
     if (claimed == 0)
@@ -565,8 +687,8 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
         afterClaim();
 
     DayEndSides sides;
-    readDayEndLines(m_conn, mark, false, sides.sold);
-    readDayEndLines(m_conn, mark, true, sides.returned);
+    QHash<QString, DayEndGoods> goodsOfChunk;
+    readDayEndLines(m_conn, mark, sides, goodsOfChunk);
     readDayEndAdjustments(m_conn, mark, sides);
     // An adjustment whose side holds no lines of its group has nothing to
     // settle against; it was put on the side that has lines above.
@@ -585,7 +707,7 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
         facts.checkDate = m_conn.scalar(QStringLiteral("SELECT ") + m_conn.dialect().today()).toDate();
         facts.userName = m_env.userName;
         facts.negInFlag = m_env.minusStorage ? 0 : 1;
-        facts.goods = readDayEndGoods(m_conn, mark);
+        facts.goods = std::move(goodsOfChunk);
 
         QStringList goods;
         for (const auto *side : {&sides.sold, &sides.returned})
@@ -605,8 +727,6 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
         }
     }
 
-    m_conn.exec(QStringLiteral("UPDATE QTSaleOrder SET TotalFlag = 1 WHERE DayEndRun = :r"),
-                {{QStringLiteral("r"), mark}});
     if (beforeCommit)
         beforeCommit();
     tx.commit();
@@ -616,3 +736,4 @@ void RetailDayEnd::postChunk(DayEndOutcome &out, const QStringList &bills, const
 }
 
 } // namespace tolvex::bills
+

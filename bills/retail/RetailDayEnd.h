@@ -45,13 +45,15 @@ struct DayEndOutcome
 // its money on the retail settlement account.
 //
 // A run takes the till bills unposted when it starts and posts them in
-// chunks of `chunkBills` bills (in the order of their day, store and sales
-// assistant), each chunk one transaction: it takes the day-end section (an
-// advisory lock on PostgreSQL; the embedded server's immediate transaction
-// holds the write lock already), claims its bills that are still unposted
-// with one conditional update writing the chunk's mark into DayEndRun, makes
-// the sales orders and returns of those bills with their stock-out bills,
-// receipts and money, marks them posted and commits. A till bill is thus
+// chunks (in the order of their day, store and sales assistant; sized so
+// that each takes a quarter of a second, 0.4 s on PostgreSQL, and, where
+// that is near, ends where a group ends), each chunk one transaction: it
+// takes the day-end section (an advisory lock on PostgreSQL; the embedded
+// server's immediate transaction holds the write lock already), claims its
+// bills that are still unposted with one conditional update writing the
+// chunk's mark into DayEndRun and marking them posted, makes the sales
+// orders and returns of those bills with their stock-out bills, receipts
+// and money, and commits. A till bill is thus
 // posted once, by the chunk that claimed it, or not at all; other users wait
 // at most about one chunk for the rows the run moves. A bill uploaded after
 // the run started waits for the next run; a second run at once takes only
@@ -78,8 +80,8 @@ public:
     // Called inside each chunk's transaction after its bills are posted,
     // right before the commit (tests use it to hold the chunk's locks).
     std::function<void()> beforeCommit;
-    // Till bills per chunk.
-    int chunkBills = 300;
+    // Till bills per chunk; 0: sized by time (see above).
+    int chunkBills = 0;
 
     DayEndOutcome run();
 

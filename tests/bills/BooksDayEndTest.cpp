@@ -115,9 +115,10 @@ TEST_F(BooksDayEndChunks, PostsABacklogChunkByChunkWithTheBooksOfOneRun)
     run.onProgress = [&](int v) { progress << v; };
     run.afterClaim = [&] {
         ++claims;
-        // Inside the chunk only its own bills are claimed, and nothing else
-        // of the run is posted yet beyond the chunks before it.
-        EXPECT_EQ(count("QTSaleOrder", "TotalFlag = 1"), 4 * (claims - 1));
+        // Inside the chunk only its own bills are claimed (and marked posted
+        // with the claim), and nothing else of the run beyond the chunks
+        // before it.
+        EXPECT_EQ(count("QTSaleOrder", "TotalFlag = 1"), qMin(27, 4 * claims));
     };
     const DayEndOutcome out = run.run();
     ASSERT_EQ(out.status, DayEndOutcome::Status::Posted) << out.message.toStdString();
@@ -219,6 +220,43 @@ TEST_F(BooksDayEndChunks, AnotherWriterWaitsAboutOneChunkNotTheRun)
     QHash<QString, Decimal> moved = before;
     moved["G1|K1"] += dec("5");
     expectLedger(moved);
+}
+
+// Groups of many lines (each price of a goods is a line of its own) are
+// written many lines a statement: each line once, numbered 1 to n, on the
+// sales order and on its stock-out bill, for sizes around the blocks.
+TEST_F(BooksDayEndChunks, AGroupOfManyLinesKeepsEveryLineOnce)
+{
+    const QHash<QString, Decimal> before = stockAtStart();
+    for (const int lines : {1, 127, 128, 129, 300}) {
+        SCOPED_TRACE(lines);
+        QList<TillLine> sold;
+        for (int i = 0; i < lines; ++i)
+            sold << TillLine{"G1", "1", QStringLiteral("%1.%2").arg(1 + i / 100).arg(i % 100, 2, 10, QLatin1Char('0'))};
+        sold << TillLine{"G2", "-1", "5"};
+        till(QStringLiteral("M%1").arg(lines), "2026-12-01T10:00:00", "K1", "E1", sold);
+        const DayEndOutcome out = dayEnd();
+        ASSERT_EQ(out.status, DayEndOutcome::Status::Posted) << out.message.toStdString();
+        ASSERT_EQ(out.salesOrders, 1);
+        const QString order = QStringLiteral("OrderNo = (SELECT MAX(OrderNo) FROM XSOrder)");
+        const QString check = QStringLiteral("OrderNo = (SELECT MAX(OrderNo) FROM CKXSCheck WHERE InOutTypeNo = 1)");
+        for (const QString &table : {QStringLiteral("XSOrderDetail"), QStringLiteral("CKXSCheckDetail")}) {
+            SCOPED_TRACE(table.toStdString());
+            const QString which = table == QLatin1String("XSOrderDetail") ? order : check;
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) * 1000000 + COUNT(DISTINCT SerialNo) * 1000 + "
+                                            "COUNT(DISTINCT Price) FROM %1 WHERE %2")
+                                 .arg(table, which))
+                          .toLongLong(),
+                      qint64(lines) * 1001001);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(SerialNo) * 10000 + MAX(SerialNo) FROM %1 WHERE %2")
+                                 .arg(table, which))
+                          .toInt(),
+                      10000 + lines);
+            EXPECT_EQ(count(table, which + QStringLiteral(" AND GoodsNo = 'G1' AND Quantity = 1")), lines);
+        }
+        EXPECT_EQ(count("CKXSCheckDetail", "SerialNo <> OrderSerialNo"), 0);
+    }
+    expectLedger(before);
 }
 
 // A writer whose wait still runs out is told so in the program's words.
