@@ -62,6 +62,8 @@ protected:
             spin->selectAll();
         QTest::keyClicks(editor, QStringLiteral("2"));
         QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the typed text when the editor's commit comes round.
+        QCoreApplication::processEvents();
         EXPECT_EQ(list->item(0, 5)->text(), QStringLiteral("2"));
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("suiButton1")), Qt::LeftButton);
         SheetTable sheet;
