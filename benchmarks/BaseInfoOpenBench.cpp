@@ -151,6 +151,6 @@ int main(int argc, char **argv)
     };
     // Five repetitions; each case's best time is the one least disturbed by
     // other work on the machine.
-    return bench::ratioBenchMain(argc, argv, {"BM_OpenBaseInfoWindow", "BM_BareQuery", 3.0, {5, false}, describe},
+    return bench::ratioBenchMain(argc, argv, {"BM_OpenBaseInfoWindow", "BM_BareQuery", 2.0, {5, false}, describe},
                                  prepareDatabase, g_db);
 }

@@ -354,6 +354,21 @@ void DataSet::resetRows()
 
 namespace {
 
+// A value that converting to its field's type would only copy.
+bool isStoredForm(const QVariant &v, DataFieldType type)
+{
+    if (v.isNull())
+        return false; // a driver's typed null is kept as no value
+    switch (type) {
+    case DataFieldType::String:
+        return v.typeId() == QMetaType::QString && !static_cast<const QString *>(v.constData())->isNull();
+    case DataFieldType::Integer:
+    case DataFieldType::LargeInt: return v.typeId() == QMetaType::LongLong;
+    case DataFieldType::Decimal: return v.metaType() == QMetaType::fromType<Decimal>();
+    default: return false;
+    }
+}
+
 // How the columns of a result become fields, and how their values are kept.
 struct ColumnPlan
 {
@@ -399,6 +414,12 @@ struct ColumnPlan
                 values[i] = std::move(raw); // typed once every row is read
                 continue;
             }
+            // Already in its stored form (texts, integers and amounts as read
+            // straight from the server): kept as it is.
+            if (places[size_t(i)] < 0 && isStoredForm(raw, defs[size_t(i)].type)) {
+                values[i] = std::move(raw);
+                continue;
+            }
             if (!datavalue::convert(raw, defs[size_t(i)].type, values[i]))
                 values[i] = raw;
             else if (places[size_t(i)] >= 0 && places[size_t(i)] < Decimal::Places && !values[i].isNull())
@@ -415,6 +436,12 @@ void DataSet::open(Connection &conn, const QString &sql, const QVariantMap &para
     // The embedded server's rows are read straight from its statement.
     if (const std::unique_ptr<EmbeddedRows> rows = conn.execEmbedded(sql, params); rows && openFrom(*rows))
         return;
+    // PostgreSQL's rows straight from its client library, each value
+    // converted once.
+    if (const std::unique_ptr<PostgresRows> rows = conn.execPostgres(sql, params)) {
+        openFrom(*rows);
+        return;
+    }
 
     QSqlQuery q = conn.exec(sql, params);
     const QSqlRecord rec = q.record();
@@ -487,6 +514,35 @@ bool DataSet::openFrom(EmbeddedRows &rows)
         typeInferredColumns(plan.inferred);
     finishOpen();
     return true;
+}
+
+void DataSet::openFrom(PostgresRows &rows)
+{
+    const int n = rows.columnCount();
+    ColumnPlan plan(n);
+    for (int i = 0; i < n; ++i) {
+        DataFieldDef &d = plan.defs[size_t(i)];
+        d.type = typeFromPgOid(int(rows.typeOid(i)));
+        // Types the field types do not know arrive as text, as the driver shows them.
+        if (d.type == DataFieldType::Unknown)
+            d.type = typeFromMeta(QMetaType::QString);
+        if (d.type == DataFieldType::String && rows.length(i) > 0)
+            d.size = rows.length(i);
+        d.name = rows.columnName(i);
+    }
+    setupFields(plan.defs);
+    resetRows();
+    try {
+        while (rows.next()) {
+            plan.store(m_cells.row(m_cells.appendRow()), rows);
+            m_rows.emplace_back();
+        }
+    } catch (...) {
+        // Not a part of the rows: none.
+        resetRows();
+        throw;
+    }
+    finishOpen();
 }
 
 void DataSet::typeInferredColumns(const std::vector<char> &inferred)

@@ -26,6 +26,7 @@ namespace tolvex {
 class Connection;
 class DataSet;
 class EmbeddedRows;
+class PostgresRows;
 class FilterExpression;
 
 // A refused data-set operation: unknown field, value of the wrong kind, bad
@@ -462,6 +463,7 @@ private:
     // Opens on the rows of an embedded statement; false (nothing read) when a
     // column's type is one the ordinary path must give.
     bool openFrom(EmbeddedRows &rows);
+    void openFrom(PostgresRows &rows);
     void typeInferredColumns(const std::vector<char> &inferred);
     void rebuildView(bool keepCurrent);
     bool rowVisible(int storageRow) const;

@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include "platform/core/Decimal.h"
+
 #include "platform/AppPaths.h"
 #include "platform/db/DbErrorText.h"
 #include "platform/db/ExactFunctions.h"
@@ -8,6 +10,7 @@
 #include "platform/db/UnicodeCase.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFileInfo>
@@ -15,9 +18,13 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace tolvex {
 
@@ -464,6 +471,232 @@ std::unique_ptr<EmbeddedRows> Connection::execEmbedded(const QString &sql, const
         if (!likeQt)
             return nullptr;
     }
+    return rows;
+}
+
+// ---- PostgreSQL read straight from the client library -------------------
+
+namespace {
+
+// How a column's text becomes a value.
+enum PgKind : char {
+    PgText,     // QString from UTF-8 (any type the driver shows as text)
+    PgBool,
+    PgInteger,  // 64-bit integer
+    PgNumeric,  // Decimal; text the type cannot hold stays text
+    PgDouble,
+    PgDate,
+    PgTime,
+    PgStamp,    // timestamp without time zone: the local time it reads
+    PgBytes,
+    PgOther     // converted by the driver in its own way: not read here
+};
+
+PgKind pgKindOf(Oid oid)
+{
+    switch (oid) {
+    case 16: return PgBool;
+    case 20:
+    case 21:
+    case 23: return PgInteger;
+    case 1700: return PgNumeric;
+    case 700:
+    case 701: return PgDouble;
+    case 1082: return PgDate;
+    case 1083: return PgTime;
+    case 1114: return PgStamp;
+    case 17: return PgBytes;
+    // Further types the driver gives as numbers, dates or times.
+    case 24:   // regproc
+    case 28:   // xid
+    case 29:   // cid
+    case 702:  // abstime
+    case 703:  // reltime
+    case 1184: // timestamp with time zone
+    case 1266: // time with time zone
+        return PgOther;
+    default: return PgText;
+    }
+}
+
+double pgDouble(const char *text)
+{
+    if (qstrcmp(text, "NaN") == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (qstrcmp(text, "Infinity") == 0)
+        return std::numeric_limits<double>::infinity();
+    if (qstrcmp(text, "-Infinity") == 0)
+        return -std::numeric_limits<double>::infinity();
+    return QByteArray::fromRawData(text, int(qstrlen(text))).toDouble();
+}
+
+} // namespace
+
+PostgresRows::~PostgresRows()
+{
+    drain();
+    if (m_row != m_columns)
+        PQclear(m_row);
+    PQclear(m_columns);
+}
+
+void PostgresRows::drain()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    while (PGresult *r = PQgetResult(m_pg))
+        PQclear(r);
+}
+
+void PostgresRows::failWith(pg_result *failure)
+{
+    // The reason worded as the driver words the same failure.
+    const QString code = failure ? QString::fromLatin1(PQresultErrorField(failure, PG_DIAG_SQLSTATE)) : QString();
+    QString text = QString::fromUtf8(PQerrorMessage(m_pg));
+    if (failure)
+        text += QStringLiteral("(%1)").arg(code);
+    PQclear(failure);
+    drain();
+    m_conn.fail(errorText(QSqlError(QStringLiteral("QPSQL: Unable to create query"), text,
+                                    QSqlError::StatementError, code)),
+                m_sql);
+}
+
+bool PostgresRows::start()
+{
+    PGresult *first = PQgetResult(m_pg);
+    const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        failWith(first);
+    m_columns = first;
+    m_firstPending = status == PGRES_SINGLE_TUPLE;
+    if (!m_firstPending)
+        drain(); // no rows: the final result came at once
+    const int n = PQnfields(first);
+    m_kinds.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_kinds[size_t(i)] = pgKindOf(PQftype(first, i));
+    return true;
+}
+
+bool PostgresRows::next()
+{
+    if (m_firstPending) {
+        m_firstPending = false;
+        m_row = m_columns;
+        return true;
+    }
+    if (m_row != m_columns)
+        PQclear(m_row);
+    m_row = nullptr;
+    if (m_done)
+        return false;
+    PGresult *r = PQgetResult(m_pg);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+    if (status == PGRES_SINGLE_TUPLE) {
+        m_row = r;
+        return true;
+    }
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        failWith(r);
+    // The closing result without rows, then nothing.
+    PQclear(r);
+    drain();
+    return false;
+}
+
+bool PostgresRows::convertsEveryColumn() const
+{
+    return std::find(m_kinds.begin(), m_kinds.end(), char(PgOther)) == m_kinds.end();
+}
+
+QString PostgresRows::columnName(int column) const
+{
+    return QString::fromUtf8(PQfname(m_columns, column));
+}
+
+unsigned PostgresRows::typeOid(int column) const
+{
+    return PQftype(m_columns, column);
+}
+
+int PostgresRows::length(int column) const
+{
+    // A variable-length type's declared length travels as its modifier less
+    // the four bytes of the length word (character(n), varchar(n)).
+    const int size = PQfsize(m_columns, column);
+    const int modifier = PQfmod(m_columns, column);
+    if (m_kinds[size_t(column)] == PgText && size == -1 && modifier >= 4)
+        return modifier - 4;
+    return size;
+}
+
+QVariant PostgresRows::value(int column) const
+{
+    if (PQgetisnull(m_row, 0, column))
+        return QVariant();
+    const char *text = PQgetvalue(m_row, 0, column);
+    switch (m_kinds[size_t(column)]) {
+    case PgBool:
+        return QVariant(text[0] == 't');
+    case PgInteger:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case PgNumeric:
+        if (const std::optional<Decimal> d = Decimal::parse(text))
+            return d->toVariant();
+        return QVariant(QString::fromLatin1(text));
+    case PgDouble:
+        return QVariant(pgDouble(text));
+    case PgDate:
+        return QVariant(QDate::fromString(QLatin1String(text), Qt::ISODate));
+    case PgTime:
+        return QVariant(QTime::fromString(QLatin1String(text), Qt::ISODate));
+    case PgStamp: {
+        QString t = QString::fromLatin1(text);
+        if (t.size() > 10 && t.at(10) == QLatin1Char(' '))
+            t[10] = QLatin1Char('T');
+        return QVariant(QDateTime::fromString(t, Qt::ISODate));
+    }
+    case PgBytes: {
+        size_t length = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text));
+    }
+}
+
+pg_conn *Connection::postgresHandle()
+{
+    if (!m_dialect.isPostgres() || !m_db.isValid() || !m_db.driver())
+        return nullptr;
+    const QVariant handle = m_db.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0
+               ? *static_cast<pg_conn *const *>(handle.data()) : nullptr;
+}
+
+std::unique_ptr<PostgresRows> Connection::execPostgres(const QString &sql, const QVariantMap &params)
+{
+    if (!m_directReading || !m_dialect.isPostgres() || !isOpen() || !params.isEmpty())
+        return nullptr;
+    refuseNul(sql);
+    PGconn *pg = postgresHandle();
+    // Another statement still handing over its rows (the driver reads a
+    // forward-only result row by row) keeps the connection busy.
+    if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) == PQTRANS_ACTIVE)
+        return nullptr;
+    if (!PQsendQuery(pg, sql.toUtf8().constData()))
+        return nullptr; // not sent: the driver's path says why
+    std::unique_ptr<PostgresRows> rows(new PostgresRows(*this, pg, sql));
+    // Rows come one by one while the server still makes the later ones.
+    PQsetSingleRowMode(pg);
+    rows->start();
+    if (!rows->convertsEveryColumn())
+        return nullptr;
     return rows;
 }
 

@@ -13,9 +13,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
 
 namespace tolvex {
 
@@ -69,6 +72,54 @@ private:
     sqlite3_stmt *m_stmt;
     QString m_sql;
     bool m_done = false;
+};
+
+// The rows of a statement read straight from PostgreSQL's client library
+// (Connection::execPostgres), one at a time as the server sends them, each
+// value converted once from the server's text. Column names, types, lengths
+// and values are those Qt's driver gives, except that integers arrive 64-bit
+// and amounts as Decimal (what the data set keeps them as). Rows not read
+// when the object goes are read and dropped, so that the connection is free
+// again.
+class PostgresRows
+{
+public:
+    ~PostgresRows();
+    PostgresRows(const PostgresRows &) = delete;
+    PostgresRows &operator=(const PostgresRows &) = delete;
+
+    int columnCount() const { return int(m_kinds.size()); }
+    QString columnName(int column) const;
+    // The server's type of a column.
+    unsigned typeOid(int column) const;
+    // The declared length of a character column, as Qt's record gives it
+    // (-1 when it has none).
+    int length(int column) const;
+    // Steps to the next row; false after the last. A failure, on any row,
+    // throws DbError with the server's reason.
+    bool next();
+    QVariant value(int column) const;
+
+private:
+    friend class Connection;
+    PostgresRows(Connection &conn, pg_conn *pg, const QString &sql) : m_conn(conn), m_pg(pg), m_sql(sql) {}
+    // Takes the first result; false when the statement failed at once
+    // (m_result then holds the failure).
+    bool start();
+    // Whether every column's type is one value() converts as the driver does.
+    bool convertsEveryColumn() const;
+    // Reads and drops what the server still sends.
+    void drain();
+    [[noreturn]] void failWith(pg_result *failure);
+
+    Connection &m_conn;
+    pg_conn *m_pg;
+    QString m_sql;
+    pg_result *m_columns = nullptr; // the first result: names and types
+    pg_result *m_row = nullptr;     // the current row
+    bool m_firstPending = false;    // the first result is a row not yet stepped to
+    bool m_done = false;
+    std::vector<char> m_kinds; // per column: how its text becomes a value
 };
 
 // Where and how to connect. `server` follows the settings' rules ("" or "."
@@ -166,8 +217,17 @@ public:
     // does not bind as exec() does, several statements, or a text the server
     // does not compile (exec() reports it).
     std::unique_ptr<EmbeddedRows> execEmbedded(const QString &sql, const QVariantMap &params = {});
-    // Off: execEmbedded() always returns nullptr, so every read goes through
-    // exec() (the two paths compared). On by default.
+    // Runs a statement without parameters straight on PostgreSQL's client
+    // library and reads its whole result at once, for callers that read every
+    // row (the data set). Returns nullptr where exec() is the one to run it:
+    // on the embedded server, for a statement with parameters, while another
+    // statement of the connection is still handing over its rows, and for a
+    // result with a column type the driver converts in its own way (the
+    // statement then runs again through exec()). A failure throws DbError
+    // with the reason exec() gives.
+    std::unique_ptr<PostgresRows> execPostgres(const QString &sql, const QVariantMap &params = {});
+    // Off: execEmbedded() and execPostgres() always return nullptr, so every
+    // read goes through exec() (the two paths compared). On by default.
     void setDirectReading(bool on) { m_directReading = on; }
     // First column of the first row of a kept statement; invalid without rows.
     QVariant scalarCached(const QString &sql, const QVariantMap &params = {});
@@ -205,6 +265,8 @@ public:
 
 private:
     friend class EmbeddedRows;
+    friend class PostgresRows;
+    pg_conn *postgresHandle();
     [[noreturn]] void fail(const QString &reason, const QString &sql);
     // Exact sum/total/avg/round on an embedded connection.
     bool registerEmbeddedFunctions();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace tolvex;
@@ -445,19 +446,25 @@ void expectSameDataSets(DataSet &straight, DataSet &driver, const QString &what)
             const QString where = QStringLiteral("%1, row %2, %3").arg(what).arg(r).arg(driver.fieldDef(f).name);
             EXPECT_EQ(a.typeId(), b.typeId()) << qPrintable(where);
             EXPECT_EQ(a.isNull(), b.isNull()) << qPrintable(where);
-            EXPECT_EQ(a, b) << qPrintable(where) << " " << qPrintable(a.toString()) << " / " << qPrintable(b.toString());
+            const bool bothNaN = a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double
+                                 && std::isnan(a.toDouble()) && std::isnan(b.toDouble());
+            if (!bothNaN)
+                EXPECT_EQ(a, b) << qPrintable(where) << " " << qPrintable(a.toString()) << " / " << qPrintable(b.toString());
             if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
                 EXPECT_EQ(a.toString().isNull(), b.toString().isNull()) << qPrintable(where);
+            // The same time of day as shown, not only the same instant.
+            if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+                EXPECT_EQ(a.toDateTime().toString(Qt::ISODateWithMs), b.toDateTime().toString(Qt::ISODateWithMs))
+                    << qPrintable(where);
         }
     }
 }
 
 } // namespace
 
-// The embedded server's rows are read straight from its statement; Qt's
+// Both servers' rows are read straight from their client libraries; Qt's
 // driver reads the same statement as well. Both give the same fields, rows,
-// types, nulls and amounts, on both servers (PostgreSQL always reads through
-// the driver).
+// types, nulls and amounts, on both servers.
 TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
 {
     Connection &c = conn();
@@ -500,7 +507,17 @@ TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
         {"SELECT * FROM DsMixed WHERE Name = :n", {{"n", QStringLiteral("苹果")}, {"unused", 1}}},
         {"SELECT * FROM DsMixed WHERE 1 = 2", {}},
     };
-    for (const Case &k : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (c.isPostgres()) {
+        // Text kinds of the server's own, a zone-aware time (read by the
+        // driver), and numbers the server spells out.
+        all.push_back({"SELECT Id, CAST(Name AS CHAR(6)) AS Padded, CAST(Memo AS CITEXT) AS Folded, "
+                       "CAST(Stamp AS TIMESTAMPTZ) AS Zoned, CAST(Day AS TIMESTAMP) AS Midnight, "
+                       "CAST(Rate AS REAL) AS Single, CAST('NaN' AS FLOAT) AS NotANumber, "
+                       "CAST('-Infinity' AS FLOAT) AS Low, CAST(Id AS SMALLINT) AS Small, Id = 2 AS Two, "
+                       "CAST('NaN' AS NUMERIC) AS NoAmount FROM DsMixed ORDER BY Id", {}});
+    }
+    for (const Case &k : all) {
         const QString sql = QString::fromUtf8(k.sql);
         DataSet straight, driver;
         straight.open(c, sql, k.params);
@@ -523,10 +540,13 @@ TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
     EXPECT_EQ(ds.valueAt(3, ds.fieldIndex(QStringLiteral("Name"))), QVariant(QStringLiteral("\"引号\"")));
 
     // Failures: the same reason on both paths, and the set stays closed.
-    const Case failing[] = {
+    std::vector<Case> failing = {
         {"SELECT Nope FROM DsMixed", {}},
         {"SELECT * FROM DsMixed WHERE Id = :id", {}},
     };
+    // A failure on a later row (the embedded server divides by zero into NULL).
+    if (c.isPostgres())
+        failing.push_back({"SELECT Id / (Id - 2) FROM DsMixed ORDER BY Id", {}});
     for (const Case &k : failing) {
         QString reasons[2];
         for (int path = 0; path < 2; ++path) {
@@ -543,6 +563,15 @@ TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
         c.setDirectReading(true);
         EXPECT_FALSE(reasons[0].isEmpty()) << k.sql;
         EXPECT_EQ(reasons[0], reasons[1]) << k.sql;
+    }
+    // A statement of the connection still handing over its rows keeps the
+    // server busy: the set reads through the driver and gets every row.
+    {
+        QSqlQuery pending = c.exec(QStringLiteral("SELECT Id FROM DsMixed ORDER BY Id"));
+        ASSERT_TRUE(pending.next());
+        DataSet meanwhile;
+        meanwhile.open(c, QStringLiteral("SELECT * FROM DsMixed ORDER BY Id"));
+        EXPECT_EQ(meanwhile.recordCount(), 4);
     }
     // A failure on a later row is reported, never a shortened set.
     ds.setFilter(QStringLiteral("Id > 0"));
