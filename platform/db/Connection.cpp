@@ -1,8 +1,7 @@
 #include "platform/db/Connection.h"
 
-#include "platform/core/Decimal.h"
-
 #include "platform/AppPaths.h"
+#include "platform/core/Decimal.h"
 #include "platform/db/DbErrorText.h"
 #include "platform/db/ExactFunctions.h"
 #include "platform/db/SqlStatements.h"
@@ -563,7 +562,7 @@ void PostgresRows::failWith(pg_result *failure)
                 m_sql);
 }
 
-bool PostgresRows::start()
+void PostgresRows::start()
 {
     PGresult *first = PQgetResult(m_pg);
     const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
@@ -577,7 +576,6 @@ bool PostgresRows::start()
     m_kinds.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         m_kinds[size_t(i)] = pgKindOf(PQftype(first, i));
-    return true;
 }
 
 bool PostgresRows::next()

@@ -103,9 +103,9 @@ public:
 private:
     friend class Connection;
     PostgresRows(Connection &conn, pg_conn *pg, const QString &sql) : m_conn(conn), m_pg(pg), m_sql(sql) {}
-    // Takes the first result; false when the statement failed at once
-    // (m_result then holds the failure).
-    bool start();
+    // Takes the first result: the columns and the first row, if any. A
+    // statement that failed at once throws DbError.
+    void start();
     // Whether every column's type is one value() converts as the driver does.
     bool convertsEveryColumn() const;
     // Reads and drops what the server still sends.

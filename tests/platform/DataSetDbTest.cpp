@@ -515,7 +515,8 @@ TEST_F(DataSetDb, ReadingStraightFromTheServerGivesWhatTheDriverGives)
                        "CAST(Stamp AS TIMESTAMPTZ) AS Zoned, CAST(Day AS TIMESTAMP) AS Midnight, "
                        "CAST(Rate AS REAL) AS Single, CAST('NaN' AS FLOAT) AS NotANumber, "
                        "CAST('-Infinity' AS FLOAT) AS Low, CAST(Id AS SMALLINT) AS Small, Id = 2 AS Two, "
-                       "CAST('NaN' AS NUMERIC) AS NoAmount FROM DsMixed ORDER BY Id", {}});
+                       "CAST('NaN' AS NUMERIC) AS NoAmount, Amount / 3 AS Third, -Money / 7 AS Seventh "
+                       "FROM DsMixed ORDER BY Id", {}});
     }
     for (const Case &k : all) {
         const QString sql = QString::fromUtf8(k.sql);
