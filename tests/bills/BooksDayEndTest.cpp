@@ -80,10 +80,7 @@ TEST(BooksDayEndWorker, RunsOneChunkedDayEnd)
 {
     if (qEnvironmentVariableIsEmpty(kBooksDayEndDb))
         GTEST_SKIP() << "started by the chunked day-end kill test only";
-    ConnectParams p = serverParams();
-    p.database = qEnvironmentVariable(kBooksDayEndDb);
-    if (!qEnvironmentVariableIsEmpty(kBooksDayEndFolder))
-        p.dataFolder = qEnvironmentVariable(kBooksDayEndFolder);
+    const ConnectParams p = workerParams(kBooksDayEndDb, kBooksDayEndFolder);
     Connection conn;
     ASSERT_TRUE(conn.open(p)) << conn.lastError().toStdString();
     const int hold = qEnvironmentVariableIntValue(kBooksDayEndHold);

@@ -24,10 +24,7 @@ TEST(BillWorker, AuditsReversesAndUnauditsTheSharedBills)
 {
     if (qEnvironmentVariableIsEmpty(kDbVariable))
         GTEST_SKIP() << "started by the concurrency test only";
-    ConnectParams p = serverParams();
-    p.database = qEnvironmentVariable(kDbVariable);
-    if (!qEnvironmentVariableIsEmpty(kFolderVariable))
-        p.dataFolder = qEnvironmentVariable(kFolderVariable);
+    const ConnectParams p = workerParams(kDbVariable, kFolderVariable);
     Connection conn;
     ASSERT_TRUE(conn.open(p)) << conn.lastError().toStdString();
     registerPurchaseBills();

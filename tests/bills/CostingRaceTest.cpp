@@ -90,10 +90,7 @@ TEST(CostingWorker, PostsAndTakesBackTheSharedBills)
 {
     if (qEnvironmentVariableIsEmpty(kRaceDb))
         GTEST_SKIP() << "started by the costing race only";
-    ConnectParams p = serverParams();
-    p.database = qEnvironmentVariable(kRaceDb);
-    if (!qEnvironmentVariableIsEmpty(kRaceFolder))
-        p.dataFolder = qEnvironmentVariable(kRaceFolder);
+    const ConnectParams p = workerParams(kRaceDb, kRaceFolder);
     Connection conn;
     ASSERT_TRUE(conn.open(p)) << conn.lastError().toStdString();
     registerPurchaseBills();

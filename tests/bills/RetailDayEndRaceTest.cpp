@@ -26,10 +26,7 @@ TEST(DayEndWorker, RunsOneDayEnd)
 {
     if (qEnvironmentVariableIsEmpty(kDayEndDbVariable))
         GTEST_SKIP() << "started by the day-end race tests only";
-    ConnectParams p = serverParams();
-    p.database = qEnvironmentVariable(kDayEndDbVariable);
-    if (!qEnvironmentVariableIsEmpty(kDayEndFolderVariable))
-        p.dataFolder = qEnvironmentVariable(kDayEndFolderVariable);
+    const ConnectParams p = workerParams(kDayEndDbVariable, kDayEndFolderVariable);
     Connection conn;
     ASSERT_TRUE(conn.open(p)) << conn.lastError().toStdString();
     const int pause = qEnvironmentVariableIntValue(kDayEndPauseVariable);

@@ -91,6 +91,15 @@ ConnectParams serverParams()
     return p;
 }
 
+ConnectParams workerParams(const char *databaseVariable, const char *folderVariable)
+{
+    ConnectParams p = serverParams();
+    p.database = qEnvironmentVariable(databaseVariable);
+    if (!qEnvironmentVariableIsEmpty(folderVariable))
+        p.dataFolder = qEnvironmentVariable(folderVariable);
+    return p;
+}
+
 QString uniqueDatabaseName(const QString &prefix)
 {
     return QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid())

@@ -15,6 +15,10 @@ bool onPostgres();
 // The server part of the connection parameters (no database), with the
 // embedded server's data folder set to a folder private to this test process.
 ConnectParams serverParams();
+// The books a worker process was started on: the database the environment
+// variable `databaseVariable` names, in the data folder `folderVariable`
+// names when it is set (the worker's own otherwise).
+ConnectParams workerParams(const char *databaseVariable, const char *folderVariable);
 // The "服务器名" text of the test server ("" for embedded, "host:port").
 QString serverName();
 QString dataFolder();

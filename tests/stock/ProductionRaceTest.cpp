@@ -40,10 +40,7 @@ TEST(ProductionWorker, AuditsTheSharedOrdersAndInStoreBills)
 {
     if (qEnvironmentVariableIsEmpty(kProdRaceDb))
         GTEST_SKIP() << "started by the production race only";
-    ConnectParams p = serverParams();
-    p.database = qEnvironmentVariable(kProdRaceDb);
-    if (!qEnvironmentVariableIsEmpty(kProdRaceFolder))
-        p.dataFolder = qEnvironmentVariable(kProdRaceFolder);
+    const ConnectParams p = workerParams(kProdRaceDb, kProdRaceFolder);
     Connection conn;
     ASSERT_TRUE(conn.open(p)) << conn.lastError().toStdString();
     const BillDescriptor *kinds[] = {&stock::scManuOrderDescriptor(), &stock::scInStoreDescriptor()};
