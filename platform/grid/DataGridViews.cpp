@@ -240,6 +240,35 @@ bool GridDelegate::eventFilter(QObject *watched, QEvent *event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
+// ----------------------------------------------------------- RowNumberHeader
+
+RowNumberHeader::RowNumberHeader(QWidget *parent)
+    : QHeaderView(Qt::Vertical, parent)
+{
+    // As a table view's own row header.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QSize RowNumberHeader::sizeHint() const
+{
+    const int n = count();
+    if (n == 0)
+        return QHeaderView::sizeHint();
+    ensurePolished();
+    const QString fontKey = font().key();
+    if (n == m_hintCount && fontKey == m_hintFont)
+        return m_hint;
+    // The widest number has the most digits: it is among the last rows.
+    QSize hint = sectionSizeFromContents(0);
+    for (int i = qMax(1, n - 10); i < n; ++i)
+        hint = hint.expandedTo(sectionSizeFromContents(i));
+    m_hint = hint;
+    m_hintCount = n;
+    m_hintFont = fontKey;
+    return hint;
+}
+
 // ------------------------------------------------------------------ GridView
 
 GridView::GridView(DataGrid *grid, bool frozen, QWidget *parent)
@@ -251,6 +280,7 @@ GridView::GridView(DataGrid *grid, bool frozen, QWidget *parent)
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
+    setVerticalHeader(new RowNumberHeader(this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setItemDelegate(new GridDelegate(grid, this));
     if (!frozen) {

@@ -37,6 +37,22 @@ private:
     Qt::KeyboardModifiers m_pressModifiers;
 };
 
+// Row numbers down the left edge, as wide as the longest number. A plain
+// header measures up to two hundred rows for its width whenever the rows
+// change; the numbers' widths follow from the last few of them.
+class RowNumberHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit RowNumberHeader(QWidget *parent);
+    QSize sizeHint() const override;
+
+private:
+    mutable QSize m_hint;
+    mutable int m_hintCount = -1;
+    mutable QString m_hintFont;
+};
+
 // Enter in a cell editor commits the value and goes on to the next editable
 // cell (Tab does the same through the base class). A look-up cell of the
 // current row shows its "..." button at its right edge; a click on it is

@@ -854,6 +854,28 @@ TEST(DataGrid, RowNumbersHaveTheirCaptionAndCanBeHidden)
     EXPECT_FALSE(g.view()->verticalHeader()->isVisible());
 }
 
+// The row numbers' column is as wide as a plain header makes it, and grows
+// with the numbers when the rows change.
+TEST(DataGrid, RowNumbersColumnFitsTheLongestNumber)
+{
+    auto m = makeModel({"Code"}, {});
+    DataGrid g;
+    g.setModel(m.get());
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QHeaderView *rows = g.view()->verticalHeader();
+    QHeaderView plain(Qt::Vertical);
+    plain.setModel(g.view()->model());
+    plain.setFont(rows->font());
+    for (const int count : {7, 99, 12345, 100000}) {
+        m->setRowCount(count);
+        QApplication::processEvents();
+        EXPECT_EQ(rows->sizeHint(), plain.sizeHint()) << count << " rows";
+        const int need = rows->fontMetrics().horizontalAdvance(QString::number(count));
+        EXPECT_GT(rows->width(), need) << count << " rows";
+    }
+}
+
 // ------------------------------------------------------------------- volume
 
 TEST(DataGrid, HandlesAHundredThousandRows)
