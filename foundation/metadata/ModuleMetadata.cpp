@@ -8,10 +8,13 @@ namespace tolvex {
 QList<ModuleReport> ReadModuleReports(Connection &conn, const QString &moduleNo)
 {
     QList<ModuleReport> out;
-    QSqlQuery q = conn.exec(QStringLiteral("SELECT ReportNo, ReportName FROM XTReport WHERE ModuleNo = :m ORDER BY ReportNo"),
-                            {{QStringLiteral("m"), moduleNo}});
+    // Kept by the connection: every window reads its templates when it opens.
+    QSqlQuery &q = conn.execCached(
+        QStringLiteral("SELECT ReportNo, ReportName FROM XTReport WHERE ModuleNo = :m ORDER BY ReportNo"),
+        {{QStringLiteral("m"), moduleNo}});
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});
+    q.finish();
     return out;
 }
 

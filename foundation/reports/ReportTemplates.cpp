@@ -248,11 +248,15 @@ bool canDesignTemplates(Connection &conn, const QString &userNo, const QString &
 
 int ensureDefaultTemplate(Connection &conn, const QString &moduleNo, const QString &name, const ReportTemplate &report)
 {
+    // Almost always there already: found without taking the write lock.
+    const QString defaultSql =
+        QStringLiteral("SELECT MIN(ReportNo) FROM XTReport WHERE ModuleNo = :module AND COALESCE(IsDefault, 0) <> 0");
+    if (const QVariant found = conn.scalarCached(defaultSql, {{QStringLiteral("module"), moduleNo}});
+        !found.isNull() && found.isValid())
+        return found.toInt();
     Transaction tx(conn);
     conn.lockSection(QStringLiteral("XTReport.Default"));
-    const QVariant existing = conn.scalar(
-        QStringLiteral("SELECT MIN(ReportNo) FROM XTReport WHERE ModuleNo = :module AND COALESCE(IsDefault, 0) <> 0"),
-        {{QStringLiteral("module"), moduleNo}});
+    const QVariant existing = conn.scalar(defaultSql, {{QStringLiteral("module"), moduleNo}});
     int reportNo = 0;
     if (!existing.isNull() && existing.isValid())
         reportNo = existing.toInt();

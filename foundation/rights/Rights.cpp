@@ -14,23 +14,23 @@ QString token(const QString &userNo) { return QLatin1Char('P') + userNo + QLatin
 
 bool isAdminByNo(Connection &conn, const QString &userNo)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = :no AND SystemFlag = 1"),
-                       {{QStringLiteral("no"), userNo}}).toInt() > 0;
+    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserNo = :no AND SystemFlag = 1"),
+                             {{QStringLiteral("no"), userNo}}).toInt() > 0;
 }
 } // namespace
 
 bool IsAdminUser(Connection &conn, const QString &userCode)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserCode = :code AND SystemFlag = 1"),
-                       {{QStringLiteral("code"), userCode}}).toInt() > 0;
+    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserCode = :code AND SystemFlag = 1"),
+                             {{QStringLiteral("code"), userCode}}).toInt() > 0;
 }
 
 bool IsAdminUser(const QString &userCode) { return IsAdminUser(mainConnection(), userCode); }
 
 bool IsAdminUserName(Connection &conn, const QString &userName)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserName = :name AND SystemFlag = 1"),
-                       {{QStringLiteral("name"), userName}}).toInt() > 0;
+    return conn.scalarCached(QStringLiteral("SELECT COUNT(*) FROM JBUser WHERE UserName = :name AND SystemFlag = 1"),
+                             {{QStringLiteral("name"), userName}}).toInt() > 0;
 }
 
 bool IsAdminUserName(const QString &userName) { return IsAdminUserName(mainConnection(), userName); }

@@ -154,9 +154,9 @@ QString GetModuleKeyField(const QString &dataNo) { return GetModuleKeyField(main
 
 QString GetModuleName(Connection &conn, const QString &moduleNo)
 {
-    const QVariant v = conn.scalar(QStringLiteral("SELECT ModuleName FROM %1 WHERE IsMain = 1 AND ModuleNo = :no")
-                                       .arg(metadataTable(QStringLiteral("XTModule"))),
-                                   {{QStringLiteral("no"), moduleNo}});
+    const QVariant v = conn.scalarCached(QStringLiteral("SELECT ModuleName FROM %1 WHERE IsMain = 1 AND ModuleNo = :no")
+                                             .arg(metadataTable(QStringLiteral("XTModule"))),
+                                         {{QStringLiteral("no"), moduleNo}});
     return v.isNull() ? QString() : v.toString();
 }
 

@@ -275,6 +275,27 @@ TEST_F(ReportTemplates, EnsureDefaultTemplateAddsOneDefaultPerModule)
     EXPECT_TRUE(engine.prepare(&error)) << error.toStdString();
 }
 
+// Opening a window finds the module's default template without waiting for
+// another user's write (a long posting holds the write lock).
+TEST_F(ReportTemplates, AnExistingDefaultIsFoundWhileAnotherUserWrites)
+{
+    const int shipped = addTemplate(QStringLiteral("frmBill"), QStringLiteral("原有默认"), true);
+    const int timeout = Connection::lockTimeoutSeconds();
+    Connection::setLockTimeoutSeconds(1);
+    Connection writer, window;
+    ASSERT_TRUE(writer.open(s_db->params())) << writer.lastError().toStdString();
+    ASSERT_TRUE(window.open(s_db->params())) << window.lastError().toStdString();
+    Connection::setLockTimeoutSeconds(timeout);
+    writer.begin();
+    writer.lockSection(QStringLiteral("XTReport.Default"));
+    try {
+        EXPECT_EQ(ensureDefaultTemplate(window, QStringLiteral("frmBill"), QStringLiteral("另一个"), QList<ReportColumn>{}), shipped);
+    } catch (const DbError &e) {
+        ADD_FAILURE() << "waited for the other writer: " << e.reason().toStdString();
+    }
+    writer.rollback();
+}
+
 TEST_F(ReportTemplates, WhoMayDesignTemplates)
 {
     conn().execBatch(QStringLiteral(
