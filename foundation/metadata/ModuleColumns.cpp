@@ -59,11 +59,10 @@ QList<SqlFieldRow> OpenModuleFields(Connection &conn, const QString &dataNo)
 
 bool ReadModuleSqlAndFields(Connection &conn, const QString &dataNo, QString &sql, QList<SqlFieldRow> &rows)
 {
-    // Kept by the connection: every list window reads its statement when it opens.
-    QSqlQuery &q = conn.execCached(QStringLiteral("SELECT d.DataSql, %1 FROM %2 d LEFT JOIN %3 f ON f.DataNo = d.DataNo "
-                                                  "WHERE d.DataNo = :no ORDER BY f.SerialNo")
-                                       .arg(QString::fromLatin1(kColumns), dataTable(), fieldTable()),
-                                   {{QStringLiteral("no"), dataNo}});
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT d.DataSql, %1 FROM %2 d LEFT JOIN %3 f ON f.DataNo = d.DataNo "
+                                           "WHERE d.DataNo = :no ORDER BY f.SerialNo")
+                                .arg(QString::fromLatin1(kColumns), dataTable(), fieldTable()),
+                            {{QStringLiteral("no"), dataNo}});
     sql.clear();
     rows.clear();
     bool found = false;
@@ -76,7 +75,6 @@ bool ReadModuleSqlAndFields(Connection &conn, const QString &dataNo, QString &sq
         if (!q.value(1).isNull())
             rows << rowAt(q, 1);
     }
-    q.finish();
     return found;
 }
 
