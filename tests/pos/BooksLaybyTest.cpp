@@ -80,6 +80,19 @@ protected:
         return payLayby(bill, l, 2, pay, pickUp);
     }
 
+    // A lay-by of 10 x G1 at 10 with a deposit of 20 taken online by till 1
+    // and copied to till 2, which is left in use, online.
+    void laybyOnBothTills(QString &no)
+    {
+        useTill(0, true);
+        Layby l = booksLaybyOf("10", 10);
+        SaleBill bill = billOf(l);
+        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
+        no = l.header.OrderNo;
+        useTill(1, true);
+        DownloadLayby(no);
+    }
+
     // Each till's shift holds in cash what its sales on the server took, and
     // nothing of either till waits for an upload.
     void expectTillsSettled()
@@ -136,13 +149,8 @@ TEST_F(BooksLaybyTills, OfflineChangeOnAnOlderCopy)
     till().fltPoundage = Decimal(10);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        useTill(0, true);
-        Layby l = booksLaybyOf("10", 10);
-        SaleBill bill = billOf(l);
-        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
-        const QString no = l.header.OrderNo;
-        useTill(1, true);
-        DownloadLayby(no);
+        QString no;
+        ASSERT_NO_FATAL_FAILURE(laybyOnBothTills(no));
         useTill(1, false);
 
         useTill(0, true);
@@ -225,13 +233,8 @@ TEST_F(BooksLaybyTills, OfflineChangeOnAnOlderCopy)
 // balance paid exactly.
 TEST_F(BooksLaybyTills, SeveralOfflinePaymentsResolveTogether)
 {
-    useTill(0, true);
-    Layby l = booksLaybyOf("10", 10);
-    SaleBill bill = billOf(l);
-    ASSERT_TRUE(payLayby(bill, l, 1, "20"));
-    const QString no = l.header.OrderNo;
-    useTill(1, true);
-    DownloadLayby(no);
+    QString no;
+    ASSERT_NO_FATAL_FAILURE(laybyOnBothTills(no));
     useTill(0, true);
     ASSERT_TRUE(payOn(no, "10"));
     useTill(1, false);
@@ -268,17 +271,13 @@ TEST_F(BooksLaybyTills, CashierResolvesHeldPaymentsInTheCancellationWindow)
 {
     QStringList numbers;
     for (const bool pickUp : {false, true}) {
+        QString no;
+        ASSERT_NO_FATAL_FAILURE(laybyOnBothTills(no));
+        numbers << no;
         useTill(0, true);
-        Layby l = booksLaybyOf("10", 10);
-        SaleBill bill = billOf(l);
-        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
-        numbers << l.header.OrderNo;
-        useTill(1, true);
-        DownloadLayby(l.header.OrderNo);
-        useTill(0, true);
-        ASSERT_TRUE(payOn(l.header.OrderNo, pickUp ? "80" : "30", pickUp));
+        ASSERT_TRUE(payOn(no, pickUp ? "80" : "30", pickUp));
         useTill(1, false);
-        ASSERT_TRUE(payOn(l.header.OrderNo, pickUp ? "80" : "40", pickUp));
+        ASSERT_TRUE(payOn(no, pickUp ? "80" : "40", pickUp));
     }
     useTill(1, true);
     ASSERT_EQ(UploadLaybyOrders().size(), 2);
@@ -345,13 +344,8 @@ TEST_F(BooksLaybyTills, LostLocalHalfIsSettledOnce)
     const Case cases[] = {{"upload", Upload, "60", "40"}, {"re-applied", Reapply, "90", "40"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        useTill(0, true);
-        Layby l = booksLaybyOf("10", 10);
-        SaleBill bill = billOf(l);
-        ASSERT_TRUE(payLayby(bill, l, 1, "20"));
-        const QString no = l.header.OrderNo;
-        useTill(1, true);
-        DownloadLayby(no);
+        QString no;
+        ASSERT_NO_FATAL_FAILURE(laybyOnBothTills(no));
         if (k.step != Upload) {
             useTill(0, true);
             ASSERT_TRUE(payOn(no, "30"));
