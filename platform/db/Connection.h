@@ -218,8 +218,8 @@ public:
     // does not compile (exec() reports it).
     std::unique_ptr<EmbeddedRows> execEmbedded(const QString &sql, const QVariantMap &params = {});
     // Runs a statement without parameters straight on PostgreSQL's client
-    // library and reads its whole result at once, for callers that read every
-    // row (the data set). Returns nullptr where exec() is the one to run it:
+    // library, for callers that read every row (the data set): the rows come
+    // one by one as the server sends them. Returns nullptr where exec() is the one to run it:
     // on the embedded server, for a statement with parameters, while another
     // statement of the connection is still handing over its rows, and for a
     // result with a column type the driver converts in its own way (the
